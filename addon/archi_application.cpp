@@ -1,0 +1,228 @@
+#include "addon/archi_application.h"
+
+#include "addon/host_calls.h"
+#include "framework/constants.h"
+#include "platform/geometry/geometry.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include <algorithm>
+
+Archi_frame::Archi_application the_application;
+
+namespace Archi_frame {
+namespace {
+
+const environment_factory* the_environment_factory = nullptr;
+
+constexpr UInt32 project_closing = 0x20;
+constexpr UInt32 project_notification_untouched = 0x40;
+
+// Counts a walk over the task list for as long as it runs, also when a handler throws.
+class walk_guard {
+public:
+    walk_guard(int& walks) : walks_(walks) { ++walks_; }
+    ~walk_guard() { --walks_; }
+    walk_guard(const walk_guard&) = delete;
+    walk_guard& operator=(const walk_guard&) = delete;
+
+private:
+    int& walks_;
+};
+
+} // namespace
+
+Archi_application::~Archi_application() {
+    for (Archi_task* task : tasks) delete task;
+    tasks.clear();
+    drop_environment();
+}
+
+void Archi_application::init(std::string full_name, std::string file_name) {
+    BMInit(nullptr, 64);
+    addon_full_name = std::move(full_name);
+    addon_file_name = std::move(file_name);
+}
+
+void Archi_application::init_plain() {
+    BMInit(nullptr, 64);
+    Geometry::Init();
+}
+
+void Archi_application::exit() {
+    Geometry::Free();
+    BMExit();
+}
+
+std::string Archi_application::tools_folder_name() { return std::string(Archi_frame::tools_folder_name); }
+std::string Archi_application::host_vendor_folder_name() {
+    return std::string(Archi_frame::host_vendor_folder_name);
+}
+std::string Archi_application::host_version_folder_name() {
+    return std::string(Archi_frame::host_version_folder_name);
+}
+
+void Archi_application::add_task(Archi_task* task, bool exclusive_flag) {
+    if (exclusive_flag && exclusive == nullptr) {
+        deactivate_tasks();
+        exclusive = task;
+        return;
+    }
+    tasks.push_front(task);
+}
+
+void Archi_application::remove_task(Archi_task* task) {
+    if (exclusive != nullptr && exclusive == task) {
+        exclusive = nullptr;
+        activate_tasks();
+        return;
+    }
+    auto it = std::find(tasks.begin(), tasks.end(), task);
+    if (it == tasks.end() || task == nullptr) return;
+    if (walks > 0) {
+        *it = nullptr;
+        has_removed = true;
+    } else {
+        tasks.erase(it);
+    }
+}
+
+void Archi_application::compact() {
+    if (walks > 0 || !has_removed) return;
+    tasks.remove(nullptr);
+    has_removed = false;
+}
+
+void Archi_application::deactivate_tasks() {
+    for (Archi_task* task : tasks)
+        if (task) task->deactivate();
+}
+
+void Archi_application::activate_tasks() {
+    for (Archi_task* task : tasks)
+        if (task) task->activate();
+}
+
+std::vector<Archi_task*> Archi_application::registered_tasks() const {
+    std::vector<Archi_task*> live;
+    for (Archi_task* task : tasks)
+        if (task) live.push_back(task);
+    return live;
+}
+
+Archi_environment* Archi_application::environment(UInt32 database_id) {
+    if (env == nullptr && the_environment_factory != nullptr) env = the_environment_factory->make(database_id, owner_word);
+    return env;
+}
+
+void Archi_application::drop_environment() {
+    if (env == nullptr) return;
+    if (the_environment_factory != nullptr) the_environment_factory->destroy(env);
+    env = nullptr;
+}
+
+void Archi_application::set_owner_data(UInt64 word) {
+    owner_word = word;
+    if (env != nullptr && the_environment_factory != nullptr) the_environment_factory->set_owner_data(env, word);
+}
+
+void Archi_application::set_environment_factory(const environment_factory* factory) {
+    the_environment_factory = factory;
+}
+
+template <typename Record>
+void Archi_application::offer(bool (Archi_task::*operation)(Record&), Record& record) {
+    if (exclusive != nullptr) {
+        (exclusive->*operation)(record);
+        return;
+    }
+    {
+        walk_guard guard(walks);
+        // Tasks put at the front during the walk lie behind the iterator and are not offered this event;
+        // removed ones are nulled, never erased, until the walk is over.
+        for (auto it = tasks.begin(); it != tasks.end(); ++it) {
+            Archi_task* task = *it;
+            if (task == nullptr) continue;
+            set_current_task_name(task->name());
+            if ((task->*operation)(record)) break;
+        }
+    }
+    compact();
+}
+
+template <typename Record, typename... Args>
+UInt32 Archi_application::enter(bool (Archi_task::*operation)(Record&), Args&&... args) {
+    host_entry_hook(true);
+    Record record(std::forward<Args>(args)...);
+    offer(operation, record);
+    return record.answer;
+}
+
+UInt32 Archi_application::menu_command(const API_MenuParams* params) {
+    return enter(&Archi_task::on_menu_command, params);
+}
+
+UInt32 Archi_application::addon_command(UInt32 command_id, UInt32 version, UInt64 parameter_handle, UInt8 flag,
+                                        UInt64 further) {
+    return enter(&Archi_task::on_addon_command, command_id, version, parameter_handle, flag, further);
+}
+
+UInt32 Archi_application::project_notification(UInt32 notification, UInt32 parameter) {
+    UInt32 answer = enter(&Archi_task::on_project_event, notification, parameter);
+    if (notification != project_notification_untouched) {
+        if (Archi_environment* environment = this->environment(0); environment && the_environment_factory)
+            the_environment_factory->clear_selection_cache(environment);
+    }
+    if (notification == project_closing) drop_environment();
+    return answer;
+}
+
+UInt32 Archi_application::element_notification(const API_NotifyElementType* notify) {
+    return enter(&Archi_task::on_element_event, notify);
+}
+
+UInt32 Archi_application::dialog_message(UInt16 message, UInt16 dialog_id, UInt16 item, std::uintptr_t user_data,
+                                         std::uintptr_t message_data) {
+    // Dialog messages come from the dialog manager inside a callback already entered: no entry hook.
+    dialog_event record(message, dialog_id, item, user_data, message_data);
+    offer(&Archi_task::on_dialog_message, record);
+    return record.answer;
+}
+
+UInt32 Archi_application::view_notification(const API_NotifyViewEventType* notify) {
+    return enter(&Archi_task::on_view_event, notify);
+}
+
+UInt32 Archi_application::post_kind1_event(const void* host_record) {
+    return enter(&Archi_task::on_kind1_event, host_record);
+}
+UInt32 Archi_application::post_kind2_event(const void* host_record) {
+    return enter(&Archi_task::on_kind2_event, host_record);
+}
+UInt32 Archi_application::post_kind4_call(UInt32 a, UInt32 b, UInt64 c, UInt64 d, UInt8 e) {
+    return enter(&Archi_task::on_kind4_call, a, b, c, d, e);
+}
+UInt32 Archi_application::post_kind5_event(const void* host_record) {
+    return enter(&Archi_task::on_kind5_event, host_record);
+}
+UInt32 Archi_application::post_kind7_event(const void* host_record) {
+    return enter(&Archi_task::on_kind7_event, host_record);
+}
+UInt32 Archi_application::post_kind9_event(const void* host_record) {
+    return enter(&Archi_task::on_kind9_event, host_record);
+}
+UInt32 Archi_application::post_kind10_event(const void* host_record) {
+    return enter(&Archi_task::on_kind10_event, host_record);
+}
+
+void Archi_application::broadcast(broadcast_event* record) {
+    if (record != nullptr) offer(&Archi_task::on_broadcast, *record);
+}
+
+scoped_task_registration::scoped_task_registration(Archi_application& application, Archi_task* task, bool exclusive)
+    : application_(application), task_(task) {
+    application_.add_task(task_, exclusive);
+}
+
+scoped_task_registration::~scoped_task_registration() { application_.remove_task(task_); }
+
+} // namespace Archi_frame

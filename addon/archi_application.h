@@ -1,0 +1,116 @@
+// The add-on's one application object: the task registry and the dispatch of host events to the tasks,
+// the project environment made on first use, the add-on's identity.
+#pragma once
+
+#include "addon/archi_task.h"
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace Archi_frame {
+
+class Archi_environment;
+
+// How the application object makes and drops the project environment; the database model installs it.
+// Without a factory, `environment` answers null.
+struct environment_factory {
+    Archi_environment* (*make)(UInt32 database_id, UInt64 owner_word);
+    void (*destroy)(Archi_environment* environment);
+    void (*clear_selection_cache)(Archi_environment* environment);
+    void (*set_owner_data)(Archi_environment* environment, UInt64 owner_word);
+};
+
+class Archi_application {
+public:
+    Archi_application() = default;
+    ~Archi_application();
+    Archi_application(const Archi_application&) = delete;
+    Archi_application& operator=(const Archi_application&) = delete;
+
+    // Life and identity.
+    void init(std::string full_name, std::string file_name);
+    void init_plain();
+    void exit();
+    std::string full_name() const { return addon_full_name; }
+    std::string file_name() const { return addon_file_name; }
+    static std::string tools_folder_name();
+    static std::string host_vendor_folder_name();
+    static std::string host_version_folder_name();
+
+    // Task registry. Tasks in the list are owned and deleted with the application; the exclusive task
+    // is not owned.
+    void add_task(Archi_task* task, bool exclusive);
+    // Removes one registration; nothing when the task is not registered. The task is not deleted.
+    void remove_task(Archi_task* task);
+    void deactivate_tasks();
+    void activate_tasks();
+    // The registered tasks in offering order (newest first), and the exclusive one (null for none).
+    std::vector<Archi_task*> registered_tasks() const;
+    Archi_task* exclusive_task() const { return exclusive; }
+
+    // The project environment, made on first use; null when it cannot be made.
+    Archi_environment* environment(UInt32 database_id);
+    void drop_environment();
+    void set_owner_data(UInt64 word);
+    UInt64 owner_data() const { return owner_word; }
+    static void set_environment_factory(const environment_factory* factory);
+
+    void set_current_task_name(std::string name) { task_name = std::move(name); }
+    std::string current_task_name() const { return task_name; }
+
+    // Host entry points: each offers one event record and answers its answer word.
+    UInt32 menu_command(const API_MenuParams* params);
+    UInt32 addon_command(UInt32 command_id, UInt32 version, UInt64 parameter_handle, UInt8 flag, UInt64 further);
+    UInt32 project_notification(UInt32 notification, UInt32 parameter);
+    UInt32 element_notification(const API_NotifyElementType* notify);
+    UInt32 dialog_message(UInt16 message, UInt16 dialog_id, UInt16 item, std::uintptr_t user_data,
+                          std::uintptr_t message_data);
+    UInt32 view_notification(const API_NotifyViewEventType* notify);
+    UInt32 post_kind1_event(const void* host_record);
+    UInt32 post_kind2_event(const void* host_record);
+    UInt32 post_kind4_call(UInt32 a, UInt32 b, UInt64 c, UInt64 d, UInt8 e);
+    UInt32 post_kind5_event(const void* host_record);
+    UInt32 post_kind7_event(const void* host_record);
+    UInt32 post_kind9_event(const void* host_record);
+    UInt32 post_kind10_event(const void* host_record);
+    void broadcast(broadcast_event* record);
+
+private:
+    template <typename Record>
+    void offer(bool (Archi_task::*operation)(Record&), Record& record);
+    template <typename Record, typename... Args>
+    UInt32 enter(bool (Archi_task::*operation)(Record&), Args&&... args);
+    void compact();
+
+    // Newest first. A task removed while a walk is running is nulled and erased once no walk runs, so
+    // the walks' iterators stay valid.
+    std::list<Archi_task*> tasks;
+    UInt64 owner_word = 0;
+    Archi_task* exclusive = nullptr;
+    Archi_environment* env = nullptr;
+    std::string task_name;
+    std::string addon_full_name;
+    std::string addon_file_name;
+    int walks = 0;
+    bool has_removed = false;
+};
+
+// Registers a task for the lifetime of the guard and removes it again, also when an exception leaves
+// the scope; for dialogs run while a handler is running.
+class scoped_task_registration {
+public:
+    scoped_task_registration(Archi_application& application, Archi_task* task, bool exclusive);
+    ~scoped_task_registration();
+    scoped_task_registration(const scoped_task_registration&) = delete;
+    scoped_task_registration& operator=(const scoped_task_registration&) = delete;
+
+private:
+    Archi_application& application_;
+    Archi_task* task_;
+};
+
+} // namespace Archi_frame
+
+extern Archi_frame::Archi_application the_application;

@@ -1,0 +1,55 @@
+#include "host/host_state.h"
+
+#include "platform/acapi/host_table.h"
+
+#include <stdexcept>
+
+namespace host {
+
+void host_state::record_call(Int32 slot, const char* name) { calls_.push_back({slot, name}); }
+
+std::vector<std::string> host_state::call_names() const {
+    std::vector<std::string> names;
+    names.reserve(calls_.size());
+    for (const auto& call : calls_) names.push_back(call.name);
+    return names;
+}
+
+void host_state::fail(const std::string& operation, GSErrCode code) {
+    Int32 slot = slot_of(operation);
+    if (slot < 0) throw std::invalid_argument("unknown host operation: " + operation);
+    faults_[slot] = code;
+}
+
+void host_state::remove(const std::string& operation) {
+    Int32 slot = slot_of(operation);
+    if (slot < 0) throw std::invalid_argument("unknown host operation: " + operation);
+    removed_.insert(slot);
+}
+
+void host_state::clear_faults() {
+    faults_.clear();
+    removed_.clear();
+}
+
+std::optional<GSErrCode> host_state::injected_fault(Int32 slot) const {
+    auto it = faults_.find(slot);
+    if (it == faults_.end()) return std::nullopt;
+    return it->second;
+}
+
+void host_state::reset() { *this = host_state{}; }
+
+host_state& state() {
+    static host_state the_state;
+    return the_state;
+}
+
+Int32 slot_of(const std::string& operation) {
+#define HOST_OPERATION(slot, name, parameters, arguments)                                                 \
+    if (operation == #name) return slot;
+#include "platform/acapi/host_operations.def"
+    return -1;
+}
+
+} // namespace host

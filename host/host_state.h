@@ -1,0 +1,56 @@
+// The stand-in host's own state: the call log, injected faults and the stores the operations keep.
+#pragma once
+
+#include "platform/gsroot/gs_types.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct host_call {
+    Int32 slot;
+    std::string name;
+};
+
+class host_state {
+public:
+    // Call log: every call through the function table, in order.
+    void record_call(Int32 slot, const char* name);
+    const std::vector<host_call>& calls() const { return calls_; }
+    // Names of the logged calls, in order; handy for asserting call sequences.
+    std::vector<std::string> call_names() const;
+    void clear_calls() { calls_.clear(); }
+
+    // Fault injection: the operation answers `code` without running.
+    void fail(const std::string& operation, GSErrCode code);
+    // The operation's slot stays empty in the next function table, as if the host lacked it.
+    void remove(const std::string& operation);
+    void clear_faults();
+    std::optional<GSErrCode> injected_fault(Int32 slot) const;
+    bool removed(Int32 slot) const { return removed_.count(slot) != 0; }
+
+    // Menu item flags that 'GMIF' reads and 'SMIF' writes, keyed by (menu id, item index).
+    std::map<std::pair<Int32, Int32>, Int32> menu_item_flags;
+    // The edit operation that host_get_edit_operation reports (160 bytes); none when empty.
+    std::vector<unsigned char> edit_operation;
+    Int32 entry_hook_calls = 0;
+
+    // Everything back to a fresh host.
+    void reset();
+
+private:
+    std::vector<host_call> calls_;
+    std::map<Int32, GSErrCode> faults_;
+    std::set<Int32> removed_;
+};
+
+host_state& state();
+
+// Slot of a named operation; -1 when there is none.
+Int32 slot_of(const std::string& operation);
+
+} // namespace host

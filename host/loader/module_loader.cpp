@@ -1,0 +1,47 @@
+#include "host/loader/module_loader.h"
+
+#include <dlfcn.h>
+
+namespace host {
+
+loaded_module::loaded_module(void* handle, std::string path) : handle_(handle), path_(std::move(path)) {
+    set_imported_ = reinterpret_cast<set_imported_func_addrs_fn>(dlsym(handle_, "SetImportedFuncAddrs"));
+    get_exported_ = reinterpret_cast<get_exported_func_addrs_fn>(dlsym(handle_, "GetExportedFuncAddrs"));
+}
+
+loaded_module::~loaded_module() {
+    if (handle_ != nullptr) dlclose(handle_);
+}
+
+std::unique_ptr<loaded_module> loaded_module::load(const std::string& path, std::string& error) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* reason = dlerror();
+        error = "cannot load module '" + path + "': " + (reason ? reason : "unknown error");
+        return nullptr;
+    }
+    std::unique_ptr<loaded_module> module(new loaded_module(handle, path));
+    if (module->set_imported_ == nullptr || module->get_exported_ == nullptr) {
+        error = "'" + path + "' is not an add-on module: it lacks SetImportedFuncAddrs or GetExportedFuncAddrs";
+        return nullptr;
+    }
+    return module;
+}
+
+GSErrCode loaded_module::bind(std::vector<void*> table) {
+    table_ = std::move(table);
+    return set_imported_(table_.data(), Int32(table_.size()));
+}
+
+GSErrCode loaded_module::entry_table(API_EntryTable& table) const {
+    table = API_EntryTable{};
+    return get_exported_(&table);
+}
+
+void* loaded_module::symbol(const char* name) const { return dlsym(handle_, name); }
+
+bool entry_table_valid(const API_EntryTable& table) {
+    return table.version == api_entry_table_version && table.trailer == api_entry_table_trailer;
+}
+
+} // namespace host

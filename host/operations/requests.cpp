@@ -1,0 +1,47 @@
+#include "host/operations/requests.h"
+
+#include "host/host_state.h"
+#include "host/operations/function_table.h"
+#include "platform/acapi/records/menu_item_ref.h"
+
+#include <iterator>
+
+namespace host {
+
+GSErrCode dispatch_request(const selector_entry* begin, const selector_entry* end, UInt32 selector, void* p1,
+                           void* p2, void* p3) {
+    for (auto* entry = begin; entry != end; ++entry)
+        if (entry->selector == selector) return entry->handler(p1, p2, p3);
+    return APIERR_GENERAL;
+}
+
+namespace {
+
+GSErrCode get_menu_item_flags(void* ref, void* flags, void*) {
+    if (ref == nullptr || flags == nullptr) return APIERR_GENERAL;
+    auto* item = static_cast<const API_MenuItemRef*>(ref);
+    auto& store = state().menu_item_flags;
+    auto it = store.find({item->menu_res_id, item->item_index});
+    *static_cast<Int32*>(flags) = it == store.end() ? 0 : it->second;
+    return NoError;
+}
+
+GSErrCode set_menu_item_flags(void* ref, void* flags, void*) {
+    if (ref == nullptr || flags == nullptr) return APIERR_GENERAL;
+    auto* item = static_cast<const API_MenuItemRef*>(ref);
+    state().menu_item_flags[{item->menu_res_id, item->item_index}] = *static_cast<const Int32*>(flags);
+    return NoError;
+}
+
+const selector_entry interface_selectors[] = {
+    {four_char_code("GMIF"), get_menu_item_flags},
+    {four_char_code("SMIF"), set_menu_item_flags},
+};
+
+} // namespace
+} // namespace host
+
+GSErrCode host_op_interface_request(API_AddonToken, UInt32 selector, void* p1, void* p2, void* p3) {
+    return host::dispatch_request(std::begin(host::interface_selectors), std::end(host::interface_selectors),
+                                  selector, p1, p2, p3);
+}

@@ -1,0 +1,48 @@
+// What the host and the add-on module share across the module boundary: the function table the host hands
+// over, the entry table the module hands back, and the error codes of the boundary.
+#pragma once
+
+#include "platform/gsroot/gs_types.h"
+
+using API_AddonToken = void*;
+
+// Slots in the host's function table.
+constexpr Int32 host_function_count = 344;
+
+constexpr GSErrCode APIERR_MISSINGFUNCTION = GSErrCode(0x81060387); // the host left the slot empty
+constexpr GSErrCode APIERR_NOMODULEDATA = GSErrCode(0x81060195);    // no stored data yet
+constexpr GSErrCode APIERR_REFUSEDENTRY = GSErrCode(0x81060001);    // entry called without a table
+constexpr GSErrCode APIERR_GENERAL = GSErrCode(0x81060002);
+
+// The parameter list of every host function: the add-on token, then the row's own parameters.
+#define HOST_WITH_TOKEN(...) API_AddonToken token __VA_OPT__(, ) __VA_ARGS__
+// The row's arguments after the token: ", a, b", or nothing.
+#define HOST_COMMA_ARGS(...) __VA_OPT__(, ) __VA_ARGS__
+
+// One function-pointer type per host operation: host_function_<name>.
+#define HOST_OPERATION(slot, name, parameters, arguments)                                                 \
+    using host_function_##name = GSErrCode (*)(HOST_WITH_TOKEN parameters);                                \
+    constexpr Int32 host_slot_##name = slot;
+#include "platform/acapi/host_operations.def"
+
+// The module's entry table, answered by GetExportedFuncAddrs.
+constexpr UInt32 api_entry_table_version = 0x000E0001;
+constexpr UInt32 api_entry_table_trailer = 14000;
+
+using api_describe_entry = GSErrCode (*)(API_AddonToken token, void* environment_record);
+using api_plain_entry = GSErrCode (*)(API_AddonToken token);
+
+struct API_EntryTable {
+    UInt32 version;
+    api_describe_entry describe_addon;
+    api_plain_entry register_addon_interface;
+    api_plain_entry initialize_addon;
+    api_plain_entry free_addon_data;
+    UInt32 trailer;
+};
+
+// The module's exports.
+extern "C" {
+using set_imported_func_addrs_fn = GSErrCode (*)(void* const* functions, Int32 count);
+using get_exported_func_addrs_fn = GSErrCode (*)(API_EntryTable* table);
+}

@@ -1,0 +1,76 @@
+#include "host/operations/function_table.h"
+
+#include "addon/host_calls.h"
+#include "host/host_state.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class function_table_test : public ::testing::Test {
+protected:
+    void SetUp() override { host::state().reset(); }
+    void TearDown() override {
+        host_binding::unbind();
+        host::state().reset();
+    }
+    void bind() {
+        auto table = host::function_table();
+        ASSERT_TRUE(host_binding::bind(table.data(), Int32(table.size())));
+    }
+};
+
+TEST_F(function_table_test, only_implemented_operations_fill_their_slots) {
+    auto table = host::function_table();
+    ASSERT_EQ(table.size(), std::size_t(host_function_count));
+    EXPECT_NE(table[host_slot_entry_hook], nullptr);
+    EXPECT_NE(table[host_slot_table_call_13], nullptr);
+    EXPECT_NE(table[host_slot_table_call_15], nullptr);
+    EXPECT_EQ(table[0], nullptr);
+    for (std::size_t slot = 0; slot < table.size(); ++slot)
+        EXPECT_EQ(table[slot] != nullptr, host::implements(Int32(slot))) << "slot " << slot;
+}
+
+TEST_F(function_table_test, wrappers_answer_missing_function_without_a_table_or_for_an_empty_slot) {
+    EXPECT_EQ(host_entry_hook(true), APIERR_MISSINGFUNCTION);
+    host::state().remove("entry_hook");
+    bind();
+    EXPECT_EQ(host_entry_hook(true), APIERR_MISSINGFUNCTION);
+    EXPECT_EQ(host_table_call_15(), NoError);
+    EXPECT_EQ(host::state().entry_hook_calls, 0);
+}
+
+TEST_F(function_table_test, a_wrong_table_is_refused_and_the_old_binding_kept) {
+    bind();
+    std::vector<void*> short_table(10, nullptr);
+    EXPECT_FALSE(host_binding::bind(short_table.data(), Int32(short_table.size())));
+    EXPECT_FALSE(host_binding::bind(nullptr, host_function_count));
+    EXPECT_EQ(host_entry_hook(true), NoError);
+}
+
+TEST_F(function_table_test, calls_are_logged_in_order_and_faults_answer_their_code) {
+    bind();
+    host::state().fail("table_call_13", GSErrCode(0x81060010));
+    EXPECT_EQ(host_table_call_13(0), GSErrCode(0x81060010));
+    EXPECT_EQ(host_table_call_15(), NoError);
+    EXPECT_EQ(host_entry_hook(true), NoError);
+    EXPECT_EQ(host::state().call_names(), (std::vector<std::string>{"table_call_13", "table_call_15", "entry_hook"}));
+    host::state().clear_faults();
+    EXPECT_EQ(host_table_call_13(0), NoError);
+}
+
+TEST_F(function_table_test, the_token_is_passed_to_the_host) {
+    bind();
+    int marker = 0;
+    host_binding::set_token(&marker);
+    EXPECT_EQ(host_binding::token(), &marker);
+    host_binding::unbind();
+    EXPECT_EQ(host_binding::token(), nullptr);
+}
+
+TEST(host_state, unknown_operations_are_refused) {
+    EXPECT_EQ(host::slot_of("no_such_operation"), -1);
+    EXPECT_THROW(host::state().fail("no_such_operation", 1), std::invalid_argument);
+}
+
+} // namespace
