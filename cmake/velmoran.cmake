@@ -17,3 +17,16 @@ function(velmoran_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TZ=UTC")
 endfunction()
+
+# velmoran_resources(target SYMBOL name FILES ...): a static library holding the resource text files,
+# embedded as the exported bytes <name>_data and their count <name>_size.
+function(velmoran_resources target)
+  cmake_parse_arguments(ARG "" "SYMBOL" "FILES" ${ARGN})
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_embedded.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} "-DINPUTS=${ARG_FILES}" -DOUTPUT=${output} -DSYMBOL=${ARG_SYMBOL}
+            -P ${CMAKE_SOURCE_DIR}/cmake/embed_resources.cmake
+    DEPENDS ${ARG_FILES} ${CMAKE_SOURCE_DIR}/cmake/embed_resources.cmake
+    COMMENT "Embedding resources into ${target}" VERBATIM)
+  add_library(${target} STATIC ${output})
+endfunction()

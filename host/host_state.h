@@ -38,6 +38,16 @@ public:
     // The edit operation that host_get_edit_operation reports (160 bytes); none when empty.
     std::vector<unsigned char> edit_operation;
     Int32 entry_hook_calls = 0;
+    // The loaded add-on's resource module (registered from its embedded resource text).
+    Int32 addon_resource_module = -1;
+
+    // Add-on data stored with the project, by module name, byte for byte.
+    struct module_data_entry {
+        UInt32 version = 0;
+        UInt16 platform_sign = 0;
+        std::vector<unsigned char> bytes;
+    };
+    std::map<std::string, module_data_entry> module_data;
 
     // Everything back to a fresh host.
     void reset();

@@ -1,5 +1,8 @@
 #include "host/loader/module_loader.h"
 
+#include "host/host_state.h"
+#include "platform/gsroot/rs.h"
+
 #include <dlfcn.h>
 
 namespace host {
@@ -10,6 +13,10 @@ loaded_module::loaded_module(void* handle, std::string path) : handle_(handle), 
 }
 
 loaded_module::~loaded_module() {
+    if (resource_module_ != InvalidResModule) {
+        RSUnregisterModule(resource_module_);
+        if (state().addon_resource_module == resource_module_) state().addon_resource_module = InvalidResModule;
+    }
     if (handle_ != nullptr) dlclose(handle_);
 }
 
@@ -24,6 +31,17 @@ std::unique_ptr<loaded_module> loaded_module::load(const std::string& path, std:
     if (module->set_imported_ == nullptr || module->get_exported_ == nullptr) {
         error = "'" + path + "' is not an add-on module: it lacks SetImportedFuncAddrs or GetExportedFuncAddrs";
         return nullptr;
+    }
+    auto* data = static_cast<const char*>(dlsym(handle, "VelmoranResources_data"));
+    auto* size = static_cast<const std::size_t*>(dlsym(handle, "VelmoranResources_size"));
+    if (data != nullptr && size != nullptr) {
+        std::string reason;
+        module->resource_module_ = RSRegisterModule(data, *size, &reason);
+        if (module->resource_module_ == InvalidResModule) {
+            error = "'" + path + "' has malformed resources: " + reason;
+            return nullptr;
+        }
+        state().addon_resource_module = module->resource_module_;
     }
     return module;
 }

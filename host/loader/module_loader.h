@@ -11,7 +11,8 @@ namespace host {
 
 class loaded_module {
 public:
-    // Null, with the reason in `error`, when the file cannot be loaded or lacks the binding exports.
+    // Null, with the reason in `error`, when the file cannot be loaded, lacks the binding exports or
+    // embeds malformed resources. The module's resources become the host's add-on resources.
     static std::unique_ptr<loaded_module> load(const std::string& path, std::string& error);
     ~loaded_module();
     loaded_module(const loaded_module&) = delete;
@@ -24,6 +25,8 @@ public:
     // A further exported symbol, null when absent.
     void* symbol(const char* name) const;
     const std::string& path() const { return path_; }
+    // The module's registered resources; InvalidResModule when it embeds none.
+    Int32 resource_module() const { return resource_module_; }
 
 private:
     loaded_module(void* handle, std::string path);
@@ -32,6 +35,7 @@ private:
     std::vector<void*> table_;
     set_imported_func_addrs_fn set_imported_ = nullptr;
     get_exported_func_addrs_fn get_exported_ = nullptr;
+    Int32 resource_module_ = -1;
 };
 
 // Whether an entry table is one this host accepts (version word and trailer).

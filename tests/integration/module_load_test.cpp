@@ -2,6 +2,7 @@
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
 #include "host/operations/function_table.h"
+#include "platform/gsroot/rs.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,22 @@ TEST(module_load, binds_and_answers_the_entry_table) {
     EXPECT_TRUE(host::entry_table_valid(table));
     EXPECT_EQ(table.version, 0x000E0001u);
     EXPECT_EQ(table.trailer, 14000u);
+}
+
+TEST(module_load, the_module_resources_become_the_host_add_on_resources) {
+    std::string error;
+    auto module = host::loaded_module::load(VELMORAN_MODULE_PATH, error);
+    ASSERT_TRUE(module) << error;
+    ASSERT_NE(module->resource_module(), InvalidResModule);
+    EXPECT_EQ(host::state().addon_resource_module, module->resource_module());
+    char buffer[64];
+    for (Int16 table : {Int16(32400), Int16(32500)}) {
+        SCOPED_TRACE(table);
+        ASSERT_TRUE(RSGetIndString(buffer, sizeof buffer, table, 1, module->resource_module(), RS_LocalizedString));
+        EXPECT_STREQ(buffer, "Velmoran Revisions");
+    }
+    module.reset();
+    EXPECT_EQ(host::state().addon_resource_module, InvalidResModule);
 }
 
 TEST(module_load, exports_only_the_host_entries) {
