@@ -3,6 +3,8 @@
 #pragma once
 
 #include "addon/archi_task.h"
+#include "platform/gsroot/gs_array.h"
+#include "platform/gsroot/gs_string.h"
 
 #include <cstdint>
 #include <list>
@@ -56,6 +58,42 @@ public:
     void set_owner_data(UInt64 word);
     UInt64 owner_data() const { return owner_word; }
     static void set_environment_factory(const environment_factory* factory);
+
+    // Project, teamwork, window and menu queries: a host failure gives the neutral answer named.
+    UInt16 current_user_id() const;                 // 0
+    std::string user_name(Int16 user_id) const;     // ""; 0 means the current user
+    std::string user_leading_text(Int16 user_id) const; // ""
+    Int32 connected_user_count() const;             // 0
+    bool teamwork_available() const;                // false
+    bool teamwork_online() const;                   // false
+    bool is_teamwork_project() const;               // false
+    bool is_teamwork_offline() const;
+    static API_Guid component_guid(Int32 right_code); // null GUID for a code without component
+    bool has_access_right(Int32 right_code) const;
+    Int32 right_state(Int32 right_code, GS::Array<GS::UniString>* conflicts) const; // 0
+    bool reserve_right(Int32 right_code) const;     // false
+    bool release_right(Int32 right_code) const;     // false
+    bool front_window_is(Int32 type_code) const;    // false
+    bool current_database_is(Int32 type_code) const; // false
+    bool current_database_is_floor_plan() const;    // false
+    Int32 current_database_id() const;              // -1
+    void enable_menu_item(UInt16 menu_id, Int16 item_index, bool enable) const;
+    void set_menu_item_checked(UInt16 menu_id, Int16 item_index, bool checked) const;
+    bool try_enable_menu_item(UInt16 menu_id, Int16 item_index) const;  // true when the host refused
+    bool try_disable_menu_item(UInt16 menu_id, Int16 item_index) const; // true when the host refused
+    bool is_menu_item_enabled(UInt16 menu_id, Int16 item_index) const;  // false
+    bool is_menu_item_checked(UInt16 menu_id, Int16 item_index) const;  // false
+    std::string menu_item_text(UInt16 menu_id, Int16 item_index) const; // ""
+    void set_menu_item_text(UInt16 menu_id, Int16 item_index, const std::string& text) const;
+    UInt8 suspend_state() const;                    // 0
+    bool set_suspend_state(UInt8 wanted) const;     // false when the host refuses
+    bool stvs_on() const;                           // false when the host refuses
+    bool stvs_off() const;                          // false when the host refuses
+    bool view_option(UInt8& out) const;             // true when the host refused
+    bool set_view_option(UInt8 value) const;        // true when the host refused; false for values but 1, 2
+    bool request_print(UInt16 value, UInt8 first, UInt8 second) const; // false when the host refuses
+    // A new GUID text; false (text unchanged) when none can be made.
+    static bool create_uuid_string(std::string& out);
 
     void set_current_task_name(std::string name) { task_name = std::move(name); }
     std::string current_task_name() const { return task_name; }

@@ -1,6 +1,7 @@
 // The stand-in host's own state: the call log, injected faults and the stores the operations keep.
 #pragma once
 
+#include "host/project/project.h"
 #include "platform/gsroot/gs_types.h"
 
 #include <map>
@@ -48,6 +49,9 @@ public:
         std::vector<unsigned char> bytes;
     };
     std::map<std::string, module_data_entry> module_data;
+
+    // The open project.
+    project_model project;
 
     // Everything back to a fresh host.
     void reset();
