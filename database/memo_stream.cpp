@@ -1,0 +1,139 @@
+#include "database/memo_stream.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr Int32 largest_stream = std::numeric_limits<Int32>::max();
+
+} // namespace
+
+memo_stream::memo_stream() {
+    reserve(initial_capacity);
+    capacity_ = initial_capacity;
+}
+
+memo_stream::~memo_stream() {
+    GS_free(buffer_);
+}
+
+void memo_stream::grow() {
+    if (capacity_ > largest_stream - growth_step) throw GS::OutOfMemoryException();
+    reserve(capacity_ + growth_step);
+    capacity_ += growth_step;
+}
+
+memo_stream& memo_stream::write_string(const std::string& text) {
+    const std::size_t length = std::strlen(text.c_str());
+    if (length >= std::size_t(largest_stream)) throw GS::OutOfMemoryException();
+    return put(text.c_str(), Int32(length + 1));
+}
+
+memo_stream& memo_stream::write_wstring(const std::u16string& text) {
+    std::size_t length = 0;
+    while (length < text.size() && text[length] != 0)
+        ++length;
+    if (length >= std::size_t(largest_stream / 2)) throw GS::OutOfMemoryException();
+    const Int32 n = Int32((length + 1) * 2);
+    if (free_bytes() < n) make_room(n);
+    std::memcpy(buffer_ + write_position_, text.data(), length * 2);
+    std::memset(buffer_ + write_position_ + length * 2, 0, 2);
+    write_position_ += n;
+    return *this;
+}
+
+memo_stream& memo_stream::read_bool(bool& value) {
+    UInt8 byte = 0;
+    value = get(&byte, 1) && byte != 0;
+    return *this;
+}
+
+memo_stream& memo_stream::read_byte(UInt8& value) {
+    if (!get(&value, 1)) value = 0;
+    return *this;
+}
+
+memo_stream& memo_stream::read_string(std::string& text) {
+    const char* start = buffer_ + read_position_;
+    const void* end = std::memchr(start, 0, std::size_t(remaining()));
+    if (end == nullptr) {
+        text.clear();
+        fail();
+        return *this;
+    }
+    const std::size_t length = std::size_t(static_cast<const char*>(end) - start);
+    text.assign(start, length);
+    read_position_ += Int32(length + 1);
+    return *this;
+}
+
+memo_stream& memo_stream::read_wstring(std::u16string& text) {
+    const Int32 units = remaining() / 2;
+    const char* start = buffer_ + read_position_;
+    for (Int32 i = 0; i < units; ++i) {
+        char16_t unit;
+        std::memcpy(&unit, start + 2 * i, 2);
+        if (unit != 0) continue;
+        text.resize(std::size_t(i));
+        if (i > 0) std::memcpy(text.data(), start, std::size_t(i) * 2);
+        read_position_ += (i + 1) * 2;
+        return *this;
+    }
+    text.clear();
+    fail();
+    return *this;
+}
+
+memo_stream& memo_stream::read_count(UInt32& count, Int32 min_item_bytes) {
+    read_uint(count);
+    if (min_item_bytes < 1) min_item_bytes = 1;
+    if (count > UInt32(remaining() / min_item_bytes)) {
+        count = 0;
+        fail();
+    }
+    return *this;
+}
+
+void memo_stream::load_handle(GSConstHandle handle, GS::PlatformSign sign, Int32 limit) {
+    GSSize n = BMGetHandleSize(handle);
+    if (limit > 0 && n > limit) n = 0;
+    if (n > largest_stream) throw GS::OutOfMemoryException();
+    const Int32 size = Int32(n);
+    if (capacity_ < size) {
+        const Int32 steps = (size - capacity_ + growth_step - 1) / growth_step;
+        if (capacity_ > largest_stream - steps * growth_step) throw GS::OutOfMemoryException();
+        reserve(capacity_ + steps * growth_step);
+        capacity_ += steps * growth_step;
+    }
+    if (size > 0) std::memcpy(buffer_, *handle, std::size_t(size));
+    loaded_ = size;
+    sign_ = sign;
+    swap_ = GS::NeedsByteSwap(sign);
+}
+
+void memo_stream::make_room(Int32 n) {
+    // As many 5000-byte steps as the value needs, taken at once.
+    const Int32 missing = n - free_bytes();
+    const Int64 steps = (Int64(missing) + growth_step - 1) / growth_step;
+    const Int64 wanted = Int64(capacity_) + steps * growth_step;
+    if (wanted > largest_stream) throw GS::OutOfMemoryException();
+    reserve(Int32(wanted));
+    capacity_ = Int32(wanted);
+}
+
+void memo_stream::reserve(Int32 bytes) {
+    if (bytes <= allocated_) return;
+    Int64 target = Int64(allocated_) * 2;
+    if (target < bytes) target = bytes;
+    if (target > largest_stream) target = largest_stream;
+    void* grown = GS_realloc(buffer_, std::size_t(target));
+    if (grown == nullptr) throw GS::OutOfMemoryException();
+    buffer_ = static_cast<GSPtr>(grown);
+    allocated_ = Int32(target);
+}
+
+void memo_stream::fail() {
+    failed_ = true;
+    read_position_ = data_end();
+}

@@ -1,0 +1,123 @@
+// The growable byte stream in which everything the add-on keeps in the project is written and read back.
+// Values are stored as their bytes, one after the other, with no tags or lengths: readers must call the
+// readers matching the writers, in the same order. Data written here is little-endian and carries the
+// platform sign 0x5757.
+//
+// Reading is bounded by the data that is there: a read that would pass its end yields the neutral value
+// (0, false, an empty text) in the target and marks the stream failed; every later read then fails too.
+// Callers test `failed` once after reading a whole layout.
+#pragma once
+
+#include "platform/gsroot/gs_memory.h"
+#include "platform/gsroot/gs_types.h"
+#include "platform/gsroot/iv.h"
+
+#include <cstring>
+#include <string>
+
+class memo_stream {
+public:
+    static constexpr Int32 initial_capacity = 10000;
+    static constexpr Int32 growth_step = 5000;
+
+    // Out of memory raises GS::OutOfMemoryException.
+    memo_stream();
+    ~memo_stream();
+    memo_stream(const memo_stream&) = delete;
+    memo_stream& operator=(const memo_stream&) = delete;
+
+    // Adds one step of 5000 bytes to the capacity. Out of memory (or a stream beyond 2 GB) raises
+    // GS::OutOfMemoryException and leaves the stream as it was.
+    void grow();
+
+    // Writers append at the write position; they fail only as `grow` does. A text is written up to its
+    // first NUL byte (a stored text ends at its first NUL, so the rest could never be read back).
+    memo_stream& write_int(Int32 value) { return put(&value, sizeof value); }
+    memo_stream& write_uint(UInt32 value) { return put(&value, sizeof value); }
+    memo_stream& write_short(Int16 value) { return put(&value, sizeof value); }
+    memo_stream& write_ushort(UInt16 value) { return put(&value, sizeof value); }
+    memo_stream& write_bool(bool value) {
+        const UInt8 byte = value ? 1 : 0;
+        return put(&byte, 1);
+    }
+    memo_stream& write_byte(UInt8 value) { return put(&value, 1); }
+    memo_stream& write_double(double value) { return put(&value, sizeof value); }
+    memo_stream& write_string(const std::string& text);
+    memo_stream& write_wstring(const std::u16string& text);
+
+    // Readers fill the target from the read position and advance it. Past the end of the data: the
+    // neutral value and `failed`. A text must end (with its NUL) inside the data.
+    memo_stream& read_int(Int32& value) { return get_swapped(value, IVLong); }
+    memo_stream& read_uint(UInt32& value) { return get_swapped(value, IVULong); }
+    memo_stream& read_short(Int16& value) { return get_swapped(value, IVShort); }
+    memo_stream& read_ushort(UInt16& value) { return get_swapped(value, IVUShort); }
+    memo_stream& read_bool(bool& value);
+    memo_stream& read_byte(UInt8& value);
+    memo_stream& read_double(double& value) { return get_swapped(value, IVDouble); }
+    memo_stream& read_string(std::string& text);
+    memo_stream& read_wstring(std::u16string& text);
+
+    // Reads a list count. A count whose items, each at least `min_item_bytes` long, cannot fit into the
+    // rest of the data is refused: the count becomes 0 and the stream fails.
+    memo_stream& read_count(UInt32& count, Int32 min_item_bytes);
+
+    // Takes the bytes of a memory handle as the stream's data, read from the start; `sign` names their
+    // byte order. A positive `limit` below the handle's size loads nothing (the sign is still taken).
+    // Out of memory raises GS::OutOfMemoryException. A null handle loads nothing.
+    void load_handle(GSConstHandle handle, GS::PlatformSign sign, Int32 limit);
+
+    // The written bytes: `size` of them from `data`.
+    GSConstPtr data() const { return buffer_; }
+    Int32 size() const { return write_position_; }
+
+    Int32 capacity() const { return capacity_; }
+    Int32 free_bytes() const { return capacity_ - write_position_; }
+    Int32 read_position() const { return read_position_; }
+    // Bytes left to read: what was loaded or written, beyond the read position.
+    Int32 remaining() const { return data_end() - read_position_; }
+    GS::PlatformSign platform_sign() const { return sign_; }
+    bool failed() const { return failed_; }
+
+private:
+    memo_stream& put(const void* bytes, Int32 n) {
+        if (free_bytes() < n) make_room(n);
+        std::memcpy(buffer_ + write_position_, bytes, std::size_t(n));
+        write_position_ += n;
+        return *this;
+    }
+    // Copies n bytes to `target` and advances; false (target untouched) when they are not all there.
+    bool get(void* target, Int32 n) {
+        if (remaining() < n) {
+            fail();
+            return false;
+        }
+        std::memcpy(target, buffer_ + read_position_, std::size_t(n));
+        read_position_ += n;
+        return true;
+    }
+    template <typename T> memo_stream& get_swapped(T& value, void (*convert)(GS::PlatformSign, T*)) {
+        if (!get(&value, sizeof value)) {
+            value = T();
+            return *this;
+        }
+        if (swap_) convert(sign_, &value);
+        return *this;
+    }
+    void make_room(Int32 n);
+    void reserve(Int32 bytes);
+    void fail();
+    Int32 data_end() const { return loaded_ > write_position_ ? loaded_ : write_position_; }
+
+    GS::PlatformSign sign_ = GS::Win_Platform_Sign;
+    GSPtr buffer_ = nullptr;
+    Int32 write_position_ = 0;
+    Int32 read_position_ = 0;
+    // Logical capacity, in the 5000-byte steps the format's users see.
+    Int32 capacity_ = 0;
+    // Bytes actually held; grows geometrically so that appending stays amortised O(1).
+    Int32 allocated_ = 0;
+    // Bytes taken in by load_handle.
+    Int32 loaded_ = 0;
+    bool swap_ = false;
+    bool failed_ = false;
+};

@@ -1,0 +1,147 @@
+// Arbitrary bytes as the register's stored data: a module-data block of any version and sign, read in
+// the layout its version names, then handed to the register's lists as a load does. Whatever is read
+// whole must write and read back unchanged.
+#include "framework/exceptions.h"
+#include "platform/gsroot/gs_memory.h"
+#include "register/folioset.h"
+#include "register/module_data_stream.h"
+#include "register/register_lists.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+// The parts of the register a block fills.
+struct register_half {
+    std::string base_code;
+    add_only_vector<issue_record> issues;
+    add_only_vector<layout_record> layouts;
+    add_only_vector<package_record> packages;
+    add_only_vector<recipient_record> recipients;
+    layout_name_format name_format;
+    transmittal_form_view form_view;
+    std::vector<revision_record> revisions;
+    std::vector<layout_revision> links;
+
+    bool operator==(const register_half& other) const {
+        return base_code == other.base_code && issues == other.issues && layouts == other.layouts &&
+               packages == other.packages && recipients == other.recipients &&
+               name_format == other.name_format && form_view.window_type() == other.form_view.window_type() &&
+               form_view.window_index() == other.form_view.window_index() &&
+               form_view.database_id() == other.form_view.database_id() && revisions == other.revisions &&
+               links == other.links;
+    }
+};
+
+// The module data of its version: version 4 holds the form view and the flat lists, earlier versions
+// the whole register.
+void serialize_module_data(register_half& half, module_data_stream& stream) {
+    if (stream.version() >= 4) {
+        half.form_view.serialize(stream);
+        serialize_revision_list(half.revisions, stream);
+        serialize_link_list(half.links, stream);
+        return;
+    }
+    if (!stream.is_writing() && stream.version() >= 1) stream.read_string(half.base_code);
+    if (stream.is_writing()) stream.write_string(half.base_code);
+    serialize_issue_list(half.issues, stream);
+    serialize_layout_list(half.layouts, stream);
+    serialize_package_list(half.packages, stream);
+    serialize_recipient_list(half.recipients, stream);
+    half.name_format.serialize(stream);
+    half.form_view.serialize(stream);
+}
+
+// The user data of the form object: always version 4.
+void serialize_form_data(register_half& half, module_data_stream& stream) {
+    if (stream.is_writing())
+        stream.write_string(half.base_code);
+    else
+        stream.read_string(half.base_code);
+    serialize_issue_list(half.issues, stream);
+    serialize_layout_list(half.layouts, stream);
+    serialize_package_list(half.packages, stream);
+    serialize_recipient_list(half.recipients, stream);
+    half.name_format.serialize(stream);
+}
+
+// Writes the half with the version and reads it back; both must agree.
+void round_trip(register_half& half, UInt32 version, void (*serialize)(register_half&, module_data_stream&)) {
+    module_data_stream out(module_data_stream::writing, version);
+    serialize(half, out);
+    GSHandle handle = nullptr;
+    if (!out.copy_to_handle(handle)) return;
+    module_data_stream in(module_data_stream::reading, version);
+    in.attach_handle(handle);
+    BMKillHandle(&handle);
+    register_half again;
+    serialize(again, in);
+    check(!in.failed());
+    // The older layout ends with the form view, which only version 4 reads.
+    check(in.remaining() == (version < 4 && serialize == serialize_module_data ? 10 : 0));
+    check(again == half);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    // Byte 0: the block's version (0-5) and whether its sign is 'MM'; byte 1: which half it holds.
+    module_data_block block{};
+    block.data_version = (data[0] & 0x7F) % 6;
+    block.platform_sign = (data[0] & 0x80) ? 0x4D4D : 0x5757;
+    const bool form_data = data[1] & 1;
+    block.data_handle = BMAllocateHandle(GSSize(size - 2), 0, 0);
+    if (block.data_handle == nullptr) return 0;
+    if (size > 2) std::memcpy(*block.data_handle, data + 2, size - 2);
+
+    module_data_stream stream(module_data_stream::reading, form_data ? 4 : current_format_version);
+    std::string message;
+    const bool attached = stream.attach_module_data_block(block, message);
+    BMKillHandle(&block.data_handle);
+    if (!attached) {
+        check(block.data_version > current_format_version && !message.empty());
+        return 0;
+    }
+    if (form_data) stream.set_version(4);
+
+    register_half half;
+    if (form_data)
+        serialize_form_data(half, stream);
+    else
+        serialize_module_data(half, stream);
+    if (!stream.check_intact(message)) {
+        check(!message.empty());
+        return 0;
+    }
+    if (stream.version() == 0) return 0;
+
+    // A version-1 issue has no numbering text, which every writer adds: compare through version 3.
+    const UInt32 written_version = form_data ? 4 : (stream.version() < 2 ? 3 : stream.version());
+    round_trip(half, written_version, form_data ? serialize_form_data : serialize_module_data);
+
+    // Hand the records to the register as a load does; records naming no issue or layout are refused.
+    folioset& the_register = *folioset::instance();
+    the_register = folioset();
+    the_register.issue_list().swap(half.issues);
+    the_register.layout_list(false).swap(half.layouts);
+    the_register.stored_revisions() = half.revisions;
+    the_register.stored_links() = half.links;
+    try {
+        the_register.distribute_revisions();
+        the_register.distribute_layout_links();
+        the_register.collect_revisions();
+        the_register.collect_layout_links();
+    } catch (const Archi_frame::Archi_except_badindex&) {
+    }
+    the_register = folioset();
+    return 0;
+}

@@ -1,0 +1,67 @@
+// Host operations of the project's add-on data: blocks stored by module name with their format version
+// and platform sign, copied in and out byte for byte.
+#include "host/host_state.h"
+#include "host/operations/function_table.h"
+#include "platform/acapi/records/module_data_block.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include <cstring>
+
+namespace {
+
+std::string name_of(const char* module_name) {
+    return module_name == nullptr ? std::string() : module_name;
+}
+
+const host::host_state::module_data_entry* stored(const char* module_name) {
+    const auto& store = host::state().module_data;
+    auto it = store.find(name_of(module_name));
+    return it == store.end() ? nullptr : &it->second;
+}
+
+void fill_header(module_data_block& block, const host::host_state::module_data_entry& entry) {
+    std::memset(&block, 0, sizeof block);
+    block.data_version = entry.version;
+    block.platform_sign = entry.platform_sign;
+}
+
+} // namespace
+
+GSErrCode host_op_module_data_store(API_AddonToken, const void* block64, const char* module_name) {
+    if (block64 == nullptr) return APIERR_GENERAL;
+    module_data_block block;
+    std::memcpy(&block, block64, sizeof block);
+    host::host_state::module_data_entry entry;
+    entry.version = block.data_version;
+    entry.platform_sign = block.platform_sign;
+    const GSSize size = BMGetHandleSize(block.data_handle);
+    if (size > 0) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(*block.data_handle);
+        entry.bytes.assign(bytes, bytes + size);
+    }
+    host::state().module_data[name_of(module_name)] = std::move(entry);
+    return NoError;
+}
+
+GSErrCode host_op_module_data_get_info(API_AddonToken, void* block64, const char* module_name) {
+    if (block64 == nullptr) return APIERR_GENERAL;
+    const auto* entry = stored(module_name);
+    if (entry == nullptr) return APIERR_NOMODULEDATA;
+    module_data_block block;
+    fill_header(block, *entry);
+    std::memcpy(block64, &block, sizeof block);
+    return NoError;
+}
+
+GSErrCode host_op_module_data_get(API_AddonToken, void* block64, const char* module_name) {
+    if (block64 == nullptr) return APIERR_GENERAL;
+    const auto* entry = stored(module_name);
+    if (entry == nullptr) return APIERR_NOMODULEDATA;
+    module_data_block block;
+    fill_header(block, *entry);
+    block.data_handle = BMAllocateHandle(GSSize(entry->bytes.size()), 0, 0);
+    if (block.data_handle == nullptr) return ErrMemoryFull;
+    if (!entry->bytes.empty()) std::memcpy(*block.data_handle, entry->bytes.data(), entry->bytes.size());
+    std::memcpy(block64, &block, sizeof block);
+    return NoError;
+}

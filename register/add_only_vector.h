@@ -1,0 +1,60 @@
+// The list type of the register: records are appended and flagged deleted rather than erased, so that an
+// index once handed out stays valid; every element access tests its index.
+#pragma once
+
+#include "framework/exceptions.h"
+
+#include <cstddef>
+#include <functional>
+#include <utility>
+#include <vector>
+
+template <typename T> class add_only_vector {
+public:
+    using value_type = T;
+    using iterator = typename std::vector<T>::iterator;
+    using const_iterator = typename std::vector<T>::const_iterator;
+
+    // An index outside the list raises Archi_except_badindex naming "add_only_vector<T>::operator[]".
+    T& operator[](std::size_t i) {
+        if (i >= items.size()) throw Archi_frame::Archi_except_badindex("add_only_vector<T>::operator[]");
+        return items[i];
+    }
+    // An index outside the list raises Archi_except_badindex naming "add_only_vector<T>::operator[] const".
+    const T& operator[](std::size_t i) const {
+        if (i >= items.size())
+            throw Archi_frame::Archi_except_badindex("add_only_vector<T>::operator[] const");
+        return items[i];
+    }
+
+    void push_back(const T& item) { items.push_back(item); }
+    void push_back(T&& item) { items.push_back(std::move(item)); }
+    T& back() { return items.back(); }
+    const T& back() const { return items.back(); }
+    std::size_t size() const { return items.size(); }
+    bool empty() const { return items.empty(); }
+    void clear() { items.clear(); }
+    void reserve(std::size_t n) { items.reserve(n); }
+
+    iterator begin() { return items.begin(); }
+    iterator end() { return items.end(); }
+    const_iterator begin() const { return items.begin(); }
+    const_iterator end() const { return items.end(); }
+
+    // The position of an element of this list; size() for an object that is not one.
+    std::size_t position_of(const T& item) const {
+        const std::less<const T*> before;
+        const T* p = &item;
+        if (items.empty() || before(p, items.data()) || !before(p, items.data() + items.size()))
+            return size();
+        return std::size_t(p - items.data());
+    }
+
+    // Whole-list replacement, for loading, the dialog snapshot and the teamwork merge.
+    void swap(add_only_vector& other) noexcept { items.swap(other.items); }
+
+    friend bool operator==(const add_only_vector&, const add_only_vector&) = default;
+
+private:
+    std::vector<T> items;
+};

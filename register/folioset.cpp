@@ -1,0 +1,251 @@
+#include "register/folioset.h"
+
+#include "framework/exceptions.h"
+#include "framework/text.h"
+#include "platform/gsroot/gs_memory.h"
+#include "register/register_services.h"
+
+#include <new>
+#include <type_traits>
+
+namespace {
+
+using Archi_frame::Archi_except_badindex;
+
+folioset* the_register = nullptr;
+
+register_services built_in_services;
+register_services* installed_services = nullptr;
+
+template <typename List> auto& checked(List& list, Int32 i, const char* accessor) {
+    if (i < 0 || std::size_t(i) >= list.size()) throw Archi_except_badindex(accessor);
+    return list[std::size_t(i)];
+}
+
+// Appends a copy of `revision` to `issue`. Appending moves the issue's revisions, so when `revision` is
+// one of them, `revision` is pointed at its new place.
+revision_record& append_copy(issue_record& issue, revision_record*& revision) {
+    const std::size_t position = issue.revisions().position_of(*revision);
+    const bool inside = position < issue.revisions().size();
+    revision_record& copy = issue.add_revision(*revision);
+    if (inside) revision = &issue.revisions()[position];
+    return copy;
+}
+
+} // namespace
+
+folioset::folioset() = default;
+
+folioset* folioset::instance() {
+    if (the_register != nullptr) return the_register;
+    void* memory = GS::NewOperator(sizeof(folioset));
+    try {
+        the_register = new (memory) folioset();
+    } catch (...) {
+        GS::DeleteOperator(memory);
+        the_register = nullptr;
+    }
+    if (the_register == nullptr) throw Archi_frame::Archi_exception("", "Error instantiating folioset.");
+    return the_register;
+}
+
+register_services& folioset::services() {
+    return installed_services != nullptr ? *installed_services : built_in_services;
+}
+
+void folioset::set_services(register_services* services) {
+    installed_services = services;
+}
+
+issue_record& folioset::phases(Int32 i) {
+    return checked(issues_, i, "folioset::phases");
+}
+const issue_record& folioset::phases(Int32 i) const {
+    return checked(issues_, i, "folioset::phases");
+}
+layout_record& folioset::layouts(Int32 i) {
+    return checked(layouts_, i, "folioset::layouts");
+}
+package_record& folioset::packages(Int32 i) {
+    return checked(packages_, i, "folioset::packages");
+}
+recipient_record& folioset::recipients(Int32 i) {
+    return checked(recipients_, i, "folioset::recipients");
+}
+
+release_record& folioset::releases(issue_record& issue, Int32 j) {
+    return checked(issue.releases(), j, "folioset::releases");
+}
+
+revision_record& folioset::revisions(issue_record& issue, Int32 j) {
+    return checked(issue.revisions(), j, "folioset::revisions");
+}
+
+const revision_record& folioset::revisions(const issue_record& issue, Int32 j) const {
+    return checked(issue.revisions(), j, "folioset::revisions");
+}
+
+add_only_vector<layout_record>& folioset::layout_list(bool sync) {
+    if (sync) services().synchronise_layout_book(*this);
+    return layouts_;
+}
+
+issue_record& folioset::check_point_phase() {
+    return const_cast<issue_record&>(static_cast<const folioset&>(*this).check_point_phase());
+}
+
+const issue_record& folioset::check_point_phase() const {
+    if (issues_.empty()) throw Archi_except_badindex("folioset::check_point_phase");
+    for (std::size_t i = issues_.size(); i-- > 0;)
+        if (issues_[i].align_revision_numbers()) return issues_[i];
+    return issues_[0];
+}
+
+bool folioset::find_revision(const std::string& guid, revision_record*& found) {
+    const std::string wanted = Archi_frame::to_lower(guid);
+    for (std::size_t i = issues_.size(); i-- > 0;) {
+        for (revision_record& revision : issues_[i].revisions()) {
+            if (Archi_frame::to_lower(revision.guid()) != wanted) continue;
+            found = &revision;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool folioset::collect_revisions() {
+    stored_revisions_.clear();
+    std::size_t total = 0;
+    for (const issue_record& issue : issues_)
+        total += issue.revisions().size();
+    stored_revisions_.reserve(total);
+    for (const issue_record& issue : issues_) {
+        for (const revision_record& revision : issue.revisions()) {
+            stored_revisions_.push_back(revision);
+            stored_revisions_.back().set_revision_index(Int32(stored_revisions_.size() - 1));
+        }
+    }
+    return true;
+}
+
+bool folioset::collect_layout_links() {
+    stored_links_.clear();
+    for (layout_record* layout : collect_internal_layouts(layouts_))
+        for (const layout_revision* link : layout->revision_links())
+            stored_links_.push_back(*link);
+    return true;
+}
+
+bool folioset::distribute_revisions() {
+    for (const revision_record& revision : stored_revisions_) {
+        // A negative index wraps to a large one and is refused with the rest.
+        issues_[std::size_t(std::make_unsigned_t<Int32>(revision.issue_index()))].add_revision(revision);
+    }
+    return true;
+}
+
+bool folioset::distribute_layout_links() {
+    for (const layout_revision& link : stored_links_)
+        layouts_[std::size_t(std::make_unsigned_t<Int32>(link.layout_index()))].add_link(link);
+    return true;
+}
+
+void folioset::commit_baseline() {
+    for (issue_record& issue : issues_)
+        issue.commit_baselines();
+    commit_all_layout_baselines(layouts_);
+}
+
+void folioset::publish_issues() {
+    for (issue_record& issue : issues_)
+        issue.publish();
+}
+
+void folioset::refresh_drawing_scales() {
+    for (layout_record& layout : layout_list(false))
+        services().refresh_drawing_scales(layout);
+}
+
+std::string folioset::align_revision_numbers(issue_record& issue, const std::string& code) {
+    for (layout_record& layout : layout_list(false))
+        layout.set_base_code(code);
+    base_code_ = code;
+    issue.set_numbering_start(code);
+    return issue.number_revisions_from();
+}
+
+void folioset::align_revision_numbers_at_latest(const std::string& code) {
+    if (issues_.empty()) return;
+    align_revision_numbers(issues_[issues_.size() - 1], code);
+}
+
+bool folioset::rollback_release(const release_record& release) {
+    if (issues_.empty()) return false;
+    issue_record& latest = issues_[issues_.size() - 1];
+    if (release.issue().index() != latest.index()) return false;
+    latest.rollback_from(release);
+    return true;
+}
+
+bool folioset::has_unreleased_revisions() const {
+    for (const issue_record& issue : issues_)
+        if (issue.has_pending_revision()) return true;
+    return false;
+}
+
+Int32 folioset::ask_unreleased_revisions() {
+    return services().ask_unreleased_revisions();
+}
+
+void folioset::carry_partly_released_forward() {
+    if (issues_.size() < 2) return;
+    const std::size_t older = issues_.size() - 1;
+    for (std::size_t i = 0; i < older; ++i) {
+        // Carrying appends only to the latest issue, so this issue's list stays in place.
+        auto& revisions = issues_[i].revisions();
+        for (std::size_t j = 0; j < revisions.size(); ++j)
+            if (revisions[j].has_unreleased_links()) carry_revision_forward(revisions[j]);
+    }
+}
+
+revision_record& folioset::carry_revision_forward(revision_record& revision) {
+    issue_record& latest = phases(issue_count() - 1);
+    revision_record* old = &revision;
+    revision_record& copy = append_copy(latest, old);
+    copy.set_locked(false);
+    copy.set_modified(true);
+    copy_revision_links_all(layouts_, *old, copy);
+    old->renew_guid();
+    return copy;
+}
+
+void folioset::lock_older_revisions() {
+    for (std::size_t i = 0; i + 1 < issues_.size(); ++i)
+        issues_[i].lock_revisions();
+}
+
+void folioset::detach_older_links() {
+    if (issues_.empty()) return;
+    drop_all_old_unreleased_links(layouts_);
+}
+
+revision_record& folioset::move_revision(Int32 issue_index, revision_record& revision) {
+    issue_record& target = phases(issue_index);
+    revision_record* old = &revision;
+    revision_record& copy = append_copy(target, old);
+    copy.set_locked(false);
+    copy.set_modified(true);
+    move_revision_links_all(layout_list(false), *old, copy);
+    old->abandon_moved();
+    return copy;
+}
+
+void folioset::adopt_layouts(const folioset& source) {
+    layouts_ = source.layouts_;
+    commit_all_layout_baselines(layouts_);
+}
+
+void folioset::show_conflicts(const conflict_list& conflicts) {
+    const conflict_list copy = conflicts;
+    services().show_conflicts(copy);
+}

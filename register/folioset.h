@@ -1,0 +1,143 @@
+// The register: the one in-memory copy of the project's drawing issues (with their revisions and
+// releases), layouts, packages and recipients. Records refer to one another by list index; they are
+// appended and flagged deleted rather than erased, so an index once handed out stays valid.
+#pragma once
+
+#include "platform/gsroot/gs_types.h"
+#include "register/add_only_vector.h"
+#include "register/conflict_message.h"
+#include "register/issue_record.h"
+#include "register/layout_name_format.h"
+#include "register/layout_record.h"
+#include "register/package_record.h"
+#include "register/recipient_record.h"
+#include "register/transmittal_form_view.h"
+
+#include <string>
+#include <vector>
+
+class register_services;
+
+class folioset {
+public:
+    // Base code "A", name format {1, 1, 1}, nothing else.
+    folioset();
+
+    // The one register, made on first use. Out of memory raises GS::OutOfMemoryException; a failed
+    // construction raises Archi_exception "Error instantiating folioset.".
+    static folioset* instance();
+
+    // The installed services (the built-in ones while none is installed); null goes back to them.
+    static register_services& services();
+    static void set_services(register_services* services);
+
+    // Element i of a list. An index outside it raises Archi_except_badindex naming the accessor:
+    // "folioset::phases", "folioset::layouts", "folioset::packages", "folioset::recipients",
+    // "folioset::releases", "folioset::revisions".
+    issue_record& phases(Int32 i);
+    const issue_record& phases(Int32 i) const;
+    layout_record& layouts(Int32 i);
+    package_record& packages(Int32 i);
+    recipient_record& recipients(Int32 i);
+    release_record& releases(issue_record& issue, Int32 j);
+    revision_record& revisions(issue_record& issue, Int32 j);
+    const revision_record& revisions(const issue_record& issue, Int32 j) const;
+
+    // The whole lists. With `sync` the layouts are first brought in line with the host's layout book.
+    add_only_vector<issue_record>& issue_list() { return issues_; }
+    const add_only_vector<issue_record>& issue_list() const { return issues_; }
+    add_only_vector<layout_record>& layout_list(bool sync);
+    const add_only_vector<layout_record>& layout_list() const { return layouts_; }
+    add_only_vector<package_record>& package_list() { return packages_; }
+    add_only_vector<recipient_record>& recipient_list() { return recipients_; }
+    Int32 issue_count() const { return Int32(issues_.size()); }
+
+    const std::string& base_code() const { return base_code_; }
+    void set_base_code(std::string code) { base_code_ = std::move(code); }
+    layout_name_format& name_format() { return name_format_; }
+    const layout_name_format& name_format() const { return name_format_; }
+
+    transmittal_form_view& form_view() { return form_view_; }
+    const transmittal_form_view& form_view() const { return form_view_; }
+    bool has_form_view() const { return form_view_.is_set(); }
+
+    bool is_sent() const { return sent_; }
+    void mark_sent() { sent_ = true; }
+    void clear_sent() { sent_ = false; }
+
+    // Copies taken before a register dialog and put back or emptied when it closes.
+    add_only_vector<issue_record>& snapshot_issues() { return snapshot_issues_; }
+    add_only_vector<layout_record>& snapshot_layouts() { return snapshot_layouts_; }
+    add_only_vector<package_record>& snapshot_packages() { return snapshot_packages_; }
+    add_only_vector<recipient_record>& snapshot_recipients() { return snapshot_recipients_; }
+    std::string& snapshot_base_code() { return snapshot_base_code_; }
+
+    // The flat transfer lists of the module data, filled right before it is written and right after it
+    // is read.
+    std::vector<revision_record>& stored_revisions() { return stored_revisions_; }
+    std::vector<layout_revision>& stored_links() { return stored_links_; }
+
+    // The newest issue whose align flag is set, else the first. With no issue raises
+    // Archi_except_badindex naming "folioset::check_point_phase".
+    issue_record& check_point_phase();
+    const issue_record& check_point_phase() const;
+    // The first revision with that GUID text (letter case ignored), issues searched from the newest;
+    // `found` is set only on success.
+    bool find_revision(const std::string& guid, revision_record*& found);
+
+    // Storage support; each answers true. The distributions raise Archi_except_badindex
+    // ("add_only_vector<T>::operator[]") for a record naming no issue or layout; those before it have
+    // been handed out by then.
+    bool collect_revisions();
+    bool collect_layout_links();
+    bool distribute_revisions();
+    bool distribute_layout_links();
+
+    void commit_baseline();
+    void publish_issues();
+    void refresh_drawing_scales();
+    // Gives every layout and the register the base code, and the issue the numbering start; answers the
+    // issue's first revision code.
+    std::string align_revision_numbers(issue_record& issue, const std::string& code);
+    // align_revision_numbers on the latest issue; nothing without issues.
+    void align_revision_numbers_at_latest(const std::string& code);
+    // Rolls back a transmittal of the latest issue; false, nothing changed, without issues or for a
+    // release of an older issue. A release naming no issue raises Archi_except_badindex.
+    bool rollback_release(const release_record& release);
+
+    // Used when a new issue is added.
+    bool has_unreleased_revisions() const;
+    // 0 move and copy, 1 move only, 2 cancelled.
+    Int32 ask_unreleased_revisions();
+    void carry_partly_released_forward();
+    // Copies the revision into the latest issue (same GUID, unlocked, modified, with copies of its
+    // links) and gives the old one a new GUID. Answers the copy.
+    revision_record& carry_revision_forward(revision_record& revision);
+    void lock_older_revisions();
+    void detach_older_links();
+    // Copies the revision into the issue with that index, retargets its links and abandons the old one.
+    // A bad index raises Archi_except_badindex ("folioset::phases"). Answers the copy.
+    revision_record& move_revision(Int32 issue_index, revision_record& revision);
+
+    // Teamwork merge: takes a copy of the source's layouts as the new baseline.
+    void adopt_layouts(const folioset& source);
+    // Shows the conflict list; the list itself is left as it is.
+    void show_conflicts(const conflict_list& conflicts);
+
+private:
+    add_only_vector<issue_record> issues_;
+    add_only_vector<layout_record> layouts_;
+    add_only_vector<package_record> packages_;
+    add_only_vector<recipient_record> recipients_;
+    std::string base_code_ = "A";
+    layout_name_format name_format_;
+    bool sent_ = false;
+    add_only_vector<issue_record> snapshot_issues_;
+    add_only_vector<layout_record> snapshot_layouts_;
+    add_only_vector<package_record> snapshot_packages_;
+    add_only_vector<recipient_record> snapshot_recipients_;
+    std::string snapshot_base_code_;
+    transmittal_form_view form_view_;
+    std::vector<revision_record> stored_revisions_;
+    std::vector<layout_revision> stored_links_;
+};

@@ -1,0 +1,269 @@
+#include "register/layout_record.h"
+
+#include "register/folioset.h"
+#include "register/module_data_stream.h"
+#include "register/register_services.h"
+#include "register/release_record.h"
+#include "register/revision_code.h"
+#include "register/revision_record.h"
+
+namespace {
+
+bool is_code_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\0' || c == '\r';
+}
+
+bool is_blank_code(const std::string& code) {
+    for (char c : code)
+        if (!is_code_blank(c)) return false;
+    return true;
+}
+
+} // namespace
+
+layout_record::layout_record(std::string guid)
+    : guid_(std::move(guid)), base_code_(folioset::instance()->base_code()), modified_(true) {}
+
+layout_record::layout_record(std::string title, std::string reference, std::string base_code)
+    : type_(external_layout), guid_(folioset::services().create_uuid_string()), title_(std::move(title)),
+      reference_(std::move(reference)),
+      base_code_(base_code.empty() ? folioset::instance()->base_code() : std::move(base_code)),
+      modified_(true) {}
+
+layout_record::layout_record(module_data_stream& stream) {
+    if (!stream.is_writing()) serialize(stream);
+}
+
+void layout_record::serialize(module_data_stream& stream) {
+    if (stream.is_writing()) {
+        stream.write_int(Int32(type_)).write_int(index_).write_string(guid_).write_string(title_);
+        stream.write_string(reference_).write_string(base_code_).write_bool(deleted_).write_bool(modified_);
+        stream.write_uint(UInt32(releases_.size()));
+        for (auto& [key, entry] : releases_)
+            entry.serialize(stream);
+        if (stream.version() >= 4) return;
+        stream.write_uint(UInt32(links_.size()));
+        for (auto& [key, link] : links_)
+            link.serialize(stream);
+        return;
+    }
+    if (stream.version() < 1) return;
+    Int32 type = 0;
+    stream.read_int(type).read_int(index_).read_string(guid_).read_string(title_);
+    stream.read_string(reference_).read_string(base_code_).read_bool(deleted_).read_bool(modified_);
+    type_ = UInt32(type);
+    UInt32 count = 0;
+    stream.read_count(count, layout_release::min_stored_bytes);
+    for (UInt32 i = 0; i < count; ++i) {
+        layout_release entry(stream);
+        releases_.emplace(entry.key(), std::move(entry));
+    }
+    if (stream.version() >= 4) return;
+    stream.read_count(count, layout_revision::min_stored_bytes);
+    for (UInt32 i = 0; i < count; ++i) {
+        layout_revision link(stream);
+        links_.emplace(link.key(), std::move(link));
+    }
+}
+
+void layout_record::set_base_code(std::string code) {
+    base_code_ = std::move(code);
+    modified_ = true;
+}
+
+void layout_record::mark_deleted() {
+    deleted_ = true;
+    modified_ = true;
+}
+
+layout_revision* layout_record::link_of_revision(const revision_record& revision) {
+    auto it = links_.find({revision.issue_index(), revision.revision_index()});
+    return it == links_.end() ? nullptr : &it->second;
+}
+
+const layout_revision* layout_record::link_of_revision(const revision_record& revision) const {
+    auto it = links_.find({revision.issue_index(), revision.revision_index()});
+    return it == links_.end() ? nullptr : &it->second;
+}
+
+layout_release* layout_record::release_entry(const release_record& release) {
+    auto it = releases_.find({release.issue_index(), release.index()});
+    return it == releases_.end() ? nullptr : &it->second;
+}
+
+void layout_record::add_link(const layout_revision& link) {
+    links_.emplace(link.key(), link);
+}
+
+std::vector<layout_revision*> layout_record::revision_links() {
+    std::vector<layout_revision*> links;
+    links.reserve(links_.size());
+    for (auto& [key, link] : links_)
+        links.push_back(&link);
+    return links;
+}
+
+std::vector<const layout_revision*> layout_record::revision_links() const {
+    std::vector<const layout_revision*> links;
+    links.reserve(links_.size());
+    for (const auto& [key, link] : links_)
+        links.push_back(&link);
+    return links;
+}
+
+std::vector<layout_release*> layout_record::layout_releases() {
+    std::vector<layout_release*> entries;
+    entries.reserve(releases_.size());
+    for (auto& [key, entry] : releases_)
+        entries.push_back(&entry);
+    return entries;
+}
+
+bool layout_record::has_unreleased_revisions() const {
+    for (const auto& [key, link] : links_)
+        if (!link.is_deleted() && !link.is_released()) return true;
+    return false;
+}
+
+void layout_record::link_revision(const revision_record& revision) {
+    if (type_ != internal_layout) return;
+    if (layout_revision* link = link_of_revision(revision)) {
+        if (link->is_deleted()) link->restore();
+    } else {
+        add_link(layout_revision(index_, revision));
+    }
+    renumber_revisions();
+}
+
+void layout_record::unlink_revision(const revision_record& revision) {
+    layout_revision* link = link_of_revision(revision);
+    if (link == nullptr || link->is_deleted() || link->is_released()) return;
+    link->mark_removed();
+    renumber_revisions();
+}
+
+void layout_record::add_release(const release_record& release) {
+    const std::string current = current_code();
+    const layout_key key{release.issue_index(), release.index()};
+    if (releases_.count(key) != 0) return;
+    releases_.emplace(key, layout_release(index_, release, current.empty() ? "-" : current));
+    Int32 offered = 0;
+    for (auto& [link_key, link] : links_) {
+        if (link.issue_index() != release.issue_index() || link.is_released()) continue;
+        link.release_in(release);
+        ++offered;
+    }
+    if (offered >= 1) advance_base_code();
+    modified_ = true;
+}
+
+void layout_record::roll_back_from(const release_record& release) {
+    for (auto& [key, link] : links_)
+        if (link.issue_index() == release.issue_index() && link.is_released() &&
+            link.release_index() >= release.index())
+            link.unrelease();
+    for (auto& [key, entry] : releases_)
+        if (entry.issue_index() == release.issue_index() && entry.release_index() >= release.index())
+            entry.mark_deleted();
+    advance_base_code();
+    renumber_revisions();
+}
+
+void layout_record::renumber_revisions() {
+    revision_code code(base_code_);
+    for (auto& [key, link] : links_) {
+        if (link.is_deleted() || link.is_released() || link.revision().abandoned()) continue;
+        link.set_code(code.text());
+        code = code.next();
+    }
+}
+
+void layout_record::advance_base_code() {
+    const std::string latest = highest_code(true);
+    base_code_ =
+        is_blank_code(latest) ? folioset::instance()->base_code() : revision_code(latest).next().text();
+}
+
+void layout_record::drop_old_unreleased_links() {
+    const Int32 issues = folioset::instance()->issue_count();
+    for (auto& [key, link] : links_)
+        if (!link.is_released() && link.issue_index() < issues - 1) link.mark_removed();
+}
+
+void layout_record::copy_revision_links(const revision_record& old, const revision_record& copy) {
+    std::vector<layout_revision> copies;
+    for (const auto& [key, link] : links_)
+        if (link.refers_to(old) && !link.is_deleted()) copies.push_back(layout_revision(index_, copy));
+    for (const layout_revision& link : copies)
+        add_link(link);
+}
+
+void layout_record::move_revision_links(const revision_record& old, const revision_record& moved) {
+    std::vector<layout_revision> retargeted;
+    for (auto it = links_.begin(); it != links_.end();) {
+        if (!it->second.refers_to(old)) {
+            ++it;
+            continue;
+        }
+        retargeted.push_back(it->second.retargeted(moved));
+        it = links_.erase(it);
+    }
+    for (const layout_revision& link : retargeted)
+        add_link(link);
+}
+
+void layout_record::commit_baseline() {
+    for (auto& [key, link] : links_)
+        link.commit_baseline();
+    modified_ = false;
+}
+
+std::string layout_record::highest_code(bool released_only) const {
+    const folioset& the_register = *folioset::instance();
+    if (the_register.issue_count() == 0) return {};
+    const Int32 first = the_register.check_point_phase().index();
+    revision_code highest;
+    for (const auto& [key, link] : links_) {
+        if (link.issue_index() < first || (released_only && !link.is_released())) continue;
+        if (revision_code::compare(highest, link.code()) < 0) highest = revision_code(link.code());
+    }
+    return highest.text();
+}
+
+std::string layout_record::lowest_code_in_issue(Int32 issue_index) const {
+    std::string lowest;
+    for (const auto& [key, link] : links_) {
+        if (link.issue_index() != issue_index) continue;
+        if (lowest.empty() || revision_code::compare(lowest, link.code()) > 0) lowest = link.code();
+    }
+    return lowest;
+}
+
+std::vector<layout_record*> collect_internal_layouts(add_only_vector<layout_record>& layouts) {
+    std::vector<layout_record*> internal;
+    for (layout_record& layout : layouts)
+        if (layout.type() == layout_record::internal_layout) internal.push_back(&layout);
+    return internal;
+}
+
+void drop_all_old_unreleased_links(add_only_vector<layout_record>& layouts) {
+    for (layout_record& layout : layouts)
+        layout.drop_old_unreleased_links();
+}
+
+void copy_revision_links_all(add_only_vector<layout_record>& layouts, const revision_record& old,
+                             const revision_record& copy) {
+    for (layout_record& layout : layouts)
+        layout.copy_revision_links(old, copy);
+}
+
+void move_revision_links_all(add_only_vector<layout_record>& layouts, const revision_record& old,
+                             const revision_record& moved) {
+    for (layout_record& layout : layouts)
+        layout.move_revision_links(old, moved);
+}
+
+void commit_all_layout_baselines(add_only_vector<layout_record>& layouts) {
+    for (layout_record& layout : layouts)
+        layout.commit_baseline();
+}

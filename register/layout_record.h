@@ -1,0 +1,119 @@
+// One layout of the register: a layout of the host's layout book (internal) or a document issued with
+// the project that is not drawn in it (external). It keeps its release entries and its revision links,
+// and derives the links' revision codes from its base code.
+//
+// This holds the record, its stored form and its link operations; the lookups of internal layouts in the
+// host's layout book (title, reference, database, subsets) are not here yet.
+#pragma once
+
+#include "platform/gsroot/gs_types.h"
+#include "register/add_only_vector.h"
+#include "register/layout_revision.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class module_data_stream;
+class release_record;
+class revision_record;
+
+class layout_record {
+public:
+    static constexpr UInt32 internal_layout = 0;
+    static constexpr UInt32 external_layout = 1;
+    // Smallest stored form: type, index, four empty texts, two flags, the entry count.
+    static constexpr Int32 min_stored_bytes = 18;
+
+    // An internal layout with its navigator item's GUID text; the register's base code; modified.
+    explicit layout_record(std::string guid);
+    // An external layout with a new GUID; an empty base code takes the register's; modified.
+    layout_record(std::string title, std::string reference, std::string base_code);
+    // Type 0, index -1, empty texts and sets, flags false; then read when the stream reads.
+    explicit layout_record(module_data_stream& stream);
+
+    // Type, index, GUID, title, reference, base code, deleted, modified, the release entries, and below
+    // version 4 the revision links, each set as a uint32 count and its records in key order.
+    void serialize(module_data_stream& stream);
+
+    void set_base_code(std::string code);
+    void mark_deleted();
+
+    // Links and entries by key; null when there is none (removed links and deleted entries included).
+    layout_revision* link_of_revision(const revision_record& revision);
+    const layout_revision* link_of_revision(const revision_record& revision) const;
+    layout_release* release_entry(const release_record& release);
+    // Inserts a copy of the link unless its key is there.
+    void add_link(const layout_revision& link);
+    std::vector<layout_revision*> revision_links();
+    std::vector<const layout_revision*> revision_links() const;
+    std::vector<layout_release*> layout_releases();
+    bool has_unreleased_revisions() const;
+
+    // The operations below reach the register's records through its bounds-checked accessors and raise
+    // Archi_except_badindex when a link names no record.
+
+    // Restores a removed link or adds a missing one, then renumbers. Nothing on an external layout.
+    void link_revision(const revision_record& revision);
+    // Removes a present, unreleased link and renumbers; released or missing links stay.
+    void unlink_revision(const revision_record& revision);
+    // Records the layout's current code for the release and releases the links of its issue.
+    void add_release(const release_record& release);
+    // Unreleases the links and deletes the entries of this release and the later ones of its issue.
+    void roll_back_from(const release_record& release);
+    // Codes from the base code for every present, unreleased link of a revision not deleted.
+    void renumber_revisions();
+    // The base code follows the highest released code, or the register's base code.
+    void advance_base_code();
+    // Removes the unreleased links of every issue but the newest.
+    void drop_old_unreleased_links();
+    // New links to `copy` beside the present links to `old`.
+    void copy_revision_links(const revision_record& old, const revision_record& copy);
+    // Every link to `old` becomes a link to `moved`.
+    void move_revision_links(const revision_record& old, const revision_record& moved);
+    void commit_baseline();
+
+    // The highest code among the links from the register's check-point issue on (only released ones with
+    // the flag); empty when there is none or the register has no issue.
+    std::string highest_code(bool released_only) const;
+    std::string current_code() const { return highest_code(false); }
+    // The lowest code among the links of issue `issue_index`, whatever their flags; empty when none.
+    std::string lowest_code_in_issue(Int32 issue_index) const;
+
+    UInt32 type() const { return type_; }
+    Int32 index() const { return index_; }
+    void set_index(Int32 index) { index_ = index; }
+    const std::string& guid() const { return guid_; }
+    const std::string& stored_title() const { return title_; }
+    const std::string& stored_reference() const { return reference_; }
+    const std::string& base_code() const { return base_code_; }
+    const std::string& drawing_scales_text() const { return drawing_scales_; }
+    void set_drawing_scales_text(std::string text) { drawing_scales_ = std::move(text); }
+    bool deleted() const { return deleted_; }
+    bool modified() const { return modified_; }
+
+    friend bool operator==(const layout_record&, const layout_record&) = default;
+
+private:
+    UInt32 type_ = internal_layout;
+    Int32 index_ = -1;
+    std::string guid_;
+    std::string title_;
+    std::string reference_;
+    std::string base_code_;
+    std::string drawing_scales_;
+    std::map<layout_key, layout_release> releases_;
+    std::map<layout_key, layout_revision> links_;
+    bool deleted_ = false;
+    bool modified_ = false;
+};
+
+// --- Operations on a layout list, in index order. ---
+
+std::vector<layout_record*> collect_internal_layouts(add_only_vector<layout_record>& layouts);
+void drop_all_old_unreleased_links(add_only_vector<layout_record>& layouts);
+void copy_revision_links_all(add_only_vector<layout_record>& layouts, const revision_record& old,
+                             const revision_record& copy);
+void move_revision_links_all(add_only_vector<layout_record>& layouts, const revision_record& old,
+                             const revision_record& moved);
+void commit_all_layout_baselines(add_only_vector<layout_record>& layouts);

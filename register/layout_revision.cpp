@@ -1,0 +1,122 @@
+#include "register/layout_revision.h"
+
+#include "register/folioset.h"
+#include "register/issue_record.h"
+#include "register/module_data_stream.h"
+
+layout_revision::layout_revision(Int32 layout_index, Int32 issue_index, Int32 revision_index)
+    : layout_index_(layout_index), issue_index_(issue_index), revision_index_(revision_index),
+      modified_(true) {}
+
+layout_revision::layout_revision(Int32 layout_index, const revision_record& revision)
+    : layout_revision(layout_index, revision.issue_index(), revision.revision_index()) {}
+
+layout_revision::layout_revision(module_data_stream& stream) {
+    if (!stream.is_writing()) serialize(stream);
+}
+
+void layout_revision::serialize(module_data_stream& stream) {
+    if (stream.is_writing()) {
+        stream.write_int(layout_index_)
+            .write_int(issue_index_)
+            .write_int(release_index_)
+            .write_int(revision_index_);
+        stream.write_string(code_).write_bool(removed_).write_bool(baseline_removed_).write_bool(modified_);
+        return;
+    }
+    if (stream.version() < 1) return;
+    stream.read_int(layout_index_).read_int(issue_index_).read_int(release_index_).read_int(revision_index_);
+    stream.read_string(code_).read_bool(removed_).read_bool(baseline_removed_).read_bool(modified_);
+}
+
+issue_record& layout_revision::issue() const {
+    return folioset::instance()->phases(issue_index_);
+}
+
+revision_record& layout_revision::revision() const {
+    folioset& the_register = *folioset::instance();
+    return the_register.revisions(the_register.phases(issue_index_), revision_index_);
+}
+
+release_record* layout_revision::release() const {
+    if (release_index_ < 0) return nullptr;
+    folioset& the_register = *folioset::instance();
+    return &the_register.releases(the_register.phases(issue_index_), release_index_);
+}
+
+bool layout_revision::refers_to(const revision_record& revision) const {
+    return issue_index_ == revision.issue_index() && revision_index_ == revision.revision_index();
+}
+
+void layout_revision::mark_removed() {
+    code_.clear();
+    removed_ = true;
+    modified_ = true;
+}
+
+void layout_revision::restore() {
+    removed_ = false;
+    modified_ = true;
+}
+
+void layout_revision::unrelease() {
+    if (!is_released()) return;
+    release_index_ = -1;
+    modified_ = true;
+}
+
+void layout_revision::release_in(const release_record& release) {
+    if (release_index_ >= 0 || removed_) return;
+    revision().lock();
+    release_index_ = release.index();
+    modified_ = true;
+}
+
+void layout_revision::commit_baseline() {
+    baseline_removed_ = removed_;
+    modified_ = false;
+}
+
+layout_revision layout_revision::retargeted(const revision_record& revision) const {
+    layout_revision copy = *this;
+    copy.issue_index_ = revision.issue_index();
+    copy.revision_index_ = revision.revision_index();
+    copy.code_.clear();
+    return copy;
+}
+
+layout_release::layout_release(Int32 layout_index, Int32 issue_index, Int32 release_index, std::string code)
+    : layout_index_(layout_index), issue_index_(issue_index), release_index_(release_index),
+      code_(std::move(code)) {}
+
+layout_release::layout_release(Int32 layout_index, const release_record& release, std::string code)
+    : layout_release(layout_index, release.issue_index(), release.index(), std::move(code)) {}
+
+layout_release::layout_release(module_data_stream& stream) {
+    if (!stream.is_writing()) serialize(stream);
+}
+
+void layout_release::serialize(module_data_stream& stream) {
+    if (stream.is_writing()) {
+        stream.write_int(layout_index_).write_int(issue_index_).write_int(release_index_);
+        stream.write_string(code_).write_bool(deleted_);
+        return;
+    }
+    if (stream.version() < 1) return;
+    stream.read_int(layout_index_).read_int(issue_index_).read_int(release_index_).read_string(code_);
+    if (stream.version() >= 2) stream.read_bool(deleted_);
+}
+
+issue_record& layout_release::issue() const {
+    return folioset::instance()->phases(issue_index_);
+}
+
+release_record& layout_release::release() const {
+    folioset& the_register = *folioset::instance();
+    return the_register.releases(the_register.phases(issue_index_), release_index_);
+}
+
+void layout_release::mark_deleted() {
+    code_.clear();
+    deleted_ = true;
+}

@@ -1,0 +1,118 @@
+// The two small records a layout keeps: a revision link (`layout_revision`: a revision on the layout, its
+// code there, and the release in which the layout sent it) and a release entry (`layout_release`: the
+// layout's code in one release). Both name their records by register indexes.
+#pragma once
+
+#include "platform/gsroot/gs_types.h"
+
+#include <string>
+#include <utility>
+
+class issue_record;
+class module_data_stream;
+class release_record;
+class revision_record;
+
+// (issue index, revision or release index), issue index first.
+using layout_key = std::pair<Int32, Int32>;
+
+class layout_revision {
+public:
+    // Smallest stored form: four int32, an empty code, three flags.
+    static constexpr Int32 min_stored_bytes = 20;
+
+    // Unreleased, no code, modified.
+    layout_revision(Int32 layout_index, Int32 issue_index, Int32 revision_index);
+    layout_revision(Int32 layout_index, const revision_record& revision);
+    // Indexes -1, no code, flags false; then read when the stream reads.
+    explicit layout_revision(module_data_stream& stream);
+
+    // Layout, issue, release and revision index, code, removed, baseline removed, modified; read only
+    // from version 1 on.
+    void serialize(module_data_stream& stream);
+
+    layout_key key() const { return {issue_index_, revision_index_}; }
+
+    // The register's records; a bad index raises Archi_except_badindex naming the register's accessor.
+    issue_record& issue() const;
+    revision_record& revision() const;
+    // Null while unreleased.
+    release_record* release() const;
+
+    bool is_deleted() const { return removed_; }
+    bool is_modified() const { return modified_; }
+    bool is_released() const { return !removed_ && release_index_ >= 0; }
+    bool refers_to(const revision_record& revision) const;
+    bool release_differs(const layout_revision& other) const {
+        return release_index_ != other.release_index_;
+    }
+
+    void mark_removed();
+    void restore();
+    void unrelease();
+    // Releases a present, unreleased link in the release and locks its revision. Raises as `revision`.
+    void release_in(const release_record& release);
+    void commit_baseline();
+    // A copy naming the other revision, without a code.
+    layout_revision retargeted(const revision_record& revision) const;
+
+    Int32 layout_index() const { return layout_index_; }
+    void set_layout_index(Int32 index) { layout_index_ = index; }
+    Int32 issue_index() const { return issue_index_; }
+    Int32 release_index() const { return release_index_; }
+    Int32 revision_index() const { return revision_index_; }
+    const std::string& code() const { return code_; }
+    void set_code(std::string code) { code_ = std::move(code); }
+    bool baseline_removed() const { return baseline_removed_; }
+
+    friend bool operator==(const layout_revision&, const layout_revision&) = default;
+
+private:
+    Int32 layout_index_ = -1;
+    Int32 issue_index_ = -1;
+    Int32 release_index_ = -1;
+    Int32 revision_index_ = -1;
+    std::string code_;
+    bool removed_ = false;
+    bool baseline_removed_ = false;
+    bool modified_ = false;
+};
+
+class layout_release {
+public:
+    // Smallest stored form: three int32 and an empty code (version 1 has no deleted byte).
+    static constexpr Int32 min_stored_bytes = 13;
+
+    layout_release(Int32 layout_index, Int32 issue_index, Int32 release_index, std::string code);
+    layout_release(Int32 layout_index, const release_record& release, std::string code);
+    // Indexes -1, no code, not deleted; then read when the stream reads.
+    explicit layout_release(module_data_stream& stream);
+
+    // Layout, issue and release index, code, deleted; read from version 1 on, the deleted byte from
+    // version 2 on.
+    void serialize(module_data_stream& stream);
+
+    layout_key key() const { return {issue_index_, release_index_}; }
+    // The register's records; a bad index raises Archi_except_badindex naming the register's accessor.
+    issue_record& issue() const;
+    release_record& release() const;
+
+    void set_code(std::string code) { code_ = std::move(code); }
+    void mark_deleted();
+
+    Int32 layout_index() const { return layout_index_; }
+    void set_layout_index(Int32 index) { layout_index_ = index; }
+    Int32 issue_index() const { return issue_index_; }
+    Int32 release_index() const { return release_index_; }
+    const std::string& code() const { return code_; }
+    bool deleted() const { return deleted_; }
+
+    friend bool operator==(const layout_release&, const layout_release&) = default;
+
+private:
+    Int32 layout_index_ = -1;
+    Int32 issue_index_ = -1;
+    Int32 release_index_ = -1;
+    std::string code_;
+    bool deleted_ = false;
+};

@@ -1,0 +1,77 @@
+#include "register/register_lists.h"
+
+#include "register/issue_record.h"
+#include "register/layout_record.h"
+#include "register/layout_revision.h"
+#include "register/module_data_stream.h"
+#include "register/package_record.h"
+#include "register/recipient_record.h"
+#include "register/release_record.h"
+#include "register/revision_record.h"
+
+namespace {
+
+// Writes or reads a list; `number` gives a read record its position.
+template <typename List, typename Number>
+void serialize_list(List& list, module_data_stream& stream, Number number) {
+    using record = typename List::value_type;
+    if (stream.is_writing()) {
+        stream.write_uint(UInt32(list.size()));
+        for (record& item : list)
+            item.serialize(stream);
+        return;
+    }
+    if (stream.version() < 1) return;
+    UInt32 count = 0;
+    stream.read_count(count, record::min_stored_bytes);
+    List read;
+    read.reserve(count);
+    for (UInt32 i = 0; i < count && !stream.failed(); ++i) {
+        read.push_back(record(stream));
+        number(read.back(), Int32(i));
+    }
+    if (stream.failed()) return;
+    list.swap(read);
+}
+
+void set_index(auto& item, Int32 position) {
+    item.set_index(position);
+}
+void set_revision_index(revision_record& revision, Int32 position) {
+    revision.set_revision_index(position);
+}
+void keep_index(layout_revision&, Int32) {}
+
+} // namespace
+
+void serialize_issue_list(add_only_vector<issue_record>& issues, module_data_stream& stream) {
+    serialize_list(issues, stream, [](issue_record& r, Int32 i) { set_index(r, i); });
+}
+
+void serialize_layout_list(add_only_vector<layout_record>& layouts, module_data_stream& stream) {
+    serialize_list(layouts, stream, [](layout_record& r, Int32 i) { set_index(r, i); });
+}
+
+void serialize_package_list(add_only_vector<package_record>& packages, module_data_stream& stream) {
+    serialize_list(packages, stream, [](package_record& r, Int32 i) { set_index(r, i); });
+}
+
+void serialize_recipient_list(add_only_vector<recipient_record>& recipients, module_data_stream& stream) {
+    serialize_list(recipients, stream, [](recipient_record& r, Int32 i) { set_index(r, i); });
+}
+
+void serialize_revision_list(add_only_vector<revision_record>& revisions, module_data_stream& stream) {
+    serialize_list(revisions, stream, set_revision_index);
+}
+
+void serialize_revision_list(std::vector<revision_record>& revisions, module_data_stream& stream) {
+    serialize_list(revisions, stream, set_revision_index);
+}
+
+void release_list_serialize(add_only_vector<release_record>& releases, module_data_stream& stream) {
+    serialize_list(releases, stream, [](release_record& r, Int32 i) { set_index(r, i); });
+}
+
+void serialize_link_list(std::vector<layout_revision>& links, module_data_stream& stream) {
+    serialize_list(links, stream, keep_index);
+}

@@ -1,0 +1,314 @@
+#include "register/revision_record.h"
+
+#include "framework/text.h"
+#include "platform/gsroot/ti.h"
+#include "register/folioset.h"
+#include "register/module_data_stream.h"
+#include "register/register_services.h"
+#include "register/register_texts.h"
+
+#include <algorithm>
+
+namespace {
+
+// Dates in the conflict messages, as the host writes them.
+constexpr UInt32 conflict_date_format = 0x810;
+
+UInt32 now() {
+    return UInt32(TIGetTime());
+}
+
+std::string date_text(UInt32 date) {
+    return Archi_frame::time_to_string(GSTime(date), conflict_date_format);
+}
+
+void for_each_link(const revision_record& revision, auto&& visit) {
+    for (layout_record& layout : folioset::instance()->layout_list(false)) {
+        layout_revision* link = layout.link_of_revision(revision);
+        if (link != nullptr && !link->is_deleted()) visit(layout, *link);
+    }
+}
+
+bool any_released_link(const revision_record& revision) {
+    bool released = false;
+    for_each_link(revision,
+                  [&](layout_record&, layout_revision& link) { released = released || link.is_released(); });
+    return released;
+}
+
+bool any_unreleased_link(const revision_record& revision) {
+    bool unreleased = false;
+    for_each_link(revision, [&](layout_record&, layout_revision& link) {
+        unreleased = unreleased || !link.is_released();
+    });
+    return unreleased;
+}
+
+layout_record* layout_at(Int32 position) {
+    auto& layouts = folioset::instance()->layout_list(false);
+    if (position < 0 || std::size_t(position) >= layouts.size()) return nullptr;
+    return &layouts[std::size_t(position)];
+}
+
+} // namespace
+
+revision_record::revision_record(Int32 issue_index)
+    : revision_record(issue_index, folioset::services().create_uuid_string()) {}
+
+revision_record::revision_record(Int32 issue_index, std::string guid)
+    : date_(now()), baseline_date_(now()), baseline_abandoned_(true), guid_(std::move(guid)),
+      issue_index_(issue_index), modified_(true) {}
+
+revision_record::revision_record(const issue_record& issue, const revision_record& source)
+    : revision_record(source) {
+    issue_index_ = issue.index();
+    deletion_refused_ = false;
+}
+
+revision_record::revision_record(module_data_stream& stream) {
+    if (!stream.is_writing()) serialize(stream);
+}
+
+void revision_record::serialize(module_data_stream& stream) {
+    if (stream.is_writing()) {
+        stream.write_string(description_).write_string(notes_).write_string(drawn_).write_string(approved_);
+        stream.write_int(Int32(date_)).write_bool(abandoned_);
+        stream.write_string(baseline_description_).write_string(baseline_notes_);
+        stream.write_string(baseline_drawn_).write_string(baseline_approved_);
+        stream.write_int(Int32(baseline_date_)).write_bool(baseline_abandoned_);
+        stream.write_string(guid_).write_bool(locked_).write_int(issue_index_).write_int(revision_index_);
+        stream.write_bool(modified_);
+        return;
+    }
+    if (stream.version() < 1) return;
+    Int32 date = 0, baseline_date = 0;
+    stream.read_string(description_).read_string(notes_).read_string(drawn_).read_string(approved_);
+    stream.read_int(date).read_bool(abandoned_);
+    stream.read_string(baseline_description_).read_string(baseline_notes_);
+    stream.read_string(baseline_drawn_).read_string(baseline_approved_);
+    stream.read_int(baseline_date).read_bool(baseline_abandoned_);
+    stream.read_string(guid_).read_bool(locked_).read_int(issue_index_).read_int(revision_index_);
+    stream.read_bool(modified_);
+    date_ = UInt32(date);
+    baseline_date_ = UInt32(baseline_date);
+}
+
+template <typename T> void revision_record::set_value(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    abandoned_ = false;
+    modified_ = true;
+}
+
+void revision_record::set_description(const std::string& text) {
+    set_value(description_, text);
+}
+void revision_record::set_notes(const std::string& text) {
+    set_value(notes_, text);
+}
+void revision_record::set_drawn(const std::string& text) {
+    set_value(drawn_, text);
+}
+void revision_record::set_approved(const std::string& text) {
+    set_value(approved_, text);
+}
+void revision_record::set_date(UInt32 date) {
+    set_value(date_, date);
+}
+
+void revision_record::lock() {
+    locked_ = true;
+    abandoned_ = false;
+    modified_ = true;
+}
+
+void revision_record::commit_baseline() {
+    baseline_description_ = description_;
+    baseline_notes_ = notes_;
+    baseline_drawn_ = drawn_;
+    baseline_approved_ = approved_;
+    baseline_date_ = date_;
+    baseline_abandoned_ = abandoned_;
+    modified_ = false;
+}
+
+void revision_record::renew_guid() {
+    guid_ = folioset::services().create_uuid_string();
+    modified_ = true;
+}
+
+void revision_record::abandon_moved() {
+    guid_ += "-Abandoned";
+    abandoned_ = true;
+    modified_ = false;
+}
+
+issue_record& revision_record::issue() const {
+    return folioset::instance()->phases(issue_index_);
+}
+
+bool revision_record::issue_order(const revision_record& first, const revision_record& second) {
+    return second.issue_index_ > first.issue_index_;
+}
+
+bool revision_record::became_locked(const revision_record& other) const {
+    return !locked_ && other.locked_;
+}
+
+bool revision_record::has_unreleased_links() const {
+    return locked_ && !abandoned_ && any_unreleased_link(*this);
+}
+
+void revision_record::relock_from_layouts() {
+    const bool locked = any_released_link(*this);
+    if (locked == locked_) return;
+    locked_ = locked;
+    modified_ = true;
+}
+
+// --- Teamwork edit rules ---
+
+struct revision_record::merge_context {
+    conflict_list refused;
+    bool holds_register;
+    bool newest_issue;
+};
+
+namespace {
+
+// A change: the incoming copy's value differs from its own baseline.
+template <typename T> bool changed(const T& value, const T& baseline) {
+    return value != baseline;
+}
+
+template <typename T>
+void take(T& value, T& baseline, const T& incoming, const T& incoming_baseline, bool& modified) {
+    value = incoming;
+    baseline = incoming_baseline;
+    modified = true;
+}
+
+conflict_message field_message(Int32 entry, const std::string& from, const std::string& to) {
+    return conflict_message(format_text(register_string(entry), {from, to}), 1);
+}
+
+} // namespace
+
+void revision_record::merge_texts(revision_record& incoming, merge_context& context) {
+    if (context.newest_issue || context.holds_register) {
+        const bool relocked = !context.newest_issue && became_locked(incoming);
+        if (relocked || changed(incoming.description_, incoming.baseline_description_))
+            take(description_, baseline_description_, incoming.description_, incoming.baseline_description_,
+                 modified_);
+        if (relocked || changed(incoming.notes_, incoming.baseline_notes_))
+            take(notes_, baseline_notes_, incoming.notes_, incoming.baseline_notes_, modified_);
+        return;
+    }
+    if (changed(incoming.description_, incoming.baseline_description_))
+        context.refused.push_back(field_message(register_text::description_new_issue,
+                                                incoming.baseline_description_, incoming.description_));
+    if (changed(incoming.notes_, incoming.baseline_notes_))
+        context.refused.push_back(
+            field_message(register_text::notes_new_issue, incoming.baseline_notes_, incoming.notes_));
+}
+
+void revision_record::merge_frozen_fields(revision_record& incoming, merge_context& context) {
+    if (locked_) {
+        if (changed(incoming.drawn_, incoming.baseline_drawn_))
+            context.refused.push_back(
+                field_message(register_text::drawn_locked, incoming.baseline_drawn_, incoming.drawn_));
+        if (changed(incoming.approved_, incoming.baseline_approved_))
+            context.refused.push_back(field_message(register_text::approved_locked,
+                                                    incoming.baseline_approved_, incoming.approved_));
+        if (changed(incoming.date_, incoming.baseline_date_))
+            context.refused.push_back(field_message(
+                register_text::date_locked, date_text(incoming.baseline_date_), date_text(incoming.date_)));
+        if (changed(incoming.abandoned_, incoming.baseline_abandoned_)) {
+            context.refused.push_back(conflict_message(register_string(register_text::deletion_locked), 1));
+            incoming.deletion_refused_ = true;
+        }
+        return;
+    }
+    const bool relocked = incoming.locked_;
+    if (relocked || changed(incoming.drawn_, incoming.baseline_drawn_))
+        take(drawn_, baseline_drawn_, incoming.drawn_, incoming.baseline_drawn_, modified_);
+    if (relocked || changed(incoming.approved_, incoming.baseline_approved_))
+        take(approved_, baseline_approved_, incoming.approved_, incoming.baseline_approved_, modified_);
+    if (relocked || changed(incoming.date_, incoming.baseline_date_))
+        take(date_, baseline_date_, incoming.date_, incoming.baseline_date_, modified_);
+    if (relocked || changed(incoming.abandoned_, incoming.baseline_abandoned_))
+        take(abandoned_, baseline_abandoned_, incoming.abandoned_, incoming.baseline_abandoned_, modified_);
+}
+
+void revision_record::merge_from(revision_record& incoming, conflict_list& conflicts) {
+    folioset& the_register = *folioset::instance();
+    const transmittal_form_view& form = the_register.form_view();
+    const register_services& services = folioset::services();
+    merge_context context{{},
+                          form.is_reserved_by_user(services) || form.is_modified_by_user(services),
+                          issue_index_ + 1 == the_register.issue_count()};
+    merge_texts(incoming, context);
+    merge_frozen_fields(incoming, context);
+    if (context.holds_register && locked_ != incoming.locked_) {
+        locked_ = incoming.locked_;
+        modified_ = true;
+    }
+    if (context.refused.empty()) return;
+    conflicts.push_back(conflict_message(
+        format_text(register_string(register_text::revision_heading), {incoming.description_}), 0));
+    conflicts.insert(conflicts.end(), context.refused.begin(), context.refused.end());
+}
+
+// --- The revision over the register's layouts ---
+
+void delete_revision(revision_record& revision) {
+    for (layout_record& layout : folioset::instance()->layout_list(false))
+        layout.unlink_revision(revision);
+    revision.commit_baseline();
+    revision.abandoned_ = true;
+    revision.modified_ = true;
+}
+
+bool revision_fully_released(const revision_record& revision) {
+    return revision.locked() && !any_unreleased_link(revision);
+}
+
+void set_revision_layouts(const revision_record& revision, const std::vector<Int32>& layout_indexes) {
+    for (layout_record& layout : folioset::instance()->layout_list(false)) {
+        const bool listed =
+            std::find(layout_indexes.begin(), layout_indexes.end(), layout.index()) != layout_indexes.end();
+        if (listed)
+            layout.link_revision(revision);
+        else
+            layout.unlink_revision(revision);
+    }
+}
+
+std::vector<Int32> revision_layout_indexes(const revision_record& revision) {
+    std::vector<Int32> indexes;
+    for_each_link(revision,
+                  [&](layout_record& layout, layout_revision&) { indexes.push_back(layout.index()); });
+    return indexes;
+}
+
+void unlink_revision_from_layout(const revision_record& revision, Int32 layout_position) {
+    if (layout_record* layout = layout_at(layout_position)) layout->unlink_revision(revision);
+}
+
+bool is_revision_released_on_layout(const revision_record& revision, Int32 layout_position) {
+    const layout_record* layout = layout_at(layout_position);
+    if (layout == nullptr) return false;
+    const layout_revision* link = layout->link_of_revision(revision);
+    return link != nullptr && link->is_released();
+}
+
+Int32 revision_status_icon(const revision_record& revision) {
+    Int32 present = 0;
+    Int32 released = 0;
+    for_each_link(revision, [&](layout_record&, layout_revision& link) {
+        ++present;
+        if (link.is_released()) ++released;
+    });
+    if (present == 0 || released == 0) return revision.locked() ? 32427 : 32426;
+    return released == present ? 32428 : 32427;
+}

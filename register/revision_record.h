@@ -1,0 +1,138 @@
+// A revision: one change to the drawings, owned by an issue and placed on layouts through layout links.
+// Beside its values it keeps their baseline, the values at the last teamwork commit, against which the
+// teamwork edit rules tell what a team member changed.
+#pragma once
+
+#include "platform/gsroot/gs_types.h"
+#include "register/conflict_message.h"
+
+#include <string>
+#include <vector>
+
+class issue_record;
+class module_data_stream;
+
+class revision_record {
+public:
+    // Smallest stored form: nine empty texts, two dates, three flags, two indexes, the modified byte.
+    static constexpr Int32 min_stored_bytes = 29;
+
+    // A new revision of the issue with that index: empty texts, a new GUID, dated now, its baseline
+    // marked deleted, modified; revision index -1 until appended.
+    explicit revision_record(Int32 issue_index);
+    // The same with the given GUID text instead of a new one.
+    revision_record(Int32 issue_index, std::string guid);
+    // A copy of `source` bound to `issue`: the issue's index, `deletion_refused` cleared.
+    revision_record(const issue_record& issue, const revision_record& source);
+    // Indexes -1, empty texts, flags false, dates 0; then read when the stream reads.
+    explicit revision_record(module_data_stream& stream);
+
+    // The 17 stored items in order (the four texts, date, abandoned, their baselines, GUID, locked,
+    // issue index, revision index, modified); read only from version 1 on.
+    void serialize(module_data_stream& stream);
+
+    // Setters: a different value is stored, undeletes the revision and marks it modified.
+    void set_description(const std::string& text);
+    void set_notes(const std::string& text);
+    void set_drawn(const std::string& text);
+    void set_approved(const std::string& text);
+    void set_date(UInt32 date);
+
+    void lock();
+    void commit_baseline();
+    void renew_guid();
+    // After the content was carried into another issue: the GUID gets "-Abandoned", so a search by the
+    // old GUID no longer finds it.
+    void abandon_moved();
+    void set_revision_index(Int32 index) { revision_index_ = index; }
+
+    // The owning issue; a bad issue index raises Archi_except_badindex ("folioset::phases").
+    issue_record& issue() const;
+
+    // True when `second` lies in a later issue than `first`.
+    static bool issue_order(const revision_record& first, const revision_record& second);
+    // True when this copy is not locked and `other` is.
+    bool became_locked(const revision_record& other) const;
+
+    // Relations to the register's layouts (no layout-book synchronisation).
+    // Locked, not deleted, and some layout holds a present link that is not released.
+    bool has_unreleased_links() const;
+    // Locked exactly when some layout holds a released link; modified when that changes.
+    void relock_from_layouts();
+
+    // Takes into this (target) revision the changes of the incoming teamwork copy that the edit rules
+    // allow, and lists the refused ones in `conflicts` under one heading. Sets the incoming copy's
+    // `deletion_refused` when its deletion is refused.
+    void merge_from(revision_record& incoming, conflict_list& conflicts);
+
+    const std::string& description() const { return description_; }
+    const std::string& notes() const { return notes_; }
+    const std::string& drawn() const { return drawn_; }
+    const std::string& approved() const { return approved_; }
+    UInt32 date() const { return date_; }
+    bool abandoned() const { return abandoned_; }
+    const std::string& baseline_description() const { return baseline_description_; }
+    const std::string& baseline_notes() const { return baseline_notes_; }
+    const std::string& baseline_drawn() const { return baseline_drawn_; }
+    const std::string& baseline_approved() const { return baseline_approved_; }
+    UInt32 baseline_date() const { return baseline_date_; }
+    bool baseline_abandoned() const { return baseline_abandoned_; }
+    const std::string& guid() const { return guid_; }
+    bool locked() const { return locked_; }
+    Int32 issue_index() const { return issue_index_; }
+    Int32 revision_index() const { return revision_index_; }
+    bool deletion_refused() const { return deletion_refused_; }
+    bool modified() const { return modified_; }
+
+    // Raw state for loaders and the merge; no side effects.
+    void set_locked(bool locked) { locked_ = locked; }
+    void set_abandoned(bool abandoned) { abandoned_ = abandoned; }
+    void set_modified(bool modified) { modified_ = modified; }
+
+    friend bool operator==(const revision_record&, const revision_record&) = default;
+
+private:
+    friend void delete_revision(revision_record& revision);
+    template <typename T> void set_value(T& field, const T& value);
+    struct merge_context;
+    void merge_texts(revision_record& incoming, merge_context& context);
+    void merge_frozen_fields(revision_record& incoming, merge_context& context);
+
+    std::string description_;
+    std::string notes_;
+    std::string drawn_;
+    std::string approved_;
+    UInt32 date_ = 0;
+    bool abandoned_ = false;
+    std::string baseline_description_;
+    std::string baseline_notes_;
+    std::string baseline_drawn_;
+    std::string baseline_approved_;
+    UInt32 baseline_date_ = 0;
+    bool baseline_abandoned_ = false;
+    std::string guid_;
+    bool locked_ = false;
+    Int32 issue_index_ = -1;
+    Int32 revision_index_ = -1;
+    bool deletion_refused_ = false;
+    bool modified_ = false;
+};
+
+// --- The revision over the register's layouts (each layout's link for it, a link counting as present
+// when it exists and is not removed, and as released when present with a release). ---
+
+// Every layout drops its unreleased link; then the baseline is committed and the revision deleted, so
+// that the deletion is a change against the baseline.
+void delete_revision(revision_record& revision);
+// False when not locked; otherwise true unless some layout holds a present link that is not released.
+bool revision_fully_released(const revision_record& revision);
+// Links the revision to the layouts whose index is listed, and unlinks it from every other.
+void set_revision_layouts(const revision_record& revision, const std::vector<Int32>& layout_indexes);
+// The index of every layout that holds a present link, in list order.
+std::vector<Int32> revision_layout_indexes(const revision_record& revision);
+// The layout at that list position unlinks the revision; a position outside the list is ignored.
+void unlink_revision_from_layout(const revision_record& revision, Int32 layout_position);
+// Whether the layout at that position holds a released link; false outside the list.
+bool is_revision_released_on_layout(const revision_record& revision, Int32 layout_position);
+// The icon before the revision in the dialogs' lists: 32426, 32427 or 32428.
+Int32 revision_status_icon(const revision_record& revision);

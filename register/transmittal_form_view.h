@@ -1,0 +1,43 @@
+// The view that holds the placed transmittal form object, as the register records it, and the
+// teamwork rights of the current user on that object. Switching to its database and the host queries
+// behind the rights are reached through the register's services.
+#pragma once
+
+#include "platform/gsroot/gs_types.h"
+
+class module_data_stream;
+class register_services;
+
+class transmittal_form_view {
+public:
+    // True when a window is recorded (its window type is not 0).
+    bool is_set() const { return window_type_ != 0; }
+    void set_window(UInt32 window_type, UInt16 window_index, UInt32 database_id);
+    UInt32 window_type() const { return window_type_; }
+    UInt16 window_index() const { return window_index_; }
+    UInt32 database_id() const { return database_id_; }
+
+    // Writes int32 type, int16 index, uint32 database id; reads them only from version 4 on.
+    void serialize(module_data_stream& stream);
+
+    bool request_release() {
+        release_requested_ = true;
+        return true;
+    }
+    void clear_release_request() { release_requested_ = false; }
+    bool is_release_requested() const { return release_requested_; }
+
+    // Outside teamwork true; otherwise whether the form object is reserved by the current user. False
+    // when offline, when a release was requested, when the object cannot be reached or the user is
+    // unknown (id 0).
+    bool is_reserved_by_user(const register_services& services) const;
+    // As is_reserved_by_user without the release test; a free object counts as the user's when its
+    // `modifiedID` is the user's id. An unknown user (id 0) never counts.
+    bool is_modified_by_user(const register_services& services) const;
+
+private:
+    UInt32 window_type_ = 0;
+    UInt16 window_index_ = 0;
+    UInt32 database_id_ = 0;
+    bool release_requested_ = false;
+};

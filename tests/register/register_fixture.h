@@ -1,0 +1,70 @@
+// A fresh register for each test, with scripted services: teamwork state, the form object's owner and
+// stamp, numbered GUID texts and a fixed clock.
+#pragma once
+
+#include "platform/gsroot/ti.h"
+#include "register/folioset.h"
+#include "register/register_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+class scripted_services : public register_services {
+public:
+    bool teamwork_available() const override { return teamwork; }
+    bool teamwork_online() const override { return online; }
+    Int32 current_user_id() const override { return user_id; }
+    form_object_facts read_form_object(const transmittal_form_view&) const override { return form; }
+    Int32 ask_unreleased_revisions() override { return unreleased_answer; }
+    void show_conflicts(const conflict_list& conflicts) override { shown = conflicts; }
+    std::string create_uuid_string() const override {
+        char text[40];
+        std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012d", ++uuid_count);
+        return text;
+    }
+
+    bool teamwork = false;
+    bool online = true;
+    Int32 user_id = 0;
+    form_object_facts form;
+    Int32 unreleased_answer = 2;
+    conflict_list shown;
+    mutable int uuid_count = 0;
+};
+
+class register_test : public ::testing::Test {
+protected:
+    static constexpr GSTime fixed_time = 1262304000; // 2010-01-01 00:00:00
+
+    void SetUp() override {
+        *folioset::instance() = folioset();
+        folioset::set_services(&services);
+        TISetTimeOverride(&fixed_time);
+    }
+    void TearDown() override {
+        TISetTimeOverride(nullptr);
+        folioset::set_services(nullptr);
+        *folioset::instance() = folioset();
+    }
+
+    folioset& reg() { return *folioset::instance(); }
+
+    // Appends an issue, numbered by its position.
+    issue_record& add_issue(const std::string& code) {
+        reg().issue_list().push_back(issue_record(code, code + " description", "creator", 100, false));
+        issue_record& issue = reg().issue_list().back();
+        issue.set_index(reg().issue_count() - 1);
+        return issue;
+    }
+    // Appends an internal layout, numbered by its position.
+    layout_record& add_layout(const std::string& guid) {
+        reg().layout_list(false).push_back(layout_record(guid));
+        layout_record& layout = reg().layout_list(false).back();
+        layout.set_index(Int32(reg().layout_list(false).size() - 1));
+        return layout;
+    }
+
+    scripted_services services;
+};
