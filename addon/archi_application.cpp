@@ -2,10 +2,13 @@
 
 #include "addon/host_calls.h"
 #include "framework/constants.h"
+#include "framework/language_file.h"
+#include "framework/progress_window.h"
 #include "platform/geometry/geometry.h"
 #include "platform/gsroot/gs_memory.h"
 
 #include <algorithm>
+#include <new>
 
 Archi_frame::Archi_application the_application;
 
@@ -35,6 +38,8 @@ Archi_application::~Archi_application() {
     for (Archi_task* task : tasks) delete task;
     tasks.clear();
     drop_environment();
+    delete progress;
+    // The language settings live as long as the module; they are not released here.
 }
 
 void Archi_application::init(std::string full_name, std::string file_name) {
@@ -118,6 +123,16 @@ void Archi_application::drop_environment() {
     if (env == nullptr) return;
     if (the_environment_factory != nullptr) the_environment_factory->destroy(env);
     env = nullptr;
+}
+
+Archi_progress_window* Archi_application::progress_window() {
+    if (progress == nullptr) progress = new (std::nothrow) Archi_progress_window();
+    return progress;
+}
+
+Archi_language_file* Archi_application::language_file() {
+    if (language == nullptr) language = new (std::nothrow) Archi_language_file();
+    return language;
 }
 
 void Archi_application::set_owner_data(UInt64 word) {

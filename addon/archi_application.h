@@ -14,6 +14,11 @@
 namespace Archi_frame {
 
 class Archi_environment;
+class Archi_language_file;
+class Archi_progress_window;
+class Archi_point;
+class Archi_geo_line;
+class Archi_polygon;
 
 // How the application object makes and drops the project environment; the database model installs it.
 // Without a factory, `environment` answers null.
@@ -95,8 +100,24 @@ public:
     // A new GUID text; false (text unchanged) when none can be made.
     static bool create_uuid_string(std::string& out);
 
+    // Interactive input in the host's current view; each throws User_abort_err when the user cancels.
+    // `block32`, when given, receives the host's 32-byte block of the answer.
+    static Archi_point point_input(std::string prompt, unsigned char* block32 = nullptr);
+    static Archi_geo_line line_input(std::string prompt1, std::string prompt2);
+    static Archi_geo_line line_input_from(const Archi_point& start, std::string prompt);
+    // The angle the arc sweeps, in radians; negated when the host reports a clockwise arc.
+    static double arc_input(std::string prompt1, std::string prompt2, std::string prompt3);
+    static Archi_polygon polygon_input(std::string prompt1, std::string prompt2);
+
     void set_current_task_name(std::string name) { task_name = std::move(name); }
     std::string current_task_name() const { return task_name; }
+
+    // The one progress window, made on first use and deleted with the application; null when it
+    // cannot be made (the next call tries again).
+    Archi_progress_window* progress_window();
+    // The language settings, made and read on first use and never released; null when they cannot
+    // be made (the next call tries again).
+    Archi_language_file* language_file();
 
     // Host entry points: each offers one event record and answers its answer word.
     UInt32 menu_command(const API_MenuParams* params);
@@ -129,6 +150,8 @@ private:
     Archi_task* exclusive = nullptr;
     Archi_environment* env = nullptr;
     std::string task_name;
+    Archi_progress_window* progress = nullptr;
+    Archi_language_file* language = nullptr;
     std::string addon_full_name;
     std::string addon_file_name;
     int walks = 0;

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "host/project/project.h"
+#include "host/user/input_user.h"
+#include "host/operations/progress.h"
+#include "host/user/alert_user.h"
 #include "platform/gsroot/gs_types.h"
 
 #include <map>
@@ -41,6 +44,8 @@ public:
     Int32 entry_hook_calls = 0;
     // The loaded add-on's resource module (registered from its embedded resource text).
     Int32 addon_resource_module = -1;
+    // The loaded add-on module's file, in the module path form ("\" separators).
+    std::string addon_file_path;
 
     // Add-on data stored with the project, by module name, byte for byte.
     struct module_data_entry {
@@ -50,8 +55,15 @@ public:
     };
     std::map<std::string, module_data_entry> module_data;
 
+    // The scripted user's point, line, arc and polygon answers.
+    input_user input;
     // The open project.
     project_model project;
+
+    // The scripted user's alert answers and the log of shown alerts.
+    alert_user alerts;
+    // The process window of the progress requests.
+    progress_window_model progress;
 
     // Everything back to a fresh host.
     void reset();

@@ -2,6 +2,7 @@
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
 #include "host/operations/function_table.h"
+#include "platform/io/io_file_system.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
         }
         break;
     }
+    if (!home.empty()) IO::set_host_home(home);
     if (i >= args.size()) {
         std::cerr << usage;
         return 2;

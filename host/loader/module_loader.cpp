@@ -3,9 +3,23 @@
 #include "host/host_state.h"
 #include "platform/gsroot/rs.h"
 
+#include <climits>
+#include <cstdlib>
 #include <dlfcn.h>
 
 namespace host {
+namespace {
+
+// The module's path as the module sees paths: absolute, with "\" separators.
+std::string module_path_form(const std::string& path) {
+    char resolved[PATH_MAX];
+    std::string p = realpath(path.c_str(), resolved) ? resolved : path;
+    for (char& c : p)
+        if (c == '/') c = '\\';
+    return p;
+}
+
+} // namespace
 
 loaded_module::loaded_module(void* handle, std::string path) : handle_(handle), path_(std::move(path)) {
     set_imported_ = reinterpret_cast<set_imported_func_addrs_fn>(dlsym(handle_, "SetImportedFuncAddrs"));
@@ -32,6 +46,7 @@ std::unique_ptr<loaded_module> loaded_module::load(const std::string& path, std:
         error = "'" + path + "' is not an add-on module: it lacks SetImportedFuncAddrs or GetExportedFuncAddrs";
         return nullptr;
     }
+    state().addon_file_path = module_path_form(path);
     auto* data = static_cast<const char*>(dlsym(handle, "VelmoranResources_data"));
     auto* size = static_cast<const std::size_t*>(dlsym(handle, "VelmoranResources_size"));
     if (data != nullptr && size != nullptr) {

@@ -2,6 +2,8 @@
 
 #include "host/host_state.h"
 #include "host/operations/function_table.h"
+#include "host/operations/input.h"
+#include "host/operations/progress.h"
 #include "platform/acapi/records/menu_item_ref.h"
 
 #include <iterator>
@@ -36,6 +38,15 @@ GSErrCode set_menu_item_flags(void* ref, void* flags, void*) {
 const selector_entry interface_selectors[] = {
     {four_char_code("GMIF"), get_menu_item_flags},
     {four_char_code("SMIF"), set_menu_item_flags},
+    {four_char_code("IPOI"), point_input},
+    {four_char_code("ILIN"), line_input},
+    {four_char_code("IARC"), arc_input},
+    {four_char_code("IPOL"), polygon_input},
+    {four_char_code("IPWD"), progress_open},
+    {four_char_code("SPRP"), progress_set_phase},
+    {four_char_code("IPRV"), progress_advance},
+    {four_char_code("CANC"), progress_is_cancelled},
+    {four_char_code("CPWD"), progress_close},
 };
 
 } // namespace

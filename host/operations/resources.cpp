@@ -2,6 +2,7 @@
 #include "host/host_state.h"
 #include "host/operations/function_table.h"
 #include "platform/gsroot/rs.h"
+#include "platform/io/io_location.h"
 
 GSErrCode host_op_use_own_resource_module(API_AddonToken, Int32* previous) {
     GSResModule before = RSSetActiveModule(host::state().addon_resource_module);
@@ -20,4 +21,12 @@ GSErrCode host_op_get_localised_string(API_AddonToken, char* buffer, UInt32 size
 
 GSErrCode host_op_get_fixed_string(API_AddonToken, char* buffer, UInt32 size, Int16 id, Int32 index) {
     return RSGetIndString(buffer, size, id, index, CurrentResModule, RS_FixedString) ? NoError : APIERR_GENERAL;
+}
+
+GSErrCode host_op_get_own_file_location(API_AddonToken, IO::Location* location) {
+    if (location == nullptr) return APIERR_GENERAL;
+    const std::string& path = host::state().addon_file_path;
+    if (path.empty()) return APIERR_GENERAL;
+    *location = IO::Location(path.c_str());
+    return NoError;
 }

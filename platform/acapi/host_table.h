@@ -6,6 +6,10 @@
 
 using API_AddonToken = void*;
 
+namespace IO {
+class Location;
+}
+
 // Slots in the host's function table.
 constexpr Int32 host_function_count = 344;
 
@@ -13,6 +17,7 @@ constexpr GSErrCode APIERR_MISSINGFUNCTION = GSErrCode(0x81060387); // the host 
 constexpr GSErrCode APIERR_NOMODULEDATA = GSErrCode(0x81060195);    // no stored data yet
 constexpr GSErrCode APIERR_REFUSEDENTRY = GSErrCode(0x81060001);    // entry called without a table
 constexpr GSErrCode APIERR_GENERAL = GSErrCode(0x81060002);
+constexpr GSErrCode APIERR_CANCEL = GSErrCode(0x81060003);      // the user cancelled
 
 // The parameter list of every host function: the add-on token, then the row's own parameters.
 #define HOST_WITH_TOKEN(...) API_AddonToken token __VA_OPT__(, ) __VA_ARGS__

@@ -1,0 +1,133 @@
+#include "gdl_extension/gdx_packing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace gdl_extension {
+namespace {
+
+constexpr Int16 accepted = 0;
+
+GDL_Value integer_value(Int32 n) {
+    GDL_Value v{};
+    std::memcpy(v.value, &n, sizeof n);
+    v.kind = GDL_NumberKind;
+    v.numeric_kind = GDL_IntegerNumber;
+    return v;
+}
+
+GDL_Value string_value(Int32 index) {
+    GDL_Value v{};
+    std::memcpy(v.value, &index, sizeof index);
+    v.kind = GDL_StringKind;
+    return v;
+}
+
+Int32 rounded(const GDL_Value& v) {
+    double d;
+    if (v.numeric_kind == GDL_RealNumber) {
+        std::memcpy(&d, v.value, sizeof d);
+    } else {
+        Int32 n;
+        std::memcpy(&n, v.value, sizeof n);
+        d = n;
+    }
+    const double r = std::floor(d + 0.500001);
+    if (!(r >= double(INT32_MIN) && r <= double(INT32_MAX))) return 0; // NaN or out of range
+    return Int32(r);
+}
+
+Int32 text_index(const GDL_Value& v) {
+    Int32 index;
+    std::memcpy(&index, v.value, sizeof index);
+    return index;
+}
+
+// Every string value must name a text that exists, and there must be a text for each of them.
+bool string_values_valid(const GDL_ValueArray& values, const GDL_TextArray& texts, std::size_t from) {
+    std::size_t strings = 0;
+    for (std::size_t i = from; i < values.GetSize(); ++i) {
+        if (values[i].kind != GDL_StringKind) return false;
+        const Int32 index = text_index(values[i]);
+        if (index < 0 || std::size_t(index) >= texts.GetSize()) return false;
+        ++strings;
+    }
+    return strings <= texts.GetSize();
+}
+
+} // namespace
+
+void reset_request_parameters(gdx_parameters& parameters) {
+    parameters.number = 0;
+    parameters.text.clear();
+    parameters.rows.clear();
+}
+
+void collect_string_rows(const GDL_ValueArray& values, const GDL_TextArray& texts, std::size_t row_width,
+                         gdx_table& rows) {
+    gdx_row row;
+    std::size_t k = 0;
+    for (const GDL_Value& v : values) {
+        if (v.kind != GDL_StringKind) continue;
+        if (k >= texts.GetSize()) break;
+        const std::string text = texts[k].ToCStr();
+        row.emplace_back(text.begin(), text.end());
+        ++k;
+        if (k % row_width == 0) {
+            rows.push_back(std::move(row));
+            row = gdx_row();
+        }
+    }
+    if (!row.empty()) rows.push_back(std::move(row));
+}
+
+Int16 take_output_request(const char* name, const GDL_ValueArray& values, const GDL_TextArray& texts,
+                          gdx_parameters& parameters) {
+    reset_request_parameters(parameters);
+    const std::string request = name ? name : "";
+    std::size_t row_width = 0;
+    if (request == "LAYOUT_REVISIONS" || request == "LAYOUT_REVISIONS_LATEST" || request == "REVISION_LABEL") {
+        const std::size_t wanted = request == "REVISION_LABEL" ? 4 : 3;
+        if (values.GetSize() != wanted) return GDL_UnknownRequest;
+        if (values[0].kind != GDL_NumberKind) return GDL_UnknownRequest;
+        parameters.number = rounded(values[0]);
+        if (!string_values_valid(values, texts, 1)) return GDL_UnknownRequest;
+        row_width = 1;
+    } else if (request == "BACK_REFERENCE_DLG" || request == "BACK_REFERENCE_DATA") {
+        if (values.GetSize() % 7 != 0) return GDL_UnknownRequest;
+        if (!string_values_valid(values, texts, 0)) return GDL_UnknownRequest;
+        row_width = 7;
+    } else {
+        return GDL_UnknownRequest;
+    }
+    collect_string_rows(values, texts, row_width, parameters.rows);
+    return accepted;
+}
+
+table_size packed_size(const gdx_table& table) {
+    std::size_t columns = 0;
+    for (const auto& row : table) columns = std::max(columns, row.size());
+    return {Int32(table.size()), Int32(columns)};
+}
+
+Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray& texts) {
+    const table_size size = packed_size(table);
+    const Int32 cells = size.rows * size.columns;
+    const bool single = cells == 1;
+    if (!single) {
+        values.Push(integer_value(size.rows));
+        values.Push(integer_value(size.columns));
+    }
+    Int32 index = 0;
+    for (const auto& row : table) {
+        for (Int32 c = 0; c < size.columns; ++c) {
+            values.Push(string_value(index++));
+            const bool present = std::size_t(c) < row.size();
+            texts.Push(GS::UniString(present ? std::string(row[std::size_t(c)].c_str()).c_str() : ""));
+        }
+    }
+    return single ? 1 : cells + 2;
+}
+
+} // namespace gdl_extension

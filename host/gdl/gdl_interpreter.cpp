@@ -1,0 +1,104 @@
+#include "host/gdl/gdl_interpreter.h"
+
+#include <cstring>
+#include <dlfcn.h>
+
+namespace host {
+
+gdl_interpreter::gdl_interpreter(void* handle, const GDL_HandlerTable& handlers)
+    : handle_(handle), handlers_(handlers) {}
+
+gdl_interpreter::~gdl_interpreter() {
+    if (handle_ != nullptr) dlclose(handle_);
+}
+
+std::unique_ptr<gdl_interpreter> gdl_interpreter::load(const std::string& path, std::string& error) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* reason = dlerror();
+        error = "cannot load GDL extension '" + path + "': " + (reason ? reason : "unknown error");
+        return nullptr;
+    }
+    auto get = reinterpret_cast<gdl_get_exported_fn>(dlsym(handle, "GetExportedFuncAddrs"));
+    auto set_imported = reinterpret_cast<gdl_set_imported_fn>(dlsym(handle, "SetImportedFuncAddrs"));
+    auto set_environment = reinterpret_cast<gdl_set_environment_fn>(dlsym(handle, "SetACEnvAddrs"));
+    GDL_HandlerTable handlers{};
+    if (get == nullptr || set_imported == nullptr || set_environment == nullptr || get(&handlers) != 0 ||
+        handlers.locate == nullptr || handlers.input == nullptr || handlers.output == nullptr) {
+        dlclose(handle);
+        error = "'" + path + "' is not a GDL extension";
+        return nullptr;
+    }
+    set_imported(14);
+    GDL_EnvironmentTable environment{};
+    set_environment(&environment);
+    return std::unique_ptr<gdl_interpreter>(new gdl_interpreter(handle, handlers));
+}
+
+Int16 gdl_interpreter::locate() { return handlers_.locate(); }
+
+Int16 gdl_interpreter::output(const std::string& name, const std::vector<gdl_value>& values) {
+    GDL_ValueArray records;
+    GDL_TextArray texts;
+    for (const gdl_value& v : values) {
+        GDL_Value record{};
+        if (v.is_string) {
+            Int32 index = Int32(texts.GetSize());
+            std::memcpy(record.value, &index, sizeof index);
+            record.kind = GDL_StringKind;
+            texts.Push(GS::UniString(v.text.c_str()));
+        } else {
+            record.kind = GDL_NumberKind;
+            record.numeric_kind = v.integer ? GDL_IntegerNumber : GDL_RealNumber;
+            if (v.integer) {
+                Int32 n = Int32(v.number);
+                std::memcpy(record.value, &n, sizeof n);
+            } else {
+                std::memcpy(record.value, &v.number, sizeof v.number);
+            }
+        }
+        records.Push(record);
+    }
+    return handlers_.output(0, GS::UniString(name.c_str()), 0, &records, &texts);
+}
+
+gdl_answer gdl_interpreter::input(const std::string& name) {
+    GDL_ValueArray records;
+    GDL_TextArray texts;
+    gdl_answer answer;
+    Int32 count = -1;
+    answer.result = handlers_.input(0, GS::UniString(name.c_str()), 0, 0, &count, &records, &texts);
+    answer.count = count;
+    for (const GDL_Value& record : records) {
+        Int32 n;
+        std::memcpy(&n, record.value, sizeof n);
+        if (record.kind == GDL_StringKind) {
+            answer.values.push_back(gdl_value::of_text(n >= 0 && std::size_t(n) < texts.GetSize()
+                                                           ? texts[std::size_t(n)].ToCStr()
+                                                           : std::string()));
+        } else if (record.numeric_kind == GDL_RealNumber) {
+            double d;
+            std::memcpy(&d, record.value, sizeof d);
+            answer.values.push_back(gdl_value::of_real(d));
+        } else {
+            answer.values.push_back(gdl_value::of_integer(n));
+        }
+    }
+    return answer;
+}
+
+std::vector<std::vector<std::string>> answer_rows(const gdl_answer& answer) {
+    std::vector<std::vector<std::string>> rows;
+    const auto& v = answer.values;
+    if (v.empty()) return rows;
+    if (v.size() == 1) return {{v[0].text}};
+    const std::size_t r = std::size_t(v[0].number), c = std::size_t(v[1].number);
+    for (std::size_t i = 0; i < r; ++i) {
+        std::vector<std::string> row;
+        for (std::size_t j = 0; j < c && 2 + i * c + j < v.size(); ++j) row.push_back(v[2 + i * c + j].text);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace host

@@ -1,0 +1,40 @@
+// The scripted user's side of alerts: the answers a test or session script gives, in order, and the
+// log of every alert shown.
+#pragma once
+
+#include "platform/dg/dg_alert_driver.h"
+#include "platform/gsroot/gs_types.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct shown_alert {
+    DG::alert_request alert;
+    Int16 answer = 1;
+    // False when the script had no (usable) answer and the first button was taken.
+    bool scripted = false;
+};
+
+class alert_user {
+public:
+    // Queues the button the user presses at the next unanswered alert.
+    void answer_next(Int16 button) { answers_.push_back(button); }
+    std::size_t pending_answers() const { return answers_.size(); }
+    const std::vector<shown_alert>& shown() const { return shown_; }
+    // What the host reported about alerts the script left unanswered, one line each.
+    const std::vector<std::string>& reports() const { return reports_; }
+
+    // The user's answer: the next scripted one when it names a shown button, else the first button
+    // (reported).
+    Int16 respond(const DG::alert_request& alert);
+
+private:
+    std::deque<Int16> answers_;
+    std::vector<shown_alert> shown_;
+    std::vector<std::string> reports_;
+};
+
+} // namespace host

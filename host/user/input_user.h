@@ -1,0 +1,26 @@
+// The scripted user's answers to point, line, arc and polygon input: one answer per request, in order.
+// With no answer left, the input is cancelled.
+#pragma once
+
+#include "platform/gsroot/gs_types.h"
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct input_answer {
+    // A point or line: the clicked point. An arc: its end point. A polygon: its vertices.
+    std::vector<std::array<double, 3>> points;
+    bool clockwise = false; // arcs
+};
+
+struct input_user {
+    std::deque<input_answer> answers;
+    // Every prompt shown, in order.
+    std::vector<std::string> prompts;
+};
+
+} // namespace host

@@ -1,0 +1,77 @@
+#include "addon/archi_application.h"
+#include "framework/language_file.h"
+#include "platform/io/io_file_system.h"
+#include "platform/io/io_location.h"
+
+#include "tests/addon/bound_host.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace Archi_frame;
+
+namespace {
+
+fs::path module_file;
+
+GSErrCode own_location(IO::Location* location) {
+    *location = IO::Location(module_file.string().c_str());
+    return NoError;
+}
+
+class language_host_test : public bound_host_test {
+protected:
+    void SetUp() override {
+        bound_host_test::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "language_host_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        IO::set_host_home((root / "home").string());
+        fs::create_directories(root / "VelmoranTools");
+        module_file = root / "VelmoranTools" / "Velmoran Revisions.apx";
+        Archi_language_file::set_own_location_query(own_location);
+    }
+    void TearDown() override {
+        Archi_language_file::set_own_location_query(nullptr);
+        IO::reset_host_home();
+        fs::remove_all(root);
+        bound_host_test::TearDown();
+    }
+    fs::path root;
+};
+
+TEST_F(language_host_test, the_application_makes_and_reads_the_settings_once) {
+    std::ofstream(root / "VelmoranTools" / "Velmoran_Language.xml")
+        << "<Language_File><Current_Language>German</Current_Language></Language_File>";
+    Archi_language_file* language = nullptr;
+    {
+        Archi_application app;
+        language = app.language_file();
+        ASSERT_NE(language, nullptr);
+        EXPECT_EQ(app.language_file(), language);
+        EXPECT_EQ(language->current_language(), u"German");
+    }
+    // The application never releases the settings; they outlive it, so this test does.
+    EXPECT_EQ(language->current_language(), u"German");
+    delete language;
+    EXPECT_TRUE(host::state().alerts.shown().empty());
+}
+
+TEST_F(language_host_test, a_missing_file_is_told_to_the_hosts_user) {
+    Archi_application app;
+    Archi_language_file* language = app.language_file();
+    ASSERT_NE(language, nullptr);
+    ASSERT_EQ(host::state().alerts.shown().size(), 1u);
+    const auto& shown = host::state().alerts.shown()[0];
+    EXPECT_EQ(shown.alert.text.value_or(""),
+              "Error Parsing Language File. Language will Default to English.");
+    EXPECT_EQ(shown.alert.heading.value_or(""), "Error");
+    EXPECT_FALSE(shown.scripted);
+    EXPECT_EQ(language->current_language(), u"English");
+    delete language;
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// The real GDL extension, loaded by the stand-in interpreter, with and without an add-on module beside it.
+#include "host/gdl/gdl_interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+using rows = std::vector<std::vector<std::string>>;
+using host::gdl_value;
+
+class extension_test : public ::testing::Test {
+protected:
+    void load(const std::string& folder, bool with_module) {
+        if (with_module) {
+            module = dlopen((folder + "/Velmoran Revisions.apx").c_str(), RTLD_NOW | RTLD_LOCAL);
+            ASSERT_NE(module, nullptr) << dlerror();
+        }
+        std::string error;
+        gdl = host::gdl_interpreter::load(folder + "/" + GDL_EXTENSION_NAME, error);
+        ASSERT_TRUE(gdl) << error;
+    }
+    void TearDown() override {
+        gdl.reset();
+        if (module) dlclose(module);
+    }
+    void* module = nullptr;
+    std::unique_ptr<host::gdl_interpreter> gdl;
+};
+
+TEST_F(extension_test, forwards_input_requests_and_packs_the_answers) {
+    load(GDL_WITH_ADDON, true);
+    EXPECT_EQ(gdl->locate(), 0);
+    host::gdl_answer one = gdl->input("ONE");
+    EXPECT_EQ(one.count, 1);
+    ASSERT_EQ(one.values.size(), 1u); // a single cell alone
+    EXPECT_EQ(one.values[0].text, "only");
+
+    host::gdl_answer none = gdl->input("NONE");
+    EXPECT_EQ(none.count, 2);
+    ASSERT_EQ(none.values.size(), 2u);
+    EXPECT_EQ(none.values[0].number, 0);
+    EXPECT_EQ(none.values[1].number, 0);
+
+    host::gdl_answer grid = gdl->input("GRID");
+    EXPECT_EQ(grid.count, 8);
+    EXPECT_EQ(host::answer_rows(grid), (rows{{"a", "b", "c"}, {"d", "e", "f"}}));
+}
+
+TEST_F(extension_test, failed_and_throwing_requests_deliver_nothing) {
+    load(GDL_WITH_ADDON, true);
+    gdl->locate();
+    for (const char* name : {"UNKNOWN", "THROW"}) {
+        SCOPED_TRACE(name);
+        host::gdl_answer answer = gdl->input(name);
+        EXPECT_EQ(answer.result, 0);
+        EXPECT_EQ(answer.count, -1); // the count is not written
+        EXPECT_TRUE(answer.values.empty());
+    }
+}
+
+TEST_F(extension_test, ragged_answers_are_packed_as_a_full_grid) {
+    load(GDL_WITH_ADDON, true);
+    gdl->locate();
+    host::gdl_answer answer = gdl->input("RAGGED");
+    EXPECT_EQ(answer.count, Int32(answer.values.size()));
+    EXPECT_EQ(host::answer_rows(answer), (rows{{"a", ""}, {"b", "c"}}));
+}
+
+TEST_F(extension_test, output_parameters_survive_input_requests) {
+    load(GDL_WITH_ADDON, true);
+    gdl->locate();
+    EXPECT_EQ(gdl->output("LAYOUT_REVISIONS", {gdl_value::of_real(2.5), gdl_value::of_text("L1"),
+                                               gdl_value::of_text("A")}),
+              0);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(host::answer_rows(gdl->input("ECHO")), (rows{{"3"}, {"L1"}, {"A"}}));
+    }
+    EXPECT_EQ(gdl->output("unknown", {}), -7003); // still clears the parameters
+    EXPECT_EQ(host::answer_rows(gdl->input("ECHO")), (rows{{"0"}}));
+}
+
+TEST_F(extension_test, without_a_located_module_requests_deliver_nothing) {
+    load(GDL_WITH_ADDON, true);
+    host::gdl_answer before_locate = gdl->input("ONE");
+    EXPECT_EQ(before_locate.result, 0);
+    EXPECT_TRUE(before_locate.values.empty());
+}
+
+TEST_F(extension_test, without_the_add_on_module_in_its_folder) {
+    load(GDL_WITHOUT_ADDON, false);
+    EXPECT_EQ(gdl->locate(), 0);
+    host::gdl_answer answer = gdl->input("ISSUE_LIST");
+    EXPECT_EQ(answer.result, 0);
+    EXPECT_EQ(answer.count, -1);
+    EXPECT_TRUE(answer.values.empty());
+    EXPECT_EQ(gdl->output("BACK_REFERENCE_DATA", {}), 0); // output requests keep their own rules
+    EXPECT_EQ(gdl->output("BACK_REFERENCE_DATA", {gdl_value::of_text("x")}), -7003);
+}
+
+TEST(gdl_interpreter, refuses_a_file_that_is_no_extension) {
+    std::string error;
+    EXPECT_FALSE(host::gdl_interpreter::load(std::string(GDL_WITH_ADDON) + "/Velmoran Revisions.apx", error));
+    EXPECT_NE(error.find("is not a GDL extension"), std::string::npos) << error;
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+// A stand-in add-on module for the extension's tests: answers a few request names from fixed tables.
+#include "gdl_extension/gdx_records.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+gdx_text text(const std::string& s) { return gdx_text(s.begin(), s.end()); }
+
+void add_row(gdx_table* t, std::initializer_list<const char*> cells) {
+    gdx_row row;
+    for (const char* c : cells) row.push_back(text(c));
+    t->push_back(std::move(row));
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) short GDXEntryPoint(const char* request, const gdx_parameters* p,
+                                                                       gdx_table* result) {
+    const std::string name = request;
+    if (name == "ONE") {
+        add_row(result, {"only"});
+    } else if (name == "NONE") {
+    } else if (name == "GRID") {
+        add_row(result, {"a", "b", "c"});
+        add_row(result, {"d", "e", "f"});
+    } else if (name == "RAGGED") {
+        add_row(result, {"a"});
+        add_row(result, {"b", "c"});
+    } else if (name == "ECHO") {
+        add_row(result, {std::to_string(p->number).c_str()});
+        for (const auto& row : p->rows) result->push_back(row);
+    } else if (name == "THROW") {
+        add_row(result, {"partial"});
+        throw std::runtime_error("broken");
+    } else {
+        add_row(result, {"ignored"});
+        return -7003;
+    }
+    return 0;
+}

@@ -1,0 +1,144 @@
+#include "gdl_extension/gdx_packing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace gdl_extension;
+
+namespace {
+
+struct request {
+    GDL_ValueArray values;
+    GDL_TextArray texts;
+    request& number(double d, bool real = true) {
+        GDL_Value v{};
+        v.kind = GDL_NumberKind;
+        v.numeric_kind = real ? GDL_RealNumber : GDL_IntegerNumber;
+        if (real) {
+            std::memcpy(v.value, &d, sizeof d);
+        } else {
+            Int32 n = Int32(d);
+            std::memcpy(v.value, &n, sizeof n);
+        }
+        values.Push(v);
+        return *this;
+    }
+    request& text(const char* t, Int32 index = -1) {
+        GDL_Value v{};
+        v.kind = GDL_StringKind;
+        Int32 i = index >= 0 ? index : Int32(texts.GetSize());
+        std::memcpy(v.value, &i, sizeof i);
+        values.Push(v);
+        texts.Push(GS::UniString(t));
+        return *this;
+    }
+};
+
+std::vector<std::vector<std::string>> plain(const gdx_table& table) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& row : table) {
+        std::vector<std::string> r;
+        for (const auto& cell : row) r.emplace_back(cell.c_str());
+        out.push_back(r);
+    }
+    return out;
+}
+
+TEST(output_requests, rounding_of_the_number) {
+    struct round_case {
+        double value;
+        bool real;
+        Int32 number;
+    };
+    for (const auto& c : {round_case{2.5, true, 3}, round_case{2.499999, true, 3}, round_case{2.4999, true, 2},
+                          round_case{-2.5, true, -2}, round_case{-2.6, true, -3}, round_case{7, false, 7}}) {
+        SCOPED_TRACE(c.value);
+        request r;
+        r.number(c.value, c.real).text("a").text("b");
+        gdx_parameters p;
+        EXPECT_EQ(take_output_request("LAYOUT_REVISIONS", r.values, r.texts, p), 0);
+        EXPECT_EQ(p.number, c.number);
+    }
+}
+
+TEST(output_requests, names_counts_and_kinds) {
+    gdx_parameters p;
+    {
+        request r;
+        r.number(2.7).text("a").text("b").text("c");
+        EXPECT_EQ(take_output_request("REVISION_LABEL", r.values, r.texts, p), 0);
+        EXPECT_EQ(p.number, 3);
+        EXPECT_EQ(plain(p.rows), (std::vector<std::vector<std::string>>{{"a"}, {"b"}, {"c"}}));
+        EXPECT_EQ(take_output_request("layout_revisions", r.values, r.texts, p), -7003); // exact names
+        EXPECT_TRUE(p.rows.empty());
+    }
+    {
+        request r;
+        r.number(4, false).number(5, false).text("x");
+        EXPECT_EQ(take_output_request("LAYOUT_REVISIONS", r.values, r.texts, p), -7003);
+        EXPECT_EQ(p.number, 4); // stored before the second value failed
+        EXPECT_TRUE(p.rows.empty());
+    }
+    {
+        request r;
+        EXPECT_EQ(take_output_request("BACK_REFERENCE_DATA", r.values, r.texts, p), 0);
+        EXPECT_TRUE(p.rows.empty());
+        for (int i = 0; i < 14; ++i) r.text("t");
+        EXPECT_EQ(take_output_request("BACK_REFERENCE_DLG", r.values, r.texts, p), 0);
+        EXPECT_EQ(p.rows.size(), 2u);
+        EXPECT_EQ(p.rows[1].size(), 7u);
+        request eight;
+        for (int i = 0; i < 8; ++i) eight.text("t");
+        EXPECT_EQ(take_output_request("BACK_REFERENCE_DATA", eight.values, eight.texts, p), -7003);
+    }
+}
+
+TEST(output_requests, a_string_value_naming_a_missing_text_is_refused) {
+    request r;
+    r.number(1).text("a").text("b", 9);
+    gdx_parameters p;
+    EXPECT_EQ(take_output_request("LAYOUT_REVISIONS", r.values, r.texts, p), -7003);
+    EXPECT_TRUE(p.rows.empty());
+    request fewer_texts;
+    fewer_texts.number(1).text("a").text("b", 0);
+    fewer_texts.texts.Delete(1);
+    EXPECT_EQ(take_output_request("LAYOUT_REVISIONS", fewer_texts.values, fewer_texts.texts, p), -7003);
+}
+
+TEST(packing, counts_and_values) {
+    struct pack_case {
+        const char* name;
+        std::vector<std::vector<const char*>> table;
+        Int32 count;
+        std::size_t values;
+    };
+    const pack_case cases[] = {
+        {"one cell alone", {{"x"}}, 1, 1},
+        {"no rows", {}, 2, 2},
+        {"two by three", {{"a", "b", "c"}, {"d", "e", "f"}}, 8, 8},
+        {"one empty row", {{}}, 2, 2},
+        {"ragged padded to the widest row", {{"a"}, {"b", "c", "d"}}, 8, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gdx_table table;
+        for (const auto& row : c.table) {
+            gdx_row r;
+            for (const char* cell : row) r.push_back(gdx_text(cell));
+            table.push_back(r);
+        }
+        GDL_ValueArray values;
+        GDL_TextArray texts;
+        EXPECT_EQ(pack_answer(table, values, texts), c.count);
+        EXPECT_EQ(values.GetSize(), c.values);
+        for (std::size_t i = c.count == 1 ? 0 : 2, cell = 0; i < values.GetSize(); ++i, ++cell) {
+            Int32 index;
+            std::memcpy(&index, values[i].value, sizeof index);
+            EXPECT_EQ(values[i].kind, GDL_StringKind);
+            EXPECT_EQ(index, Int32(cell));
+        }
+    }
+}
+
+} // namespace
