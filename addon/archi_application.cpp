@@ -8,6 +8,9 @@
 #include "platform/gsroot/gs_memory.h"
 
 #include <algorithm>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <new>
 
 Archi_frame::Archi_application the_application;
@@ -131,7 +134,13 @@ Archi_progress_window* Archi_application::progress_window() {
 }
 
 Archi_language_file* Archi_application::language_file() {
-    if (language == nullptr) language = new (std::nothrow) Archi_language_file();
+    if (language == nullptr) {
+        language = new (std::nothrow) Archi_language_file();
+#ifdef __SANITIZE_ADDRESS__
+        // The settings live as long as the process, on purpose: not a leak.
+        if (language != nullptr) __lsan_ignore_object(language);
+#endif
+    }
     return language;
 }
 

@@ -1,6 +1,6 @@
 // The module's exports: the host hands over its function table and takes the entry table.
 #include "addon/host_calls.h"
-#include "addon/module_entries.h"
+#include "addon/shell/module_entries.h"
 
 extern "C" {
 

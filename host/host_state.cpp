@@ -1,5 +1,6 @@
 #include "host/host_state.h"
 
+#include "host/user/dialog_driver.h"
 #include "platform/acapi/host_table.h"
 
 #include <stdexcept>
@@ -38,7 +39,10 @@ std::optional<GSErrCode> host_state::injected_fault(Int32 slot) const {
     return it->second;
 }
 
-void host_state::reset() { *this = host_state{}; }
+void host_state::reset() {
+    *this = host_state{};
+    dialogs().reset();
+}
 
 host_state& state() {
     static host_state the_state;

@@ -1,6 +1,7 @@
 // The stand-in host's own state: the call log, injected faults and the stores the operations keep.
 #pragma once
 
+#include "host/loader/registrations.h"
 #include "host/project/project.h"
 #include "host/user/input_user.h"
 #include "host/operations/progress.h"
@@ -55,6 +56,8 @@ public:
     };
     std::map<std::string, module_data_entry> module_data;
 
+    // What the add-on registered and installed.
+    registrations registered;
     // The scripted user's point, line, arc and polygon answers.
     input_user input;
     // The open project.

@@ -1,6 +1,7 @@
 // velmoran-host: the stand-in host on the command line.
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
+#include "host/loader/registrations.h"
 #include "host/operations/function_table.h"
 #include "platform/io/io_file_system.h"
 
@@ -15,7 +16,9 @@ namespace {
 constexpr const char* usage = R"(usage: velmoran-host [--home DIR] COMMAND ...
 
 Commands:
-  load MODULE     load an add-on module, bind it and report its entry table
+  load MODULE [--menu PATH]...
+                  load an add-on module, bind it, run its entries, list what it registered,
+                  and choose the given menu items ("Velmoran/Revisions/Amendry...")
 
 Options:
   --home DIR      root of the host's special folders (default: $VELMORAN_HOST_HOME)
@@ -23,9 +26,30 @@ Options:
   --version       show the host's version
 )";
 
-const char* entry_state(const void* entry) { return entry ? "present" : "none"; }
+const char* present(const void* entry) { return entry ? "present" : "none"; }
 
-int load_command(const std::string& path) {
+std::string four_chars(UInt32 code) {
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) text += char((code >> shift) & 0xFF);
+    return text;
+}
+
+void list_registrations() {
+    const auto& r = host::state().registered;
+    for (const auto& menu : r.menus) {
+        std::printf("menu %d%s\n", int(menu.strings), menu.handler ? "" : " (no handler)");
+        for (const auto& item : host::menu_item_paths(menu))
+            if (item.substr(item.rfind('/') + 1) != "-") std::printf("  %s\n", item.c_str());
+    }
+    for (const auto& [command, version] : r.commands)
+        std::printf("add-on command '%s' version %u%s\n", four_chars(command).c_str(), version,
+                    r.command_handlers.count({command, version}) ? "" : " (no handler)");
+    for (const auto& tool : r.tools) std::printf("tool '%s'\n", four_chars(tool.variation).c_str());
+    for (const auto& panel : r.panels)
+        std::printf("settings panel for '%s' objects\n", four_chars(panel.variation).c_str());
+}
+
+int load_command(const std::string& path, const std::vector<std::string>& menu_items) {
     std::string error;
     auto module = host::loaded_module::load(path, error);
     if (!module) {
@@ -52,15 +76,44 @@ int load_command(const std::string& path) {
         return 1;
     }
     std::printf("entry table: version 0x%08X, trailer %u\n", entries.version, entries.trailer);
-    std::printf("  describe_addon            %s\n", entry_state(reinterpret_cast<void*>(entries.describe_addon)));
-    std::printf("  register_addon_interface  %s\n",
-                entry_state(reinterpret_cast<void*>(entries.register_addon_interface)));
-    std::printf("  initialize_addon          %s\n", entry_state(reinterpret_cast<void*>(entries.initialize_addon)));
-    std::printf("  free_addon_data           %s\n", entry_state(reinterpret_cast<void*>(entries.free_addon_data)));
-    if (!entries.describe_addon && !entries.register_addon_interface && !entries.initialize_addon &&
-        !entries.free_addon_data)
+    std::printf("  describe_addon            %s\n", present(reinterpret_cast<void*>(entries.describe_addon)));
+    std::printf("  register_addon_interface  %s\n", present(reinterpret_cast<void*>(entries.register_addon_interface)));
+    std::printf("  initialize_addon          %s\n", present(reinterpret_cast<void*>(entries.initialize_addon)));
+    std::printf("  free_addon_data           %s\n", present(reinterpret_cast<void*>(entries.free_addon_data)));
+    if (!entries.describe_addon || !entries.register_addon_interface || !entries.initialize_addon ||
+        !entries.free_addon_data) {
         std::printf("the module has no entries yet\n");
-    return 0;
+        return 0;
+    }
+
+    int token = 0;
+    API_EnvirParams environment{};
+    if (entries.describe_addon(&token, &environment) != 2) {
+        std::fprintf(stderr, "velmoran-host: the module did not describe itself\n");
+        return 1;
+    }
+    std::printf("add-on: %s\n  %s\n", environment.name, environment.description);
+    GSErrCode registered = entries.register_addon_interface(&token);
+    GSErrCode initialised = entries.initialize_addon(&token);
+    if (registered != NoError || initialised != NoError)
+        std::fprintf(stderr, "velmoran-host: registration answered 0x%08X, initialisation 0x%08X\n",
+                     UInt32(registered), UInt32(initialised));
+    list_registrations();
+
+    int status = 0;
+    for (const auto& item : menu_items) {
+        Int16 menu = 0, index = 0;
+        if (!host::find_menu_item(item, menu, index)) {
+            std::fprintf(stderr, "velmoran-host: no menu item '%s'\n", item.c_str());
+            status = 1;
+            continue;
+        }
+        std::printf("menu command %s\n", item.c_str());
+        host::post_menu_command(menu, index);
+    }
+    entries.free_addon_data(&token);
+    std::printf("freed the add-on\n");
+    return status;
 }
 
 } // namespace
@@ -97,11 +150,20 @@ int main(int argc, char** argv) {
     }
     const std::string command = args[i++];
     if (command == "load") {
-        if (i + 1 != args.size()) {
-            std::cerr << "velmoran-host: load takes one module path\n";
+        if (i >= args.size()) {
+            std::cerr << "velmoran-host: load takes a module path\n";
             return 2;
         }
-        return load_command(args[i]);
+        const std::string module = args[i++];
+        std::vector<std::string> menu_items;
+        for (; i < args.size(); ++i) {
+            if (args[i] != "--menu" || i + 1 >= args.size()) {
+                std::cerr << "velmoran-host: unexpected '" << args[i] << "' after the module path\n";
+                return 2;
+            }
+            menu_items.push_back(args[++i]);
+        }
+        return load_command(module, menu_items);
     }
     std::cerr << "velmoran-host: unknown command '" << command << "'\n" << usage;
     return 2;

@@ -1,0 +1,49 @@
+// Makes the add-on's twenty tasks. A task whose class is not part of the module yet is made as a
+// placeholder that claims nothing, under the task's name.
+#pragma once
+
+#include "addon/archi_task.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Archi_frame {
+
+enum class task_kind {
+    amendry_dlg,
+    amendry_pal,
+    document_transmittal_dlg,
+    annotate_layout_name,
+    export_data,
+    master_layout,
+    trap_save_event,
+    trap_close_event,
+    trap_comm_event,
+    trap_open_event,
+    trap_receive_event,
+    trap_send_event,
+    update_layout_info,
+    revision_history_dlg,
+    revision_cloud_link_dlg,
+    revision_cloud_palette_dlg,
+    cloud_maint_delete_dlg,
+    cloud_maint_rebuild_dlg,
+    doc_trans_manager,
+    select_view_dlg,
+};
+
+// The order initialize_addon creates and registers them in.
+const std::vector<task_kind>& registration_order();
+
+// A subsystem that builds one of the tasks installs its maker here; null until then.
+using task_maker = Archi_task* (*)();
+void install_task_maker(task_kind kind, task_maker maker);
+
+// The task, or a placeholder when no maker is installed; never null (throws on no memory).
+Archi_task* make_task(task_kind kind);
+// Whether the kind still gets a placeholder.
+bool is_placeholder(task_kind kind);
+std::string task_kind_name(task_kind kind);
+
+} // namespace Archi_frame

@@ -1,0 +1,247 @@
+// The module's entries, registration and project-event tasks, bound to the stand-in host with the
+// add-on's real resources.
+#include "addon/archi_application.h"
+#include "addon/shell/guarded_callbacks.h"
+#include "addon/shell/language_offset.h"
+#include "addon/shell/module_entries.h"
+#include "addon/shell/register_hooks.h"
+#include "addon/shell/task_factory.h"
+#include "platform/gsroot/rs.h"
+#include "platform/io/io_file_system.h"
+
+#include "tests/addon/bound_host.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+extern "C" const unsigned char VelmoranResources_data[];
+extern "C" const std::size_t VelmoranResources_size;
+
+namespace fs = std::filesystem;
+using namespace Archi_frame;
+
+namespace {
+
+class shell_test : public bound_host_test {
+protected:
+    void SetUp() override {
+        bound_host_test::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "shell_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        IO::set_host_home((root / "home").string());
+        fs::create_directories(root / "VelmoranTools");
+        std::string module = (root / "VelmoranTools" / "Velmoran Revisions.apx").string();
+        host::state().addon_file_path = module;
+        std::string error;
+        resources = RSRegisterModule(reinterpret_cast<const char*>(VelmoranResources_data), VelmoranResources_size, &error);
+        ASSERT_NE(resources, InvalidResModule) << error;
+        host::state().addon_resource_module = resources;
+        shell_hooks() = register_hooks{};
+    }
+    void TearDown() override {
+        shell_hooks() = register_hooks{};
+        RSUnregisterModule(resources);
+        IO::reset_host_home();
+        fs::remove_all(root);
+        bound_host_test::TearDown();
+    }
+    void write_language(const char* current) {
+        std::ofstream(root / "VelmoranTools" / "Velmoran_Language.xml")
+            << "<Language_File><Current_Language>" << current << "</Current_Language></Language_File>";
+    }
+    std::vector<Int16> registered_menus() {
+        std::vector<Int16> ids;
+        for (const auto& menu : host::state().registered.menus) ids.push_back(menu.strings);
+        return ids;
+    }
+    fs::path root;
+    GSResModule resources = InvalidResModule;
+};
+
+TEST(shell_entries, without_the_host_table_entries_are_refused) {
+    host_binding::unbind();
+    API_EntryTable table = module_entry_table();
+    API_EnvirParams record{};
+    EXPECT_EQ(table.describe_addon(nullptr, &record), 0);
+    EXPECT_EQ(table.register_addon_interface(nullptr), APIERR_REFUSEDENTRY);
+    EXPECT_EQ(table.initialize_addon(nullptr), APIERR_REFUSEDENTRY);
+    EXPECT_EQ(table.free_addon_data(nullptr), APIERR_REFUSEDENTRY);
+    EXPECT_EQ(record.version, 0);
+}
+
+TEST_F(shell_test, describe_reports_the_name_and_description) {
+    API_EnvirParams record{};
+    EXPECT_EQ(describe_addon(&record), 2);
+    EXPECT_EQ(record.version, 6);
+    EXPECT_EQ(record.flags, -1);
+    EXPECT_STREQ(record.name, "Velmoran Revisions");
+    EXPECT_NE(std::string(record.description).find("document transmittal"), std::string::npos);
+
+    API_EnvirParams asked{};
+    asked.request = 1;
+    EXPECT_EQ(describe_addon(&asked), 0);
+    EXPECT_EQ(asked.version, 0);
+    EXPECT_STREQ(asked.name, "");
+}
+
+TEST_F(shell_test, german_gives_the_german_resources) { // see the note below on processes
+    write_language("German");
+    EXPECT_EQ(register_addon_interface(), NoError);
+    EXPECT_EQ(language_offset, 100);
+    EXPECT_EQ(registered_menus(), (std::vector<Int16>{32501, 32502}));
+    Int16 menu = 0, item = 0;
+    EXPECT_TRUE(host::find_menu_item("Velmoran/Revisionen/Planversand...", menu, item));
+    EXPECT_EQ(item, 4);
+}
+
+// The language settings are read once per module life, as in the host; CTest runs every test in a
+// process of its own, so each of these sees its own file.
+TEST_F(shell_test, german_in_lower_case_gives_english) {
+    write_language("german");
+    register_addon_interface();
+    EXPECT_EQ(language_offset, 0);
+    EXPECT_EQ(registered_menus(), (std::vector<Int16>{32401, 32402}));
+}
+
+TEST_F(shell_test, registration_registers_menus_commands_panel_and_tool) {
+    EXPECT_EQ(register_addon_interface(), NoError);
+    EXPECT_EQ(registered_menus(), (std::vector<Int16>{32401, 32402}));
+    const auto& r = host::state().registered;
+    EXPECT_EQ(r.commands, (std::vector<std::pair<UInt32, UInt32>>{{four_char_code("BAKR"), 1}, {four_char_code("CLUD"), 1}}));
+    ASSERT_EQ(r.tools.size(), 1u);
+    EXPECT_EQ(r.tools[0].variation, four_char_code("QTCL"));
+    EXPECT_EQ(r.tools[0].library_part, 32451);
+    EXPECT_EQ(r.tools[0].descriptor, 32436);
+    ASSERT_EQ(r.panels.size(), 1u);
+    EXPECT_EQ(r.panels[0].title_strings, 32412);
+    EXPECT_EQ(r.panels[0].icon, 32421);
+    Int16 menu = 0, item = 0;
+    ASSERT_TRUE(host::find_menu_item("Velmoran/Revisions/Export Data...", menu, item));
+    EXPECT_EQ(item, 13);
+    ASSERT_TRUE(host::find_menu_item("Velmoran/Revisions/Annotate Layout Name...", menu, item));
+    EXPECT_EQ(item, 10);
+}
+
+TEST_F(shell_test, registration_answers_the_tool_registration_even_after_other_failures) {
+    host::state().fail("register_menu", APIERR_GENERAL);
+    EXPECT_EQ(register_addon_interface(), NoError);
+    host::state().fail("register_tool", GSErrCode(0x81060010));
+    EXPECT_EQ(register_addon_interface(), GSErrCode(0x81060010));
+}
+
+TEST_F(shell_test, initialisation_registers_twenty_tasks_and_installs_the_handlers) {
+    register_addon_interface();
+    EXPECT_EQ(initialize_addon(), NoError);
+    auto tasks = the_application.registered_tasks();
+    ASSERT_EQ(tasks.size(), 20u);
+    EXPECT_EQ(tasks.front()->name(), "select_view_dlg");
+    EXPECT_EQ(tasks.back()->name(), "amendry_dlg");
+    std::vector<std::string> traps;
+    for (auto* task : tasks)
+        if (task->name().rfind("Trap ", 0) == 0) traps.push_back(task->name());
+    EXPECT_EQ(traps, (std::vector<std::string>{"Trap Send Event", "Trap Receive Event", "Trap Open Event",
+                                               "Trap Comm Event", "Trap Close Event", "Trap Save Event"}));
+    // Which tasks are still stand-ins for subsystems the module does not hold yet.
+    std::vector<std::string> placeholders;
+    for (task_kind kind : registration_order())
+        if (is_placeholder(kind)) placeholders.push_back(task_kind_name(kind));
+    EXPECT_EQ(placeholders.size(), 14u);
+
+    const auto& r = host::state().registered;
+    EXPECT_EQ(r.project_mask, 0x4D80EFu);
+    EXPECT_EQ(r.view_mask, 0x33u);
+    EXPECT_EQ(r.view_map, 4);
+    ASSERT_EQ(r.new_element_handlers.size(), 3u);
+    EXPECT_EQ(r.new_element_handlers[0].item.element_type, 30u);
+    EXPECT_EQ(r.new_element_handlers[2].item.variation, four_char_code("QTCL"));
+    EXPECT_TRUE(r.command_handlers.count({four_char_code("CLUD"), 1}));
+    EXPECT_FALSE(r.command_handlers.count({four_char_code("BAKR"), 1}));
+    for (auto* task : tasks) the_application.remove_task(task), delete task;
+}
+
+TEST_F(shell_test, opening_a_project_enables_the_register_items_and_loads) {
+    register_addon_interface();
+    initialize_addon();
+    int loads = 0, teamwork_opens = 0, preference_reads = 0;
+    static int* counters[3];
+    counters[0] = &loads;
+    counters[1] = &teamwork_opens;
+    counters[2] = &preference_reads;
+    shell_hooks().load_and_report = [] { ++*counters[0]; };
+    shell_hooks().open_teamwork_project = [] { ++*counters[1]; };
+    shell_hooks().reload_preferences = [] { ++*counters[2]; };
+    auto& flags = host::state().menu_item_flags;
+    flags[{32401, 4}] = API_MenuItemDisabled;
+    flags[{32401, 10}] = API_MenuItemDisabled;
+
+    EXPECT_EQ(host::post_project_event(0x1, 0), NoError); // a new project: items, preferences, no load
+    EXPECT_EQ((flags[{32401, 4}]), 0);
+    EXPECT_EQ((flags[{32401, 10}]), 0);
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(preference_reads, 1);
+
+    host::post_project_event(0x4, 0);
+    EXPECT_EQ(loads, 1);
+    host::state().project.teamwork = true;
+    host::post_project_event(0x4, 0);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(teamwork_opens, 1);
+    EXPECT_EQ(host::post_project_event(0x10, 0), APIERR_GENERAL); // outside the installed mask
+    for (auto* task : the_application.registered_tasks()) the_application.remove_task(task), delete task;
+}
+
+TEST_F(shell_test, a_failed_teamwork_receive_shows_the_reason_and_still_broadcasts) {
+    register_addon_interface();
+    initialize_addon();
+    shell_hooks().load = [](std::string& reason) {
+        reason = "The stored data is damaged.";
+        return false;
+    };
+    struct listener : Archi_task {
+        int broadcasts = 0;
+        std::string name() const override { return "listener"; }
+        bool on_broadcast(broadcast_event& e) override {
+            broadcasts += e.code == broadcast_register_changed;
+            return false;
+        }
+    } observer;
+    the_application.add_task(&observer, false);
+    host::state().alerts = host::alert_user{};
+    host::post_project_event(0x10000, 0);
+    EXPECT_EQ(observer.broadcasts, 1);
+    const auto& alerts = host::state().alerts.shown();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].alert.heading.value_or(""), "Error");
+    EXPECT_EQ(alerts[0].alert.text.value_or(""), "The stored data is damaged.");
+    the_application.remove_task(&observer);
+    for (auto* task : the_application.registered_tasks()) the_application.remove_task(task), delete task;
+}
+
+TEST_F(shell_test, save_older_format_and_settings_panel_answers) {
+    EXPECT_EQ(save_old_format_callback(40, nullptr), APIERR_NOMODULEDATA);
+    shell_hooks().save_old_format = [](Int32 file_type, void*) { return file_type == 39; };
+    EXPECT_EQ(save_old_format_callback(39, nullptr), NoError);
+    EXPECT_EQ(save_old_format_callback(40, nullptr), APIERR_NOMODULEDATA);
+    void* page = nullptr;
+    EXPECT_EQ(settings_panel_create_callback(3, nullptr, nullptr, &page), APIERR_REFUSEDENTRY);
+    EXPECT_EQ(settings_panel_create_callback(2, nullptr, nullptr, &page), APIERR_REFUSEDENTRY); // no panel yet
+    EXPECT_EQ(settings_panel_destroy_callback(3, nullptr), NoError);
+}
+
+TEST_F(shell_test, resource_strings_format_and_report_missing_ones) {
+    EXPECT_EQ(load_localised_string(32400, 1), "Velmoran Revisions");
+    EXPECT_EQ(load_localised_string(32420, 999),
+              "Failed to load localised string resource (id = 32420, index = 999)");
+    EXPECT_EQ(load_fixed_string(32400, 1), "Failed to load fixed string resource (id = 32400, index = 1)");
+    EXPECT_EQ(load_resource_string(32400, 1, true), "Velmoran Revisions");
+    const char text[] = "STR# 32420\n1 \"Delete revision '%s'? %i%%\"\nEND\n";
+    GSResModule extra = RSRegisterModule(text, sizeof text - 1);
+    host::state().addon_resource_module = extra;
+    EXPECT_EQ(load_localised_string(32420, 1, "B", 5), "Delete revision 'B'? 5%");
+    host::state().addon_resource_module = resources;
+    RSUnregisterModule(extra);
+}
+
+} // namespace
