@@ -59,6 +59,9 @@ public:
     void nest();
     // Every polygon that lies inside another is removed.
     void drop_enclosed();
+    // Joins overlapping members with the host union until no pair merges (polygon_merge.cpp); a pair whose
+    // union the library refuses, or whose union's first piece does not hold both, stays apart.
+    void merge_overlapping();
 
 private:
     // The nesting walk; keep_inner makes enclosed polygons holes instead of deleting them.

@@ -15,7 +15,13 @@
 #include <memory>
 #include <vector>
 
+namespace Geometry {
+struct Polygon2DData;
+} // namespace Geometry
+
 namespace Archi_frame {
+
+class Archi_poly_collection;
 
 class Archi_polygon {
 public:
@@ -24,6 +30,10 @@ public:
     Archi_polygon(const Archi_path& outline, bool is_hole);
     // Corner 1, (corner 2 x, corner 1 y), corner 2, (corner 1 x, corner 2 y), repeated corners dropped.
     Archi_polygon(const Archi_rect& rect, bool is_hole);
+    // From the host's record: contour 1 the outline, the others holes; z is 0, the orientation not known. A
+    // vertex equal (6 decimals) to one already in its contour is dropped; a record without contours gives an
+    // empty polygon.
+    explicit Archi_polygon(const Geometry::Polygon2DData& record);
     Archi_polygon(const Archi_polygon& other);
     Archi_polygon& operator=(const Archi_polygon& other);
     virtual ~Archi_polygon() = default;
@@ -151,6 +161,49 @@ public:
     Archi_point mitre_vector(int i, int side, double d);
     // -1 the outline's area less the holes', any other value the outline's alone.
     double area(int contour) const;
+
+    // ---- through the host's geometry library (polygon_bridge.cpp) ----
+
+    // Writes the host record of this polygon over `record` (the caller releases it with
+    // Geometry::FreePolygon2DData); the host orients it. False, with an empty record, for fewer than three
+    // outline vertices; throws GS::OutOfMemoryException when no memory can be had.
+    bool to_polygon2d(Geometry::Polygon2DData& record) const;
+    // The common pieces, into the emptied collection; false when there are none, also when either polygon
+    // has fewer than three outline vertices.
+    bool intersect(const Archi_polygon& other, Archi_poly_collection& out) const;
+    // The pieces of this polygon outside the other; false as for the intersection.
+    bool subtract(const Archi_polygon& other, Archi_poly_collection& out) const;
+    // out becomes the first polygon of the union, collinear points removed; false, with out unchanged apart
+    // from collinear points, when the library gives no polygon.
+    bool unify(const Archi_polygon& other, Archi_polygon& out) const;
+    // The outline moved outwards by the distance (inwards when negative), holes kept; false, with out
+    // empty, when nothing is left.
+    bool resize_contour(double distance, Archi_polygon& out) const;
+    // Shrunk by the distance, then grown by it again, which cuts away parts narrower than twice the
+    // distance; false when either step leaves nothing.
+    bool shrink_and_regrow(double distance, Archi_polygon& out) const;
+    // Outline edge `edge` (the index wraps) moved outwards by the distance; false, with out unchanged, when
+    // the edge cannot be found in the host record or the library refuses, and false, with out empty, when
+    // nothing is left.
+    bool offset_edge(int edge, double distance, Archi_polygon& out) const;
+    // Every vertex of the outline and the holes at z = 0, or at the given z.
+    void flatten();
+    void set_z(double z);
+    // The same outline vertices in the same cyclic order once the other runs this one's way round.
+    bool same_shape(const Archi_polygon& other) const;
+    // Without full, whether the outline has vertices. With full also: the outline does not cross itself, no
+    // hole crosses or touches the outline, and no two holes share any area.
+    bool is_valid(bool full) const;
+
+    // ---- overlap of outlines (polygon_merge.cpp); holes take no part ----
+
+    // A vertex of one lies strictly inside the other, or the outlines share a stretch or cross where they
+    // meet; z is ignored. Throws Archi_except_badindex for an outline of one vertex that lies on the other.
+    static bool overlaps(Archi_polygon p1, Archi_polygon p2);
+    // The test from a's side only.
+    static bool overlap_one_way(Archi_polygon& a, const Archi_polygon& b);
+    // b's outline with the meeting points of a's outline inserted; b's holes are not kept.
+    static Archi_polygon& split_at_edges(const Archi_polygon& b, Archi_polygon& out, const Archi_polygon& a);
 
 private:
     Archi_point edge_normal_of(const Archi_edge& edge, int side, const Archi_point* p);

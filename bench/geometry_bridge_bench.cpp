@@ -1,0 +1,153 @@
+// Booleans of two 1,000-vertex polygons with holes and arcs through the bridge to the host's geometry library
+// (Archi_polygon::intersect, unify, subtract: conversion to host records, arcs cut into chords, the engine,
+// arcs joined back, conversion back), beside the same engine call on the same chords made directly. The goal
+// is a bridge at most 1.5 times the engine's own time: compare BM_bridge_<op> with BM_engine_<op>.
+#include "geometry/poly_collection.h"
+#include "geometry/polygon.h"
+
+#include <benchmark/benchmark.h>
+#include <polyclipping/clipper.hpp>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+using Archi_frame::Archi_edge;
+using Archi_frame::Archi_path;
+using Archi_frame::Archi_path_point;
+using Archi_frame::Archi_point;
+using Archi_frame::Archi_poly_collection;
+using Archi_frame::Archi_polygon;
+
+constexpr double pi = std::numbers::pi;
+// The bridge's tolerance and grid, so that the engine sees the same chords either way.
+constexpr double tolerance = 1e-5;
+constexpr double grid = 1e7;
+
+// n vertices on a wavy ring about (cx, cy), counter-clockwise; every fourth edge an arc bulging out or in.
+Archi_path ring(double cx, double cy, double radius, double wave, int n) {
+    Archi_path path(n, true);
+    for (int i = 0; i < n; ++i) {
+        const double t = 2.0 * pi * i / n;
+        const double r = radius + wave * std::sin(7.0 * t);
+        const double arc = i % 4 == 0 ? (i % 8 == 0 ? 0.6 : -0.4) : 0.0;
+        path.add_point(Archi_path_point(cx + r * std::cos(t), cy + r * std::sin(t), 0.0, arc), -1, false);
+    }
+    return path;
+}
+
+// An outline of 800 vertices and four holes of 50: 1,000 vertices, 250 of them starting arcs.
+Archi_polygon holed_shape(double cx, double cy) {
+    Archi_polygon p(ring(cx, cy, 100.0, 4.0, 800), false);
+    for (int k = 0; k < 4; ++k) {
+        const double a = pi / 4 + k * pi / 2;
+        p.add_hole(std::make_unique<Archi_polygon>(
+            ring(cx + 50 * std::cos(a), cy + 50 * std::sin(a), 15.0, 1.0, 50), true));
+    }
+    return p;
+}
+
+const Archi_polygon& first() {
+    static const Archi_polygon p = holed_shape(0.0, 0.0);
+    return p;
+}
+
+const Archi_polygon& second() {
+    static const Archi_polygon p = holed_shape(45.0, 30.0);
+    return p;
+}
+
+// The polygon as the engine's rings, outline counter-clockwise and holes clockwise, arcs cut into chords
+// that sag at most the tolerance.
+ClipperLib::Paths engine_rings(const Archi_polygon& p) {
+    ClipperLib::Paths out;
+    auto add = [&out](const Archi_path& contour, bool counter_clockwise) {
+        ClipperLib::Path path;
+        for (int i = 0; i < contour.point_count(); ++i) {
+            const Archi_edge e = contour.get_edge(i);
+            path.emplace_back(std::llround(e.start().x() * grid), std::llround(e.start().y() * grid));
+            if (!e.is_arc()) continue;
+            const double r = e.radius(true);
+            const int chords =
+                int(std::ceil(std::abs(e.get_arc_angle()) / (2.0 * std::acos(1.0 - tolerance / r))));
+            const Archi_point c = e.arc_centre();
+            const double start = std::atan2(e.start().y() - c.y(), e.start().x() - c.x());
+            for (int k = 1; k < chords; ++k) {
+                const double t = start + e.get_arc_angle() * k / chords;
+                path.emplace_back(std::llround((c.x() + r * std::cos(t)) * grid),
+                                  std::llround((c.y() + r * std::sin(t)) * grid));
+            }
+        }
+        if (ClipperLib::Orientation(path) != counter_clockwise) ClipperLib::ReversePath(path);
+        out.push_back(std::move(path));
+    };
+    add(p.get_outline(), true);
+    for (int k = 1; k <= p.hole_count(); ++k)
+        add(p.get_hole(k).get_outline(), false);
+    return out;
+}
+
+std::size_t point_count(const ClipperLib::Paths& paths) {
+    std::size_t n = 0;
+    for (const ClipperLib::Path& p : paths)
+        n += p.size();
+    return n;
+}
+
+void engine(benchmark::State& state, ClipperLib::ClipType type) {
+    const ClipperLib::Paths a = engine_rings(first());
+    const ClipperLib::Paths b = engine_rings(second());
+    for (auto _ : state) {
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(a, ClipperLib::ptSubject, true);
+        clipper.AddPaths(b, ClipperLib::ptClip, true);
+        ClipperLib::PolyTree tree;
+        clipper.Execute(type, tree, ClipperLib::pftPositive, ClipperLib::pftPositive);
+        benchmark::DoNotOptimize(tree.Total());
+    }
+    state.counters["engine_points"] = double(point_count(a) + point_count(b));
+}
+
+void BM_engine_intersect(benchmark::State& state) {
+    engine(state, ClipperLib::ctIntersection);
+}
+
+void BM_engine_union(benchmark::State& state) {
+    engine(state, ClipperLib::ctUnion);
+}
+
+void BM_engine_subtract(benchmark::State& state) {
+    engine(state, ClipperLib::ctDifference);
+}
+
+void BM_bridge_intersect(benchmark::State& state) {
+    Archi_poly_collection out;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(first().intersect(second(), out));
+    state.counters["arcs"] = out.count() > 0 ? double(out.get(0)->arc_count()) : 0.0;
+}
+
+void BM_bridge_union(benchmark::State& state) {
+    Archi_polygon out;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(first().unify(second(), out));
+    state.counters["arcs"] = double(out.arc_count());
+}
+
+void BM_bridge_subtract(benchmark::State& state) {
+    Archi_poly_collection out;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(first().subtract(second(), out));
+    state.counters["arcs"] = out.count() > 0 ? double(out.get(0)->arc_count()) : 0.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_engine_intersect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_bridge_intersect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_engine_union)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_bridge_union)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_engine_subtract)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_bridge_subtract)->Unit(benchmark::kMillisecond);
