@@ -2,7 +2,11 @@
 #include "addon/archi_application.h"
 
 #include "addon/host_calls.h"
+#include "framework/file.h"
 #include "framework/text.h"
+#include "platform/io/io_errors.h"
+#include "platform/io/io_file_system.h"
+#include "platform/io/io_location.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/ch.h"
 #include "platform/gsroot/gs_guid.h"
@@ -10,6 +14,8 @@
 #include "platform/win/rpc.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace Archi_frame {
 namespace {
@@ -295,6 +301,62 @@ bool Archi_application::request_print(UInt16 value, UInt8 first, UInt8 second) c
     request.second = second;
     request.marker = 1;
     return host_automation_request(four_char_code("PRNT"), &request, nullptr, nullptr) == NoError;
+}
+
+namespace {
+
+// The project file of 'PROJ': false when the host refuses; `untitled` says whether it has one.
+bool project_file(Archi_file& file, bool& untitled) {
+    API_ProjectInfo info{};
+    if (ask_environment("PROJ", &info) != NoError) return false;
+    untitled = info.untitled != 0;
+    if (untitled) return true;
+    const IO::Location* location = info.teamwork ? info.teamwork_location : info.location;
+    if (location == nullptr) return false;
+    file = Archi_file(*location);
+    return true;
+}
+
+} // namespace
+
+std::string Archi_application::project_path() const {
+    Archi_file file;
+    bool untitled = false;
+    if (!project_file(file, untitled)) return {};
+    return untitled ? "C:\\Untitled" : file.path();
+}
+
+std::string Archi_application::project_name() const {
+    Archi_file file;
+    bool untitled = false;
+    if (!project_file(file, untitled)) return {};
+    return untitled ? "Untitled" : file.name_without_extension();
+}
+
+IO::Location* Archi_application::own_library_folder(std::string path) const {
+    API_LibraryInfo info{};
+    if (ask_environment("GLIB", &info) != NoError) return nullptr;
+    GSHandle locations = info.locations;
+    std::unique_ptr<IO::Location> folder;
+    if (locations != nullptr && info.index >= 0 && info.index < info.count) {
+        const auto* libraries = reinterpret_cast<const IO::Location*>(*locations);
+        folder.reset(new (std::nothrow) IO::Location(libraries[info.index]));
+    }
+    for (Int32 i = 0; locations != nullptr && i < info.count; ++i)
+        reinterpret_cast<IO::Location*>(*locations)[i].~Location();
+    BMKillHandle(&locations);
+    if (!folder) return nullptr;
+    while (!path.empty()) {
+        const std::size_t colon = path.find(':');
+        const std::string name = path.substr(0, colon);
+        path = colon == std::string::npos ? std::string() : path.substr(colon + 1);
+        IO::Location next = *folder;
+        if (next.AppendToLocal(IO::Name(name.c_str())) != NoError) return nullptr;
+        const GSErrCode created = IO::fileSystem.CreateFolder(next);
+        if (created != NoError && created != IO::EntryExists) return nullptr; // an existing folder is fine
+        *folder = next;
+    }
+    return folder.release();
 }
 
 bool Archi_application::create_uuid_string(std::string& out) {

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace IO {
+class Location;
+}
+
 namespace Archi_frame {
 
 class Archi_environment;
@@ -97,6 +101,13 @@ public:
     bool view_option(UInt8& out) const;             // true when the host refused
     bool set_view_option(UInt8 value) const;        // true when the host refused; false for values but 1, 2
     bool request_print(UInt16 value, UInt8 first, UInt8 second) const; // false when the host refuses
+    // The project file's full path ("C:\\Untitled" for an untitled project), and its name without
+    // extension ("Untitled"); "" when the host cannot say.
+    std::string project_path() const;
+    std::string project_name() const;
+    // The folder `path` (folder names separated by ":") below the host's library folder, created as
+    // needed; owned by the caller. Null when the host has no library or a folder cannot be made.
+    IO::Location* own_library_folder(std::string path) const;
     // A new GUID text; false (text unchanged) when none can be made.
     static bool create_uuid_string(std::string& out);
 

@@ -40,6 +40,8 @@ public:
 
     // Menu item flags that 'GMIF' reads and 'SMIF' writes, keyed by (menu id, item index).
     std::map<std::pair<Int32, Int32>, Int32> menu_item_flags;
+    // Item texts 'SMIT' set; other items show their registered text.
+    std::map<std::pair<Int32, Int32>, std::string> menu_item_texts;
     // The edit operation that host_get_edit_operation reports (160 bytes); none when empty.
     std::vector<unsigned char> edit_operation;
     Int32 entry_hook_calls = 0;

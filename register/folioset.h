@@ -65,6 +65,37 @@ public:
     void mark_sent() { sent_ = true; }
     void clear_sent() { sent_ = false; }
 
+    // --- The issue timeline. ---
+
+    // Appends a new issue; when older issues still hold unreleased revisions the user chooses how to
+    // carry them into it. False, nothing changed, only when the user cancels.
+    bool add_issue(std::string code, std::string description, std::string creator, UInt32 date,
+                   bool group_by_release);
+    // A register without issues gets the initial issue, numbering from "A"; otherwise nothing.
+    void ensure_initial_issue();
+    // Takes the latest issue back with its releases, its revisions and every layout's links and entries
+    // of it. False for a register without issues.
+    bool delete_latest_issue();
+    // Moves every revision of the older issues that is neither locked nor abandoned into the latest
+    // issue; nothing with fewer than two issues. A latest issue whose index names no issue raises
+    // Archi_except_badindex ("add_only_vector<T>::operator[]").
+    void carry_forward_revisions();
+
+    // --- The dialog snapshot: taken when a register dialog opens, put back on Cancel and dropped on
+    // OK. It covers the issues, layouts, packages, recipients and the base code. ---
+
+    void take_snapshot();
+    // Puts the snapshot back and empties it; nothing without a snapshot taken. An empty snapshot base
+    // code leaves the base code as it is.
+    void restore_snapshot();
+    void discard_snapshot();
+    bool has_snapshot() const { return snapshot_taken_; }
+
+    // The project closed: the register is as new, so nothing carries into the next project.
+    void close_project();
+    // Empties the issue, layout, package and recipient lists.
+    void clear_lists();
+
     // Copies taken before a register dialog and put back or emptied when it closes.
     add_only_vector<issue_record>& snapshot_issues() { return snapshot_issues_; }
     add_only_vector<layout_record>& snapshot_layouts() { return snapshot_layouts_; }
@@ -137,6 +168,7 @@ private:
     add_only_vector<package_record> snapshot_packages_;
     add_only_vector<recipient_record> snapshot_recipients_;
     std::string snapshot_base_code_;
+    bool snapshot_taken_ = false;
     transmittal_form_view form_view_;
     std::vector<revision_record> stored_revisions_;
     std::vector<layout_revision> stored_links_;

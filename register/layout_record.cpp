@@ -1,13 +1,68 @@
 #include "register/layout_record.h"
 
+#include "addon/host_calls.h"
+#include "framework/text.h"
+#include "platform/acapi/records/navigator_records.h"
+#include "platform/gsroot/gs_guid.h"
 #include "register/folioset.h"
 #include "register/module_data_stream.h"
+#include "register/paper_size.h"
 #include "register/register_services.h"
+#include "register/register_texts.h"
 #include "register/release_record.h"
 #include "register/revision_code.h"
 #include "register/revision_record.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
+
+constexpr Int32 external_layouts_text = 30;
+
+// The string table's text, or the built-in English one while the table lacks the entry.
+std::string external_layouts_name() {
+    std::string text = register_string(external_layouts_text);
+    return text.empty() ? "External Layouts" : text;
+}
+
+// A zero-terminated text of a host record; a field that the host filled to the end stops there.
+template <std::size_t N> std::string record_text(const char (&field)[N]) {
+    return std::string(field, std::find(field, field + N, '\0'));
+}
+
+template <std::size_t N> std::string record_wide_text(const GS::UniChar (&field)[N]) {
+    std::size_t length = 0;
+    while (length < N && field[length] != 0)
+        ++length;
+    return Archi_frame::unicode_to_ansi(Archi_frame::wide_string(field, length));
+}
+
+// The navigator item of a GUID text; false when the text is no GUID or the host does not know it.
+bool navigator_item_of(const std::string& guid_text, API_NavigatorItem& item) {
+    GS::Guid guid;
+    if (guid.ConvertFromString(guid_text.c_str()) != NoError) return false;
+    API_Guid host_guid = to_api_guid(guid);
+    std::memset(&item, 0, sizeof item);
+    return host_environment_request(four_char_code("GNIT"), &host_guid, &item, nullptr) == NoError;
+}
+
+bool database_info_of(const API_DatabaseUnId& id, API_DatabaseInfo& info) {
+    std::memset(&info, 0, sizeof info);
+    set_database_unid(info, id);
+    return host_database_request(four_char_code("GDBI"), &info, nullptr, nullptr) == NoError;
+}
+
+// The subsets around the item, innermost last; each after a backslash with the whole path.
+std::string enclosing_subsets(const API_Guid& item, bool whole_path) {
+    API_NavigatorItem parent;
+    std::memset(&parent, 0, sizeof parent);
+    API_Guid guid = item;
+    if (host_environment_request(four_char_code("GNPI"), &guid, &parent, nullptr) != NoError) return {};
+    if (parent.item_type != API_SubsetItem) return {};
+    if (!whole_path) return record_text(parent.name);
+    return enclosing_subsets(parent.guid, true) + "\\" + record_text(parent.name);
+}
 
 bool is_code_blank(char c) {
     return c == ' ' || c == '\t' || c == '\0' || c == '\r';
@@ -74,6 +129,89 @@ void layout_record::set_base_code(std::string code) {
 void layout_record::mark_deleted() {
     deleted_ = true;
     modified_ = true;
+}
+
+void layout_record::set_title(std::string title) {
+    if (type_ != external_layout) return;
+    title_ = std::move(title);
+    modified_ = true;
+}
+
+void layout_record::set_reference(std::string reference) {
+    if (type_ != external_layout) return;
+    reference_ = std::move(reference);
+    modified_ = true;
+}
+
+UInt64 layout_record::database_id() const {
+    API_NavigatorItem item;
+    if (type_ != internal_layout || !navigator_item_of(guid_, item)) return 0;
+    return database_id_value(database_unid(item.database));
+}
+
+bool layout_record::is_deleted() const {
+    if (type_ != internal_layout) return deleted_;
+    API_NavigatorItem item;
+    return !navigator_item_of(guid_, item);
+}
+
+std::string layout_record::lookup_title() const {
+    API_NavigatorItem item;
+    if (type_ != internal_layout || !navigator_item_of(guid_, item)) return title_;
+    return record_text(item.name);
+}
+
+std::string layout_record::lookup_reference() const {
+    API_NavigatorItem item;
+    if (type_ != internal_layout || !navigator_item_of(guid_, item)) return reference_;
+    return record_text(item.ui_id);
+}
+
+std::string layout_record::title() {
+    if (type_ == internal_layout) title_ = lookup_title();
+    return title_;
+}
+
+std::string layout_record::reference() {
+    if (type_ == internal_layout) reference_ = lookup_reference();
+    return reference_;
+}
+
+std::string layout_record::display_name() {
+    const std::string number = reference();
+    return number + " " + title();
+}
+
+std::string layout_record::master_layout_name() const {
+    if (type_ != internal_layout) return {};
+    API_DatabaseInfo layout;
+    if (!database_info_of(database_unid_of(database_id()), layout)) return {};
+    API_DatabaseInfo master;
+    if (!database_info_of(layout.master_id, master)) return {};
+    return record_wide_text(master.name);
+}
+
+std::string layout_record::paper_size_name() const {
+    if (type_ != internal_layout) return {};
+    API_LayoutInfo info;
+    std::memset(&info, 0, sizeof info);
+    API_DatabaseUnId id = database_unid_of(database_id());
+    if (host_environment_request(four_char_code("GLAY"), &info, &id, nullptr) != NoError) return {};
+    return ::paper_size_name(info.paper_width, info.paper_height);
+}
+
+std::string layout_record::subset_name() const {
+    if (type_ != internal_layout) return external_layouts_name();
+    GS::Guid guid;
+    if (guid.ConvertFromString(guid_.c_str()) != NoError) return {};
+    return enclosing_subsets(to_api_guid(guid), false);
+}
+
+std::string layout_record::subset_path() const {
+    if (type_ != internal_layout) return external_layouts_name();
+    GS::Guid guid;
+    if (guid.ConvertFromString(guid_.c_str()) != NoError) return {};
+    return enclosing_subsets(to_api_guid(guid), true);
 }
 
 layout_revision* layout_record::link_of_revision(const revision_record& revision) {
@@ -184,10 +322,35 @@ void layout_record::advance_base_code() {
         is_blank_code(latest) ? folioset::instance()->base_code() : revision_code(latest).next().text();
 }
 
+void layout_record::renumber_from_issue(Int32 first) {
+    revision_code code(base_code_);
+    const Int32 last = folioset::instance()->issue_count() - 1;
+    for (Int32 issue = first; issue <= last; ++issue)
+        for (auto& [key, entry] : releases_)
+            if (!entry.deleted() && entry.issue_index() == issue) renumber_release(issue, entry, code);
+    base_code_ = code.text();
+    renumber_revisions();
+}
+
+void layout_record::renumber_release(Int32 issue_index, layout_release& entry, revision_code& code) {
+    for (auto& [key, link] : links_) {
+        if (!link.is_released() || link.issue_index() != issue_index) continue;
+        if (link.release_index() != entry.release_index()) continue;
+        entry.set_code(code.text());
+        link.set_code(code.text());
+        if (!link.revision().abandoned()) code = code.next();
+    }
+}
+
 void layout_record::drop_old_unreleased_links() {
     const Int32 issues = folioset::instance()->issue_count();
     for (auto& [key, link] : links_)
         if (!link.is_released() && link.issue_index() < issues - 1) link.mark_removed();
+}
+
+void layout_record::drop_issue(Int32 issue_index) {
+    std::erase_if(links_, [&](const auto& item) { return item.second.issue_index() == issue_index; });
+    std::erase_if(releases_, [&](const auto& item) { return item.second.issue_index() == issue_index; });
 }
 
 void layout_record::copy_revision_links(const revision_record& old, const revision_record& copy) {
@@ -237,6 +400,51 @@ std::string layout_record::lowest_code_in_issue(Int32 issue_index) const {
         if (lowest.empty() || revision_code::compare(lowest, link.code()) > 0) lowest = link.code();
     }
     return lowest;
+}
+
+layout_record* find_layout_by_guid(add_only_vector<layout_record>& layouts, const std::string& guid) {
+    for (layout_record& layout : layouts)
+        if (layout.guid() == guid) return &layout;
+    return nullptr;
+}
+
+std::vector<layout_record*> collect_external_layouts(add_only_vector<layout_record>& layouts) {
+    std::vector<layout_record*> external;
+    for (layout_record& layout : layouts)
+        if (layout.type() == layout_record::external_layout) external.push_back(&layout);
+    return external;
+}
+
+std::vector<layout_record> copy_layout_list(const add_only_vector<layout_record>& layouts) {
+    return std::vector<layout_record>(layouts.begin(), layouts.end());
+}
+
+layout_record& add_external_layout(add_only_vector<layout_record>& layouts, std::string title,
+                                   std::string reference, std::string base_code) {
+    layouts.push_back(layout_record(std::move(title), std::move(reference), std::move(base_code)));
+    layout_record& layout = layouts.back();
+    layout.set_index(Int32(layouts.size() - 1));
+    return layout;
+}
+
+void renumber_all_layouts(add_only_vector<layout_record>& layouts) {
+    for (layout_record& layout : layouts)
+        layout.renumber_revisions();
+}
+
+void advance_all_layout_base_codes(add_only_vector<layout_record>& layouts) {
+    for (layout_record& layout : layouts)
+        layout.advance_base_code();
+}
+
+void renumber_layouts_from_issue(add_only_vector<layout_record>& layouts, Int32 first_issue) {
+    for (layout_record& layout : layouts)
+        layout.renumber_from_issue(first_issue);
+}
+
+void drop_issue_from_layouts(add_only_vector<layout_record>& layouts, Int32 issue_index) {
+    for (layout_record& layout : layouts)
+        layout.drop_issue(issue_index);
 }
 
 std::vector<layout_record*> collect_internal_layouts(add_only_vector<layout_record>& layouts) {

@@ -1,9 +1,7 @@
 // One layout of the register: a layout of the host's layout book (internal) or a document issued with
 // the project that is not drawn in it (external). It keeps its release entries and its revision links,
-// and derives the links' revision codes from its base code.
-//
-// This holds the record, its stored form and its link operations; the lookups of internal layouts in the
-// host's layout book (title, reference, database, subsets) are not here yet.
+// and derives the links' revision codes from its base code. An internal layout is found again in the
+// layout book by its navigator item's GUID whenever its name, number, database or subsets are asked for.
 #pragma once
 
 #include "platform/gsroot/gs_types.h"
@@ -16,6 +14,7 @@
 
 class module_data_stream;
 class release_record;
+class revision_code;
 class revision_record;
 
 class layout_record {
@@ -38,6 +37,36 @@ public:
 
     void set_base_code(std::string code);
     void mark_deleted();
+    // Only an external layout takes a typed title or reference (and is marked modified); an internal
+    // layout's come from the layout book.
+    void set_title(std::string title);
+    void set_reference(std::string reference);
+
+    // --- Look-ups in the layout book. External layouts never ask the host; none of these raises. ---
+
+    // The host's id of the layout's database; 0 for an external layout or a GUID the book does not hold.
+    UInt64 database_id() const;
+    // Internal: the layout book no longer holds the GUID (the stored flag is not consulted); external:
+    // the deleted flag.
+    bool is_deleted() const;
+    // The navigator item's name and ID text; the stored text when the item cannot be read.
+    std::string lookup_title() const;
+    std::string lookup_reference() const;
+    // As the look-ups, keeping the answer as the stored text.
+    std::string title();
+    std::string reference();
+    // Reference, one space, title; both refreshed.
+    std::string display_name();
+    // The name of the layout's master layout; empty for an external layout or when a look-up fails.
+    std::string master_layout_name() const;
+    // The name of the layout's sheet size ("Custom" when it is none of the standard ones); empty for an
+    // external layout or when the host gives no layout info.
+    std::string paper_size_name() const;
+    // The subset that holds the layout directly, and every enclosing subset outermost first, each after
+    // a backslash; empty outside any subset or when a look-up fails; "External Layouts" for an external
+    // layout.
+    std::string subset_name() const;
+    std::string subset_path() const;
 
     // Links and entries by key; null when there is none (removed links and deleted entries included).
     layout_revision* link_of_revision(const revision_record& revision);
@@ -65,8 +94,16 @@ public:
     void renumber_revisions();
     // The base code follows the highest released code, or the register's base code.
     void advance_base_code();
+    // Renumbers the released codes of issue `first` and the later ones consecutively from the base
+    // code, transmittal by transmittal; the base code then follows them, and the unreleased links after.
+    void renumber_from_issue(Int32 first);
+    // Gives the links of issue `issue_index` released in the entry's release, and the entry, consecutive
+    // codes from `code`, which is advanced past them; a link of a deleted revision shares the next code.
+    void renumber_release(Int32 issue_index, layout_release& entry, revision_code& code);
     // Removes the unreleased links of every issue but the newest.
     void drop_old_unreleased_links();
+    // Forgets every link and release entry of the issue.
+    void drop_issue(Int32 issue_index);
     // New links to `copy` beside the present links to `old`.
     void copy_revision_links(const revision_record& old, const revision_record& copy);
     // Every link to `old` becomes a link to `moved`.
@@ -110,7 +147,20 @@ private:
 
 // --- Operations on a layout list, in index order. ---
 
+// The first layout of either type whose GUID text equals `guid` byte for byte; null when none does.
+layout_record* find_layout_by_guid(add_only_vector<layout_record>& layouts, const std::string& guid);
 std::vector<layout_record*> collect_internal_layouts(add_only_vector<layout_record>& layouts);
+std::vector<layout_record*> collect_external_layouts(add_only_vector<layout_record>& layouts);
+// A copy of every layout, deleted ones included.
+std::vector<layout_record> copy_layout_list(const add_only_vector<layout_record>& layouts);
+// Appends a new external layout numbered by its position (an empty base code takes the register's) and
+// answers it.
+layout_record& add_external_layout(add_only_vector<layout_record>& layouts, std::string title,
+                                   std::string reference, std::string base_code);
+void renumber_all_layouts(add_only_vector<layout_record>& layouts);
+void advance_all_layout_base_codes(add_only_vector<layout_record>& layouts);
+void renumber_layouts_from_issue(add_only_vector<layout_record>& layouts, Int32 first_issue);
+void drop_issue_from_layouts(add_only_vector<layout_record>& layouts, Int32 issue_index);
 void drop_all_old_unreleased_links(add_only_vector<layout_record>& layouts);
 void copy_revision_links_all(add_only_vector<layout_record>& layouts, const revision_record& old,
                              const revision_record& copy);

@@ -1,8 +1,10 @@
 // velmoran-host: the stand-in host on the command line.
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
+#include "host/cli/session.h"
 #include "host/loader/registrations.h"
 #include "host/operations/function_table.h"
+#include "host/project/project_file.h"
 #include "platform/io/io_file_system.h"
 
 #include <cstdio>
@@ -19,6 +21,11 @@ Commands:
   load MODULE [--menu PATH]...
                   load an add-on module, bind it, run its entries, list what it registered,
                   and choose the given menu items ("Velmoran/Revisions/Amendry...")
+  project FILE    read a project file and list its databases and their elements
+
+  run PROJECT SCRIPT [--save FILE] [--module MODULE]
+                  open a project file, load the add-on (by default the one beside this program),
+                  play the script's steps and optionally save the project
 
 Options:
   --home DIR      root of the host's special folders (default: $VELMORAN_HOST_HOME)
@@ -116,6 +123,14 @@ int load_command(const std::string& path, const std::vector<std::string>& menu_i
     return status;
 }
 
+// The add-on module installed beside the program, in its tools folder.
+std::string default_module_path(const char* program) {
+    std::string path = program;
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    return folder + "/VelmoranTools/Velmoran Revisions.apx";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -164,6 +179,38 @@ int main(int argc, char** argv) {
             menu_items.push_back(args[++i]);
         }
         return load_command(module, menu_items);
+    }
+    if (command == "project") {
+        if (i + 1 != args.size()) {
+            std::cerr << "velmoran-host: project takes one project file\n";
+            return 2;
+        }
+        std::string error;
+        if (!host::load_project_file(args[i], host::state().project, error)) {
+            std::cerr << "velmoran-host: " << error << "\n";
+            return 1;
+        }
+        std::cout << host::project_summary(host::state().project);
+        return 0;
+    }
+    if (command == "run") {
+        if (i + 2 > args.size()) {
+            std::cerr << "velmoran-host: run takes a project file and a script\n";
+            return 2;
+        }
+        host::session_options options;
+        options.project_path = args[i++];
+        options.script_path = args[i++];
+        options.module_path = default_module_path(argv[0]);
+        for (; i < args.size(); ++i) {
+            if (i + 1 >= args.size() || (args[i] != "--save" && args[i] != "--module")) {
+                std::cerr << "velmoran-host: unexpected '" << args[i] << "'\n";
+                return 2;
+            }
+            (args[i] == "--save" ? options.save_path : options.module_path) = args[i + 1];
+            ++i;
+        }
+        return host::run_session(options);
     }
     std::cerr << "velmoran-host: unknown command '" << command << "'\n" << usage;
     return 2;

@@ -3,10 +3,15 @@
 #include "host/operations/project.h"
 
 #include "host/host_state.h"
+#include "host/operations/databases.h"
+#include "host/operations/elements.h"
 #include "host/operations/function_table.h"
+#include "host/operations/navigator.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_memory.h"
+
+#include "platform/io/io_location.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,8 +36,12 @@ GSErrCode project_info(void* record, void*, void*) {
     info->untitled = project().untitled;
     info->teamwork = project().teamwork;
     info->user_id = project().current_user;
-    info->location = nullptr;
-    info->teamwork_location = nullptr;
+    // The locations stay valid until the next 'PROJ', as the host's own do.
+    static IO::Location file, shared;
+    file = IO::Location(project().file_path.c_str());
+    shared = IO::Location(project().teamwork_path.c_str());
+    info->location = project().file_path.empty() ? nullptr : &file;
+    info->teamwork_location = project().teamwork_path.empty() ? nullptr : &shared;
     return NoError;
 }
 
@@ -57,6 +66,21 @@ GSErrCode sharing_info(void* record, void*, void*) {
     return NoError;
 }
 
+GSErrCode library_info(void* record, void*, void*) {
+    if (record == nullptr) return APIERR_GENERAL;
+    auto* info = static_cast<API_LibraryInfo*>(record);
+    const auto& libraries = project().libraries;
+    if (libraries.empty()) return APIERR_GENERAL;
+    GSHandle handle = BMAllocateHandle(GSSize(libraries.size() * sizeof(IO::Location)), ALLOCATE_CLEAR, 0);
+    if (handle == nullptr) return APIERR_GENERAL;
+    for (std::size_t i = 0; i < libraries.size(); ++i)
+        new (*handle + i * sizeof(IO::Location)) IO::Location(libraries[i].c_str());
+    info->count = Int32(libraries.size());
+    info->locations = handle;
+    info->index = project().own_library;
+    return NoError;
+}
+
 GSErrCode suspend_groups_state(void* out, void*, void*) {
     if (out == nullptr) return APIERR_GENERAL;
     *static_cast<UInt8*>(out) = project().groups_suspended;
@@ -77,20 +101,6 @@ GSErrCode change_view_options(void* options, void* attribute, void*) {
     return NoError;
 }
 
-namespace {
-
-GSErrCode window_record(const window_info& window, void* record) {
-    if (record == nullptr) return APIERR_GENERAL;
-    auto* info = static_cast<API_DatabaseInfo*>(record);
-    info->type_code = window.type_code;
-    info->database_id = window.database_id;
-    return NoError;
-}
-
-} // namespace
-
-GSErrCode current_database(void* record, void*, void*) { return window_record(project().current_database, record); }
-GSErrCode front_window(void* record, void*, void*) { return window_record(project().front_window, record); }
 
 GSErrCode stvs(void* value, void*, void*) {
     project().stvs_calls.push_back(Int32(reinterpret_cast<std::intptr_t>(value)));
@@ -111,18 +121,38 @@ const selector_entry environment_selectors[] = {
     {four_char_code("PROJ"), project_info},
     {four_char_code("SHAR"), sharing_info},
     {four_char_code("ISSG"), suspend_groups_state},
+    {four_char_code("GLIB"), library_info},
     {four_char_code("GDOP"), get_view_options},
     {four_char_code("CDOP"), change_view_options},
+    {four_char_code("GSTO"), get_stories},
+    {four_char_code("CSTO"), change_story},
+    {four_char_code("GNIT"), navigator_item},
+    {four_char_code("GNPI"), navigator_parent_item},
+    {four_char_code("SNVI"), search_navigator_items},
+    {four_char_code("GLAY"), layout_info},
 };
 
 const selector_entry database_selectors[] = {
-    {four_char_code("GDAT"), current_database},
-    {four_char_code("GWIN"), front_window},
+    {four_char_code("GDAT"), get_current_database},
+    {four_char_code("GWIN"), get_front_window},
     {four_char_code("STVS"), stvs},
+    {four_char_code("CDAT"), change_database},
+    {four_char_code("GDBI"), get_database_info},
+    {four_char_code("NDAT"), new_database},
+    {four_char_code("GLDI"), get_layout_databases},
+    {four_char_code("GMDI"), get_master_databases},
+    {four_char_code("GSCL"), get_drawing_scale},
+    {four_char_code("CDRS"), change_drawing_scale},
+    {four_char_code("RBDB"), rebuild_database},
+    {four_char_code("GZOM"), get_zoom},
+    {four_char_code("SZOM"), set_zoom},
 };
 
 const selector_entry automation_selectors[] = {
     {four_char_code("PRNT"), print},
+    {four_char_code("CHWD"), change_window},
+    {four_char_code("RBLD"), rebuild_window},
+    {four_char_code("DOOM"), doom},
 };
 
 } // namespace
@@ -187,7 +217,9 @@ GSErrCode host_op_teamwork_release_right(API_AddonToken, const void* component_g
     return NoError;
 }
 
-GSErrCode host_op_element_tool(API_AddonToken, const void*, Int32 count, UInt32 command, void*) {
+GSErrCode host_op_element_tool(API_AddonToken, const void* guids, Int32 count, UInt32 command, void*) {
+    if (command == four_char_code("LOCK") || command == four_char_code("ULCK"))
+        return host::lock_elements(guids, count, command == four_char_code("LOCK"));
     if (command == four_char_code("SUSP") && count == 0) {
         host::project().groups_suspended = !host::project().groups_suspended;
         return NoError;

@@ -7,11 +7,10 @@ namespace host {
 
 GSErrCode project_info(void* record, void*, void*);
 GSErrCode sharing_info(void* record, void*, void*);
+GSErrCode library_info(void* record, void*, void*);
 GSErrCode suspend_groups_state(void* out, void*, void*);
 GSErrCode get_view_options(void* options, void* attribute, void*);
 GSErrCode change_view_options(void* options, void* attribute, void*);
-GSErrCode current_database(void* record, void*, void*);
-GSErrCode front_window(void* record, void*, void*);
 GSErrCode stvs(void* value, void*, void*);
 GSErrCode print(void* record, void*, void*);
 

@@ -1,6 +1,8 @@
 // The stand-in host's in-memory project: what a user's open project holds, as plain values.
 #pragma once
 
+#include "host/project/database_model.h"
+#include "host/project/layout_book.h"
 #include "platform/gsroot/gs_types.h"
 
 #include <array>
@@ -21,6 +23,7 @@ struct teamwork_member {
 struct window_info {
     Int32 type_code = 1; // 1 floor plan, 5 layout
     Int32 database_id = 1;
+    UInt16 window_index = 0;
 };
 
 struct project_model {
@@ -30,6 +33,9 @@ struct project_model {
     std::string file_path;     // module path form ("\" separators)
     std::string teamwork_path; // the shared project's path
     std::vector<teamwork_member> members;
+    // The loaded libraries' folders (module path form), and the one the add-on's own folders go in.
+    std::vector<std::string> libraries;
+    Int32 own_library = 0;
 
     bool teamwork_available = false;
     bool teamwork_online = false;
@@ -47,6 +53,35 @@ struct project_model {
     std::array<UInt8, 72> view_options{};
     Int32 view_options_attribute = 0;
     std::vector<std::array<UInt8, 5>> print_requests;
+
+    // Drawing databases, the floor plan first; `current_database` and `front_window` name one of them.
+    std::vector<database_model> databases = {default_floor_plan()};
+    // The navigator tree of the layout book; its layouts name databases of `databases`.
+    layout_book book;
+    std::vector<story_model> stories = {{0, 0.0, "Ground Floor"}};
+    Int16 active_story = 0;
+    // Attributes by type code; layers are type 2.
+    std::map<UInt32, std::vector<attribute_model>> attributes = {{2, {{1, 0, "Default Layer", {}, {}}}}};
+    // Tool defaults by element type; a type without an entry has a zeroed record on layer 1.
+    std::map<UInt32, element_model> element_defaults;
+    std::vector<element_edit_request> element_edits;
+    // The report window, one line each.
+    std::vector<std::string> report_lines;
+    Int32 doom_requests = 0;
+
+    static database_model default_floor_plan();
+    // The database a request names: type 1 is the floor plan whatever the id; type 5 also finds master
+    // layouts; type 0 finds by id alone. Null when there is none.
+    database_model* find_database(Int32 type_code, UInt16 window_index, Int32 id);
+    database_model* find_database(const window_info& key);
+    // The database with exactly the key's type, window index and id; null when there is none.
+    database_model* find_exact(const window_info& key);
+    // The current database; null when `current_database` names none.
+    database_model* current();
+    static window_info key_of(const database_model& database);
+    attribute_model* find_attribute(UInt32 type_code, Int16 index);
+    // The story of that index; null when there is none.
+    story_model* find_story(Int16 index);
 };
 
 } // namespace host

@@ -3,6 +3,10 @@
 #include "bound_host.h"
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_memory.h"
+#include "platform/io/io_location.h"
+
+#include <filesystem>
+#include <memory>
 
 using namespace Archi_frame;
 
@@ -136,8 +140,10 @@ TEST_F(queries_test, reserve_and_release_a_right) {
 }
 
 TEST_F(queries_test, windows_and_databases) {
-    project().front_window = {5, 12};
-    project().current_database = {1, 3};
+    project().front_window.type_code = 5;
+    project().front_window.database_id = 12;
+    project().current_database.type_code = 1;
+    project().current_database.database_id = 3;
     EXPECT_TRUE(app.front_window_is(5));
     EXPECT_FALSE(app.front_window_is(1));
     EXPECT_TRUE(app.current_database_is_floor_plan());
@@ -184,6 +190,53 @@ TEST_F(queries_test, view_option_and_print) {
     EXPECT_EQ(p[2], 4);
     EXPECT_EQ(p[3], 5);
     EXPECT_EQ(p[4], 1);
+}
+
+TEST_F(queries_test, project_path_and_name) {
+    project().untitled = true;
+    project().file_path = "\\work\\Plans\\House.pln";
+    EXPECT_EQ(app.project_path(), "C:\\Untitled"); // even with a location at hand
+    EXPECT_EQ(app.project_name(), "Untitled");
+    project().untitled = false;
+    EXPECT_EQ(app.project_path(), "\\work\\Plans\\House.pln");
+    EXPECT_EQ(app.project_name(), "House");
+    project().teamwork = true;
+    project().teamwork_path = "\\server\\Shared.pla";
+    EXPECT_EQ(app.project_name(), "Shared");
+    host::state().fail("environment_request", APIERR_GENERAL);
+    EXPECT_EQ(app.project_path(), "");
+}
+
+TEST_F(queries_test, own_library_folder_creates_the_folders_below_the_library) {
+    std::string pattern = "/tmp/library_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    std::string library = pattern;
+    for (char& c : library)
+        if (c == '/') c = '\\';
+    EXPECT_EQ(app.own_library_folder("A"), nullptr); // no library loaded
+    project().libraries = {"\\nowhere", library};
+    project().own_library = 1;
+    Int64 blocks = BMLiveBlockCount();
+    std::unique_ptr<IO::Location> folder(app.own_library_folder("A:B"));
+    ASSERT_TRUE(folder);
+    GS::UniString path;
+    folder->ToPath(&path);
+    EXPECT_EQ(path.ToCStr(), library + "\\A\\B");
+    EXPECT_EQ(BMLiveBlockCount(), blocks);
+    std::unique_ptr<IO::Location> again(app.own_library_folder("A:B")); // existing folders are fine
+    EXPECT_TRUE(again);
+    std::unique_ptr<IO::Location> root(app.own_library_folder(""));
+    ASSERT_TRUE(root);
+    root->ToPath(&path);
+    EXPECT_EQ(path.ToCStr(), library);
+    std::filesystem::remove_all(pattern);
+}
+
+TEST_F(queries_test, menu_item_texts) {
+    host::state().registered.menus.push_back({32401, 0, 0, 0, nullptr});
+    EXPECT_EQ(app.menu_item_text(32401, 1), ""); // no resources registered: no text
+    app.set_menu_item_text(32401, 1, "Renamed");
+    EXPECT_EQ(app.menu_item_text(32401, 1), "Renamed");
 }
 
 TEST(application_uuid, makes_fresh_guid_texts) {

@@ -4,6 +4,7 @@
 #include "platform/gsroot/gs_types.h"
 
 #include <cstddef>
+#include <type_traits>
 
 namespace IO {
 class Location;
@@ -48,18 +49,60 @@ static_assert(offsetof(API_SharingMember, user_id) == 1040);
 static_assert(offsetof(API_SharingMember, connected) == 1042);
 static_assert(sizeof(API_SharingMember) == 1072);
 
-// 'GDAT' current database, 'GWIN' front window.
-struct API_DatabaseInfo {
-    Int32 type_code; // 1 floor plan, 5 layout
-    UInt8 padding0[8];
-    Int32 database_id;
-    UInt8 padding1[1584];
+// The 8-byte database id. Two ids name the same database when their window index and number agree;
+// the first two bytes are the host's and take no part.
+struct API_DatabaseUnId {
+    UInt16 head;         // +0
+    UInt16 window_index; // +2
+    Int32 number;        // +4
 };
+static_assert(offsetof(API_DatabaseUnId, window_index) == 2);
+static_assert(offsetof(API_DatabaseUnId, number) == 4);
+static_assert(sizeof(API_DatabaseUnId) == 8);
+
+inline bool same_database_id(const API_DatabaseUnId& a, const API_DatabaseUnId& b) {
+    return a.window_index == b.window_index && a.number == b.number;
+}
+
+// 'GDAT' current database, 'GWIN' front window, 'CDAT' and 'CHWD' (make current), 'GDBI' (by id),
+// 'NDAT' (create). The database id is the 8 bytes from +8: id_head, window_index, database_id.
+struct API_DatabaseInfo {
+    Int32 type_code; // 1 floor plan, 2 section, 3 detail, 5 layout, 9 master layout, 10 elevation, 12 worksheet
+    UInt8 padding0[4];
+    UInt16 id_head;      // +8
+    UInt16 window_index; // +10
+    Int32 database_id;   // +12
+    API_DatabaseUnId master_id; // +16: a layout's master layout
+    UInt8 padding1[512];
+    char16_t name[256]; // +536: zero-terminated
+    UInt8 padding2[552];
+};
+static_assert(std::is_standard_layout_v<API_DatabaseInfo>);
+static_assert(offsetof(API_DatabaseInfo, type_code) == 0);
+static_assert(offsetof(API_DatabaseInfo, id_head) == 8);
+static_assert(offsetof(API_DatabaseInfo, window_index) == 10);
 static_assert(offsetof(API_DatabaseInfo, database_id) == 12);
+static_assert(offsetof(API_DatabaseInfo, master_id) == 16);
+static_assert(offsetof(API_DatabaseInfo, name) == 536);
+static_assert(offsetof(API_DatabaseInfo, padding2) == 1048);
 static_assert(sizeof(API_DatabaseInfo) == 1600);
 
+inline API_DatabaseUnId database_unid(const API_DatabaseInfo& info) {
+    return {info.id_head, info.window_index, info.database_id};
+}
+inline void set_database_unid(API_DatabaseInfo& info, const API_DatabaseUnId& id) {
+    info.id_head = id.head;
+    info.window_index = id.window_index;
+    info.database_id = id.number;
+}
+
 constexpr Int32 API_FloorPlanDatabase = 1;
+constexpr Int32 API_SectionDatabase = 2;
+constexpr Int32 API_DetailDatabase = 3;
 constexpr Int32 API_LayoutDatabase = 5;
+constexpr Int32 API_MasterLayoutDatabase = 9;
+constexpr Int32 API_ElevationDatabase = 10;
+constexpr Int32 API_WorksheetDatabase = 12;
 
 // 'GDOP' / 'CDOP': byte 35 holds the option value.
 struct API_ViewOptions {
@@ -77,3 +120,17 @@ struct API_PrintRequest {
 };
 static_assert(offsetof(API_PrintRequest, marker) == 4);
 static_assert(sizeof(API_PrintRequest) == 400);
+
+// 'GLIB': the loaded libraries, as IO::Location objects made in place in `locations`; the caller
+// destroys each and frees the handle.
+struct API_LibraryInfo {
+    Int32 count;
+    UInt8 padding0[4];
+    char** locations;
+    UInt8 padding1[16];
+    Int32 index; // the library own_library_folder uses
+    UInt8 padding2[4];
+};
+static_assert(offsetof(API_LibraryInfo, locations) == 8);
+static_assert(offsetof(API_LibraryInfo, index) == 32);
+static_assert(sizeof(API_LibraryInfo) == 40);

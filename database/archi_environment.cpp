@@ -1,0 +1,59 @@
+#include "database/archi_environment.h"
+
+#include "addon/archi_application.h"
+#include "database/archi_drawing.h"
+#include "database/story_list.h"
+
+#include <new>
+
+namespace Archi_frame {
+
+Archi_environment::Archi_environment(UInt32 database_id, UInt64 owner)
+    : database_id_(database_id), value_store_owner(owner) {}
+
+Archi_environment::~Archi_environment() {
+    delete plan_;
+    delete stories;
+}
+
+Archi_plan* Archi_environment::plan(bool no_scan) {
+    if (plan_ == nullptr) plan_ = new (std::nothrow) Archi_plan(this, no_scan);
+    return plan_;
+}
+
+Archi_frame::story_list* Archi_environment::story_list() {
+    if (stories == nullptr) stories = new (std::nothrow) Archi_frame::story_list();
+    return stories;
+}
+
+void Archi_environment::clear_selection_cache() {
+    if (Archi_plan* drawing = plan()) drawing->clear_selection_cache();
+}
+
+namespace {
+
+Archi_environment* make(UInt32 database_id, UInt64 owner_word) {
+    return new (std::nothrow) Archi_environment(database_id, owner_word);
+}
+
+void destroy(Archi_environment* environment) {
+    delete environment;
+}
+
+void clear_selection(Archi_environment* environment) {
+    if (environment != nullptr) environment->clear_selection_cache();
+}
+
+void set_owner(Archi_environment* environment, UInt64 owner_word) {
+    if (environment != nullptr) environment->set_owner_data(owner_word);
+}
+
+const environment_factory the_factory{&make, &destroy, &clear_selection, &set_owner};
+
+} // namespace
+
+void install_environment_factory() {
+    Archi_application::set_environment_factory(&the_factory);
+}
+
+} // namespace Archi_frame

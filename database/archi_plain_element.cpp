@@ -1,0 +1,64 @@
+#include "database/archi_plain_element.h"
+
+#include "addon/host_calls.h"
+
+namespace Archi_frame {
+namespace {
+
+// The stored memo of an element that has one (null for one that has none, or is not stored); false
+// when it cannot be read.
+bool stored_memo(Archi_element& element, const API_Elem_Head& header, API_ElementMemo& memo, bool& have) {
+    have = false;
+    if (!header.has_memo || header.index == 0) return true;
+    if (!element.get_memo(memo)) return false;
+    have = true;
+    return true;
+}
+
+} // namespace
+
+Archi_plain_element::Archi_plain_element(UInt32 type_code) : Archi_element(type_code) {
+    get_default_record(record_, type_code);
+}
+
+Archi_plain_element::Archi_plain_element(const API_Element& record, Archi_drawing* database,
+                                         const API_Neig* selection)
+    : Archi_element(record.header, database, selection), record_(record) {}
+
+Archi_element* Archi_plain_element::creator(const API_Element& record, Archi_drawing* database,
+                                            const API_Neig* selection) {
+    return new Archi_plain_element(record, database, selection);
+}
+
+bool Archi_plain_element::store(const API_Element* change_record, API_ElementMemo* memo) {
+    API_ElementMemo own{};
+    bool have = false;
+    if (memo == nullptr && !stored_memo(*this, header, own, have)) return false;
+    const bool stored = Archi_element::store(record_, change_record, have ? &own : memo);
+    if (have) host_dispose_element_memo(&own);
+    return stored;
+}
+
+bool Archi_plain_element::create(Archi_drawing* database) {
+    API_ElementMemo own{};
+    bool have = false;
+    if (!stored_memo(*this, header, own, have)) return false;
+    const bool created = Archi_element::create(record_, have ? &own : nullptr, database);
+    if (have) host_dispose_element_memo(&own);
+    return created;
+}
+
+bool Archi_plain_element::load() {
+    API_Element read{};
+    if (!get_record(read)) return false;
+    record_ = read;
+    header = read.header;
+    return true;
+}
+
+const API_Element& Archi_plain_element::record() {
+    record_.header = header;
+    return record_;
+}
+
+} // namespace Archi_frame

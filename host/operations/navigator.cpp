@@ -1,0 +1,131 @@
+// Host operations on the layout book's navigator: items by GUID, their parents, searches by database,
+// and the layout info of the layout and master-layout databases.
+#include "host/operations/navigator.h"
+
+#include "host/host_state.h"
+#include "platform/acapi/host_table.h"
+#include "platform/acapi/records/navigator_records.h"
+#include "platform/gsroot/ch.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace host {
+namespace {
+
+project_model& project() {
+    return state().project;
+}
+layout_book& book() {
+    return project().book;
+}
+
+// Texts longer than the field are cut, as the host cuts them.
+template <std::size_t N> void copy_text(const std::string& text, char (&field)[N]) {
+    const std::size_t length = std::min(text.size(), N - 1);
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
+
+const database_model* database_of(const layout_book_item& item) {
+    if (!item.has_database()) return nullptr;
+    for (const database_model& database : project().databases)
+        if (database.window_index == item.window_index && database.id == item.database_id) return &database;
+    return nullptr;
+}
+
+void fill_database(API_DatabaseInfo& info, const database_model& database) {
+    info.type_code = database.type_code;
+    info.id_head = database.id_head;
+    info.window_index = database.window_index;
+    info.database_id = database.id;
+    info.master_id.window_index = database.master_window_index;
+    info.master_id.number = database.master_id;
+    const std::size_t n = std::min<std::size_t>(database.name.size(), std::size(info.name) - 1);
+    std::copy_n(database.name.data(), n, info.name);
+}
+
+// A database item shows its database's name, so a renamed layout shows the new name.
+std::string item_name(const layout_book_item& item) {
+    const database_model* database = database_of(item);
+    if (database == nullptr) return item.name;
+    std::string name(database->name.size() * 2 + 1, '\0');
+    const Int32 n =
+        CHUnicode2ANSI(database->name.data(), Int32(database->name.size()), name.data(), Int32(name.size()));
+    name.resize(n < 0 ? 0 : std::size_t(n));
+    return name;
+}
+
+void fill_item(API_NavigatorItem& record, const layout_book_item& item) {
+    std::memset(&record, 0, sizeof record);
+    copy_text(item.id_text, record.ui_id);
+    copy_text(item_name(item), record.name);
+    record.guid = to_api_guid(item.guid);
+    if (const database_model* database = database_of(item)) fill_database(record.database, *database);
+    record.map_id = API_LayoutBookMap;
+    record.item_type = item.item_type;
+}
+
+const layout_book_item* item_of(const void* guid) {
+    return book().find(to_gs_guid(*static_cast<const API_Guid*>(guid)));
+}
+
+} // namespace
+
+GSErrCode navigator_item(void* guid, void* item, void*) {
+    if (guid == nullptr || item == nullptr) return APIERR_GENERAL;
+    const layout_book_item* found = item_of(guid);
+    if (found == nullptr) return APIERR_GENERAL;
+    fill_item(*static_cast<API_NavigatorItem*>(item), *found);
+    return NoError;
+}
+
+GSErrCode navigator_parent_item(void* guid, void* item, void*) {
+    if (guid == nullptr || item == nullptr) return APIERR_GENERAL;
+    const layout_book_item* child = item_of(guid);
+    if (child == nullptr || child->parent.IsNull()) return APIERR_GENERAL;
+    const layout_book_item* parent = book().find(child->parent);
+    if (parent == nullptr) return APIERR_GENERAL;
+    fill_item(*static_cast<API_NavigatorItem*>(item), *parent);
+    return NoError;
+}
+
+GSErrCode search_navigator_items(void* criteria, void* handle, void*) {
+    if (criteria == nullptr || handle == nullptr) return APIERR_GENERAL;
+    const auto& wanted = *static_cast<const API_NavigatorItem*>(criteria);
+    const API_DatabaseUnId id = database_unid(wanted.database);
+    std::vector<const layout_book_item*> found;
+    if (wanted.map_id == API_LayoutBookMap) {
+        for (const layout_book_item& item : book().items)
+            if (item.item_type == wanted.item_type && item.has_database() &&
+                item.window_index == id.window_index && item.database_id == id.number)
+                found.push_back(&item);
+    }
+    GSHandle result = BMAllocateHandle(GSSize(found.size() * sizeof(API_NavigatorItem)), ALLOCATE_CLEAR, 0);
+    if (result == nullptr) return ErrMemoryFull;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        API_NavigatorItem record;
+        fill_item(record, *found[i]);
+        std::memcpy(*result + i * sizeof record, &record, sizeof record);
+    }
+    *static_cast<GSHandle*>(handle) = result;
+    return NoError;
+}
+
+GSErrCode layout_info(void* record, void* database_id, void*) {
+    if (record == nullptr || database_id == nullptr) return APIERR_GENERAL;
+    const auto& id = *static_cast<const API_DatabaseUnId*>(database_id);
+    const layout_book_item* item = book().find_database(id.window_index, id.number);
+    if (item == nullptr) return APIERR_GENERAL;
+    auto& info = *static_cast<API_LayoutInfo*>(record);
+    std::memset(&info, 0, sizeof info);
+    info.paper_width = item->paper_width;
+    info.paper_height = item->paper_height;
+    return NoError;
+}
+
+} // namespace host

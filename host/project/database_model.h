@@ -1,0 +1,107 @@
+// The stand-in host's drawing databases as plain values: the databases of a project (floor plan,
+// sections, elevations, details, worksheets, layouts, master layouts), the elements they hold, the
+// project's stories and its attributes. The operations turn these into host records and back.
+#pragma once
+
+#include "platform/gsroot/gs_guid.h"
+#include "platform/gsroot/gs_types.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct user_data_model {
+    UInt16 version = 0;
+    UInt16 platform_sign = 0x5757;
+    UInt32 flags = 0;
+    UInt32 second_word = 0;
+    std::vector<UInt8> bytes;
+};
+
+// Element index within its type: its position in the type's table, from 1. A deleted element keeps its
+// place, so the indexes of the others stay; new elements go to the end.
+struct element_model {
+    UInt32 type_code = 0;
+    UInt32 variation = 0;
+    Int32 index = 0;
+    GS::Guid guid;
+    GS::Guid group_guid;
+    GS::Guid owner_guid;
+    Int16 story_index = 0;
+    Int16 layer_index = 1;
+    UInt8 drawing_order = 0;
+    Int16 teamwork_owner = 0; // member id of the user who reserved it; 0 free
+    bool locked = false;
+    bool watched = false;
+    bool deleted = false;
+    // The bytes of the record after the header (at most 2664; missing bytes are zero).
+    std::vector<UInt8> kind_record;
+    // Memo parts by memo slot (0 to 42, slot 24 excepted).
+    std::map<Int32, std::vector<UInt8>> memo;
+    std::optional<user_data_model> user_data;
+
+    bool has_memo() const { return !memo.empty(); }
+};
+
+struct database_model {
+    Int32 type_code =
+        1; // 1 floor plan, 2 section, 3 detail, 5 layout, 9 master layout, 10 elevation, 12 worksheet
+    UInt16 id_head = 0;
+    UInt16 window_index = 0;
+    Int32 id = 1;
+    std::u16string name;
+    // A layout's master layout (0: none).
+    UInt16 master_window_index = 0;
+    Int32 master_id = 0;
+    double drawing_scale = 100.0;
+    // The visible part of the drawing: x min, y min, x max, y max.
+    std::array<double, 4> zoom_box{0.0, 0.0, 0.0, 0.0};
+    Int32 rebuilds = 0;
+    // Per element type, the type's table (position = index - 1).
+    std::map<UInt32, std::vector<element_model>> elements;
+    // Selected elements in selection order.
+    std::vector<GS::Guid> selection;
+
+    // The live element of that GUID, or of that type and index; null when there is none.
+    element_model* find(const GS::Guid& guid);
+    const element_model* find(const GS::Guid& guid) const;
+    element_model* find(UInt32 type_code, Int32 index);
+    // Number of table places of the type, deleted ones included.
+    Int32 count(UInt32 type_code) const;
+    // Appends the element to its type's table, giving it the next index and a fresh GUID when it has
+    // none (or one already used); answers the stored element.
+    element_model& add(element_model element);
+    Int32 live_count() const;
+    // Whether any element of the database, deleted ones included, has the GUID.
+    bool guid_in_use(const GS::Guid& guid) const;
+};
+
+struct story_model {
+    Int16 index = 0;
+    double level = 0.0;
+    std::string name; // host code page
+};
+
+// An attribute of the project (layers are type 2); indexes from 1.
+struct attribute_model {
+    Int16 index = 0;
+    Int16 flags = 0;
+    std::string name; // host code page
+    GS::Guid guid;
+    std::vector<UInt8> type_part;
+};
+
+// What the element edit was asked to do, for scripts and tests to inspect.
+struct element_edit_request {
+    std::array<UInt8, 160> command{};
+    std::vector<GS::Guid> elements;
+};
+
+// True for the element type codes the host has element kinds for (1 to 42).
+bool is_element_type(UInt32 type_code);
+
+} // namespace host

@@ -1,0 +1,118 @@
+#include "host/project/layout_book.h"
+
+#include "host/project/project.h"
+#include "platform/gsroot/ch.h"
+
+#include <algorithm>
+
+namespace host {
+namespace {
+
+std::u16string widened(const std::string& text) {
+    std::u16string wide(text.size() + 1, u'\0');
+    const Int32 n = CHANSI2Unicode(text.data(), Int32(text.size()), wide.data(), Int32(wide.size()));
+    wide.resize(n < 0 ? 0 : std::size_t(n));
+    return wide;
+}
+
+database_model& add_database(project_model& project, Int32 type_code, const std::string& name) {
+    Int32 top = 0;
+    for (const database_model& other : project.databases)
+        top = std::max(top, other.id);
+    database_model database;
+    database.type_code = type_code;
+    database.id = top + 1;
+    database.name = widened(name);
+    project.databases.push_back(database);
+    return project.databases.back();
+}
+
+} // namespace
+
+layout_book::layout_book() {
+    add_item(layout_book_item::book, "Layout Book", {});
+    add_item(layout_book_item::master_folder, "Masters", root());
+}
+
+layout_book_item& layout_book::add_item(Int32 item_type, const std::string& name, const GS::Guid& parent) {
+    const UInt32 serial = next_serial++;
+    const UInt8 tail[8] = {
+        0x80, 0, 0, 0, UInt8(serial >> 24), UInt8(serial >> 16), UInt8(serial >> 8), UInt8(serial)};
+    layout_book_item item;
+    item.guid = GS::Guid(0x1A70B000 + serial, 0x0000, 0x4000, tail);
+    // Only the book itself lies outside every item.
+    item.parent = parent.IsNull() && !items.empty() ? root() : parent;
+    item.item_type = item_type;
+    item.name = name;
+    items.push_back(item);
+    return items.back();
+}
+
+GS::Guid layout_book::add_subset(const std::string& name, const GS::Guid& parent) {
+    return add_item(layout_book_item::subset, name, parent).guid;
+}
+
+layout_book_item* layout_book::find(const GS::Guid& guid) {
+    auto it =
+        std::find_if(items.begin(), items.end(), [&](const layout_book_item& i) { return i.guid == guid; });
+    return it == items.end() ? nullptr : &*it;
+}
+
+layout_book_item* layout_book::find_database(UInt16 window_index, Int32 database_id) {
+    auto it = std::find_if(items.begin(), items.end(), [&](const layout_book_item& i) {
+        return i.has_database() && i.window_index == window_index && i.database_id == database_id;
+    });
+    return it == items.end() ? nullptr : &*it;
+}
+
+GS::Guid add_layout(project_model& project, const std::string& name, const std::string& id_text,
+                    double paper_width, double paper_height, const GS::Guid& parent, Int32 master_id) {
+    database_model& database = add_database(project, API_LayoutDatabase, name);
+    database.master_id = master_id;
+    layout_book_item& item = project.book.add_item(layout_book_item::layout, name, parent);
+    item.id_text = id_text;
+    item.window_index = database.window_index;
+    item.database_id = database.id;
+    item.paper_width = paper_width;
+    item.paper_height = paper_height;
+    return item.guid;
+}
+
+Int32 add_master_layout(project_model& project, const std::string& name, double paper_width,
+                        double paper_height) {
+    database_model& database = add_database(project, API_MasterLayoutDatabase, name);
+    layout_book_item& item =
+        project.book.add_item(layout_book_item::master_layout, name, project.book.master_folder());
+    item.window_index = database.window_index;
+    item.database_id = database.id;
+    item.paper_width = paper_width;
+    item.paper_height = paper_height;
+    return database.id;
+}
+
+bool remove_layout_book_item(project_model& project, const GS::Guid& guid) {
+    layout_book& book = project.book;
+    if (book.find(guid) == nullptr || guid == book.root() || guid == book.master_folder()) return false;
+    // Parents come before their children, so one walk collects every descendant.
+    std::vector<const layout_book_item*> doomed;
+    for (const layout_book_item& item : book.items) {
+        const bool inside = std::any_of(doomed.begin(), doomed.end(),
+                                        [&](const layout_book_item* d) { return d->guid == item.parent; });
+        if (item.guid == guid || inside) doomed.push_back(&item);
+    }
+    for (const layout_book_item* item : doomed) {
+        if (!item->has_database()) continue;
+        std::erase_if(project.databases, [&](const database_model& database) {
+            return database.window_index == item->window_index && database.id == item->database_id;
+        });
+    }
+    std::vector<GS::Guid> gone;
+    for (const layout_book_item* item : doomed)
+        gone.push_back(item->guid);
+    std::erase_if(book.items, [&](const layout_book_item& item) {
+        return std::find(gone.begin(), gone.end(), item.guid) != gone.end();
+    });
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,60 @@
+#include "host/project/project.h"
+
+namespace host {
+
+database_model project_model::default_floor_plan() {
+    database_model plan;
+    plan.type_code = 1;
+    plan.id = 1;
+    plan.name = u"Floor Plan";
+    return plan;
+}
+
+database_model* project_model::find_database(Int32 type_code, UInt16 window_index, Int32 id) {
+    for (auto& database : databases) {
+        if (type_code == 1) {
+            if (database.type_code == 1) return &database;
+            continue;
+        }
+        const bool type_fits =
+            type_code == 0 || database.type_code == type_code || (type_code == 5 && database.type_code == 9);
+        if (type_fits && database.window_index == window_index && database.id == id) return &database;
+    }
+    return nullptr;
+}
+
+database_model* project_model::find_database(const window_info& key) {
+    return find_database(key.type_code, key.window_index, key.database_id);
+}
+
+database_model* project_model::find_exact(const window_info& key) {
+    for (auto& database : databases)
+        if (database.type_code == key.type_code && database.window_index == key.window_index &&
+            database.id == key.database_id)
+            return &database;
+    return nullptr;
+}
+
+database_model* project_model::current() {
+    return find_database(current_database);
+}
+
+window_info project_model::key_of(const database_model& database) {
+    return {database.type_code, database.id, database.window_index};
+}
+
+attribute_model* project_model::find_attribute(UInt32 type_code, Int16 index) {
+    auto it = attributes.find(type_code);
+    if (it == attributes.end()) return nullptr;
+    for (auto& attribute : it->second)
+        if (attribute.index == index) return &attribute;
+    return nullptr;
+}
+
+story_model* project_model::find_story(Int16 index) {
+    for (auto& story : stories)
+        if (story.index == index) return &story;
+    return nullptr;
+}
+
+} // namespace host

@@ -1,0 +1,684 @@
+#include "host/project/project_file.h"
+
+#include "platform/acapi/records/element_records.h"
+#include "platform/gsroot/ch.h"
+#include "platform/io/io_posix.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace host {
+namespace {
+
+using json = nlohmann::json;
+
+// Any malformed part of a file ends the read with its message.
+struct bad_file : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) {
+    throw bad_file(where + ": " + what);
+}
+
+// --- Names of element and database kinds as files spell them. ---
+
+struct kind_name {
+    Int32 code;
+    const char* name;
+};
+
+constexpr kind_name element_kinds[] = {
+    {1, "wall"},
+    {2, "column"},
+    {3, "beam"},
+    {4, "window"},
+    {5, "door"},
+    {6, "object"},
+    {7, "lamp"},
+    {8, "slab"},
+    {9, "roof"},
+    {10, "mesh"},
+    {11, "dimension"},
+    {12, "radial dimension"},
+    {13, "level dimension"},
+    {14, "angle dimension"},
+    {15, "text"},
+    {16, "label"},
+    {17, "zone"},
+    {18, "hatch"},
+    {19, "line"},
+    {20, "polyline"},
+    {21, "arc"},
+    {22, "circle"},
+    {23, "spline"},
+    {24, "hotspot"},
+    {25, "cut plane"},
+    {26, "camera"},
+    {28, "group"},
+    {29, "section segment"},
+    {30, "placed drawing"},
+    {32, "detail"},
+    {33, "elevation"},
+    {35, "worksheet"},
+};
+
+constexpr kind_name database_kinds[] = {
+    {1, "floor plan"},    {2, "section"},    {3, "detail"},     {5, "layout"},
+    {9, "master layout"}, {10, "elevation"}, {12, "worksheet"},
+};
+
+template <std::size_t N> const char* name_of(const kind_name (&table)[N], Int32 code) {
+    for (const kind_name& entry : table)
+        if (entry.code == code) return entry.name;
+    return nullptr;
+}
+
+template <std::size_t N> json kind_json(const kind_name (&table)[N], Int32 code) {
+    if (const char* name = name_of(table, code)) return name;
+    return code;
+}
+
+template <std::size_t N>
+Int32 kind_from(const kind_name (&table)[N], const json& value, const std::string& where, Int32 low,
+                Int32 high) {
+    if (value.is_string()) {
+        for (const kind_name& entry : table)
+            if (value.get<std::string>() == entry.name) return entry.code;
+        fail(where, "unknown kind \"" + value.get<std::string>() + "\"");
+    }
+    if (!value.is_number_integer()) fail(where, "a kind is a name or a number");
+    const Int64 code = value.get<Int64>();
+    if (code < low || code > high) fail(where, "kind " + std::to_string(code) + " out of range");
+    return Int32(code);
+}
+
+// --- Typed field access: a missing field gives the default, a field of the wrong type fails. ---
+
+const json* field(const json& object, const char* name) {
+    auto it = object.find(name);
+    return it == object.end() ? nullptr : &*it;
+}
+
+bool get_bool(const json& object, const char* name, bool fallback, const std::string& where) {
+    const json* value = field(object, name);
+    if (value == nullptr) return fallback;
+    if (!value->is_boolean()) fail(where, std::string("\"") + name + "\" is no boolean");
+    return value->get<bool>();
+}
+
+Int64 get_int(const json& object, const char* name, Int64 fallback, Int64 low, Int64 high,
+              const std::string& where) {
+    const json* value = field(object, name);
+    if (value == nullptr) return fallback;
+    if (!value->is_number_integer()) fail(where, std::string("\"") + name + "\" is no integer");
+    if (value->is_number_unsigned() && value->get<UInt64>() > UInt64(high))
+        fail(where, std::string("\"") + name + "\" out of range");
+    const Int64 number = value->get<Int64>();
+    if (number < low || number > high) fail(where, std::string("\"") + name + "\" out of range");
+    return number;
+}
+
+double get_double(const json& object, const char* name, double fallback, const std::string& where) {
+    const json* value = field(object, name);
+    if (value == nullptr) return fallback;
+    if (!value->is_number()) fail(where, std::string("\"") + name + "\" is no number");
+    const double number = value->get<double>();
+    if (!std::isfinite(number)) fail(where, std::string("\"") + name + "\" is no finite number");
+    return number;
+}
+
+std::string get_string(const json& object, const char* name, const std::string& fallback,
+                       const std::string& where) {
+    const json* value = field(object, name);
+    if (value == nullptr) return fallback;
+    if (!value->is_string()) fail(where, std::string("\"") + name + "\" is no text");
+    return value->get<std::string>();
+}
+
+const json& get_array(const json& object, const char* name, const std::string& where) {
+    static const json empty = json::array();
+    const json* value = field(object, name);
+    if (value == nullptr) return empty;
+    if (!value->is_array()) fail(where, std::string("\"") + name + "\" is no list");
+    return *value;
+}
+
+const json& require_object(const json& value, const std::string& where) {
+    if (!value.is_object()) fail(where, "no object");
+    return value;
+}
+
+// --- Texts, GUIDs and bytes. ---
+
+std::u16string wide_of(const std::string& utf8) {
+    return IO::posix::utf16_from_utf8(utf8);
+}
+std::string utf8_of(const std::u16string& wide) {
+    return IO::posix::utf8_from_utf16(wide);
+}
+
+std::string code_page_of(const std::string& utf8, const std::string& where) {
+    const std::u16string wide = wide_of(utf8);
+    if (wide.empty()) return {};
+    std::string out(wide.size() * 2 + 1, '\0');
+    const Int32 n = CHUnicode2ANSI(wide.c_str(), Int32(wide.size()), out.data(), Int32(out.size()));
+    if (n < 0) fail(where, "a name the host's code page cannot hold");
+    out.resize(std::size_t(n));
+    return out;
+}
+
+std::string utf8_of_code_page(const std::string& text) {
+    if (text.empty()) return {};
+    std::u16string wide(text.size() + 1, u'\0');
+    const Int32 n = CHANSI2Unicode(text.c_str(), Int32(text.size()), wide.data(), Int32(wide.size()));
+    wide.resize(n < 0 ? 0 : std::size_t(n));
+    return utf8_of(wide);
+}
+
+GS::Guid guid_of(const std::string& text, const std::string& where) {
+    GS::Guid guid;
+    if (guid.ConvertFromString(text.c_str()) != NoError) fail(where, "\"" + text + "\" is no GUID");
+    return guid;
+}
+
+GS::Guid get_guid(const json& object, const char* name, const std::string& where) {
+    const json* value = field(object, name);
+    if (value == nullptr) return GS::Guid();
+    if (!value->is_string()) fail(where, std::string("\"") + name + "\" is no GUID text");
+    return guid_of(value->get<std::string>(), where);
+}
+
+constexpr char base64_alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64_encode(const std::vector<UInt8>& bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const UInt32 n = (UInt32(bytes[i]) << 16) | (i + 1 < bytes.size() ? UInt32(bytes[i + 1]) << 8 : 0) |
+                         (i + 2 < bytes.size() ? UInt32(bytes[i + 2]) : 0);
+        out += base64_alphabet[(n >> 18) & 63];
+        out += base64_alphabet[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? base64_alphabet[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? base64_alphabet[n & 63] : '=';
+    }
+    return out;
+}
+
+std::vector<UInt8> base64_decode(const std::string& text, const std::string& where) {
+    if (text.size() % 4 != 0) fail(where, "base64 text of a length that is no multiple of 4");
+    std::vector<UInt8> out;
+    out.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        UInt32 n = 0;
+        int padding = 0;
+        for (std::size_t j = 0; j < 4; ++j) {
+            const char c = text[i + j];
+            UInt32 value = 0;
+            if (c == '=' && i + 4 == text.size() && j >= 2) {
+                ++padding;
+            } else {
+                const char* p = c == 0 ? nullptr : std::strchr(base64_alphabet, c);
+                if (p == nullptr || padding != 0) fail(where, "no base64 text");
+                value = UInt32(p - base64_alphabet);
+            }
+            n = (n << 6) | value;
+        }
+        out.push_back(UInt8(n >> 16));
+        if (padding < 2) out.push_back(UInt8(n >> 8));
+        if (padding < 1) out.push_back(UInt8(n));
+    }
+    return out;
+}
+
+std::vector<UInt8> get_bytes(const json& object, const char* name, std::size_t limit,
+                             const std::string& where) {
+    const std::string text = get_string(object, name, "", where);
+    std::vector<UInt8> bytes = base64_decode(text, where);
+    if (bytes.size() > limit) fail(where, std::string("\"") + name + "\" holds too many bytes");
+    return bytes;
+}
+
+std::vector<UInt8> trimmed(std::vector<UInt8> bytes) {
+    while (!bytes.empty() && bytes.back() == 0)
+        bytes.pop_back();
+    return bytes;
+}
+
+// --- Reading. ---
+
+window_info read_key(const json& value, const std::string& where) {
+    require_object(value, where);
+    window_info key;
+    key.type_code = kind_from(database_kinds, value.contains("type") ? value["type"] : json(1), where, 1, 99);
+    key.database_id = Int32(get_int(value, "id", 1, INT32_MIN, INT32_MAX, where));
+    key.window_index = UInt16(get_int(value, "window_index", 0, 0, 0xFFFF, where));
+    return key;
+}
+
+element_model read_element(const json& value, const std::string& where) {
+    require_object(value, where);
+    element_model element;
+    if (!value.contains("type")) fail(where, "an element needs a \"type\"");
+    element.type_code =
+        UInt32(kind_from(element_kinds, value["type"], where, 1, Int32(api_last_element_type)));
+    element.guid = get_guid(value, "guid", where);
+    element.variation = UInt32(get_int(value, "variation", 0, 0, UINT32_MAX, where));
+    element.story_index = Int16(get_int(value, "story", 0, INT16_MIN, INT16_MAX, where));
+    element.layer_index = Int16(get_int(value, "layer", 1, INT16_MIN, INT16_MAX, where));
+    element.drawing_order = UInt8(get_int(value, "drawing_order", 0, 0, 255, where));
+    element.group_guid = get_guid(value, "group", where);
+    element.owner_guid = get_guid(value, "owner", where);
+    element.teamwork_owner = Int16(get_int(value, "reserved_by", 0, INT16_MIN, INT16_MAX, where));
+    element.locked = get_bool(value, "locked", false, where);
+    element.watched = get_bool(value, "watched", false, where);
+    element.kind_record = get_bytes(value, "record", sizeof(API_Element::kind_record), where);
+    if (const json* memo = field(value, "memo")) {
+        require_object(*memo, where + " memo");
+        for (const auto& [key, part] : memo->items()) {
+            const std::string part_where = where + " memo part " + key;
+            char* end = nullptr;
+            const long slot = std::strtol(key.c_str(), &end, 10);
+            if (key.empty() || *end != 0 || slot < 0 || slot >= api_memo_slot_count ||
+                slot == api_memo_pointer_slot)
+                fail(part_where, "no memo slot");
+            if (!part.is_string()) fail(part_where, "a memo part is base64 text");
+            element.memo[Int32(slot)] = base64_decode(part.get<std::string>(), part_where);
+        }
+    }
+    if (const json* data = field(value, "user_data")) {
+        const std::string data_where = where + " user data";
+        require_object(*data, data_where);
+        user_data_model user_data;
+        user_data.version = UInt16(get_int(*data, "version", 0, 0, 0xFFFF, data_where));
+        user_data.platform_sign = UInt16(get_int(*data, "platform", 0x5757, 0, 0xFFFF, data_where));
+        user_data.flags = UInt32(get_int(*data, "flags", 0, 0, UINT32_MAX, data_where));
+        user_data.second_word = UInt32(get_int(*data, "second_word", 0, 0, UINT32_MAX, data_where));
+        user_data.bytes = base64_decode(get_string(*data, "data", "", data_where), data_where);
+        element.user_data = std::move(user_data);
+    }
+    return element;
+}
+
+database_model read_database(const json& value, const std::string& where) {
+    require_object(value, where);
+    database_model database;
+    database.type_code =
+        kind_from(database_kinds, value.contains("type") ? value["type"] : json(1), where, 1, 99);
+    database.id = Int32(get_int(value, "id", 0, INT32_MIN, INT32_MAX, where));
+    database.window_index = UInt16(get_int(value, "window_index", 0, 0, 0xFFFF, where));
+    database.id_head = UInt16(get_int(value, "id_head", 0, 0, 0xFFFF, where));
+    database.name = wide_of(get_string(value, "name", "", where));
+    if (database.name.size() > 255) fail(where, "a name of more than 255 characters");
+    database.drawing_scale = get_double(value, "scale", 100.0, where);
+    if (!(database.drawing_scale > 0.0)) fail(where, "a drawing scale must be positive");
+    if (const json* master = field(value, "master")) {
+        require_object(*master, where + " master");
+        database.master_id = Int32(get_int(*master, "id", 0, INT32_MIN, INT32_MAX, where));
+        database.master_window_index = UInt16(get_int(*master, "window_index", 0, 0, 0xFFFF, where));
+    }
+    const json& zoom = get_array(value, "zoom", where);
+    if (!zoom.empty()) {
+        if (zoom.size() != 4) fail(where, "a zoom box is four numbers");
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (!zoom[i].is_number() || !std::isfinite(zoom[i].get<double>()))
+                fail(where, "a zoom box is four numbers");
+            database.zoom_box[i] = zoom[i].get<double>();
+        }
+    }
+    const json& elements = get_array(value, "elements", where);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const std::string element_where = where + " element " + std::to_string(i + 1);
+        element_model element = read_element(elements[i], element_where);
+        const GS::Guid wanted = element.guid;
+        const element_model& stored = database.add(std::move(element));
+        if (!wanted.IsNull() && !(stored.guid == wanted)) fail(element_where, "a GUID used twice");
+    }
+    const json& selection = get_array(value, "selection", where);
+    for (const json& entry : selection) {
+        if (!entry.is_string()) fail(where, "a selection lists GUID texts");
+        const GS::Guid guid = guid_of(entry.get<std::string>(), where);
+        if (database.find(guid) == nullptr)
+            fail(where, "the selection names an element the database does not hold");
+        if (std::find(database.selection.begin(), database.selection.end(), guid) == database.selection.end())
+            database.selection.push_back(guid);
+    }
+    return database;
+}
+
+void read_into(const json& root, project_model& project) {
+    require_object(root, "project");
+    const std::string where = "project";
+    project.untitled = get_bool(root, "untitled", project.untitled, where);
+    project.file_path = get_string(root, "file_path", project.file_path, where);
+    project.groups_suspended = get_bool(root, "groups_suspended", project.groups_suspended, where);
+
+    if (const json* teamwork = field(root, "teamwork")) {
+        const std::string tw = "teamwork";
+        require_object(*teamwork, tw);
+        project.teamwork = get_bool(*teamwork, "shared", project.teamwork, tw);
+        project.teamwork_path = get_string(*teamwork, "path", project.teamwork_path, tw);
+        project.teamwork_available = get_bool(*teamwork, "available", project.teamwork, tw);
+        project.teamwork_online = get_bool(*teamwork, "online", project.teamwork, tw);
+        project.current_user =
+            UInt16(get_int(*teamwork, "current_user", project.current_user, 0, 0x7FFF, tw));
+        const json& members = get_array(*teamwork, "members", tw);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const std::string mw = tw + " member " + std::to_string(i + 1);
+            require_object(members[i], mw);
+            teamwork_member member;
+            member.name = wide_of(get_string(members[i], "name", "", mw));
+            member.leading_text = wide_of(get_string(members[i], "leading_text", "", mw));
+            if (member.name.size() > 255 || member.leading_text.size() > 255)
+                fail(mw, "a text of more than 255 characters");
+            member.user_id = Int16(get_int(members[i], "user_id", 0, INT16_MIN, INT16_MAX, mw));
+            member.connected = get_bool(members[i], "connected", false, mw);
+            project.members.push_back(member);
+        }
+        for (const char* family : {"rights_a", "rights_b"}) {
+            auto& rights = std::string(family) == "rights_a" ? project.rights_a : project.rights_b;
+            for (const json& entry : get_array(*teamwork, family, tw)) {
+                if (!entry.is_string()) fail(tw, "rights list GUID texts");
+                rights.insert(guid_of(entry.get<std::string>(), tw).ToString());
+            }
+        }
+        if (const json* states = field(*teamwork, "right_states")) {
+            require_object(*states, tw);
+            for (const auto& [key, state] : states->items()) {
+                if (!state.is_number_integer() || state.get<Int64>() < 1 || state.get<Int64>() > 2)
+                    fail(tw, "a right state is 1 or 2");
+                project.right_states[guid_of(key, tw).ToString()] = Int32(state.get<Int64>());
+            }
+        }
+    }
+
+    const json& stories = get_array(root, "stories", where);
+    if (!stories.empty()) {
+        project.stories.clear();
+        for (std::size_t i = 0; i < stories.size(); ++i) {
+            const std::string sw = "story " + std::to_string(i + 1);
+            require_object(stories[i], sw);
+            story_model story;
+            story.index = Int16(get_int(stories[i], "index", 0, -9999, 9999, sw));
+            story.level = get_double(stories[i], "level", 0.0, sw);
+            story.name = code_page_of(get_string(stories[i], "name", "", sw), sw);
+            if (story.name.size() > 47) fail(sw, "a story name of more than 47 characters");
+            project.stories.push_back(story);
+        }
+        std::sort(project.stories.begin(), project.stories.end(),
+                  [](const story_model& a, const story_model& b) { return a.index < b.index; });
+        for (std::size_t i = 1; i < project.stories.size(); ++i)
+            if (project.stories[i].index != project.stories[i - 1].index + 1)
+                fail("stories", "story indexes must run without gaps or repeats");
+    }
+    project.active_story = Int16(get_int(root, "active_story", project.active_story, -9999, 9999, where));
+    if (project.find_story(project.active_story) == nullptr) fail(where, "the active story is no story");
+
+    const json& attributes = get_array(root, "attributes", where);
+    if (!attributes.empty()) {
+        project.attributes.clear();
+        for (std::size_t i = 0; i < attributes.size(); ++i) {
+            const std::string aw = "attribute " + std::to_string(i + 1);
+            require_object(attributes[i], aw);
+            const UInt32 type = UInt32(get_int(attributes[i], "type", 2, 1, 14, aw));
+            attribute_model attribute;
+            if (field(attributes[i], "index") == nullptr) fail(aw, "an attribute needs an \"index\"");
+            attribute.index = Int16(get_int(attributes[i], "index", 1, 1, INT16_MAX, aw));
+            attribute.flags = Int16(get_int(attributes[i], "flags", 0, 0, 0x7FFF, aw));
+            attribute.name = code_page_of(get_string(attributes[i], "name", "", aw), aw);
+            if (attribute.name.size() > 255) fail(aw, "a name of more than 255 characters");
+            attribute.guid = get_guid(attributes[i], "guid", aw);
+            if (project.find_attribute(type, attribute.index) != nullptr) fail(aw, "an index used twice");
+            project.attributes[type].push_back(attribute);
+        }
+    }
+
+    const json& databases = get_array(root, "databases", where);
+    if (!databases.empty()) {
+        project.databases.clear();
+        for (std::size_t i = 0; i < databases.size(); ++i)
+            project.databases.push_back(read_database(databases[i], "database " + std::to_string(i + 1)));
+        Int32 top = 0;
+        for (const database_model& database : project.databases)
+            top = std::max(top, database.id);
+        std::set<std::pair<UInt16, Int32>> ids;
+        Int32 plans = 0;
+        for (database_model& database : project.databases) {
+            if (database.id == 0) database.id = ++top; // a database without an id gets the next free one
+            if (!ids.insert({database.window_index, database.id}).second)
+                fail("databases", "a database id used twice");
+            plans += database.type_code == 1;
+        }
+        if (plans != 1) fail("databases", "a project has exactly one floor plan");
+    }
+    auto key_or_plan = [&](const char* name, window_info fallback) {
+        const json* value = field(root, name);
+        window_info key = value ? read_key(*value, name) : fallback;
+        if (project.find_database(key) == nullptr) {
+            if (value) fail(name, "names no database of the project");
+            for (const database_model& database : project.databases)
+                if (database.type_code == 1) key = project_model::key_of(database);
+        }
+        if (database_model* database = project.find_database(key)) key = project_model::key_of(*database);
+        return key;
+    };
+    project.current_database = key_or_plan("current_database", project.current_database);
+    project.front_window = key_or_plan("front_window", project.current_database);
+}
+
+// --- Writing. ---
+
+json write_key(const window_info& key) {
+    json value = {{"type", kind_json(database_kinds, key.type_code)}, {"id", key.database_id}};
+    if (key.window_index != 0) value["window_index"] = key.window_index;
+    return value;
+}
+
+json write_element(const element_model& element) {
+    json value = {{"type", kind_json(element_kinds, Int32(element.type_code))},
+                  {"guid", element.guid.ToString()}};
+    if (element.variation != 0) value["variation"] = element.variation;
+    value["story"] = element.story_index;
+    value["layer"] = element.layer_index;
+    if (element.drawing_order != 0) value["drawing_order"] = element.drawing_order;
+    if (!element.group_guid.IsNull()) value["group"] = element.group_guid.ToString();
+    if (!element.owner_guid.IsNull()) value["owner"] = element.owner_guid.ToString();
+    if (element.teamwork_owner != 0) value["reserved_by"] = element.teamwork_owner;
+    if (element.locked) value["locked"] = true;
+    if (element.watched) value["watched"] = true;
+    const std::vector<UInt8> record = trimmed(element.kind_record);
+    if (!record.empty()) value["record"] = base64_encode(record);
+    if (!element.memo.empty()) {
+        json memo = json::object();
+        for (const auto& [slot, bytes] : element.memo)
+            memo[std::to_string(slot)] = base64_encode(bytes);
+        value["memo"] = memo;
+    }
+    if (element.user_data) {
+        const user_data_model& data = *element.user_data;
+        value["user_data"] = {{"version", data.version},
+                              {"platform", data.platform_sign},
+                              {"flags", data.flags},
+                              {"second_word", data.second_word},
+                              {"data", base64_encode(data.bytes)}};
+    }
+    return value;
+}
+
+json write_database(const database_model& database) {
+    json value = {{"type", kind_json(database_kinds, database.type_code)}, {"id", database.id}};
+    if (database.window_index != 0) value["window_index"] = database.window_index;
+    if (database.id_head != 0) value["id_head"] = database.id_head;
+    value["name"] = utf8_of(database.name);
+    value["scale"] = database.drawing_scale;
+    if (database.master_id != 0 || database.master_window_index != 0)
+        value["master"] = {{"id", database.master_id}, {"window_index", database.master_window_index}};
+    if (database.zoom_box != std::array<double, 4>{0.0, 0.0, 0.0, 0.0})
+        value["zoom"] = {database.zoom_box[0], database.zoom_box[1], database.zoom_box[2],
+                         database.zoom_box[3]};
+    json elements = json::array();
+    for (const auto& [type, table] : database.elements)
+        for (const element_model& element : table)
+            if (!element.deleted) elements.push_back(write_element(element));
+    value["elements"] = elements;
+    json selection = json::array();
+    for (const GS::Guid& guid : database.selection)
+        if (database.find(guid) != nullptr) selection.push_back(guid.ToString());
+    if (!selection.empty()) value["selection"] = selection;
+    return value;
+}
+
+} // namespace
+
+bool read_project(const std::string& text, project_model& project, std::string& error) {
+    const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        error = "the text is no JSON";
+        return false;
+    }
+    project_model read;
+    try {
+        read_into(root, read);
+    } catch (const bad_file& e) {
+        error = e.what();
+        return false;
+    } catch (const json::exception& e) {
+        error = std::string("malformed project: ") + e.what();
+        return false;
+    }
+    project = std::move(read);
+    return true;
+}
+
+std::string write_project(const project_model& project) {
+    json root = json::object();
+    root["untitled"] = project.untitled;
+    if (!project.file_path.empty()) root["file_path"] = project.file_path;
+    if (project.groups_suspended) root["groups_suspended"] = true;
+    if (project.teamwork || !project.members.empty() || project.teamwork_available) {
+        json teamwork = {{"shared", project.teamwork},
+                         {"available", project.teamwork_available},
+                         {"online", project.teamwork_online},
+                         {"current_user", project.current_user}};
+        if (!project.teamwork_path.empty()) teamwork["path"] = project.teamwork_path;
+        json members = json::array();
+        for (const teamwork_member& member : project.members)
+            members.push_back({{"name", utf8_of(member.name)},
+                               {"leading_text", utf8_of(member.leading_text)},
+                               {"user_id", member.user_id},
+                               {"connected", member.connected}});
+        teamwork["members"] = members;
+        teamwork["rights_a"] =
+            json(std::vector<std::string>(project.rights_a.begin(), project.rights_a.end()));
+        teamwork["rights_b"] =
+            json(std::vector<std::string>(project.rights_b.begin(), project.rights_b.end()));
+        json states = json::object();
+        for (const auto& [guid, state] : project.right_states)
+            states[guid] = state;
+        teamwork["right_states"] = states;
+        root["teamwork"] = teamwork;
+    }
+    json stories = json::array();
+    for (const story_model& story : project.stories)
+        stories.push_back(
+            {{"index", story.index}, {"level", story.level}, {"name", utf8_of_code_page(story.name)}});
+    root["stories"] = stories;
+    root["active_story"] = project.active_story;
+    json attributes = json::array();
+    for (const auto& [type, table] : project.attributes)
+        for (const attribute_model& attribute : table) {
+            json value = {{"type", type},
+                          {"index", attribute.index},
+                          {"flags", attribute.flags},
+                          {"name", utf8_of_code_page(attribute.name)}};
+            if (!attribute.guid.IsNull()) value["guid"] = attribute.guid.ToString();
+            attributes.push_back(value);
+        }
+    root["attributes"] = attributes;
+    json databases = json::array();
+    for (const database_model& database : project.databases)
+        databases.push_back(write_database(database));
+    root["databases"] = databases;
+    root["current_database"] = write_key(project.current_database);
+    root["front_window"] = write_key(project.front_window);
+    return root.dump(2) + "\n";
+}
+
+bool load_project_file(const std::string& path, project_model& project, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (!read_project(text.str(), project, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool save_project_file(const std::string& path, const project_model& project, std::string& error) {
+    const std::string text = write_project(project);
+    const std::string temporary = path + ".saving";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            error = "cannot write " + temporary;
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    std::error_code code;
+    std::filesystem::rename(temporary, path, code);
+    if (code) {
+        error = "cannot replace " + path + ": " + code.message();
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string project_summary(const project_model& project) {
+    std::ostringstream out;
+    out << project.databases.size() << (project.databases.size() == 1 ? " database, " : " databases, ")
+        << project.stories.size() << (project.stories.size() == 1 ? " story" : " stories") << "\n";
+    for (const database_model& database : project.databases) {
+        const char* kind = name_of(database_kinds, database.type_code);
+        out << (kind ? std::string(kind) : "database type " + std::to_string(database.type_code)) << " "
+            << database.id;
+        if (!database.name.empty()) out << " \"" << utf8_of(database.name) << "\"";
+        const Int32 n = database.live_count();
+        out << ": " << n << (n == 1 ? " element" : " elements");
+        std::string separator = " (";
+        for (const auto& [type, table] : database.elements) {
+            const auto live =
+                std::count_if(table.begin(), table.end(), [](const element_model& e) { return !e.deleted; });
+            if (live == 0) continue;
+            const char* name = name_of(element_kinds, Int32(type));
+            out << separator << (name ? std::string(name) : "type " + std::to_string(type)) << " " << live;
+            separator = ", ";
+        }
+        out << (separator == ", " ? ")" : "") << "\n";
+    }
+    return out.str();
+}
+
+} // namespace host

@@ -1,0 +1,33 @@
+// Project files of the stand-in host: the project model as JSON. A file holds the project's state and
+// teamwork members, its drawing databases with their elements and selection, its stories and its
+// attributes; what a session only passes through (call logs, edits, report lines) is not kept.
+//
+// Element indexes are not stored: an element's index is its place among the elements of its type in
+// the file, so deleted elements leave no gaps after a save and a load. Byte data (type records, memo
+// parts, user data) is base64; texts are UTF-8. An element's memo parts are keyed by their slot in the
+// host memo record (its byte offset / 8: "4" is the parameter list).
+#pragma once
+
+#include "host/project/project.h"
+
+#include <string>
+
+namespace host {
+
+// Reads a project file's text into `project`. False, with `project` unchanged and `error` saying what
+// is wrong, for text that is not a valid project file.
+bool read_project(const std::string& text, project_model& project, std::string& error);
+// The project file's text; never fails.
+std::string write_project(const project_model& project);
+
+// The same through a file; false (and `error`) when the file cannot be read or written or its text is
+// not a valid project file. Saving writes a temporary file and renames it, so a failed save leaves the
+// old file whole.
+bool load_project_file(const std::string& path, project_model& project, std::string& error);
+bool save_project_file(const std::string& path, const project_model& project, std::string& error);
+
+// One line per database (kind, id, name, element count and counts by element type), after a line with
+// the number of databases and stories.
+std::string project_summary(const project_model& project);
+
+} // namespace host

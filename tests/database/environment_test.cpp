@@ -1,0 +1,89 @@
+#include "database/archi_environment.h"
+
+#include "addon/archi_application.h"
+#include "database/archi_drawing.h"
+#include "database/story_list.h"
+#include "tests/database/database_fixture.h"
+
+using namespace Archi_frame;
+
+namespace {
+
+class environment_test : public database_test {
+protected:
+    void SetUp() override {
+        database_test::SetUp();
+        install_environment_factory();
+    }
+    void TearDown() override {
+        application.drop_environment();
+        Archi_application::set_environment_factory(nullptr);
+        database_test::TearDown();
+    }
+    Archi_application application;
+};
+
+TEST_F(environment_test, members_are_made_once_on_first_use) {
+    Archi_environment environment(0, 0);
+    EXPECT_FALSE(environment.has_plan());
+    Archi_plan* plan = environment.plan(true);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->current_index(), 0) << "the first caller chose no scan";
+    EXPECT_EQ(environment.plan(false), plan) << "later arguments have no effect";
+    EXPECT_EQ(plan->current_index(), 0);
+    EXPECT_EQ(plan->environment(), &environment);
+
+    story_list* stories = environment.story_list();
+    ASSERT_NE(stories, nullptr);
+    EXPECT_EQ(stories->count(), 4);
+    EXPECT_EQ(environment.story_list(), stories);
+}
+
+TEST_F(environment_test, an_environment_never_asked_for_anything_touches_no_host_state) {
+    clear_calls();
+    { Archi_environment environment(0, 0); }
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(environment_test, clearing_the_selection_cache_makes_the_plan_first) {
+    floor_plan().selection = {fixture::gs_guid(fixture::wall_2)};
+    Archi_environment environment(0, 0);
+    environment.clear_selection_cache();
+    ASSERT_TRUE(environment.has_plan());
+    Archi_plan* plan = environment.plan();
+    EXPECT_EQ(plan->current_index(), 1) << "made with a scan";
+    ASSERT_TRUE(plan->cache_selection());
+    environment.clear_selection_cache();
+    EXPECT_FALSE(plan->is_selection_cached());
+}
+
+TEST_F(environment_test, the_application_makes_one_environment_and_drops_it_when_the_project_closes) {
+    Archi_environment* first = application.environment(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(application.environment(0), first);
+    Archi_plan* plan = first->plan();
+
+    floor_plan().selection = {fixture::gs_guid(fixture::arc_1)};
+    ASSERT_TRUE(plan->cache_selection());
+    application.project_notification(0x08, 0); // any event but 0x40 forgets the cached selection
+    EXPECT_FALSE(plan->is_selection_cached());
+
+    application.project_notification(0x20, 0); // the project closes
+    project().current_database =
+        host::project_model::key_of(*project().find_database(5, 0, fixture::layout_a1_id));
+    Archi_environment* second = application.environment(0);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->plan()->first());
+    EXPECT_EQ(second->plan()->current_type(), fixture::placed_drawing)
+        << "the new plan reads the current database";
+}
+
+TEST_F(environment_test, the_owner_word_reaches_the_environment) {
+    application.set_owner_data(0x1234);
+    Archi_environment* environment = application.environment(0);
+    EXPECT_EQ(environment->owner_data(), 0x1234u);
+    application.set_owner_data(0x99);
+    EXPECT_EQ(environment->owner_data(), 0x99u);
+}
+
+} // namespace

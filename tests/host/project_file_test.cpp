@@ -1,0 +1,208 @@
+#include "host/project/project_file.h"
+
+#include "tests/database/fixture_project.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+using host::project_model;
+
+// A project file as a user writes one: names for kinds, defaults left out.
+const char* const small_file = R"({
+  "stories": [{"index": 0, "level": 0, "name": "Erdgeschoss"}, {"index": 1, "level": 2.75, "name": "Obergeschoss"}],
+  "active_story": 1,
+  "attributes": [{"type": 2, "index": 1, "name": "Default Layer"}, {"type": 2, "index": 4, "name": "Locked", "flags": 2}],
+  "databases": [
+    {"type": "floor plan", "id": 1, "name": "Grundri\u00df",
+     "elements": [
+       {"type": "wall", "guid": "00000001-0000-4000-8000-00000000FACE", "layer": 4},
+       {"type": "object", "story": 1, "record": "AQID", "memo": {"4": "cGFyYW1z"}},
+       {"type": 1},
+       {"type": "arc", "user_data": {"version": 4, "data": "AAEC"}, "watched": true}
+     ],
+     "selection": ["00000001-0000-4000-8000-00000000FACE"]},
+    {"type": "layout", "id": 7, "name": "A1", "scale": 50, "master": {"id": 8}},
+    {"type": 9, "id": 8, "name": "Master"}
+  ],
+  "current_database": {"type": "layout", "id": 7}
+})";
+
+TEST(project_file, a_written_file_is_read) {
+    project_model project;
+    std::string error;
+    ASSERT_TRUE(host::read_project(small_file, project, error)) << error;
+    ASSERT_EQ(project.stories.size(), 2u);
+    EXPECT_EQ(project.stories[1].name, "Obergeschoss");
+    EXPECT_EQ(project.active_story, 1);
+    EXPECT_EQ(project.find_attribute(2, 4)->flags, 2);
+    ASSERT_EQ(project.databases.size(), 3u);
+    host::database_model& plan = project.databases[0];
+    EXPECT_EQ(plan.name, u"Grundri\u00df");
+    EXPECT_EQ(plan.count(1), 2) << "two walls, indexes by their order in the file";
+    const host::element_model* wall = plan.find(fixture::gs_guid(1));
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->index, 1);
+    EXPECT_EQ(wall->layer_index, 4);
+    const host::element_model* second_wall = plan.find(1, 2);
+    ASSERT_NE(second_wall, nullptr);
+    EXPECT_FALSE(second_wall->guid.IsNull()) << "a GUID is made for an element without one";
+    EXPECT_EQ(second_wall->layer_index, 1) << "default layer";
+    const host::element_model* object = plan.find(6, 1);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->kind_record, (std::vector<UInt8>{1, 2, 3}));
+    EXPECT_EQ(object->memo.at(4), (std::vector<UInt8>{'p', 'a', 'r', 'a', 'm', 's'}));
+    const host::element_model* arc = plan.find(21, 1);
+    ASSERT_TRUE(arc->user_data.has_value());
+    EXPECT_EQ(arc->user_data->version, 4);
+    EXPECT_EQ(arc->user_data->platform_sign, 0x5757);
+    EXPECT_EQ(arc->user_data->bytes, (std::vector<UInt8>{0, 1, 2}));
+    EXPECT_TRUE(arc->watched);
+    EXPECT_EQ(plan.selection, std::vector<GS::Guid>{fixture::gs_guid(1)});
+    EXPECT_EQ(project.databases[1].master_id, 8);
+    EXPECT_DOUBLE_EQ(project.databases[1].drawing_scale, 50.0);
+    EXPECT_EQ(project.current_database.database_id, 7);
+    EXPECT_EQ(project.front_window.database_id, 7) << "the front window defaults to the current database";
+}
+
+TEST(project_file, the_fixture_project_survives_a_round_trip) {
+    project_model project;
+    fixture::build(project);
+    project.stories[1].name = "Erdgescho\xDF"; // code page text
+    project.databases[0].find(fixture::gs_guid(fixture::wall_1))->user_data =
+        host::user_data_model{4, 0x5757, 1, 2, {9, 8, 7}};
+    project.databases[0].selection = {fixture::gs_guid(fixture::arc_1)};
+    project.databases[0].zoom_box = {-1, -2, 3, 4};
+    project.teamwork = project.teamwork_online = true;
+    project.members = {{u"Lead", u"J\u00fcrgen", 3, true}};
+    project.current_database = project.front_window = {5, fixture::layout_a2_id, 0};
+
+    const std::string text = host::write_project(project);
+    project_model read;
+    std::string error;
+    ASSERT_TRUE(host::read_project(text, read, error)) << error;
+    EXPECT_EQ(host::write_project(read), text);
+    EXPECT_EQ(read.stories[1].name, "Erdgescho\xDF");
+    EXPECT_EQ(read.databases.size(), 5u);
+    EXPECT_EQ(read.databases[0].live_count(), 12);
+    EXPECT_EQ(read.databases[0].find(fixture::gs_guid(fixture::object_2))->index, 2);
+    EXPECT_EQ(read.databases[0].find(fixture::gs_guid(fixture::object_2))->memo.at(4).size(), 22u);
+    EXPECT_EQ(read.databases[2].master_id, fixture::master_id);
+    EXPECT_EQ(read.members[0].name, u"J\u00fcrgen");
+    EXPECT_EQ(read.current_database.database_id, fixture::layout_a2_id);
+    EXPECT_EQ(read.databases[0].find(fixture::gs_guid(fixture::wall_1))->user_data->bytes,
+              (std::vector<UInt8>{9, 8, 7}));
+}
+
+TEST(project_file, deleted_elements_are_not_kept_and_the_rest_close_up) {
+    project_model project;
+    fixture::build(project);
+    project.databases[0].find(fixture::gs_guid(fixture::wall_1))->deleted = true;
+    project_model read;
+    std::string error;
+    ASSERT_TRUE(host::read_project(host::write_project(project), read, error)) << error;
+    EXPECT_EQ(read.databases[0].count(1), 2);
+    EXPECT_EQ(read.databases[0].find(fixture::gs_guid(fixture::wall_2))->index, 1);
+}
+
+TEST(project_file, malformed_files_are_refused_and_change_nothing) {
+    struct row {
+        const char* case_name;
+        std::string text;
+        const char* error_part;
+    };
+    const row rows[] = {
+        {"no JSON", "{\"databases\": [", "no JSON"},
+        {"no object", "[1, 2]", "no object"},
+        {"element without a type", R"({"databases": [{"type": 1, "elements": [{"layer": 1}]}]})",
+         "needs a \"type\""},
+        {"unknown kind", R"({"databases": [{"type": 1, "elements": [{"type": "sofa"}]}]})", "unknown kind"},
+        {"kind out of range", R"({"databases": [{"type": 1, "elements": [{"type": 43}]}]})", "out of range"},
+        {"bad base64", R"({"databases": [{"type": 1, "elements": [{"type": 1, "record": "A*=="}]}]})",
+         "base64"},
+        {"record too long",
+         R"({"databases": [{"type": 1, "elements": [{"type": 1, "record": ")" + std::string(3556, 'A') +
+             R"("}]}]})",
+         "too many bytes"},
+        {"bad GUID", R"({"databases": [{"type": 1, "elements": [{"type": 1, "guid": "not-a-guid"}]}]})",
+         "no GUID"},
+        {"GUID twice",
+         R"({"databases": [{"type": 1, "elements": [{"type": 1, "guid": "00000001-0000-4000-8000-00000000FACE"}, {"type": 2, "guid": "00000001-0000-4000-8000-00000000FACE"}]}]})",
+         "twice"},
+        {"memo slot of the section pointer",
+         R"({"databases": [{"type": 1, "elements": [{"type": 1, "memo": {"24": ""}}]}]})", "no memo slot"},
+        {"memo slot no number",
+         R"({"databases": [{"type": 1, "elements": [{"type": 1, "memo": {"x": ""}}]}]})", "no memo slot"},
+        {"story gap", R"({"stories": [{"index": 0}, {"index": 2}]})", "without gaps"},
+        {"active story missing", R"({"active_story": 3})", "active story"},
+        {"two floor plans", R"({"databases": [{"type": 1, "id": 1}, {"type": 1, "id": 2}]})",
+         "exactly one floor plan"},
+        {"database id twice", R"({"databases": [{"type": 1, "id": 1}, {"type": 5, "id": 1}]})", "used twice"},
+        {"current database missing", R"({"current_database": {"type": 5, "id": 9}})", "names no database"},
+        {"wrong field type", R"({"untitled": 1})", "no boolean"},
+        {"user data version",
+         R"({"databases": [{"type": 1, "elements": [{"type": 1, "user_data": {"version": 70000}}]}]})",
+         "out of range"},
+        {"selection of a stranger",
+         R"({"databases": [{"type": 1, "selection": ["00000009-0000-4000-8000-00000000FACE"]}]})",
+         "does not hold"},
+        {"scale", R"({"databases": [{"type": 1, "scale": 0}]})", "positive"},
+        {"name outside the code page", R"({"stories": [{"index": 0, "name": "\u4e00"}]})", "code page"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.case_name);
+        project_model project;
+        fixture::build(project);
+        const std::string before = host::write_project(project);
+        std::string error;
+        EXPECT_FALSE(host::read_project(r.text, project, error));
+        EXPECT_NE(error.find(r.error_part), std::string::npos) << error;
+        EXPECT_EQ(host::write_project(project), before);
+    }
+}
+
+TEST(project_file, files_are_saved_whole_and_loaded) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("velmoran_project_file_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "project.json").string();
+    project_model project;
+    fixture::build(project);
+    std::string error;
+    ASSERT_TRUE(host::save_project_file(path, project, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
+    project_model loaded;
+    ASSERT_TRUE(host::load_project_file(path, loaded, error)) << error;
+    EXPECT_EQ(host::write_project(loaded), host::write_project(project));
+
+    EXPECT_FALSE(host::save_project_file((folder / "missing" / "p.json").string(), project, error));
+    EXPECT_FALSE(host::load_project_file((folder / "none.json").string(), loaded, error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos);
+    std::ofstream(folder / "bad.json") << "{";
+    EXPECT_FALSE(host::load_project_file((folder / "bad.json").string(), loaded, error));
+    EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(project_file, the_summary_lists_databases_and_their_elements) {
+    project_model project;
+    fixture::build(project);
+    EXPECT_EQ(
+        host::project_summary(project),
+        "5 databases, 4 stories\n"
+        "floor plan 1 \"Floor Plan\": 12 elements (wall 3, object 2, arc 2, circle 1, cut plane 1, group 1, "
+        "detail 1, elevation 1)\n"
+        "section 2 \"Section S-1\": 1 element (line 1)\n"
+        "layout 3 \"Layout A1\": 1 element (placed drawing 1)\n"
+        "layout 4 \"Layout A2\": 1 element (placed drawing 1)\n"
+        "master layout 5 \"Master A\": 0 elements\n");
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+// A fresh register bound to a fresh stand-in host, whose layout book each test builds.
+#pragma once
+
+#include "addon/host_calls.h"
+#include "host/host_state.h"
+#include "host/operations/function_table.h"
+#include "host/project/layout_book.h"
+#include "register_fixture.h"
+
+#include <gtest/gtest.h>
+
+class layout_book_test : public register_test {
+protected:
+    void SetUp() override {
+        register_test::SetUp();
+        host::state().reset();
+        auto table = host::function_table();
+        ASSERT_TRUE(host_binding::bind(table.data(), Int32(table.size())));
+    }
+    void TearDown() override {
+        host_binding::unbind();
+        host::state().reset();
+        register_test::TearDown();
+    }
+
+    host::project_model& project() { return host::state().project; }
+    host::layout_book& book() { return project().book; }
+    // The register's internal layout of a book item, appended and numbered by its position.
+    layout_record& layout_of(const GS::Guid& item) { return add_layout(item.ToString()); }
+};
