@@ -253,6 +253,30 @@ public:
     // Position 0 inserts at the sorted position; answers the new entry (-1 when none was made).
     Int32 tree_insert(Int16 item, Int32 parent, const std::string& text, Int16 icon, Int32 position);
 
+    // --- Section headers, painted on the user-item drawing message with the record it brings;
+    // nothing is painted for a null record. ---
+    static void paint_twirl_header(const DGUserUpdateData* drawing, bool open, bool highlighted,
+                                   bool disabled, const std::string& title, Int16 icon, bool no_triangle);
+    static void paint_palette_header(const DGUserUpdateData* drawing, bool open, bool highlighted,
+                                     bool disabled, const std::string& title);
+    // Closes the section of header item `header` (its `count` - 1 items just before it) when it is
+    // open, else opens it, moving the items above by `height`; answers the change of the dialog's height.
+    Int16 toggle_section(Int16 header, Int16 height, Int16 count, bool keep_size);
+
+    // --- The host's attribute user controls on an item; nothing is answered. ---
+    void user_control_0_1(Int16 item, bool flag);
+    void user_control_10_11(Int16 item, bool flag);
+    void user_control_12(Int16 item);
+    void user_control_13(Int16 item);
+    void user_control_14_15(Int16 item, bool flag);
+    // Attribute kinds 0 to 7; any other kind sets up control kind 0.
+    void attribute_user_control(Int16 item, Int16 attribute_kind);
+    // Makes the item a material picker of these material indexes (none: every material of the
+    // project); answers the picker's answer to installing the data callback, ErrMemoryFull when the
+    // index array cannot be made.
+    GSErrCode attach_material_picker(Int16 item, const std::vector<Int32>& indexes);
+    void detach_material_picker(Int16 item);
+
 protected:
     // For a dialog run through `invoke` that overrides `on_dialog_message`: takes the event when its
     // user data is this dialog's address, notes the dialog id on initialisation, routes it to the

@@ -59,3 +59,13 @@ GSErrCode host_op_attribute_modify(API_AddonToken, void* attribute968, void*) {
     attribute->type_part.assign(record.type_part, record.type_part + sizeof record.type_part);
     return NoError;
 }
+
+GSErrCode host_op_attribute_get_count(API_AddonToken, UInt32 type_code, Int16* count) {
+    if (count == nullptr) return APIERR_GENERAL;
+    *count = 0;
+    auto& table = host::state().project.attributes;
+    auto it = table.find(type_code);
+    if (it == table.end()) return NoError;
+    for (const host::attribute_model& attribute : it->second) *count = std::max(*count, attribute.index);
+    return NoError;
+}

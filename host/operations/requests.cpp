@@ -4,6 +4,7 @@
 #include "host/operations/function_table.h"
 #include "host/operations/input.h"
 #include "host/operations/progress.h"
+#include "host/user/user_controls.h"
 #include "platform/acapi/records/menu_item_ref.h"
 
 #include <cstdio>
@@ -68,6 +69,7 @@ GSErrCode set_menu_item_text(void* ref, void* text, void*) {
 
 const selector_entry interface_selectors[] = {
     {four_char_code("GMIT"), get_menu_item_text},
+    {four_char_code("SUCC"), set_up_user_control},
     {four_char_code("SMIT"), set_menu_item_text},
     {four_char_code("GMIF"), get_menu_item_flags},
     {four_char_code("SMIF"), set_menu_item_flags},

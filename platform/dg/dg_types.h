@@ -12,6 +12,7 @@
 
 #include "platform/gsroot/gs_types.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // User data and message data travel at pointer width.
@@ -130,14 +131,17 @@ struct DGHelpData {
     char text[512] = {};
 };
 
-// The record of DG_MSG_UPDATE: where to paint and the item's rectangle in dialog coordinates.
+// The host's record of DG_MSG_UPDATE: where to paint and the item's rectangle in dialog coordinates.
 struct DGUserUpdateData {
     void* draw_context = nullptr;
-    Int16 left = 0;
+    UInt8 reserved[10] = {};
+    Int16 left = 0; // +18
     Int16 top = 0;
-    Int16 right = 0;
+    Int16 right = 0; // +22
     Int16 bottom = 0;
 };
+static_assert(offsetof(DGUserUpdateData, left) == 18 && offsetof(DGUserUpdateData, right) == 22,
+              "the painters read the item's left and right at bytes 18 and 22");
 
 // One tab field (column) of a list box, the host's 10-byte record.
 struct DGListTabData {
