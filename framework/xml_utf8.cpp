@@ -1,16 +1,11 @@
 #include "framework/xml_utf8.h"
 
+#include "platform/gsroot/utf8.h"
+
 namespace Archi_frame {
 namespace {
 
 constexpr char32_t replacement = 0xFFFD;
-
-bool high_surrogate(char32_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool low_surrogate(char32_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 // Length of the valid sequence at `at` with its code point; 0 when none starts there.
 std::size_t decode_one(const unsigned char* text, std::size_t length, std::size_t at, char32_t& code) {
@@ -33,34 +28,7 @@ std::size_t decode_one(const unsigned char* text, std::size_t length, std::size_
 
 } // namespace
 
-std::string utf8_from_wide(const std::u16string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (high_surrogate(c) && i + 1 < text.size() && low_surrogate(text[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(text[++i]) - 0xDC00);
-        } else if (high_surrogate(c) || low_surrogate(c)) {
-            c = replacement;
-        }
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string utf8_from_wide(const std::u16string& text) { return GS::utf8_from_utf16(text); }
 
 std::u16string wide_from_utf8(const char* text, std::size_t length) {
     std::u16string out;
