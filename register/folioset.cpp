@@ -36,6 +36,20 @@ revision_record& append_copy(issue_record& issue, revision_record*& revision) {
 
 folioset::folioset() = default;
 
+namespace {
+
+// Ends the register with the module: the unload runs its destructor.
+struct register_holder {
+    ~register_holder() {
+        if (the_register == nullptr) return;
+        the_register->~folioset();
+        GS::DeleteOperator(the_register);
+        the_register = nullptr;
+    }
+} register_end;
+
+} // namespace
+
 folioset* folioset::instance() {
     if (the_register != nullptr) return the_register;
     void* memory = GS::NewOperator(sizeof(folioset));

@@ -1,4 +1,5 @@
 // velmoran-host: the stand-in host on the command line.
+#include "host/gdl/gdl_interpreter.h"
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
 #include "host/cli/session.h"
@@ -7,9 +8,14 @@
 #include "host/project/project_file.h"
 #include "platform/io/io_file_system.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +27,11 @@ Commands:
   load MODULE [--menu PATH]...
                   load an add-on module, bind it, run its entries, list what it registered,
                   and choose the given menu items ("Velmoran/Revisions/Amendry...")
+  gdl [--tools DIR] [--project FILE] NAME [VALUE]...
+                  load the add-on module and its GDL extension from the tools folder (default:
+                  VelmoranTools beside this program), ask for the record NAME as a placed part's
+                  script does, and print the answer as a table; with values, first hand them
+                  over in an output request (numbers as integers or reals, others as strings)
   project FILE    read a project file and list its databases and their elements
 
   run PROJECT SCRIPT [--save FILE] [--module MODULE]
@@ -56,55 +67,87 @@ void list_registrations() {
         std::printf("settings panel for '%s' objects\n", four_chars(panel.variation).c_str());
 }
 
-int load_command(const std::string& path, const std::vector<std::string>& menu_items) {
+// A module the host loaded, bound and started; its entries are freed when it is stopped.
+struct running_module {
+    std::unique_ptr<host::loaded_module> module;
+    API_EntryTable entries{};
+    int token = 0;
+    bool started = false;
+};
+
+enum class start_result { failed, no_entries, started };
+
+// Loads the module as the host does: bind the function table, take the entry table, describe,
+// register and initialise. With `report` every step is printed; failures go to stderr either way.
+start_result start_module(const std::string& path, bool report, running_module& running) {
     std::string error;
-    auto module = host::loaded_module::load(path, error);
-    if (!module) {
+    running.module = host::loaded_module::load(path, error);
+    if (!running.module) {
         std::cerr << "velmoran-host: " << error << "\n";
-        return 1;
+        return start_result::failed;
     }
     auto table = host::function_table();
     Int32 filled = 0;
     for (void* slot : table) filled += slot != nullptr;
-    GSErrCode bound = module->bind(table);
+    GSErrCode bound = running.module->bind(table);
     if (bound != NoError) {
         std::fprintf(stderr, "velmoran-host: the module refused the function table (error 0x%08X)\n",
                      UInt32(bound));
-        return 1;
+        return start_result::failed;
     }
-    std::printf("loaded %s\n", path.c_str());
-    std::printf("bound the function table: %d slots, %d filled\n", int(table.size()), int(filled));
+    if (report) {
+        std::printf("loaded %s\n", path.c_str());
+        std::printf("bound the function table: %d slots, %d filled\n", int(table.size()), int(filled));
+    }
 
-    API_EntryTable entries{};
-    GSErrCode answer = module->entry_table(entries);
+    API_EntryTable& entries = running.entries;
+    GSErrCode answer = running.module->entry_table(entries);
     if (answer != NoError || !host::entry_table_valid(entries)) {
         std::fprintf(stderr, "velmoran-host: the module gave no valid entry table (error 0x%08X)\n",
                      UInt32(answer));
-        return 1;
+        return start_result::failed;
     }
-    std::printf("entry table: version 0x%08X, trailer %u\n", entries.version, entries.trailer);
-    std::printf("  describe_addon            %s\n", present(reinterpret_cast<void*>(entries.describe_addon)));
-    std::printf("  register_addon_interface  %s\n", present(reinterpret_cast<void*>(entries.register_addon_interface)));
-    std::printf("  initialize_addon          %s\n", present(reinterpret_cast<void*>(entries.initialize_addon)));
-    std::printf("  free_addon_data           %s\n", present(reinterpret_cast<void*>(entries.free_addon_data)));
+    if (report) {
+        std::printf("entry table: version 0x%08X, trailer %u\n", entries.version, entries.trailer);
+        std::printf("  describe_addon            %s\n", present(reinterpret_cast<void*>(entries.describe_addon)));
+        std::printf("  register_addon_interface  %s\n", present(reinterpret_cast<void*>(entries.register_addon_interface)));
+        std::printf("  initialize_addon          %s\n", present(reinterpret_cast<void*>(entries.initialize_addon)));
+        std::printf("  free_addon_data           %s\n", present(reinterpret_cast<void*>(entries.free_addon_data)));
+    }
     if (!entries.describe_addon || !entries.register_addon_interface || !entries.initialize_addon ||
-        !entries.free_addon_data) {
-        std::printf("the module has no entries yet\n");
-        return 0;
-    }
+        !entries.free_addon_data)
+        return start_result::no_entries;
 
-    int token = 0;
     API_EnvirParams environment{};
-    if (entries.describe_addon(&token, &environment) != 2) {
+    if (entries.describe_addon(&running.token, &environment) != 2) {
         std::fprintf(stderr, "velmoran-host: the module did not describe itself\n");
-        return 1;
+        return start_result::failed;
     }
-    std::printf("add-on: %s\n  %s\n", environment.name, environment.description);
-    GSErrCode registered = entries.register_addon_interface(&token);
-    GSErrCode initialised = entries.initialize_addon(&token);
+    if (report) std::printf("add-on: %s\n  %s\n", environment.name, environment.description);
+    GSErrCode registered = entries.register_addon_interface(&running.token);
+    GSErrCode initialised = entries.initialize_addon(&running.token);
+    running.started = true;
     if (registered != NoError || initialised != NoError)
         std::fprintf(stderr, "velmoran-host: registration answered 0x%08X, initialisation 0x%08X\n",
                      UInt32(registered), UInt32(initialised));
+    return start_result::started;
+}
+
+// Frees a started module's data; true when there was any to free.
+bool stop_module(running_module& running) {
+    if (!running.started) return false;
+    running.entries.free_addon_data(&running.token);
+    running.started = false;
+    return true;
+}
+
+int load_command(const std::string& path, const std::vector<std::string>& menu_items) {
+    running_module running;
+    switch (start_module(path, true, running)) {
+    case start_result::failed: return 1;
+    case start_result::no_entries: std::printf("the module has no entries yet\n"); return 0;
+    case start_result::started: break;
+    }
     list_registrations();
 
     int status = 0;
@@ -118,7 +161,7 @@ int load_command(const std::string& path, const std::vector<std::string>& menu_i
         std::printf("menu command %s\n", item.c_str());
         host::post_menu_command(menu, index);
     }
-    entries.free_addon_data(&token);
+    stop_module(running);
     std::printf("freed the add-on\n");
     return status;
 }
@@ -129,6 +172,99 @@ std::string default_module_path(const char* program) {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     return folder + "/VelmoranTools/Velmoran Revisions.apx";
+}
+
+// The folder part of a path; "." for a bare name.
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// A value as a script would hand it over: a whole decimal number that fits 32 bits is an integer,
+// another finite number a real, anything else a string.
+host::gdl_value script_value(const std::string& text) {
+    if (!text.empty()) {
+        char* end = nullptr;
+        errno = 0;
+        const long integer = std::strtol(text.c_str(), &end, 10);
+        if (*end == '\0' && errno == 0 && integer >= INT32_MIN && integer <= INT32_MAX)
+            return host::gdl_value::of_integer(Int32(integer));
+        errno = 0;
+        const double real = std::strtod(text.c_str(), &end);
+        if (*end == '\0' && errno == 0 && std::isfinite(real)) return host::gdl_value::of_real(real);
+    }
+    return host::gdl_value::of_text(text);
+}
+
+// The answer's cells in aligned columns, after a line with its size.
+void print_answer(const std::string& name, const host::gdl_answer& answer) {
+    const auto rows = host::answer_rows(answer);
+    if (answer.values.size() == 1) {
+        std::printf("%s: 1 value\n", name.c_str());
+    } else {
+        const std::size_t columns = rows.empty() ? 0 : rows.front().size();
+        std::printf("%s: %zu rows, %zu columns\n", name.c_str(), rows.size(), columns);
+    }
+    std::vector<std::size_t> widths;
+    for (const auto& row : rows)
+        for (std::size_t j = 0; j < row.size(); ++j) {
+            if (widths.size() <= j) widths.resize(j + 1, 0);
+            widths[j] = std::max(widths[j], row[j].size());
+        }
+    for (const auto& row : rows) {
+        std::string line = " ";
+        for (std::size_t j = 0; j < row.size(); ++j) {
+            line += " | " + row[j];
+            if (j + 1 < row.size()) line += std::string(widths[j] - row[j].size(), ' ');
+        }
+        std::printf("%s |\n", line.c_str());
+    }
+}
+
+int gdl_command(const std::string& folder, const std::string& project, const std::string& name,
+                const std::vector<std::string>& values) {
+    if (!project.empty()) {
+        std::string error;
+        if (!host::load_project_file(project, host::state().project, error)) {
+            std::cerr << "velmoran-host: " << error << "\n";
+            return 1;
+        }
+    }
+    running_module running;
+    if (start_module(folder + "/Velmoran Revisions.apx", false, running) == start_result::failed) return 1;
+
+    int status = 0;
+    std::string error;
+    auto gdl = host::gdl_interpreter::load(folder + "/Velmoran Revisions GDL.so", error);
+    if (!gdl) {
+        std::cerr << "velmoran-host: " << error << "\n";
+        status = 1;
+    } else {
+        gdl->locate();
+        Int16 taken = 0;
+        if (!values.empty()) {
+            std::vector<host::gdl_value> script_values;
+            for (const std::string& value : values) script_values.push_back(script_value(value));
+            taken = gdl->output(name, script_values);
+            if (taken != 0) {
+                std::fprintf(stderr, "velmoran-host: the extension refused the output request %s (%d)\n",
+                             name.c_str(), int(taken));
+                status = 1;
+            }
+        }
+        if (taken == 0) {
+            const host::gdl_answer answer = gdl->input(name);
+            if (answer.values.empty()) {
+                std::fprintf(stderr, "velmoran-host: %s: no answer from the add-on module\n", name.c_str());
+                status = 1;
+            } else {
+                print_answer(name, answer);
+            }
+        }
+        gdl.reset();
+    }
+    stop_module(running);
+    return status;
 }
 
 } // namespace
@@ -179,6 +315,24 @@ int main(int argc, char** argv) {
             menu_items.push_back(args[++i]);
         }
         return load_command(module, menu_items);
+    }
+    if (command == "gdl") {
+        std::string tools, project;
+        for (; i < args.size() && (args[i] == "--tools" || args[i] == "--project"); i += 2) {
+            if (i + 1 >= args.size()) {
+                std::cerr << "velmoran-host: " << args[i] << " needs a path\n";
+                return 2;
+            }
+            (args[i] == "--tools" ? tools : project) = args[i + 1];
+        }
+        if (i >= args.size()) {
+            std::cerr << "velmoran-host: gdl takes a record name\n";
+            return 2;
+        }
+        const std::string name = args[i++];
+        if (tools.empty()) tools = folder_of(default_module_path(argv[0]));
+        return gdl_command(tools, project, name,
+                           std::vector<std::string>(args.begin() + std::ptrdiff_t(i), args.end()));
     }
     if (command == "project") {
         if (i + 1 != args.size()) {

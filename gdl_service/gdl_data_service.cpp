@@ -1,0 +1,404 @@
+#include "gdl_service/gdl_data_service.h"
+
+#include "framework/text.h"
+#include "gdl_service/layout_lookup.h"
+#include "gdl_service/record_order.h"
+#include "platform/gsroot/ti.h"
+#include "register/folioset.h"
+#include "register/issue_record.h"
+#include "register/layout_record.h"
+#include "register/layout_revision.h"
+#include "register/recipient_record.h"
+#include "register/release_record.h"
+#include "register/revision_record.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+namespace {
+
+// The host's date text: the date alone, in the host's short form.
+constexpr UInt32 date_text_flags = 0x810;
+
+gdx_text cell(const std::string& text) {
+    return gdx_text(text.data(), text.size());
+}
+
+// The decimal text "%lu" gives, without going through printf: a request writes dozens of them.
+gdx_text number_cell(UInt32 value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return gdx_text(digits, std::size_t(end - digits));
+}
+
+// The first cell of parameter row k (from 1). A row without cells reads as an empty text.
+std::string parameter_text(const gdx_parameters& parameters, std::size_t k) {
+    const gdx_row& row = parameters.rows[k - 1];
+    return row.empty() ? std::string() : std::string(row.front().data(), row.front().size());
+}
+
+GSTimeRecord time_record(UInt32 date) {
+    GSTimeRecord record{};
+    TIGetTimeRecord(GSTime(date), &record, 0);
+    return record;
+}
+
+// Appends `count` empty rows and answers the position of the first, so that an answer built column by
+// column fills only its own rows.
+std::size_t append_rows(gdx_table& table, std::size_t count) {
+    const std::size_t first = table.size();
+    table.resize(first + count);
+    return first;
+}
+
+void single_cell_row(gdx_table& table, const std::string& text) {
+    table.emplace_back();
+    table.back().push_back(cell(text));
+}
+
+// The first three keys of a reason or format list, one row each, one column per release.
+template <typename Keys> void append_key_rows(const gdl_data_service::release_list& releases, Keys keys,
+                                              gdx_table& table) {
+    if (releases.empty()) return;
+    const std::size_t first = append_rows(table, 3);
+    for (const release_record* release : releases) {
+        const std::vector<UInt8>& list = keys(*release);
+        for (std::size_t k = 0; k < 3; ++k)
+            table[first + k].push_back(k < list.size() ? gdx_text(1, char(list[k])) : gdx_text());
+    }
+}
+
+// The eleven cells every revision row starts with; the twelfth is the label's.
+gdx_row revision_row(const layout_revision& link, const char* unreleased_mark) {
+    const revision_record& revision = link.revision();
+    gdx_row row;
+    row.reserve(12);
+    row.push_back(cell(link.code()));
+    row.push_back(cell(revision.description()));
+    row.push_back(cell(revision.notes()));
+    row.push_back(cell(revision.drawn()));
+    row.push_back(cell(revision.approved()));
+    gdl_data_service::append_date_cells(revision.date(), row);
+    row.push_back(cell(revision.issue().code()));
+    const release_record* release = link.release();
+    row.push_back(release != nullptr ? cell(release->identifier()) : cell(unreleased_mark));
+    return row;
+}
+
+enum class request {
+    issue_name,
+    issue_code,
+    issue_list,
+    layout_revisions,
+    layout_revisions_latest,
+    release_ids,
+    release_ids_all,
+    release_dates,
+    release_dates_all,
+    release_layouts,
+    release_layouts_all,
+    release_recipients,
+    release_recipients_all,
+    release_reasons,
+    release_reasons_all,
+    release_formats,
+    release_formats_all,
+    revision_label,
+    first_revision_label,
+    group_revisions,
+    group_revisions_all,
+};
+
+struct request_name {
+    const char* name;
+    request kind;
+};
+
+// Compared in this order; the first equal name decides.
+constexpr request_name request_names[] = {
+    {"ISSUE_NAME", request::issue_name},
+    {"ISSUE_CODE", request::issue_code},
+    {"ISSUE_LIST", request::issue_list},
+    {"LAYOUT_REVISIONS", request::layout_revisions},
+    {"LAYOUT_REVISIONS_LATEST", request::layout_revisions_latest},
+    {"RELEASE_IDS", request::release_ids},
+    {"RELEASE_IDS_ALL", request::release_ids_all},
+    {"RELEASE_DATES", request::release_dates},
+    {"RELEASE_DATES_ALL", request::release_dates_all},
+    {"RELEASE_LAYOUTS", request::release_layouts},
+    {"RELEASE_LAYOUTS_ALL", request::release_layouts_all},
+    {"RELEASE_RECIPIENTS", request::release_recipients},
+    {"RELEASE_RECIPIENTS_ALL", request::release_recipients_all},
+    {"RELEASE_REASONS", request::release_reasons},
+    {"RELEASE_REASONS_ALL", request::release_reasons_all},
+    {"RELEASE_FORMATS", request::release_formats},
+    {"RELEASE_FORMATS_ALL", request::release_formats_all},
+    {"REVISION_LABEL", request::revision_label},
+    {"FIRST_REVISION_LABEL", request::first_revision_label},
+    {"GROUP_REVISIONS", request::group_revisions},
+    {"GROUP_REVISIONS_ALL", request::group_revisions_all},
+};
+
+bool find_request(const std::string& name, request& kind) {
+    for (const request_name& entry : request_names) {
+        if (name == entry.name) {
+            kind = entry.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Int16 gdl_data_service::process_request(const char* name, gdx_parameters parameters, gdx_table& table) {
+    request kind;
+    if (name == nullptr || !find_request(Archi_frame::to_upper(name), kind)) return unknown_request;
+    switch (kind) {
+    case request::issue_name: return issue_name(table);
+    case request::issue_code: return issue_code(table);
+    case request::issue_list: return issue_list(table);
+    case request::layout_revisions: return layout_revisions(std::move(parameters), false, table);
+    case request::layout_revisions_latest: return layout_revisions(std::move(parameters), true, table);
+    case request::release_ids: return release_ids(latest_releases(), table);
+    case request::release_ids_all: return release_ids(all_releases(), table);
+    case request::release_dates: return release_dates(latest_releases(), table);
+    case request::release_dates_all: return release_dates(all_releases(), table);
+    case request::release_layouts: return release_layouts(latest_releases(), table);
+    case request::release_layouts_all: return release_layouts(all_releases(), table);
+    case request::release_recipients: return release_recipients(latest_releases(), table);
+    case request::release_recipients_all: return release_recipients(all_releases(), table);
+    case request::release_reasons: return release_reasons(latest_releases(), table);
+    case request::release_reasons_all: return release_reasons(all_releases(), table);
+    case request::release_formats: return release_formats(latest_releases(), table);
+    case request::release_formats_all: return release_formats(all_releases(), table);
+    case request::revision_label: return revision_label(std::move(parameters), table);
+    case request::first_revision_label: return first_revision_label(table);
+    case request::group_revisions: return group_revisions(table);
+    case request::group_revisions_all: return group_revisions_all(table);
+    }
+    return unknown_request;
+}
+
+void gdl_data_service::append_date_cells(UInt32 date, gdx_row& row) {
+    const GSTimeRecord record = time_record(date);
+    char text[64] = {};
+    TIGetTimeString(GSTime(date), text, date_text_flags);
+    text[sizeof text - 1] = '\0';
+    row.push_back(gdx_text(text));
+    row.push_back(number_cell(record.day));
+    row.push_back(number_cell(record.month));
+    row.push_back(number_cell(record.year));
+}
+
+// --- Issue requests ---
+
+Int16 gdl_data_service::issue_name(gdx_table& table) {
+    const auto& issues = folioset::instance()->issue_list();
+    single_cell_row(table, issues.empty() ? std::string() : issues.back().description());
+    return 0;
+}
+
+Int16 gdl_data_service::issue_code(gdx_table& table) {
+    const auto& issues = folioset::instance()->issue_list();
+    single_cell_row(table, issues.empty() ? std::string() : issues.back().code());
+    return 0;
+}
+
+Int16 gdl_data_service::first_revision_label(gdx_table& table) {
+    const auto& issues = folioset::instance()->issue_list();
+    single_cell_row(table, issues.empty() ? std::string() : issues.back().number_revisions_from());
+    return 0;
+}
+
+Int16 gdl_data_service::group_revisions(gdx_table& table) {
+    const auto& issues = folioset::instance()->issue_list();
+    single_cell_row(table, issues.empty() ? std::string() : issues.back().group_by_release() ? "1" : "0");
+    return 0;
+}
+
+Int16 gdl_data_service::group_revisions_all(gdx_table& table) {
+    const auto& issues = folioset::instance()->issue_list();
+    for (auto it = issues.end(); it != issues.begin();) {
+        --it;
+        single_cell_row(table, it->group_by_release() ? "1" : "0");
+    }
+    return 0;
+}
+
+Int16 gdl_data_service::issue_list(gdx_table& table) {
+    const auto& issues = folioset::instance()->issue_list();
+    for (auto it = issues.end(); it != issues.begin();) {
+        const issue_record& issue = *--it;
+        gdx_row row;
+        row.reserve(7);
+        row.push_back(cell(issue.code()));
+        row.push_back(cell(issue.description()));
+        row.push_back(cell(issue.creator()));
+        append_date_cells(issue.date(), row);
+        table.push_back(std::move(row));
+    }
+    return 0;
+}
+
+// --- Revision requests on one layout ---
+
+layout_record* gdl_data_service::find_layout(Int32 number, const std::string& reference, const std::string& name) {
+    const std::string wanted_reference = Archi_frame::to_lower(reference);
+    const std::string wanted_name = Archi_frame::to_lower(name);
+    auto matches = [&](layout_database& database) {
+        if (database.name != wanted_name) return false;
+        read_layout_item(database);
+        return database.reference == wanted_reference;
+    };
+
+    layout_database database;
+    if (read_layout_database(API_DatabaseUnId{0, 0, number}, database) && matches(database))
+        return layout_of_database(database);
+
+    std::vector<API_DatabaseUnId> ids;
+    if (!list_layout_databases(ids)) return nullptr;
+    for (const API_DatabaseUnId& id : ids) {
+        if (id.number != number || !read_layout_database(id, database)) continue;
+        if (matches(database)) return layout_of_database(database);
+    }
+    return nullptr;
+}
+
+Int16 gdl_data_service::layout_revisions(gdx_parameters parameters, bool latest, gdx_table& table) {
+    if (parameters.rows.size() < 2) return unknown_request;
+    layout_record* layout =
+        find_layout(parameters.number, parameter_text(parameters, 1), parameter_text(parameters, 2));
+    if (layout == nullptr) return 0;
+    std::vector<layout_revision*> links = layout->revision_links();
+    if (links.size() >= 2)
+        std::sort(links.begin(), links.end(),
+                  [](const layout_revision* a, const layout_revision* b) { return revision_link_less(*a, *b); });
+    table.reserve(table.size() + links.size());
+    for (const layout_revision* link : links) {
+        if (link->is_deleted()) continue;
+        if (latest && !is_latest_issue_link(link)) continue;
+        if (link->revision().abandoned()) continue;
+        table.push_back(revision_row(*link, ""));
+    }
+    return 0;
+}
+
+Int16 gdl_data_service::revision_label(gdx_parameters parameters, gdx_table& table) {
+    if (parameters.rows.size() < 3) return unknown_request;
+    revision_record* revision = nullptr;
+    if (!folioset::instance()->find_revision(parameter_text(parameters, 3), revision)) return unknown_request;
+    layout_record* layout =
+        find_layout(parameters.number, parameter_text(parameters, 1), parameter_text(parameters, 2));
+    if (layout == nullptr) return 0;
+    const layout_revision* link = layout->link_of_revision(*revision);
+    if (link == nullptr) return 0;
+    gdx_row row = revision_row(*link, "#");
+    row.push_back(cell(link->revision().abandoned() || link->is_deleted() ? "Yes" : "No"));
+    table.push_back(std::move(row));
+    return 0;
+}
+
+// --- Release list requests ---
+
+gdl_data_service::release_list gdl_data_service::latest_releases() const {
+    release_list releases;
+    const auto& issues = folioset::instance()->issue_list();
+    if (issues.empty()) return releases;
+    for (const release_record& release : issues.back().releases())
+        if (!release.deleted()) releases.push_back(&release);
+    return releases;
+}
+
+gdl_data_service::release_list gdl_data_service::all_releases() const {
+    release_list releases;
+    for (const issue_record& issue : folioset::instance()->issue_list())
+        for (const release_record& release : issue.releases())
+            if (!release.deleted()) releases.push_back(&release);
+    return releases;
+}
+
+Int16 gdl_data_service::release_ids(const release_list& releases, gdx_table& table) {
+    if (releases.empty()) return 0;
+    gdx_row row;
+    row.reserve(releases.size());
+    for (const release_record* release : releases)
+        row.push_back(cell(release->identifier()));
+    table.push_back(std::move(row));
+    return 0;
+}
+
+Int16 gdl_data_service::release_dates(const release_list& releases, gdx_table& table) {
+    if (releases.empty()) return 0;
+    const std::size_t first = append_rows(table, 5);
+    for (const release_record* release : releases) {
+        const GSTimeRecord record = time_record(release->date());
+        table[first].push_back(number_cell(record.day));
+        table[first + 1].push_back(number_cell(record.month));
+        table[first + 2].push_back(number_cell(record.year));
+        table[first + 3].push_back(cell(release->issue().code()));
+        table[first + 4].push_back(cell(release->identifier()));
+    }
+    return 0;
+}
+
+Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table& table) {
+    std::vector<layout_record> layouts = copy_layout_list(folioset::instance()->layout_list(true));
+    // Each title is read from the layout book once; the order is layout_title_less's.
+    std::vector<std::pair<std::string, std::size_t>> order;
+    order.reserve(layouts.size());
+    for (std::size_t i = 0; i < layouts.size(); ++i)
+        order.emplace_back(layouts[i].lookup_title(), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [title, position] : order) {
+        layout_record& layout = layouts[position];
+        if (layout.is_deleted()) continue;
+        gdx_row row;
+        row.reserve(7 + releases.size());
+        row.push_back(cell(layout.title()));
+        row.push_back(cell(layout.reference()));
+        row.push_back(cell(layout.master_layout_name()));
+        row.push_back(cell(layout.paper_size_name()));
+        row.push_back(cell(layout.drawing_scales_text()));
+        row.push_back(cell(layout.subset_name()));
+        row.push_back(cell(layout.subset_path()));
+        for (const release_record* release : releases) {
+            const layout_release* entry = layout.release_entry(*release);
+            row.push_back(entry != nullptr ? cell(entry->code()) : gdx_text());
+        }
+        table.push_back(std::move(row));
+    }
+    return 0;
+}
+
+Int16 gdl_data_service::release_recipients(const release_list& releases, gdx_table& table) {
+    const auto& list = folioset::instance()->recipient_list();
+    std::vector<recipient_record> recipients(list.begin(), list.end());
+    std::stable_sort(recipients.begin(), recipients.end(), recipient_name_less);
+    for (const recipient_record& recipient : recipients) {
+        if (recipient.deleted()) continue;
+        gdx_row row;
+        row.reserve(1 + releases.size());
+        row.push_back(cell(recipient.name()));
+        for (const release_record* release : releases)
+            row.push_back(cell(Archi_frame::int_to_string(Int32(release->copies_for(recipient)))));
+        table.push_back(std::move(row));
+    }
+    return 0;
+}
+
+Int16 gdl_data_service::release_reasons(const release_list& releases, gdx_table& table) {
+    append_key_rows(
+        releases, [](const release_record& release) -> const std::vector<UInt8>& { return release.reason_keys(); },
+        table);
+    return 0;
+}
+
+Int16 gdl_data_service::release_formats(const release_list& releases, gdx_table& table) {
+    append_key_rows(
+        releases, [](const release_record& release) -> const std::vector<UInt8>& { return release.format_keys(); },
+        table);
+    return 0;
+}

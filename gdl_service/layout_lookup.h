@@ -1,0 +1,46 @@
+// How a GDL request's layout database becomes the register's layout: the host's record of the database,
+// the layout book's item of it, and the register's internal layout of that item, added when the book
+// has the item and the register does not know it yet.
+#pragma once
+
+#include "platform/acapi/records/api_guid.h"
+#include "platform/acapi/records/project_info.h"
+#include "register/add_only_vector.h"
+
+#include <string>
+#include <vector>
+
+class layout_record;
+
+// What the host tells of one database. The texts are lower case, for comparing without regard to
+// letter case; the reference is the layout number of the database's layout-book item.
+struct layout_database {
+    API_DatabaseUnId id{};
+    std::string name;
+    std::string reference; // empty when the book holds no layout item of the database
+    bool has_item = false;
+    API_Guid item{};
+};
+
+// The host's record of the database with that id ('GDBI'): its id and name, without the item; false
+// when the host refuses the record.
+bool read_layout_database(const API_DatabaseUnId& id, layout_database& out);
+// Adds the database's layout item and its reference ('SNVI'); no item when the host finds none.
+void read_layout_item(layout_database& database);
+
+// Appends the ids of the project's layout databases in the host's order ('GLDI' on the project's plan);
+// false, the list unchanged, when the host refuses or the project has no plan.
+bool list_layout_databases(std::vector<API_DatabaseUnId>& ids);
+
+// The register's layout of the database's layout item, added to the register's layout list (not first
+// synchronised) when the book knows the item and the register lacks it; null when there is no item.
+layout_record* layout_of_database(const layout_database& database);
+
+// The layout of the book's item for the database with that id ('SNVI'), found or added as above; null
+// when the host finds no item.
+layout_record* find_layout_by_database(add_only_vector<layout_record>& layouts, const API_DatabaseUnId& id);
+
+// The first internal layout of the list with that GUID text; when there is none and the layout book
+// knows the GUID ('GNIT'), a new internal layout appended to the list and numbered by its position.
+// Null otherwise.
+layout_record* find_or_add_internal_layout(add_only_vector<layout_record>& layouts, const std::string& guid);

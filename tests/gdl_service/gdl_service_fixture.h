@@ -1,0 +1,101 @@
+// A fresh register on a fresh stand-in host for each test, and requests to the GDL data service with
+// their answers as plain rows.
+#pragma once
+
+#include "addon/archi_application.h"
+#include "database/archi_environment.h"
+#include "gdl_service/gdl_data_service.h"
+#include "tests/register/layout_book_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using rows = std::vector<std::vector<std::string>>;
+
+struct gdl_reply {
+    Int16 result = 0;
+    rows table;
+};
+
+class gdl_service_test : public layout_book_test {
+protected:
+    static constexpr UInt32 march_5_2010 = 1267747200;
+    static constexpr UInt32 march_6_2010 = 1267833600;
+
+    void SetUp() override {
+        layout_book_test::SetUp();
+        Archi_frame::install_environment_factory();
+    }
+    void TearDown() override {
+        the_application.drop_environment();
+        Archi_frame::Archi_application::set_environment_factory(nullptr);
+        layout_book_test::TearDown();
+    }
+
+    static gdx_text text(const std::string& s) { return gdx_text(s.begin(), s.end()); }
+
+    // The parameters a script hands over: the number and one row of one cell per text.
+    static gdx_parameters parameters(Int32 number, const std::vector<std::string>& texts) {
+        gdx_parameters p;
+        p.number = number;
+        for (const std::string& t : texts) {
+            gdx_row row;
+            row.push_back(text(t));
+            p.rows.push_back(std::move(row));
+        }
+        return p;
+    }
+
+    static rows plain(const gdx_table& table) {
+        rows out;
+        for (const gdx_row& row : table) {
+            std::vector<std::string> cells;
+            for (const gdx_text& c : row) cells.emplace_back(c.begin(), c.end());
+            out.push_back(std::move(cells));
+        }
+        return out;
+    }
+
+    static gdl_reply ask(const char* name, const gdx_parameters& p = {}) {
+        gdx_table table;
+        gdl_data_service service;
+        const Int16 result = service.process_request(name, p, table);
+        return {result, plain(table)};
+    }
+
+    // An issue appended as the register's newest, numbered by its position.
+    issue_record& issue(const std::string& code, bool grouped = false, UInt32 date = march_5_2010) {
+        issue_record& added = add_issue(code);
+        added = issue_record(code, code + " description", "creator " + code, date, grouped);
+        added.set_index(reg().issue_count() - 1);
+        return added;
+    }
+
+    // A revision of the issue with its texts and date.
+    static revision_record& revision(issue_record& owner, const std::string& guid, const std::string& description,
+                                     UInt32 date) {
+        revision_record& added = owner.add_revision_for_guid(guid);
+        added.set_description(description);
+        added.set_notes(description + " notes");
+        added.set_drawn("JS");
+        added.set_approved("AB");
+        added.set_date(date);
+        return added;
+    }
+
+    // A release of the issue sending the layouts at these register positions.
+    release_record& release(issue_record& owner, const std::vector<Int32>& layouts, UInt32 date = march_5_2010) {
+        release_record& added = owner.add_release();
+        added.set_date(date);
+        added.add_layouts(layouts);
+        return added;
+    }
+
+    // The database number of a layout-book item, as a placed part knows it.
+    Int32 number_of(const GS::Guid& item) {
+        const host::layout_book_item* found = book().find(item);
+        return found == nullptr ? 0 : found->database_id;
+    }
+};
