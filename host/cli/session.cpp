@@ -170,7 +170,9 @@ private:
             std::printf("  (no values)\n");
             return true;
         }
-        for (const auto& row : answer_rows(answer)) {
+        const auto rows = answer_rows(answer);
+        if (rows.empty()) std::printf("  (no rows)\n");
+        for (const auto& row : rows) {
             std::string line = " ";
             for (const auto& cell : row) line += " | " + cell;
             std::printf("%s |\n", line.c_str());

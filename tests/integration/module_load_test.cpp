@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <unistd.h>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -90,6 +92,44 @@ TEST(velmoran_host_cli, load_reports_the_entry_table) {
     std::string out = run(std::string("\"") + VELMORAN_HOST_PATH + "\" load \"" + VELMORAN_MODULE_PATH + "\"", status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("entry table: version 0x000E0001, trailer 14000"), std::string::npos) << out;
+}
+
+TEST(velmoran_host_cli, runs_the_sample_session_and_saves_the_project) {
+    char home[] = "/tmp/session_XXXXXX";
+    ASSERT_NE(::mkdtemp(home), nullptr);
+    const std::string saved = std::string(home) + "/after.json";
+    int status = 0;
+    std::string out = run(std::string("\"") + VELMORAN_HOST_PATH + "\" --home " + home + " run " + VELMORAN_EXAMPLES +
+                              "/sample_project.json " + VELMORAN_EXAMPLES + "/sample_session.txt --save " + saved,
+                          status);
+    EXPECT_EQ(status, 0) << out;
+    for (const char* expected : {"loaded Velmoran Revisions", "> menu Velmoran/Revisions/Document Transmittal...",
+                                 "> gdl ISSUE_LIST", "saved the project"})
+        EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
+    EXPECT_EQ(::access(saved.c_str(), R_OK), 0);
+    std::string cleanup = std::string("rm -rf ") + home;
+    EXPECT_EQ(std::system(cleanup.c_str()), 0);
+}
+
+TEST(velmoran_host_cli, a_script_step_it_cannot_read_fails_the_session) {
+    char home[] = "/tmp/session_XXXXXX";
+    ASSERT_NE(::mkdtemp(home), nullptr);
+    const std::string script = std::string(home) + "/bad.txt";
+    {
+        FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("menu Velmoran/Revisions/No Such Item\nfrobnicate\n", f);
+        std::fclose(f);
+    }
+    int status = 0;
+    std::string out = run(std::string("\"") + VELMORAN_HOST_PATH + "\" --home " + home + " run " + VELMORAN_EXAMPLES +
+                              "/sample_project.json " + script,
+                          status);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_NE(out.find("no menu item 'Velmoran/Revisions/No Such Item'"), std::string::npos) << out;
+    EXPECT_NE(out.find("cannot read the step 'frobnicate'"), std::string::npos) << out;
+    std::string cleanup = std::string("rm -rf ") + home;
+    EXPECT_EQ(std::system(cleanup.c_str()), 0);
 }
 
 TEST(velmoran_host_cli, usage_errors_exit_with_2) {
