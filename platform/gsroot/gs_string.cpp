@@ -48,6 +48,10 @@ std::string UniString::ToCStr() const {
     out.reserve(units_.size());
     for (std::size_t i = 0; i < units_.size(); ++i) {
         const UniChar u = units_[i];
+        if (u < 0x80) { // the code page's lower half is ASCII
+            out += char(u);
+            continue;
+        }
         if (isSurrogate(u)) {
             // A pair is one character outside the code page: one '?', not two.
             if (isHighSurrogate(u) && i + 1 < units_.size() && isLowSurrogate(units_[i + 1])) ++i;
