@@ -33,9 +33,7 @@ template <std::size_t N> void copy_text(const std::string& text, char (&field)[N
 
 const database_model* database_of(const layout_book_item& item) {
     if (!item.has_database()) return nullptr;
-    for (const database_model& database : project().databases)
-        if (database.window_index == item.window_index && database.id == item.database_id) return &database;
-    return nullptr;
+    return project().find_database(0, item.window_index, item.database_id);
 }
 
 void fill_database(API_DatabaseInfo& info, const database_model& database) {
@@ -99,11 +97,10 @@ GSErrCode search_navigator_items(void* criteria, void* handle, void*) {
     const auto& wanted = *static_cast<const API_NavigatorItem*>(criteria);
     const API_DatabaseUnId id = database_unid(wanted.database);
     std::vector<const layout_book_item*> found;
+    // A database has one item in the book.
     if (wanted.map_id == API_LayoutBookMap) {
-        for (const layout_book_item& item : book().items)
-            if (item.item_type == wanted.item_type && item.has_database() &&
-                item.window_index == id.window_index && item.database_id == id.number)
-                found.push_back(&item);
+        const layout_book_item* item = book().find_database(id.window_index, id.number);
+        if (item != nullptr && item->item_type == wanted.item_type) found.push_back(item);
     }
     GSHandle result = BMAllocateHandle(GSSize(found.size() * sizeof(API_NavigatorItem)), ALLOCATE_CLEAR, 0);
     if (result == nullptr) return ErrMemoryFull;

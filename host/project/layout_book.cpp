@@ -1,5 +1,7 @@
 #include "host/project/layout_book.h"
 
+#include <cstring>
+
 #include "host/project/project.h"
 #include "platform/gsroot/ch.h"
 
@@ -45,6 +47,7 @@ layout_book_item& layout_book::add_item(Int32 item_type, const std::string& name
     item.item_type = item_type;
     item.name = name;
     items.push_back(item);
+    by_guid_.emplace(item.guid, items.size() - 1);
     return items.back();
 }
 
@@ -52,17 +55,56 @@ GS::Guid layout_book::add_subset(const std::string& name, const GS::Guid& parent
     return add_item(layout_book_item::subset, name, parent).guid;
 }
 
+namespace {
+
+UInt64 database_key(UInt16 window_index, Int32 database_id) {
+    return (UInt64(window_index) << 32) | UInt32(database_id);
+}
+
+} // namespace
+
+void layout_book::rebuild_indexes() {
+    by_guid_.clear();
+    by_database_.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        by_guid_.emplace(items[i].guid, i);
+        if (items[i].has_database()) by_database_.emplace(database_key(items[i].window_index, items[i].database_id), i);
+    }
+}
+
+std::size_t layout_book::guid_hash::operator()(const GS::Guid& g) const noexcept {
+    UInt64 halves[2];
+    std::memcpy(halves, &g, sizeof halves);
+    return std::hash<UInt64>()(halves[0] ^ (halves[1] * 0x9E3779B97F4A7C15ull));
+}
+
+template <typename Index, typename Key, typename Match>
+layout_book_item* indexed_find(std::vector<layout_book_item>& items, Index& index, const Key& key, Match matches,
+                               bool& stale) {
+    auto it = index.find(key);
+    if (it != index.end() && it->second < items.size() && matches(items[it->second])) return &items[it->second];
+    auto found = std::find_if(items.begin(), items.end(), matches);
+    if (found == items.end()) return nullptr;
+    stale = true;
+    return &*found;
+}
+
 layout_book_item* layout_book::find(const GS::Guid& guid) {
-    auto it =
-        std::find_if(items.begin(), items.end(), [&](const layout_book_item& i) { return i.guid == guid; });
-    return it == items.end() ? nullptr : &*it;
+    bool stale = false;
+    layout_book_item* item =
+        indexed_find(items, by_guid_, guid, [&](const layout_book_item& i) { return i.guid == guid; }, stale);
+    if (stale) rebuild_indexes();
+    return item;
 }
 
 layout_book_item* layout_book::find_database(UInt16 window_index, Int32 database_id) {
-    auto it = std::find_if(items.begin(), items.end(), [&](const layout_book_item& i) {
+    bool stale = false;
+    const auto matches = [&](const layout_book_item& i) {
         return i.has_database() && i.window_index == window_index && i.database_id == database_id;
-    });
-    return it == items.end() ? nullptr : &*it;
+    };
+    layout_book_item* item = indexed_find(items, by_database_, database_key(window_index, database_id), matches, stale);
+    if (stale) rebuild_indexes();
+    return item;
 }
 
 GS::Guid add_layout(project_model& project, const std::string& name, const std::string& id_text,

@@ -9,6 +9,7 @@
 #include "platform/gsroot/gs_types.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -58,6 +59,15 @@ struct layout_book {
     layout_book_item* find_database(UInt16 window_index, Int32 database_id);
 
 private:
+    struct guid_hash {
+        std::size_t operator()(const GS::Guid& g) const noexcept;
+    };
+    // Look-up indexes into `items`, which callers may change freely: every hit is checked against the
+    // item, and a miss walks the items (rebuilding the index when the walk finds what it lacked), so an
+    // out-of-date index never gives a wrong answer.
+    void rebuild_indexes();
+    std::unordered_map<GS::Guid, std::size_t, guid_hash> by_guid_;
+    std::unordered_map<UInt64, std::size_t> by_database_;
     UInt32 next_serial = 1;
 };
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -73,6 +74,8 @@ struct project_model {
     // The database a request names: type 1 is the floor plan whatever the id; type 5 also finds master
     // layouts; type 0 finds by id alone. Null when there is none.
     database_model* find_database(Int32 type_code, UInt16 window_index, Int32 id);
+    // Position of a database by window index and id; checked on every use and rebuilt on a miss.
+    std::unordered_map<UInt64, std::size_t> database_index;
     database_model* find_database(const window_info& key);
     // The database with exactly the key's type, window index and id; null when there is none.
     database_model* find_exact(const window_info& key);
