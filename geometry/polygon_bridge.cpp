@@ -177,37 +177,40 @@ Archi_polygon::Archi_polygon(const Polygon2DData& record) : Archi_polygon(false,
 
 // ---- booleans ----
 
-bool Archi_polygon::intersect(const Archi_polygon& other, Archi_poly_collection& out) const {
-    if (outline_.point_count() < 3 || other.outline_.point_count() < 3) {
+namespace {
+
+// Runs one of the host's two-operand booleans; "no result" without calling it when either operand has
+// fewer than three outline vertices.
+template <typename Operation>
+bool run_boolean(const Archi_polygon& a, const Archi_polygon& b, Archi_poly_collection& out, Operation operation) {
+    if (a.get_outline().point_count() < 3 || b.get_outline().point_count() < 3) {
         out.clear();
         return false;
     }
     host_polygon_list list;
     host_polygon first;
     host_polygon second;
-    to_polygon2d(first.record());
-    other.to_polygon2d(second.record());
+    // Both operands are converted before `out` is touched: either may be one of its polygons.
+    a.to_polygon2d(first.record());
+    b.to_polygon2d(second.record());
     out.clear();
-    Geometry::IntersectPolygon2DData(&first.record(), &second.record(), list.list(), nullptr,
-                                     geometry_tolerance);
+    operation(first.record(), second.record(), list.list());
     append_results(list, out);
     return out.count() > 0;
 }
 
+} // namespace
+
+bool Archi_polygon::intersect(const Archi_polygon& other, Archi_poly_collection& out) const {
+    return run_boolean(*this, other, out, [](auto& first, auto& second, auto* results) {
+        Geometry::IntersectPolygon2DData(&first, &second, results, nullptr, geometry_tolerance);
+    });
+}
+
 bool Archi_polygon::subtract(const Archi_polygon& other, Archi_poly_collection& out) const {
-    if (outline_.point_count() < 3 || other.outline_.point_count() < 3) {
-        out.clear();
-        return false;
-    }
-    host_polygon_list list;
-    host_polygon first;
-    host_polygon second;
-    to_polygon2d(first.record());
-    other.to_polygon2d(second.record());
-    out.clear();
-    Geometry::SubstractPolygon2DData(&first.record(), &second.record(), list.list());
-    append_results(list, out);
-    return out.count() > 0;
+    return run_boolean(*this, other, out, [](auto& first, auto& second, auto* results) {
+        Geometry::SubstractPolygon2DData(&first, &second, results);
+    });
 }
 
 bool Archi_polygon::unify(const Archi_polygon& other, Archi_polygon& out) const {
