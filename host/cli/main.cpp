@@ -2,6 +2,7 @@
 #include "host/gdl/gdl_interpreter.h"
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
+#include "host/cli/module_start.h"
 #include "host/cli/session.h"
 #include "host/loader/registrations.h"
 #include "host/operations/function_table.h"
@@ -20,6 +21,11 @@
 #include <vector>
 
 namespace {
+
+using host::running_module;
+using host::start_module;
+using host::start_result;
+using host::stop_module;
 
 constexpr const char* usage = R"(usage: velmoran-host [--home DIR] COMMAND ...
 
@@ -44,8 +50,6 @@ Options:
   --version       show the host's version
 )";
 
-const char* present(const void* entry) { return entry ? "present" : "none"; }
-
 std::string four_chars(UInt32 code) {
     std::string text;
     for (int shift = 24; shift >= 0; shift -= 8) text += char((code >> shift) & 0xFF);
@@ -67,79 +71,6 @@ void list_registrations() {
         std::printf("settings panel for '%s' objects\n", four_chars(panel.variation).c_str());
 }
 
-// A module the host loaded, bound and started; its entries are freed when it is stopped.
-struct running_module {
-    std::unique_ptr<host::loaded_module> module;
-    API_EntryTable entries{};
-    int token = 0;
-    bool started = false;
-};
-
-enum class start_result { failed, no_entries, started };
-
-// Loads the module as the host does: bind the function table, take the entry table, describe,
-// register and initialise. With `report` every step is printed; failures go to stderr either way.
-start_result start_module(const std::string& path, bool report, running_module& running) {
-    std::string error;
-    running.module = host::loaded_module::load(path, error);
-    if (!running.module) {
-        std::cerr << "velmoran-host: " << error << "\n";
-        return start_result::failed;
-    }
-    auto table = host::function_table();
-    Int32 filled = 0;
-    for (void* slot : table) filled += slot != nullptr;
-    GSErrCode bound = running.module->bind(table);
-    if (bound != NoError) {
-        std::fprintf(stderr, "velmoran-host: the module refused the function table (error 0x%08X)\n",
-                     UInt32(bound));
-        return start_result::failed;
-    }
-    if (report) {
-        std::printf("loaded %s\n", path.c_str());
-        std::printf("bound the function table: %d slots, %d filled\n", int(table.size()), int(filled));
-    }
-
-    API_EntryTable& entries = running.entries;
-    GSErrCode answer = running.module->entry_table(entries);
-    if (answer != NoError || !host::entry_table_valid(entries)) {
-        std::fprintf(stderr, "velmoran-host: the module gave no valid entry table (error 0x%08X)\n",
-                     UInt32(answer));
-        return start_result::failed;
-    }
-    if (report) {
-        std::printf("entry table: version 0x%08X, trailer %u\n", entries.version, entries.trailer);
-        std::printf("  describe_addon            %s\n", present(reinterpret_cast<void*>(entries.describe_addon)));
-        std::printf("  register_addon_interface  %s\n", present(reinterpret_cast<void*>(entries.register_addon_interface)));
-        std::printf("  initialize_addon          %s\n", present(reinterpret_cast<void*>(entries.initialize_addon)));
-        std::printf("  free_addon_data           %s\n", present(reinterpret_cast<void*>(entries.free_addon_data)));
-    }
-    if (!entries.describe_addon || !entries.register_addon_interface || !entries.initialize_addon ||
-        !entries.free_addon_data)
-        return start_result::no_entries;
-
-    API_EnvirParams environment{};
-    if (entries.describe_addon(&running.token, &environment) != 2) {
-        std::fprintf(stderr, "velmoran-host: the module did not describe itself\n");
-        return start_result::failed;
-    }
-    if (report) std::printf("add-on: %s\n  %s\n", environment.name, environment.description);
-    GSErrCode registered = entries.register_addon_interface(&running.token);
-    GSErrCode initialised = entries.initialize_addon(&running.token);
-    running.started = true;
-    if (registered != NoError || initialised != NoError)
-        std::fprintf(stderr, "velmoran-host: registration answered 0x%08X, initialisation 0x%08X\n",
-                     UInt32(registered), UInt32(initialised));
-    return start_result::started;
-}
-
-// Frees a started module's data; true when there was any to free.
-bool stop_module(running_module& running) {
-    if (!running.started) return false;
-    running.entries.free_addon_data(&running.token);
-    running.started = false;
-    return true;
-}
 
 int load_command(const std::string& path, const std::vector<std::string>& menu_items) {
     running_module running;

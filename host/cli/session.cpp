@@ -1,5 +1,7 @@
 #include "host/cli/session.h"
 
+#include "host/cli/module_start.h"
+
 #include "host/gdl/gdl_interpreter.h"
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
@@ -75,7 +77,7 @@ public:
                 status = 1;
             }
         }
-        entries_.free_addon_data(&token_);
+        stop_module(running_);
         if (!options_.save_path.empty()) {
             std::string error;
             if (!save_project_file(options_.save_path, state().project, error)) return report(error), 1;
@@ -99,17 +101,9 @@ private:
     }
 
     bool load_module() {
-        std::string error;
-        module_ = loaded_module::load(options_.module_path, error);
-        if (!module_) return report(error);
-        if (module_->bind(function_table()) != NoError || module_->entry_table(entries_) != NoError ||
-            !entry_table_valid(entries_) || entries_.describe_addon == nullptr)
-            return report("the module gave no usable entry table");
-        API_EnvirParams environment{};
-        entries_.describe_addon(&token_, &environment);
-        entries_.register_addon_interface(&token_);
-        entries_.initialize_addon(&token_);
-        std::printf("loaded %s\n", environment.name);
+        if (start_module(options_.module_path, false, running_) != start_result::started)
+            return report("the module could not be started");
+        std::printf("loaded %s\n", running_.name.c_str());
         post_project_event(0x4, 0); // the project is open
         return true;
     }
@@ -186,10 +180,8 @@ private:
     }
 
     const session_options& options_;
-    std::unique_ptr<loaded_module> module_;
+    running_module running_;
     std::unique_ptr<gdl_interpreter> extension_;
-    API_EntryTable entries_{};
-    int token_ = 0;
     std::string error_;
 };
 
