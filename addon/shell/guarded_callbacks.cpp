@@ -15,16 +15,28 @@ namespace {
 constexpr Int32 cloud_panel_refcon = 2;
 
 // Every guarded callback: entry hook, fault translation for the call, and any exception shown to the
-// user before the host is answered 0.
+// user. A call that ended in an exception answers `failure`, so the host never takes it for a good one.
 template <typename Call>
-GSErrCode guarded(Call&& call) {
+GSErrCode guarded(Call&& call, GSErrCode failure = APIERR_GENERAL) {
     host_entry_hook(true);
     scoped_fault_translator translator;
     try {
         return call();
     } catch (...) {
         Archi_exception_dlg::show_current_exception();
-        return NoError;
+        return failure;
+    }
+}
+
+// The settings-panel callbacks run without the entry hook and the translator, but no exception may
+// cross into the host.
+template <typename Call>
+GSErrCode contained(Call&& call, GSErrCode failure) {
+    try {
+        return call();
+    } catch (...) {
+        Archi_exception_dlg::show_current_exception();
+        return failure;
     }
 }
 
@@ -54,28 +66,42 @@ GSErrCode addon_command_callback(UInt64 parameter_handle, void*, UInt8 silent) {
 }
 
 GSErrCode module_data_merge_callback(UInt32 mode, UInt64, const void* first, const void* second, void* result) {
-    return guarded([&] {
-        if (shell_hooks().merge_module_data != nullptr) shell_hooks().merge_module_data(mode, first, second, result);
-        return NoError;
-    });
+    return guarded(
+        [&] {
+            if (shell_hooks().merge_module_data != nullptr)
+                shell_hooks().merge_module_data(mode, first, second, result);
+            return NoError;
+        },
+        APIERR_NOMODULEDATA);
 }
 
 GSErrCode save_old_format_callback(Int32 file_type, void* module_data_table) {
-    return guarded([&] {
-        const bool written = shell_hooks().save_old_format != nullptr &&
-                             shell_hooks().save_old_format(file_type, module_data_table);
-        return written ? NoError : APIERR_NOMODULEDATA;
-    });
+    return guarded(
+        [&] {
+            const bool written = shell_hooks().save_old_format != nullptr &&
+                                 shell_hooks().save_old_format(file_type, module_data_table);
+            return written ? NoError : APIERR_NOMODULEDATA;
+        },
+        APIERR_NOMODULEDATA);
 }
 
 GSErrCode settings_panel_create_callback(Int32 refcon, void* tab_control, void* data, void** page) {
-    if (refcon != cloud_panel_refcon || cloud_settings_panel == nullptr) return APIERR_REFUSEDENTRY;
-    return cloud_settings_panel->create_page(tab_control, data, page) ? NoError : APIERR_REFUSEDENTRY;
+    return contained(
+        [&] {
+            if (refcon != cloud_panel_refcon || cloud_settings_panel == nullptr) return APIERR_REFUSEDENTRY;
+            return cloud_settings_panel->create_page(tab_control, data, page) ? NoError : APIERR_REFUSEDENTRY;
+        },
+        APIERR_REFUSEDENTRY);
 }
 
 GSErrCode settings_panel_destroy_callback(Int32 refcon, void* page) {
-    if (refcon == cloud_panel_refcon && cloud_settings_panel != nullptr) cloud_settings_panel->destroy_page(page);
-    return NoError;
+    return contained(
+        [&] {
+            if (refcon == cloud_panel_refcon && cloud_settings_panel != nullptr)
+                cloud_settings_panel->destroy_page(page);
+            return NoError;
+        },
+        APIERR_GENERAL);
 }
 
 } // namespace Archi_frame

@@ -1,5 +1,6 @@
 // The callbacks the add-on installs with the host. The guarded ones translate faults, pass the call on
-// and show any exception in the internal-error dialog, then answer the host 0.
+// and answer what the task answered; an exception is shown in the internal-error dialog and answered
+// with an error code (0x81060002; 0x81060195 for the merge and the older-format save).
 #pragma once
 
 #include "platform/acapi/callbacks.h"
@@ -15,8 +16,8 @@ GSErrCode module_data_merge_callback(UInt32 mode, UInt64 unused, const void* fir
 // 0 when the register wrote the older format, 0x81060195 when it writes nothing for the file type.
 GSErrCode save_old_format_callback(Int32 file_type, void* module_data_table);
 
-// The revision-cloud tool's settings panel: not guarded. 0x81060001 for any refcon but 2, or without
-// a panel object.
+// The revision-cloud tool's settings panel: no entry hook or fault translation, but an exception is
+// shown and answered with an error code. 0x81060001 for any refcon but 2, or without a panel object.
 GSErrCode settings_panel_create_callback(Int32 refcon, void* tab_control, void* data, void** page);
 GSErrCode settings_panel_destroy_callback(Int32 refcon, void* page);
 

@@ -6,7 +6,11 @@
 #include "addon/shell/module_entries.h"
 #include "addon/shell/register_hooks.h"
 #include "addon/shell/task_factory.h"
+#include "framework/exceptions.h"
+#include "host/user/dialog_driver.h"
+#include "platform/dg/dg_model.h"
 #include "platform/gsroot/rs.h"
+#include "platform/win/seh.h"
 #include "platform/io/io_file_system.h"
 
 #include "tests/addon/bound_host.h"
@@ -228,6 +232,97 @@ TEST_F(shell_test, save_older_format_and_settings_panel_answers) {
     EXPECT_EQ(settings_panel_create_callback(3, nullptr, nullptr, &page), APIERR_REFUSEDENTRY);
     EXPECT_EQ(settings_panel_create_callback(2, nullptr, nullptr, &page), APIERR_REFUSEDENTRY); // no panel yet
     EXPECT_EQ(settings_panel_destroy_callback(3, nullptr), NoError);
+}
+
+// A task that fails on every event it is offered, by a thrown message or a processor fault.
+struct failing_task : Archi_task {
+    bool fault = false;
+    std::string name() const override { return "failing"; }
+    bool fail() {
+        if (fault) raise_structured_exception(0xC0000005);
+        throw Archi_exception("", "The register is damaged.");
+    }
+    bool on_menu_command(menu_event&) override { return fail(); }
+    bool on_project_event(project_event&) override { return fail(); }
+    bool on_element_event(element_event&) override { return fail(); }
+    bool on_view_event(view_event&) override { return fail(); }
+    bool on_addon_command(addon_command_event&) override { return fail(); }
+};
+
+TEST_F(shell_test, a_failure_in_a_task_is_shown_and_answered_with_an_error_code) {
+    struct callback_case {
+        const char* what;
+        GSErrCode (*call)();
+        GSErrCode answer;
+    };
+    const callback_case cases[] = {
+        {"menu", [] { API_MenuParams params{}; params.menu_res_id = 32401; params.item_index = 1;
+                      return menu_command_callback(&params); }, APIERR_GENERAL},
+        {"project", [] { return project_event_callback(0x8, 0); }, APIERR_GENERAL},
+        {"element", [] { API_NotifyElementType notify{}; return element_event_callback(&notify); }, APIERR_GENERAL},
+        {"view", [] { API_NotifyViewEventType notify{}; return view_event_callback(&notify); }, APIERR_GENERAL},
+        {"command", [] { return addon_command_callback(0, nullptr, 0); }, APIERR_GENERAL},
+        {"merge", [] { return module_data_merge_callback(11, 0, nullptr, nullptr, nullptr); }, APIERR_NOMODULEDATA},
+        {"older format", [] { return save_old_format_callback(39, nullptr); }, APIERR_NOMODULEDATA},
+    };
+    shell_hooks().merge_module_data = [](UInt32, const void*, const void*, void*) {
+        throw Archi_exception("", "The register is damaged.");
+    };
+    shell_hooks().save_old_format = [](Int32, void*) -> bool { throw std::bad_alloc(); };
+    failing_task task;
+    the_application.add_task(&task, false);
+    for (bool fault : {false, true}) {
+        task.fault = fault;
+        for (const callback_case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (fault ? " (fault)" : ""));
+            host::dialogs().reset();
+            host::dialogs().answer_next(0, {host::dialog_step::click(1)});
+            EXPECT_EQ(c.call(), c.answer);
+            ASSERT_EQ(host::dialogs().shown().size(), 1u);
+            EXPECT_EQ(host::dialogs().shown()[0].resource_id, 0);
+            EXPECT_TRUE(host::dialogs().shown()[0].scripted);
+            EXPECT_EQ(host::dialogs().pending_answers(), 0u);
+        }
+    }
+    the_application.remove_task(&task);
+}
+
+TEST_F(shell_test, the_internal_error_dialog_names_the_failure) {
+    failing_task task;
+    the_application.add_task(&task, false);
+    std::string seen;
+    auto read = [&seen](Int16 id) {
+        const DG::dialog_state* dialog = DG::find_dialog(id);
+        for (Int16 n = 1; dialog != nullptr && dialog->item(n) != nullptr; ++n) seen += dialog->item(n)->text + "|";
+    };
+    for (bool fault : {false, true}) {
+        task.fault = fault;
+        seen.clear();
+        host::dialogs().reset();
+        host::dialogs().answer_next(0, {host::dialog_step::inspect(read), host::dialog_step::click(1)});
+        EXPECT_EQ(project_event_callback(0x8, 0), APIERR_GENERAL);
+        EXPECT_NE(seen.find(fault ? "An access violation error has occurred in the failing tool."
+                                  : "The register is damaged."),
+                  std::string::npos)
+            << seen;
+    }
+    the_application.remove_task(&task);
+}
+
+TEST_F(shell_test, a_failing_settings_panel_is_shown_and_refused) {
+    struct failing_panel : settings_panel {
+        bool create_page(void*, void*, void**) override { throw Archi_exception("", "No page."); }
+        void destroy_page(void*) override { throw std::bad_alloc(); }
+    } panel;
+    cloud_settings_panel = &panel;
+    host::dialogs().reset();
+    host::dialogs().answer_next(0, {host::dialog_step::click(1)});
+    host::dialogs().answer_next(0, {host::dialog_step::click(1)});
+    void* page = nullptr;
+    EXPECT_EQ(settings_panel_create_callback(2, nullptr, nullptr, &page), APIERR_REFUSEDENTRY);
+    EXPECT_EQ(settings_panel_destroy_callback(2, nullptr), APIERR_GENERAL);
+    EXPECT_EQ(host::dialogs().shown().size(), 2u);
+    cloud_settings_panel = nullptr;
 }
 
 TEST_F(shell_test, resource_strings_format_and_report_missing_ones) {
