@@ -156,7 +156,10 @@ API_Guid Archi_application::component_guid(Int32 right_code) {
 }
 
 bool Archi_application::has_access_right(Int32 right_code) const {
-    if (!is_teamwork_project()) return true;
+    API_ProjectInfo info{};
+    // When the project cannot be asked, the user is unknown and holds no right.
+    if (ask_environment("PROJ", &info) != NoError) return false;
+    if (info.teamwork == 0) return true;
     if (!teamwork_available()) return false;
     if (right_code < 1001 || right_code > 1062) return true;
     const API_Guid guid = component_guid(right_code);

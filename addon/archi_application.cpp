@@ -8,6 +8,7 @@
 #include "platform/gsroot/gs_memory.h"
 
 #include <algorithm>
+#include <cstring>
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -147,6 +148,58 @@ Archi_language_file* Archi_application::language_file() {
 void Archi_application::set_owner_data(UInt64 word) {
     owner_word = word;
     if (env != nullptr && the_environment_factory != nullptr) the_environment_factory->set_owner_data(env, word);
+}
+
+namespace {
+
+// A new handle holding `bytes`; null when it cannot be had.
+GSHandle handle_of(const void* bytes, std::size_t size) {
+    GSHandle handle = BMAllocateHandle(GSSize(size), 2, 0);
+    if (handle != nullptr && size != 0) std::memcpy(*handle, bytes, size);
+    return handle;
+}
+
+} // namespace
+
+UInt16 Archi_application::query_typed_values(const char* value_path, Int32, const char* folder1,
+                                             const char* folder2, Int32 request_id, Int32* count,
+                                             GSHandle* codes, GSHandle* numbers, GSHandle* data) {
+    if (count == nullptr || codes == nullptr || numbers == nullptr || data == nullptr) return 0;
+    constexpr UInt16 no_store = 0xFFFF;
+    if (owner_word == 0) return no_store;
+    std::string path = value_path != nullptr ? value_path : "";
+    for (const char* folder : {folder1, folder2}) {
+        if (folder == nullptr || *folder == '\0') continue;
+        if (!path.empty()) path += '\\';
+        path += folder;
+    }
+    std::string field;
+    const std::size_t open = path.find('[');
+    if (!path.empty() && path.back() == ']' && open != std::string::npos) {
+        field = path.substr(open + 1, path.find(']', open) - open - 1);
+        path.erase(open);
+    }
+    *codes = *numbers = *data = nullptr;
+    Archi_environment* environment = this->environment(0);
+    if (environment == nullptr || the_environment_factory == nullptr || the_environment_factory->query_value == nullptr)
+        return no_store;
+    typed_value_answer answer;
+    const Int32 result = the_environment_factory->query_value(environment, path, field, request_id, answer);
+    if (result == 0) {
+        *codes = handle_of(answer.codes.data(), answer.codes.size() * sizeof(Int32));
+        *numbers = handle_of(answer.numbers.data(), answer.numbers.size() * sizeof(double));
+        *data = handle_of(answer.data.data(), answer.data.size());
+        if (*codes == nullptr || *numbers == nullptr || *data == nullptr) {
+            // Half an answer would read as a good one.
+            BMKillHandle(codes);
+            BMKillHandle(numbers);
+            BMKillHandle(data);
+            *count = 0;
+            return no_store;
+        }
+        *count = Int32(answer.codes.size());
+    }
+    return UInt16(result);
 }
 
 void Archi_application::set_environment_factory(const environment_factory* factory) {

@@ -4,6 +4,7 @@
 
 #include "addon/archi_task.h"
 #include "platform/gsroot/gs_array.h"
+#include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_string.h"
 
 #include <cstdint>
@@ -24,6 +25,14 @@ class Archi_point;
 class Archi_geo_line;
 class Archi_polygon;
 
+// What a query of the typed value store answered: one type code per value (k >= 1 the k-th number,
+// -(o + 1) the text at byte o of `data`), the numbers, and the texts.
+struct typed_value_answer {
+    std::vector<Int32> codes;
+    std::vector<double> numbers;
+    std::vector<char> data;
+};
+
 // How the application object makes and drops the project environment; the database model installs it.
 // Without a factory, `environment` answers null.
 struct environment_factory {
@@ -31,6 +40,10 @@ struct environment_factory {
     void (*destroy)(Archi_environment* environment);
     void (*clear_selection_cache)(Archi_environment* environment);
     void (*set_owner_data)(Archi_environment* environment, UInt64 owner_word);
+    // The environment's typed value query: -1 when its store was never opened, else 0 with `answer`
+    // filled when the path names a value.
+    Int32 (*query_value)(Archi_environment* environment, const std::string& path, const std::string& field,
+                         Int32 request_id, typed_value_answer& answer);
 };
 
 class Archi_application {
@@ -110,6 +123,12 @@ public:
     IO::Location* own_library_folder(std::string path) const;
     // A new GUID text; false (text unchanged) when none can be made.
     static bool create_uuid_string(std::string& out);
+    // The typed value store's entry: the value at `value_path` (with the folders appended, and a field
+    // named as "path[field]") as a count and three new handles (type codes, numbers, texts). 0 when an
+    // out pointer is missing; 0xFFFF without owner data or store; else the query's result.
+    UInt16 query_typed_values(const char* value_path, Int32 unused, const char* folder1, const char* folder2,
+                              Int32 request_id, Int32* count, GSHandle* codes, GSHandle* numbers,
+                              GSHandle* data);
 
     // Interactive input in the host's current view; each throws User_abort_err when the user cancels.
     // `block32`, when given, receives the host's 32-byte block of the answer.

@@ -48,7 +48,7 @@ void set_owner(Archi_environment* environment, UInt64 owner_word) {
     if (environment != nullptr) environment->set_owner_data(owner_word);
 }
 
-const environment_factory the_factory{&make, &destroy, &clear_selection, &set_owner};
+const environment_factory the_factory{&make, &destroy, &clear_selection, &set_owner, nullptr};
 
 } // namespace
 

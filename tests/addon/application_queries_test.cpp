@@ -108,6 +108,10 @@ TEST_F(queries_test, component_guids_by_right_code) {
 
 TEST_F(queries_test, access_rights) {
     EXPECT_TRUE(app.has_access_right(1001)); // not a teamwork project
+    host::state().fail("environment_request", APIERR_GENERAL);
+    EXPECT_FALSE(app.has_access_right(1001)); // an unknown user has no rights
+    EXPECT_FALSE(app.reserve_right(1001));
+    host::state().clear_faults();
     teamwork_project();
     project().teamwork_available = false;
     EXPECT_FALSE(app.has_access_right(1001));

@@ -234,6 +234,10 @@ TEST_F(application_test, a_modal_guard_clears_the_exclusive_task_when_a_handler_
 struct fake_environment_log {
     int made = 0, destroyed = 0, cleared = 0;
     UInt64 owner = 0;
+    // The last value query, and what it answers.
+    std::string path, field;
+    Int32 request_id = 0, queries = 0, result = 0;
+    typed_value_answer answer;
 } env_log;
 
 const environment_factory counting_factory{
@@ -248,6 +252,14 @@ const environment_factory counting_factory{
     },
     [](Archi_environment*) { ++env_log.cleared; },
     [](Archi_environment*, UInt64 owner) { env_log.owner = owner; },
+    [](Archi_environment*, const std::string& path, const std::string& field, Int32 id, typed_value_answer& answer) {
+        ++env_log.queries;
+        env_log.path = path;
+        env_log.field = field;
+        env_log.request_id = id;
+        if (env_log.result == 0) answer = env_log.answer;
+        return env_log.result;
+    },
 };
 
 class environment_test : public application_test {
@@ -321,6 +333,90 @@ TEST(application_identity, init_keeps_the_identity_and_brackets_the_memory_manag
     EXPECT_EQ(Archi_application::tools_folder_name(), "VelmoranTools");
     EXPECT_EQ(Archi_application::host_vendor_folder_name(), "Graphisoft");
     EXPECT_EQ(Archi_application::host_version_folder_name(), "ArchiCAD 14");
+}
+
+} // namespace
+
+namespace {
+
+class typed_values_test : public environment_test {
+protected:
+    UInt16 query(const char* path, const char* folder1 = nullptr, const char* folder2 = nullptr) {
+        return app.query_typed_values(path, 99, folder1, folder2, 7, &count, &codes, &numbers, &data);
+    }
+    void TearDown() override {
+        BMKillHandle(&codes);
+        BMKillHandle(&numbers);
+        BMKillHandle(&data);
+        environment_test::TearDown();
+    }
+    Int32 count = -1;
+    GSHandle codes = nullptr, numbers = nullptr, data = nullptr;
+};
+
+TEST_F(typed_values_test, without_owner_data_or_out_pointers_nothing_is_asked) {
+    EXPECT_EQ(query("Doors"), 0xFFFF);
+    app.set_owner_data(1);
+    EXPECT_EQ(app.query_typed_values("Doors", 0, nullptr, nullptr, 7, nullptr, &codes, &numbers, &data), 0);
+    EXPECT_EQ(app.query_typed_values("Doors", 0, nullptr, nullptr, 7, &count, &codes, nullptr, &data), 0);
+    EXPECT_EQ(env_log.queries, 0);
+    EXPECT_EQ(count, -1);
+}
+
+TEST_F(typed_values_test, the_path_is_built_from_the_folders_and_a_bracketed_field) {
+    struct path_case {
+        const char* path;
+        const char* folder1;
+        const char* folder2;
+        const char* queried;
+        const char* field;
+    };
+    const path_case cases[] = {
+        {"Doors", "Frames", nullptr, "Doors\\Frames", ""},
+        {"Doors[Width]", nullptr, nullptr, "Doors", "Width"},
+        {"", "A", "B", "A\\B", ""},
+        {"X", "", "Y", "X\\Y", ""},
+        {"Doors", "Frames[Height]", nullptr, "Doors\\Frames", "Height"},
+        {"Doors[Width", nullptr, nullptr, "Doors[Width", ""}, // no closing bracket at the end: no field
+    };
+    app.set_owner_data(1);
+    for (const path_case& c : cases) {
+        SCOPED_TRACE(c.queried);
+        EXPECT_EQ(query(c.path, c.folder1, c.folder2), 0);
+        EXPECT_EQ(env_log.path, c.queried);
+        EXPECT_EQ(env_log.field, c.field);
+        EXPECT_EQ(env_log.request_id, 7);
+        BMKillHandle(&codes);
+        BMKillHandle(&numbers);
+        BMKillHandle(&data);
+    }
+}
+
+TEST_F(typed_values_test, an_answer_is_handed_out_in_three_new_handles) {
+    app.set_owner_data(1);
+    env_log.answer.codes = {1, -1, 2};
+    env_log.answer.numbers = {2.5, 4.0};
+    env_log.answer.data = {'A', 'B', '\0', '\0'};
+    EXPECT_EQ(query("Doors"), 0);
+    EXPECT_EQ(count, 3);
+    ASSERT_EQ(BMGetHandleSize(codes), GSSize(3 * sizeof(Int32)));
+    EXPECT_EQ(reinterpret_cast<Int32*>(*codes)[1], -1);
+    ASSERT_EQ(BMGetHandleSize(numbers), GSSize(2 * sizeof(double)));
+    EXPECT_EQ(reinterpret_cast<double*>(*numbers)[1], 4.0);
+    ASSERT_EQ(BMGetHandleSize(data), GSSize(4));
+    EXPECT_STREQ(*data, "AB");
+}
+
+TEST_F(typed_values_test, a_store_that_was_never_opened_answers_0xFFFF_and_no_handles) {
+    app.set_owner_data(1);
+    env_log.result = -1;
+    EXPECT_EQ(query("Doors"), 0xFFFF);
+    EXPECT_EQ(codes, nullptr);
+    EXPECT_EQ(numbers, nullptr);
+    EXPECT_EQ(data, nullptr);
+    app.drop_environment();
+    Archi_application::set_environment_factory(nullptr);
+    EXPECT_EQ(query("Doors"), 0xFFFF); // no environment at all
 }
 
 } // namespace

@@ -211,7 +211,7 @@ Archi_environment* make_environment(UInt32, UInt64) {
 void drop(Archi_environment*) {}
 void clear(Archi_environment*) {}
 void set_owner(Archi_environment*, UInt64) {}
-const environment_factory factory{&make_environment, &drop, &clear, &set_owner};
+const environment_factory factory{&make_environment, &drop, &clear, &set_owner, nullptr};
 
 TEST_F(image_test, a_name_without_folder_is_a_picture_of_the_library) {
     write("logo.bmp", bmp(8, 8));
