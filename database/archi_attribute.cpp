@@ -1,5 +1,7 @@
 #include "database/archi_attribute.h"
 
+#include "addon/host_calls.h"
+#include "database/archi_specification.h"
 #include "framework/type_names.h"
 
 #include <algorithm>
@@ -11,8 +13,11 @@ Archi_attribute::Archi_attribute(UInt32 type_code) {
     header.type_code = type_code;
 }
 
+Archi_attribute::Archi_attribute(const API_AttributeHeader& header, Archi_specification* database)
+    : header(header), database(database) {}
+
 Archi_attribute::Archi_attribute(const API_Attribute& record, Archi_specification* database)
-    : header(record.header), database(database) {}
+    : Archi_attribute(record.header, database) {}
 
 std::string Archi_attribute::name() const {
     return std::string(header.name, strnlen(header.name, sizeof header.name));
@@ -37,6 +42,22 @@ bool Archi_attribute::set_header(const API_Attribute& record) {
     header = record.header;
     modified = false;
     return false;
+}
+
+bool Archi_attribute::store_in(API_Attribute& record, Archi_specification& database) {
+    record.header = header;
+    const bool stored = database.store(record, nullptr);
+    header = record.header;
+    modified = false;
+    return stored;
+}
+
+bool Archi_attribute::create_in_host(API_Attribute& record) {
+    std::memset(record.type_part, 0, sizeof record.type_part);
+    API_AttributeDefs definitions{};
+    const GSErrCode answer = host_attribute_create(&record, &definitions);
+    host_dispose_attribute_defs(&definitions);
+    return answer == NoError;
 }
 
 } // namespace Archi_frame

@@ -16,6 +16,8 @@ class Archi_attribute {
 public:
     // Header zeroed but for the type code; no database.
     explicit Archi_attribute(UInt32 type_code);
+    // The header and the database it was read from (may be null).
+    Archi_attribute(const API_AttributeHeader& header, Archi_specification* database);
     // The record's header and the database it was read from (may be null).
     Archi_attribute(const API_Attribute& record, Archi_specification* database);
     Archi_attribute(const Archi_attribute&) = default;
@@ -35,6 +37,7 @@ public:
     Int16 flags() const { return header.flags; }
     API_Guid guid() const { return header.guid; }
     std::string name() const;
+    const API_AttributeHeader& get_header() const { return header; }
     // The index an element field holds for this attribute: index x sign, as a 16-bit value.
     Int16 signed_index() const { return Int16(header.index * index_sign()); }
 
@@ -45,10 +48,18 @@ public:
     bool is_type(UInt32 code) const { return header.type_code == code; }
     bool is_type_named(const std::string& name) const;
     bool is_modified() const { return modified; }
+    bool is_memo_loaded() const { return memo_loaded; }
     Archi_specification* get_database() const { return database; }
 
     // Takes the record's header over and clears `modified`; answers false (nothing else is taken).
     bool set_header(const API_Attribute& record);
+    // Writes the header over the record's and stores the record through the database, then takes the
+    // record's header back (a new attribute gets its index there). `modified` is cleared either way;
+    // false when the host refuses.
+    bool store_in(API_Attribute& record, Archi_specification& database);
+    // Creates the record's attribute in the host from its header alone (its own part is zeroed); the
+    // host writes the new index into the header. False when the host refuses.
+    static bool create_in_host(API_Attribute& record);
 
 protected:
     bool modified = false;

@@ -3,6 +3,7 @@
 #include "addon/archi_application.h"
 #include "database/archi_drawing.h"
 #include "database/story_list.h"
+#include "database/value_request.h"
 
 #include <new>
 
@@ -13,6 +14,9 @@ Archi_environment::Archi_environment(UInt32 database_id, UInt64 owner)
 
 Archi_environment::~Archi_environment() {
     delete plan_;
+    release_attribute_database();
+    release_attribute_cache();
+    release_value_store();
     delete stories;
 }
 
@@ -48,7 +52,20 @@ void set_owner(Archi_environment* environment, UInt64 owner_word) {
     if (environment != nullptr) environment->set_owner_data(owner_word);
 }
 
-const environment_factory the_factory{&make, &destroy, &clear_selection, &set_owner, nullptr};
+Int32 query(Archi_environment* environment, const std::string& path, const std::string& field, Int32 request_id,
+            typed_value_answer& answer) {
+    if (environment == nullptr) return -1;
+    Archi_value_request request(path, field, request_id);
+    const Int32 result = environment->query_value(&request);
+    if (result != 0) return result;
+    answer.codes = request.codes();
+    answer.numbers = request.numbers();
+    const char* texts = static_cast<const char*>(request.text_data());
+    answer.data.assign(texts, texts + request.text_size());
+    return result;
+}
+
+const environment_factory the_factory{&make, &destroy, &clear_selection, &set_owner, &query};
 
 } // namespace
 

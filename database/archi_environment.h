@@ -9,6 +9,11 @@
 namespace Archi_frame {
 
 class Archi_plan;
+class Archi_specification;
+class Archi_spec_cache;
+class Archi_value_store;
+class Archi_value_store_ref;
+class Archi_value_request;
 class story_list;
 
 class Archi_environment {
@@ -25,6 +30,15 @@ public:
     Archi_plan* plan(bool no_scan = false);
     // Made on first use; null when it cannot be made.
     Archi_frame::story_list* story_list();
+    // The attribute database and its cache, each made on first use; null when it cannot be made.
+    Archi_specification* specification();
+    Archi_spec_cache* spec_cache();
+    // Opens the typed value store through its owner (the owner-data word); an empty reference when
+    // there is neither owner nor store.
+    Archi_value_store_ref value_store();
+    // -1 without a request or before the store was opened; else 0 (the request is answered when its
+    // path names a node).
+    Int32 query_value(Archi_value_request* request);
     // Makes the plan when needed and has it forget the host selection it cached.
     void clear_selection_cache();
 
@@ -33,12 +47,24 @@ public:
     void set_owner_data(UInt64 owner) { value_store_owner = owner; }
     bool has_plan() const { return plan_ != nullptr; }
     bool has_story_list() const { return stories != nullptr; }
+    bool has_value_store() const { return store != nullptr; }
+    bool is_value_store_loaded() const { return value_store_loaded; }
 
 private:
+    // Defined beside the classes they delete, so this file needs none of them.
+    void release_attribute_database();
+    void release_attribute_cache();
+    void release_value_store();
+
     UInt32 database_id_;
     Archi_plan* plan_ = nullptr;
+    Archi_specification* specification_ = nullptr;
+    Archi_spec_cache* spec_cache_ = nullptr;
     Archi_frame::story_list* stories = nullptr;
+    Archi_value_store* store = nullptr;
+    // The application's owner-data word: the typed value store's owner object, or 0.
     UInt64 value_store_owner;
+    bool value_store_loaded = false;
 };
 
 // Lets the application object make and drop the environment: the module calls it once at start-up,

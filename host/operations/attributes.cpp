@@ -1,8 +1,9 @@
-// Host operations on the project's attributes: reading one by index or name, and changing one.
+// Host operations on the project's attributes: reading one by index or name, creating and changing one,
+// and handing out a layer combination's layer states as an attribute memo.
 #include "host/host_state.h"
 #include "host/operations/function_table.h"
 #include "platform/acapi/records/attribute_record.h"
-#include "platform/gsroot/ch.h"
+#include "platform/gsroot/gs_memory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,14 +11,19 @@
 namespace host {
 namespace {
 
-attribute_model* find_by_name(UInt32 type_code, const char* name) {
-    auto& table = state().project.attributes;
-    auto it = table.find(type_code);
-    if (it == table.end()) return nullptr;
-    for (attribute_model& attribute : it->second)
-        if (CHCompareTexts(attribute.name.c_str(), name, CHCompareMode::CaseInsensitive) == 0)
-            return &attribute;
-    return nullptr;
+// Types 1 to 14, as the project file allows them.
+bool is_attribute_type(UInt32 type_code) {
+    return type_code >= 1 && type_code <= 14;
+}
+
+std::string name_of(const API_AttributeHeader& header) {
+    return std::string(header.name, strnlen(header.name, sizeof header.name));
+}
+
+const std::vector<layer_state_model>* states_of(Int16 combination_index) {
+    const auto& all = state().project.layer_combination_states;
+    auto it = all.find(combination_index);
+    return it == all.end() ? nullptr : &it->second;
 }
 
 void fill(const attribute_model& attribute, UInt32 type_code, API_Attribute& record) {
@@ -30,6 +36,38 @@ void fill(const attribute_model& attribute, UInt32 type_code, API_Attribute& rec
     if (!attribute.type_part.empty())
         std::memcpy(record.type_part, attribute.type_part.data(),
                     std::min(attribute.type_part.size(), sizeof record.type_part));
+    if (type_code != api_layer_comb_attribute) return;
+    // The count always tells the states the memo hands out, whatever an earlier change wrote there.
+    API_LayerCombRecord combination;
+    std::memcpy(&combination, &record, sizeof combination);
+    const auto* states = states_of(attribute.index);
+    combination.layer_count = Int16(states == nullptr ? 0 : std::min<std::size_t>(states->size(), INT16_MAX));
+    std::memcpy(&record, &combination, sizeof combination);
+}
+
+Int16 highest_index(UInt32 type_code) {
+    Int16 highest = 0;
+    auto& table = state().project.attributes;
+    auto it = table.find(type_code);
+    if (it == table.end()) return 0;
+    for (const attribute_model& attribute : it->second)
+        highest = std::max(highest, attribute.index);
+    return highest;
+}
+
+GSErrCode fill_layer_states(Int16 index, API_AttributeMemo& memo) {
+    const auto* states = states_of(index);
+    const std::size_t count = states == nullptr ? 0 : states->size();
+    GSHandle handle = BMAllocateHandle(GSSize(count * sizeof(API_LayerStateEntry)), ALLOCATE_CLEAR, 0);
+    if (handle == nullptr) return ErrMemoryFull;
+    for (std::size_t i = 0; i < count; ++i) {
+        API_LayerStateEntry entry{};
+        entry.layer_index = UInt16((*states)[i].layer_index);
+        entry.flags = UInt16((*states)[i].flags);
+        std::memcpy(*handle + i * sizeof entry, &entry, sizeof entry);
+    }
+    memo.layer_states = handle;
+    return NoError;
 }
 
 } // namespace
@@ -40,9 +78,9 @@ GSErrCode host_op_attribute_get(API_AddonToken, void* attribute968) {
     auto& record = *static_cast<API_Attribute*>(attribute968);
     const UInt32 type = record.header.type_code;
     record.header.name[sizeof record.header.name - 1] = 0;
-    host::attribute_model* attribute = record.header.index != 0
-                                           ? host::state().project.find_attribute(type, record.header.index)
-                                           : host::find_by_name(type, record.header.name);
+    host::attribute_model* attribute =
+        record.header.index != 0 ? host::state().project.find_attribute(type, record.header.index)
+                                 : host::state().project.find_attribute_named(type, record.header.name);
     if (attribute == nullptr) return APIERR_GENERAL;
     host::fill(*attribute, type, record);
     return NoError;
@@ -55,17 +93,57 @@ GSErrCode host_op_attribute_modify(API_AddonToken, void* attribute968, void*) {
         host::state().project.find_attribute(record.header.type_code, record.header.index);
     if (attribute == nullptr) return APIERR_GENERAL;
     attribute->flags = record.header.flags;
-    attribute->name.assign(record.header.name, strnlen(record.header.name, sizeof record.header.name));
+    attribute->name = host::name_of(record.header);
     attribute->type_part.assign(record.type_part, record.type_part + sizeof record.type_part);
     return NoError;
 }
 
 GSErrCode host_op_attribute_get_count(API_AddonToken, UInt32 type_code, Int16* count) {
     if (count == nullptr) return APIERR_GENERAL;
-    *count = 0;
-    auto& table = host::state().project.attributes;
-    auto it = table.find(type_code);
-    if (it == table.end()) return NoError;
-    for (const host::attribute_model& attribute : it->second) *count = std::max(*count, attribute.index);
+    *count = host::highest_index(type_code);
+    return NoError;
+}
+
+// The new attribute takes the index after the highest in use and a new GUID; an empty name, a name the
+// type already has, or a full table is refused.
+GSErrCode host_op_attribute_create(API_AddonToken, void* attribute968, void*) {
+    if (attribute968 == nullptr) return APIERR_GENERAL;
+    auto& record = *static_cast<API_Attribute*>(attribute968);
+    const UInt32 type = record.header.type_code;
+    if (!host::is_attribute_type(type)) return APIERR_GENERAL;
+    const std::string name = host::name_of(record.header);
+    if (name.empty() || host::state().project.find_attribute_named(type, name) != nullptr)
+        return APIERR_GENERAL;
+    const Int16 highest = host::highest_index(type);
+    if (highest == INT16_MAX) return APIERR_GENERAL;
+
+    host::attribute_model attribute;
+    attribute.index = Int16(highest + 1);
+    attribute.flags = record.header.flags;
+    attribute.name = name;
+    attribute.guid.Generate();
+    attribute.type_part.assign(record.type_part, record.type_part + sizeof record.type_part);
+    host::state().project.attributes[type].push_back(attribute);
+
+    record.header.index = attribute.index;
+    record.header.guid = to_api_guid(attribute.guid);
+    return NoError;
+}
+
+// Only layer combinations carry memo data here; the handle holds one entry per layer state.
+GSErrCode host_op_attribute_get_memo(API_AddonToken, UInt32 type_code, Int16 index, void* memo200) {
+    if (memo200 == nullptr) return APIERR_GENERAL;
+    auto& memo = *static_cast<API_AttributeMemo*>(memo200);
+    std::memset(&memo, 0, sizeof memo);
+    if (type_code != api_layer_comb_attribute) return APIERR_GENERAL;
+    if (host::state().project.find_attribute(type_code, index) == nullptr) return APIERR_GENERAL;
+    return host::fill_layer_states(index, memo);
+}
+
+GSErrCode host_op_dispose_attribute_defs(API_AddonToken, void* definitions) {
+    if (definitions == nullptr) return APIERR_GENERAL;
+    auto& record = *static_cast<API_AttributeDefs*>(definitions);
+    for (char**& handle : record.handles)
+        BMKillHandle(&handle);
     return NoError;
 }

@@ -1,5 +1,7 @@
 #include "host/project/project.h"
 
+#include "platform/gsroot/ch.h"
+
 namespace host {
 
 database_model project_model::default_floor_plan() {
@@ -70,6 +72,15 @@ attribute_model* project_model::find_attribute(UInt32 type_code, Int16 index) {
     if (it == attributes.end()) return nullptr;
     for (auto& attribute : it->second)
         if (attribute.index == index) return &attribute;
+    return nullptr;
+}
+
+attribute_model* project_model::find_attribute_named(UInt32 type_code, const std::string& name) {
+    auto it = attributes.find(type_code);
+    if (it == attributes.end()) return nullptr;
+    for (auto& attribute : it->second)
+        if (CHCompareTexts(attribute.name.c_str(), name.c_str(), CHCompareMode::CaseInsensitive) == 0)
+            return &attribute;
     return nullptr;
 }
 

@@ -21,6 +21,12 @@ struct teamwork_member {
     bool connected = false;
 };
 
+// One layer's state inside a layer combination.
+struct layer_state_model {
+    Int16 layer_index = 0;
+    Int16 flags = 0; // bit 0: the layer is hidden in the combination
+};
+
 struct window_info {
     Int32 type_code = 1; // 1 floor plan, 5 layout
     Int32 database_id = 1;
@@ -63,6 +69,9 @@ struct project_model {
     Int16 active_story = 0;
     // Attributes by type code; layers are type 2.
     std::map<UInt32, std::vector<attribute_model>> attributes = {{2, {{1, 0, "Default Layer", {}, {}}}}};
+    // The layer states of each layer combination (attribute type 8), by the combination's index; a
+    // combination without an entry holds none.
+    std::map<Int16, std::vector<layer_state_model>> layer_combination_states;
     // Tool defaults by element type; a type without an entry has a zeroed record on layer 1.
     std::map<UInt32, element_model> element_defaults;
     std::vector<element_edit_request> element_edits;
@@ -83,6 +92,8 @@ struct project_model {
     database_model* current();
     static window_info key_of(const database_model& database);
     attribute_model* find_attribute(UInt32 type_code, Int16 index);
+    // The attribute of that type and name, compared without regard to case; null when there is none.
+    attribute_model* find_attribute_named(UInt32 type_code, const std::string& name);
     // The story of that index; null when there is none.
     story_model* find_story(Int16 index);
 };

@@ -356,6 +356,26 @@ database_model read_database(const json& value, const std::string& where) {
     return database;
 }
 
+constexpr UInt32 layer_combination_type = 8;
+
+// A layer combination's "layer_states": [{"layer": index, "flags": bits}, ...]; other kinds have none.
+void read_layer_states(const json& value, UInt32 type, Int16 index, project_model& project,
+                       const std::string& where) {
+    const json& states = get_array(value, "layer_states", where);
+    if (states.empty()) return;
+    if (type != layer_combination_type) fail(where, "only a layer combination has \"layer_states\"");
+    std::vector<layer_state_model>& list = project.layer_combination_states[index];
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const std::string sw = where + ", layer state " + std::to_string(i + 1);
+        require_object(states[i], sw);
+        if (field(states[i], "layer") == nullptr) fail(sw, "a layer state needs a \"layer\"");
+        layer_state_model state;
+        state.layer_index = Int16(get_int(states[i], "layer", 1, 1, INT16_MAX, sw));
+        state.flags = Int16(get_int(states[i], "flags", 0, 0, 0x7FFF, sw));
+        list.push_back(state);
+    }
+}
+
 void read_into(const json& root, project_model& project) {
     require_object(root, "project");
     const std::string where = "project";
@@ -427,6 +447,7 @@ void read_into(const json& root, project_model& project) {
     const json& attributes = get_array(root, "attributes", where);
     if (!attributes.empty()) {
         project.attributes.clear();
+        project.layer_combination_states.clear();
         for (std::size_t i = 0; i < attributes.size(); ++i) {
             const std::string aw = "attribute " + std::to_string(i + 1);
             require_object(attributes[i], aw);
@@ -439,6 +460,7 @@ void read_into(const json& root, project_model& project) {
             if (attribute.name.size() > 255) fail(aw, "a name of more than 255 characters");
             attribute.guid = get_guid(attributes[i], "guid", aw);
             if (project.find_attribute(type, attribute.index) != nullptr) fail(aw, "an index used twice");
+            read_layer_states(attributes[i], type, attribute.index, project, aw);
             project.attributes[type].push_back(attribute);
         }
     }
@@ -513,6 +535,15 @@ json write_element(const element_model& element) {
                               {"data", base64_encode(data.bytes)}};
     }
     return value;
+}
+
+void write_layer_states(const project_model& project, Int16 index, json& value) {
+    auto it = project.layer_combination_states.find(index);
+    if (it == project.layer_combination_states.end() || it->second.empty()) return;
+    json states = json::array();
+    for (const layer_state_model& state : it->second)
+        states.push_back({{"layer", state.layer_index}, {"flags", state.flags}});
+    value["layer_states"] = states;
 }
 
 json write_database(const database_model& database) {
@@ -602,6 +633,7 @@ std::string write_project(const project_model& project) {
                           {"flags", attribute.flags},
                           {"name", utf8_of_code_page(attribute.name)}};
             if (!attribute.guid.IsNull()) value["guid"] = attribute.guid.ToString();
+            if (type == layer_combination_type) write_layer_states(project, attribute.index, value);
             attributes.push_back(value);
         }
     root["attributes"] = attributes;
