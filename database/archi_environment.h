@@ -36,8 +36,8 @@ public:
     // Opens the typed value store through its owner (the owner-data word); an empty reference when
     // there is neither owner nor store.
     Archi_value_store_ref value_store();
-    // -1 without a request or before the store was opened; else 0 (the request is answered when its
-    // path names a node).
+    // -1 without a request, or when no store was opened (none before, or no owner to open one); else
+    // 0 (the request is answered when its path names a node).
     Int32 query_value(Archi_value_request* request);
     // Makes the plan when needed and has it forget the host selection it cached.
     void clear_selection_cache();
