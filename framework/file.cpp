@@ -232,14 +232,20 @@ bool Archi_file::open_for_use() {
 }
 
 bool Archi_file::create(UInt32 creator, std::string extension, UInt32 wanted) {
+    IO::Location folder_location;
+    IO::Name entry;
+    bool made = false;
     if (location && !file && entry_type() == -1) {
-        IO::Location folder_location;
-        IO::Name entry;
         if (!split_location(*location, folder_location, entry)) return false;
         IO::Folder folder(folder_location);
         if (folder.CreateFile(entry, nullptr) != NoError) return false;
+        made = true;
     }
-    if (!open(wanted)) return false;
+    if (!open(wanted)) {
+        // A file that cannot be opened is of no use to the caller: take back the one just made.
+        if (made) IO::Folder(folder_location).Delete(entry);
+        return false;
+    }
     file->SetTypeInfo(extension_type_code(std::move(extension)), creator);
     return true;
 }

@@ -143,6 +143,8 @@ TEST_F(file_test, create_makes_the_file_and_sets_its_type) {
     ASSERT_TRUE(file.get_size(size));
     EXPECT_EQ(size, 0u);
     EXPECT_FALSE(Archi_file(path("no/folder/x.xml")).create(0, ".xml", 3));
+    EXPECT_FALSE(Archi_file(path("bad_mode.xml")).create(0, ".xml", 99));
+    EXPECT_FALSE(fs::exists(root / "bad_mode.xml")) << "a file that could not be opened is not left behind";
 }
 
 TEST_F(file_test, extension_type_codes) {
