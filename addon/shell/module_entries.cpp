@@ -6,6 +6,7 @@
 #include "addon/shell/language_offset.h"
 #include "addon/shell/register_hooks.h"
 #include "addon/shell/task_factory.h"
+#include "attributes/attribute_wrappers.h"
 #include "database/archi_environment.h"
 #include "platform/acapi/callbacks.h"
 
@@ -103,6 +104,7 @@ GSErrCode initialize_addon() {
     set_language_offset();
     the_application.init("Velmoran Revisions", "Velmoran Revisions.apx");
     install_environment_factory();
+    install_attribute_wrappers();
     host_entry_hook(true);
     host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
     host_install_menu_handler(Int16(localised(32402)), callback(&menu_command_callback));

@@ -1,5 +1,5 @@
 // Host operations on the project's attributes: reading one by index or name, creating and changing one,
-// and handing out a layer combination's layer states as an attribute memo.
+// and handing out a layer combination's layer states or a composite's fills as an attribute memo.
 #include "host/host_state.h"
 #include "host/operations/function_table.h"
 #include "platform/acapi/records/attribute_record.h"
@@ -26,6 +26,16 @@ const std::vector<layer_state_model>* states_of(Int16 combination_index) {
     return it == all.end() ? nullptr : &it->second;
 }
 
+const std::vector<composite_fill_model>* fills_of(Int16 composite_index) {
+    const auto& all = state().project.composite_fills;
+    auto it = all.find(composite_index);
+    return it == all.end() ? nullptr : &it->second;
+}
+
+template <typename Records> Int16 count_of(const Records* records) {
+    return Int16(records == nullptr ? 0 : std::min<std::size_t>(records->size(), INT16_MAX));
+}
+
 void fill(const attribute_model& attribute, UInt32 type_code, API_Attribute& record) {
     std::memset(&record, 0, sizeof record);
     record.header.type_code = type_code;
@@ -36,13 +46,18 @@ void fill(const attribute_model& attribute, UInt32 type_code, API_Attribute& rec
     if (!attribute.type_part.empty())
         std::memcpy(record.type_part, attribute.type_part.data(),
                     std::min(attribute.type_part.size(), sizeof record.type_part));
-    if (type_code != api_layer_comb_attribute) return;
-    // The count always tells the states the memo hands out, whatever an earlier change wrote there.
-    API_LayerCombRecord combination;
-    std::memcpy(&combination, &record, sizeof combination);
-    const auto* states = states_of(attribute.index);
-    combination.layer_count = Int16(states == nullptr ? 0 : std::min<std::size_t>(states->size(), INT16_MAX));
-    std::memcpy(&record, &combination, sizeof combination);
+    // The counts always tell the entries the memo hands out, whatever an earlier change wrote there.
+    if (type_code == api_layer_comb_attribute) {
+        API_LayerCombRecord combination;
+        std::memcpy(&combination, &record, sizeof combination);
+        combination.layer_count = count_of(states_of(attribute.index));
+        std::memcpy(&record, &combination, sizeof combination);
+    } else if (type_code == api_composite_attribute) {
+        API_CompositeRecord composite;
+        std::memcpy(&composite, &record, sizeof composite);
+        composite.fill_count = count_of(fills_of(attribute.index));
+        std::memcpy(&record, &composite, sizeof composite);
+    }
 }
 
 Int16 highest_index(UInt32 type_code) {
@@ -67,6 +82,21 @@ GSErrCode fill_layer_states(Int16 index, API_AttributeMemo& memo) {
         std::memcpy(*handle + i * sizeof entry, &entry, sizeof entry);
     }
     memo.layer_states = handle;
+    return NoError;
+}
+
+GSErrCode fill_composite_fills(Int16 index, API_AttributeMemo& memo) {
+    const auto* fills = fills_of(index);
+    const std::size_t count = std::size_t(count_of(fills));
+    GSHandle handle = BMAllocateHandle(GSSize(count * sizeof(API_CompositeFillRecord)), ALLOCATE_CLEAR, 0);
+    if (handle == nullptr) return ErrMemoryFull;
+    for (std::size_t i = 0; i < count; ++i) {
+        API_CompositeFillRecord record{};
+        record.flags = (*fills)[i].flags;
+        record.thickness = (*fills)[i].thickness;
+        std::memcpy(*handle + i * sizeof record, &record, sizeof record);
+    }
+    memo.composite_fills = handle;
     return NoError;
 }
 
@@ -130,13 +160,15 @@ GSErrCode host_op_attribute_create(API_AddonToken, void* attribute968, void*) {
     return NoError;
 }
 
-// Only layer combinations carry memo data here; the handle holds one entry per layer state.
+// Only layer combinations (one entry per layer state) and composites (one record per fill) carry memo
+// data here.
 GSErrCode host_op_attribute_get_memo(API_AddonToken, UInt32 type_code, Int16 index, void* memo200) {
     if (memo200 == nullptr) return APIERR_GENERAL;
     auto& memo = *static_cast<API_AttributeMemo*>(memo200);
     std::memset(&memo, 0, sizeof memo);
-    if (type_code != api_layer_comb_attribute) return APIERR_GENERAL;
+    if (type_code != api_layer_comb_attribute && type_code != api_composite_attribute) return APIERR_GENERAL;
     if (host::state().project.find_attribute(type_code, index) == nullptr) return APIERR_GENERAL;
+    if (type_code == api_composite_attribute) return host::fill_composite_fills(index, memo);
     return host::fill_layer_states(index, memo);
 }
 

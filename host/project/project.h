@@ -27,6 +27,12 @@ struct layer_state_model {
     Int16 flags = 0; // bit 0: the layer is hidden in the combination
 };
 
+// One fill (skin) of a composite structure, outside first.
+struct composite_fill_model {
+    UInt16 flags = 0; // bit 1 (2): a core fill
+    double thickness = 0.0;
+};
+
 struct window_info {
     Int32 type_code = 1; // 1 floor plan, 5 layout
     Int32 database_id = 1;
@@ -72,6 +78,9 @@ struct project_model {
     // The layer states of each layer combination (attribute type 8), by the combination's index; a
     // combination without an entry holds none.
     std::map<Int16, std::vector<layer_state_model>> layer_combination_states;
+    // The fills of each composite structure (attribute type 5), by the composite's index; a composite
+    // without an entry holds none.
+    std::map<Int16, std::vector<composite_fill_model>> composite_fills;
     // Tool defaults by element type; a type without an entry has a zeroed record on layer 1.
     std::map<UInt32, element_model> element_defaults;
     std::vector<element_edit_request> element_edits;

@@ -376,6 +376,25 @@ void read_layer_states(const json& value, UInt32 type, Int16 index, project_mode
     }
 }
 
+constexpr UInt32 composite_type = 5;
+
+// A composite's "fills", outside first: [{"thickness": t, "flags": bits}, ...]; other kinds have none.
+void read_composite_fills(const json& value, UInt32 type, Int16 index, project_model& project,
+                          const std::string& where) {
+    const json& fills = get_array(value, "fills", where);
+    if (fills.empty()) return;
+    if (type != composite_type) fail(where, "only a composite has \"fills\"");
+    std::vector<composite_fill_model>& list = project.composite_fills[index];
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        const std::string fw = where + ", fill " + std::to_string(i + 1);
+        require_object(fills[i], fw);
+        composite_fill_model fill;
+        fill.thickness = get_double(fills[i], "thickness", 0.0, fw);
+        fill.flags = UInt16(get_int(fills[i], "flags", 0, 0, 0xFFFF, fw));
+        list.push_back(fill);
+    }
+}
+
 void read_into(const json& root, project_model& project) {
     require_object(root, "project");
     const std::string where = "project";
@@ -448,6 +467,7 @@ void read_into(const json& root, project_model& project) {
     if (!attributes.empty()) {
         project.attributes.clear();
         project.layer_combination_states.clear();
+        project.composite_fills.clear();
         for (std::size_t i = 0; i < attributes.size(); ++i) {
             const std::string aw = "attribute " + std::to_string(i + 1);
             require_object(attributes[i], aw);
@@ -461,6 +481,7 @@ void read_into(const json& root, project_model& project) {
             attribute.guid = get_guid(attributes[i], "guid", aw);
             if (project.find_attribute(type, attribute.index) != nullptr) fail(aw, "an index used twice");
             read_layer_states(attributes[i], type, attribute.index, project, aw);
+            read_composite_fills(attributes[i], type, attribute.index, project, aw);
             project.attributes[type].push_back(attribute);
         }
     }
@@ -544,6 +565,15 @@ void write_layer_states(const project_model& project, Int16 index, json& value) 
     for (const layer_state_model& state : it->second)
         states.push_back({{"layer", state.layer_index}, {"flags", state.flags}});
     value["layer_states"] = states;
+}
+
+void write_composite_fills(const project_model& project, Int16 index, json& value) {
+    auto it = project.composite_fills.find(index);
+    if (it == project.composite_fills.end() || it->second.empty()) return;
+    json fills = json::array();
+    for (const composite_fill_model& fill : it->second)
+        fills.push_back({{"thickness", fill.thickness}, {"flags", fill.flags}});
+    value["fills"] = fills;
 }
 
 json write_database(const database_model& database) {
@@ -634,6 +664,7 @@ std::string write_project(const project_model& project) {
                           {"name", utf8_of_code_page(attribute.name)}};
             if (!attribute.guid.IsNull()) value["guid"] = attribute.guid.ToString();
             if (type == layer_combination_type) write_layer_states(project, attribute.index, value);
+            if (type == composite_type) write_composite_fills(project, attribute.index, value);
             attributes.push_back(value);
         }
     root["attributes"] = attributes;

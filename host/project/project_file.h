@@ -6,7 +6,7 @@
 // the file, so deleted elements leave no gaps after a save and a load. Byte data (type records, memo
 // parts, user data) is base64; texts are UTF-8. An element's memo parts are keyed by their slot in the
 // host memo record (its byte offset / 8: "4" is the parameter list). A layer combination's attribute
-// may list its per-layer states as "layer_states".
+// may list its per-layer states as "layer_states", a composite's its "fills".
 #pragma once
 
 #include "host/project/project.h"

@@ -6,6 +6,7 @@
 #include "addon/shell/module_entries.h"
 #include "addon/shell/register_hooks.h"
 #include "addon/shell/task_factory.h"
+#include "database/attribute_creators.h"
 #include "framework/exceptions.h"
 #include "host/user/dialog_driver.h"
 #include "platform/dg/dg_model.h"
@@ -43,6 +44,7 @@ protected:
         ASSERT_NE(resources, InvalidResModule) << error;
         host::state().addon_resource_module = resources;
         shell_hooks() = register_hooks{};
+        attribute_creator_registry::clear();
     }
     void TearDown() override {
         shell_hooks() = register_hooks{};
@@ -162,6 +164,9 @@ TEST_F(shell_test, initialisation_registers_twenty_tasks_and_installs_the_handle
     EXPECT_EQ(r.new_element_handlers[2].item.variation, four_char_code("QTCL"));
     EXPECT_TRUE(r.command_handlers.count({four_char_code("CLUD"), 1}));
     EXPECT_FALSE(r.command_handlers.count({four_char_code("BAKR"), 1}));
+    // The attribute kinds the module wraps in classes of their own; layers come with the first
+    // attribute database.
+    EXPECT_EQ(attribute_creator_registry::registered_types(), (std::vector<UInt32>{1, 3, 4, 5, 6, 7, 9, 10}));
     for (auto* task : tasks) the_application.remove_task(task), delete task;
 }
 

@@ -77,11 +77,110 @@ static_assert(offsetof(API_LayerStateEntry, flags) == 2);
 static_assert(offsetof(API_LayerStateEntry, reserved) == 4);
 static_assert(sizeof(API_LayerStateEntry) == 8);
 
+// The own parts of the other attribute kinds: each the first bytes of the 968-byte record, header
+// included. The fill type (4) uses the whole record.
+constexpr UInt32 api_pen_attribute = 1;
+constexpr UInt32 api_line_type_attribute = 3;
+constexpr UInt32 api_fill_type_attribute = 4;
+constexpr UInt32 api_composite_attribute = 5;
+constexpr UInt32 api_material_attribute = 6;
+constexpr UInt32 api_city_attribute = 7;
+constexpr UInt32 api_zone_cat_attribute = 9;
+constexpr UInt32 api_font_attribute = 10;
+
+struct API_PenRecord {
+    API_AttributeHeader header;
+    UInt8 own[160]; // +296
+};
+static_assert(std::is_standard_layout_v<API_PenRecord>);
+static_assert(offsetof(API_PenRecord, own) == 296);
+static_assert(sizeof(API_PenRecord) == 456);
+
+struct API_LineTypeRecord {
+    API_AttributeHeader header;
+    UInt8 own[32]; // +296
+};
+static_assert(std::is_standard_layout_v<API_LineTypeRecord>);
+static_assert(offsetof(API_LineTypeRecord, own) == 296);
+static_assert(sizeof(API_LineTypeRecord) == 328);
+
+struct API_CompositeRecord {
+    API_AttributeHeader header;
+    UInt8 reserved0[8]; // +296
+    Int16 fill_count;   // +304: the fill records the composite memo holds
+    UInt8 reserved1[6]; // +306
+};
+static_assert(std::is_standard_layout_v<API_CompositeRecord>);
+static_assert(offsetof(API_CompositeRecord, reserved0) == 296);
+static_assert(offsetof(API_CompositeRecord, fill_count) == 304);
+static_assert(offsetof(API_CompositeRecord, reserved1) == 306);
+static_assert(sizeof(API_CompositeRecord) == 312);
+
+namespace IO {
+class Location;
+}
+
+struct API_MaterialRecord {
+    API_AttributeHeader header;
+    UInt8 reserved0[24];   // +296
+    double colour[3];      // +320: red, green, blue, 0 to 1
+    UInt8 reserved1[608];  // +344
+    IO::Location* texture; // +952: the texture file, null for none; the host's
+    UInt8 reserved2[8];    // +960
+};
+static_assert(std::is_standard_layout_v<API_MaterialRecord>);
+static_assert(offsetof(API_MaterialRecord, reserved0) == 296);
+static_assert(offsetof(API_MaterialRecord, colour) == 320);
+static_assert(offsetof(API_MaterialRecord, reserved1) == 344);
+static_assert(offsetof(API_MaterialRecord, texture) == 952);
+static_assert(offsetof(API_MaterialRecord, reserved2) == 960);
+static_assert(sizeof(API_MaterialRecord) == 968);
+
+struct API_CityRecord {
+    API_AttributeHeader header;
+    UInt8 own[8]; // +296
+};
+static_assert(std::is_standard_layout_v<API_CityRecord>);
+static_assert(offsetof(API_CityRecord, own) == 296);
+static_assert(sizeof(API_CityRecord) == 304);
+
+struct API_ZoneCatRecord {
+    API_AttributeHeader header;
+    UInt8 own[72]; // +296
+};
+static_assert(std::is_standard_layout_v<API_ZoneCatRecord>);
+static_assert(offsetof(API_ZoneCatRecord, own) == 296);
+static_assert(sizeof(API_ZoneCatRecord) == 368);
+
+struct API_FontRecord {
+    API_AttributeHeader header;
+    UInt8 own[16]; // +296
+};
+static_assert(std::is_standard_layout_v<API_FontRecord>);
+static_assert(offsetof(API_FontRecord, own) == 296);
+static_assert(sizeof(API_FontRecord) == 312);
+
+// One fill (skin) of a composite structure, as the composite memo's fill handle holds them.
+constexpr UInt16 api_composite_core_fill = 0x0002;
+
+struct API_CompositeFillRecord {
+    UInt8 reserved0[6]; // +0
+    UInt16 flags;       // +6: api_composite_core_fill for a core fill
+    UInt8 reserved1[8]; // +8
+    double thickness;   // +16
+};
+static_assert(std::is_standard_layout_v<API_CompositeFillRecord>);
+static_assert(offsetof(API_CompositeFillRecord, reserved0) == 0);
+static_assert(offsetof(API_CompositeFillRecord, flags) == 6);
+static_assert(offsetof(API_CompositeFillRecord, reserved1) == 8);
+static_assert(offsetof(API_CompositeFillRecord, thickness) == 16);
+static_assert(sizeof(API_CompositeFillRecord) == 24);
+
 // The attribute memo (200 bytes): handles of an attribute's variable-length parts, which belong to the
 // caller once the host has filled them (free each with BMKillHandle).
 struct API_AttributeMemo {
     UInt8 reserved0[88];    // +0
-    char** composite_fills; // +88: 24-byte fill records of a composite
+    char** composite_fills; // +88: API_CompositeFillRecord records of a composite
     UInt8 reserved1[8];     // +96
     char** layer_states;    // +104: API_LayerStateEntry records of a layer combination
     UInt8 reserved2[88];    // +112

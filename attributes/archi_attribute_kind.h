@@ -1,0 +1,61 @@
+// The common frame of the attribute wrappers: each holds a copy of its kind's part of the host's
+// 968-byte attribute record (the first bytes, header included) and writes it back through the
+// attribute database. The base's header is the one that counts: it carries the index after a store,
+// while the header inside the copy stays as it was read.
+#pragma once
+
+#include "database/archi_attribute.h"
+#include "platform/acapi/records/attribute_record.h"
+#include "platform/gsroot/gs_types.h"
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+
+namespace Archi_frame {
+
+class Archi_specification;
+
+template <typename Kind, typename Record, UInt32 TypeCode>
+class Archi_attribute_kind : public Archi_attribute {
+    static_assert(sizeof(Record) <= sizeof(API_Attribute));
+    static_assert(offsetof(Record, header) == 0);
+
+public:
+    static constexpr UInt32 type = TypeCode;
+
+    // A new attribute: no index, no database; the record copy zeroed but for the type code.
+    Archi_attribute_kind() : Archi_attribute(TypeCode) { kind_record.header.type_code = TypeCode; }
+    // The header and the first sizeof(Record) bytes of the record; `database` may be null.
+    Archi_attribute_kind(const API_Attribute& record, Archi_specification* database)
+        : Archi_attribute(record, database) {
+        std::memcpy(&kind_record, &record, sizeof kind_record);
+    }
+
+    // The registry's creator; null when no memory can be had.
+    static Archi_attribute* new_from_record(const API_Attribute& record, Archi_specification* database) {
+        return new (std::nothrow) Kind(record, database);
+    }
+
+    // The record copy, then the base header over it, stored through `database`; false when the host
+    // refuses. The base header takes the host's answer (a new attribute its index); the copy does not.
+    bool store(Archi_specification& database) override {
+        API_Attribute full_data{};
+        std::memcpy(&full_data, &kind_record, sizeof kind_record);
+        return store_in(full_data, database);
+    }
+    // Null when no memory can be had.
+    Archi_attribute* clone() const override {
+        return new (std::nothrow) Kind(static_cast<const Kind&>(*this));
+    }
+    // Nothing is re-read, so there is nothing to take over: answers false and changes nothing (an
+    // unread record would only wipe the header).
+    bool refresh() override { return false; }
+
+    const Record& record() const { return kind_record; }
+
+protected:
+    Record kind_record{};
+};
+
+} // namespace Archi_frame
