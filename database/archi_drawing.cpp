@@ -1,7 +1,10 @@
 #include "database/archi_drawing.h"
 
 #include "addon/host_calls.h"
+#include "database/archi_attribute.h"
 #include "database/archi_element.h"
+#include "database/archi_environment.h"
+#include "database/archi_specification.h"
 #include "database/archi_select.h"
 #include "database/element_creators.h"
 #include "database/view_marker.h"
@@ -11,6 +14,7 @@
 #include "platform/gsroot/gs_memory.h"
 
 #include <cstring>
+#include <memory>
 
 namespace Archi_frame {
 namespace {
@@ -615,6 +619,14 @@ void Archi_drawing::rebuild() {
 
 void Archi_drawing::rebuild_database() {
     ask_database("RBDB");
+}
+
+void Archi_drawing::touch_project() {
+    constexpr UInt32 line_type_attribute = 3;
+    Archi_specification* attributes = environment() != nullptr ? environment()->specification() : nullptr;
+    if (attributes == nullptr || !attributes->restrict_to_type(line_type_attribute)) return;
+    std::unique_ptr<Archi_attribute> line_type(attributes->current_attribute());
+    if (line_type) line_type->store(*attributes);
 }
 
 Archi_rect Archi_drawing::zoom_box() {

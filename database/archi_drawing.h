@@ -159,6 +159,9 @@ public:
     // Answers not reported.
     void rebuild();
     void rebuild_database();
+    // Stores the first line type back unchanged, so that the host counts the project as changed after
+    // the add-on stored its own data. Nothing without an environment or a line type.
+    void touch_project();
     // An empty rectangle when the host refuses.
     Archi_rect zoom_box();
     bool set_zoom_box(const Archi_rect& rect);

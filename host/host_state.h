@@ -57,6 +57,9 @@ public:
         std::vector<unsigned char> bytes;
     };
     std::map<std::string, module_data_entry> module_data;
+    // The add-on's preference record in the host's preference store (kept across projects); version 0
+    // while nothing is stored.
+    module_data_entry preferences;
 
     // What the add-on registered and installed.
     registrations registered;

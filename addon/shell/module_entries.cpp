@@ -8,6 +8,7 @@
 #include "addon/shell/task_factory.h"
 #include "attributes/attribute_wrappers.h"
 #include "database/archi_environment.h"
+#include "register/preference_data.h"
 #include "platform/acapi/callbacks.h"
 
 #include <cstring>
@@ -105,6 +106,7 @@ GSErrCode initialize_addon() {
     the_application.init("Velmoran Revisions", "Velmoran Revisions.apx");
     install_environment_factory();
     install_attribute_wrappers();
+    shell_hooks().reload_preferences = &reload_preference_data;
     host_entry_hook(true);
     host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
     host_install_menu_handler(Int16(localised(32402)), callback(&menu_command_callback));

@@ -5,6 +5,7 @@
 #include "platform/acapi/records/module_data_block.h"
 #include "platform/gsroot/gs_memory.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -63,5 +64,33 @@ GSErrCode host_op_module_data_get(API_AddonToken, void* block64, const char* mod
     if (block.data_handle == nullptr) return ErrMemoryFull;
     if (!entry->bytes.empty()) std::memcpy(*block.data_handle, entry->bytes.data(), entry->bytes.size());
     std::memcpy(block64, &block, sizeof block);
+    return NoError;
+}
+
+GSErrCode host_op_preferences_get(API_AddonToken, Int32* version, GSSize* size, void* data, UInt16* platform_sign) {
+    if (version == nullptr || size == nullptr) return APIERR_GENERAL;
+    const auto& stored = host::state().preferences;
+    if (data == nullptr) {
+        *version = Int32(stored.version);
+        *size = stored.version == 0 ? 0 : GSSize(stored.bytes.size());
+        return NoError;
+    }
+    if (*size < 0) return APIERR_GENERAL;
+    const std::size_t count = std::min(std::size_t(*size), stored.bytes.size());
+    if (count != 0) std::memcpy(data, stored.bytes.data(), count);
+    *version = Int32(stored.version);
+    *size = GSSize(count);
+    if (platform_sign != nullptr) *platform_sign = stored.platform_sign;
+    return NoError;
+}
+
+GSErrCode host_op_preferences_set(API_AddonToken, Int32 version, GSSize size, const void* data) {
+    if (size < 0 || (size > 0 && data == nullptr)) return APIERR_GENERAL;
+    auto& stored = host::state().preferences;
+    stored.version = UInt32(version);
+    // The add-on writes in its own byte order; the stand-in host runs little-endian like the module.
+    stored.platform_sign = 0x5757;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    stored.bytes.assign(bytes, bytes + size);
     return NoError;
 }
