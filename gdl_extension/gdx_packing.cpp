@@ -1,28 +1,17 @@
 #include "gdl_extension/gdx_packing.h"
 
+#include "platform/gsroot/ch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace gdl_extension {
 namespace {
 
 constexpr Int16 accepted = 0;
-
-GDL_Value integer_value(Int32 n) {
-    GDL_Value v{};
-    std::memcpy(v.value, &n, sizeof n);
-    v.kind = GDL_NumberKind;
-    v.numeric_kind = GDL_IntegerNumber;
-    return v;
-}
-
-GDL_Value string_value(Int32 index) {
-    GDL_Value v{};
-    std::memcpy(v.value, &index, sizeof index);
-    v.kind = GDL_StringKind;
-    return v;
-}
 
 Int32 rounded(const GDL_Value& v) {
     double d;
@@ -56,6 +45,25 @@ bool string_values_valid(const GDL_ValueArray& values, const GDL_TextArray& text
     return strings <= texts.GetSize();
 }
 
+// The cell as GDL's text: up to its first zero byte, as a C text of it reads. Converted through one
+// scratch buffer of the answer, so that each text is allocated once, at its own size.
+GS::UniString cell_text(const gdx_text& cell, std::u16string& scratch) {
+    if (scratch.size() < cell.size() + 1) scratch.resize(cell.size() + 1);
+    // Every byte of the code page maps and the buffer holds the whole cell, so this cannot fail.
+    const Int32 n = CHANSI2Unicode(cell.c_str(), -1, scratch.data(), Int32(scratch.size()));
+    return GS::UniString(scratch.data(), USize(n));
+}
+
+// Filled in the array's own element: a value built on the stack and copied in stalls the copy, whose
+// one wide load cannot be forwarded from the narrow stores of the parts.
+void push_value(GDL_ValueArray& values, Int32 kind, Int32 numeric_kind, Int32 n) {
+    values.Push(GDL_Value{});
+    GDL_Value& v = values[values.GetSize() - 1];
+    std::memcpy(v.value, &n, sizeof n);
+    v.kind = kind;
+    v.numeric_kind = numeric_kind;
+}
+
 } // namespace
 
 void reset_request_parameters(gdx_parameters& parameters) {
@@ -85,7 +93,7 @@ void collect_string_rows(const GDL_ValueArray& values, const GDL_TextArray& text
 Int16 take_output_request(const char* name, const GDL_ValueArray& values, const GDL_TextArray& texts,
                           gdx_parameters& parameters) {
     reset_request_parameters(parameters);
-    const std::string request = name ? name : "";
+    const std::string_view request = name ? name : "";
     std::size_t row_width = 0;
     if (request == "LAYOUT_REVISIONS" || request == "LAYOUT_REVISIONS_LATEST" || request == "REVISION_LABEL") {
         const std::size_t wanted = request == "REVISION_LABEL" ? 4 : 3;
@@ -116,15 +124,16 @@ Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray&
     const Int32 cells = size.rows * size.columns;
     const bool single = cells == 1;
     if (!single) {
-        values.Push(integer_value(size.rows));
-        values.Push(integer_value(size.columns));
+        push_value(values, GDL_NumberKind, GDL_IntegerNumber, size.rows);
+        push_value(values, GDL_NumberKind, GDL_IntegerNumber, size.columns);
     }
+    std::u16string scratch;
     Int32 index = 0;
     for (const auto& row : table) {
         for (Int32 c = 0; c < size.columns; ++c) {
-            values.Push(string_value(index++));
+            push_value(values, GDL_StringKind, 0, index++);
             const bool present = std::size_t(c) < row.size();
-            texts.Push(GS::UniString(present ? std::string(row[std::size_t(c)].c_str()).c_str() : ""));
+            texts.Push(present ? cell_text(row[std::size_t(c)], scratch) : GS::UniString());
         }
     }
     return single ? 1 : cells + 2;

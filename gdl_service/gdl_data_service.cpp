@@ -25,11 +25,22 @@ gdx_text cell(const std::string& text) {
     return gdx_text(text.data(), text.size());
 }
 
+// Made in the row's own storage, not moved there: a request writes hundreds of cells.
+void add_cell(gdx_row& row, const std::string& text) {
+    row.emplace_back(text.data(), text.size());
+}
+
 // The decimal text "%lu" gives, without going through printf: a request writes dozens of them.
 gdx_text number_cell(UInt32 value) {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     return gdx_text(digits, std::size_t(end - digits));
+}
+
+void add_number_cell(gdx_row& row, UInt32 value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    row.emplace_back(digits, std::size_t(end - digits));
 }
 
 // The first cell of parameter row k (from 1). A row without cells reads as an empty text.
@@ -74,15 +85,18 @@ gdx_row revision_row(const layout_revision& link, const char* unreleased_mark) {
     const revision_record& revision = link.revision();
     gdx_row row;
     row.reserve(12);
-    row.push_back(cell(link.code()));
-    row.push_back(cell(revision.description()));
-    row.push_back(cell(revision.notes()));
-    row.push_back(cell(revision.drawn()));
-    row.push_back(cell(revision.approved()));
+    add_cell(row, link.code());
+    add_cell(row, revision.description());
+    add_cell(row, revision.notes());
+    add_cell(row, revision.drawn());
+    add_cell(row, revision.approved());
     gdl_data_service::append_date_cells(revision.date(), row);
-    row.push_back(cell(revision.issue().code()));
+    add_cell(row, revision.issue().code());
     const release_record* release = link.release();
-    row.push_back(release != nullptr ? cell(release->identifier()) : cell(unreleased_mark));
+    if (release != nullptr)
+        add_cell(row, release->identifier());
+    else
+        row.emplace_back(unreleased_mark);
     return row;
 }
 
@@ -152,15 +166,15 @@ bool find_request(const std::string& name, request& kind) {
 
 } // namespace
 
-Int16 gdl_data_service::process_request(const char* name, gdx_parameters parameters, gdx_table& table) {
+Int16 gdl_data_service::process_request(const char* name, const gdx_parameters& parameters, gdx_table& table) {
     request kind;
     if (name == nullptr || !find_request(Archi_frame::to_upper(name), kind)) return unknown_request;
     switch (kind) {
     case request::issue_name: return issue_name(table);
     case request::issue_code: return issue_code(table);
     case request::issue_list: return issue_list(table);
-    case request::layout_revisions: return layout_revisions(std::move(parameters), false, table);
-    case request::layout_revisions_latest: return layout_revisions(std::move(parameters), true, table);
+    case request::layout_revisions: return layout_revisions(parameters, false, table);
+    case request::layout_revisions_latest: return layout_revisions(parameters, true, table);
     case request::release_ids: return release_ids(latest_releases(), table);
     case request::release_ids_all: return release_ids(all_releases(), table);
     case request::release_dates: return release_dates(latest_releases(), table);
@@ -173,7 +187,7 @@ Int16 gdl_data_service::process_request(const char* name, gdx_parameters paramet
     case request::release_reasons_all: return release_reasons(all_releases(), table);
     case request::release_formats: return release_formats(latest_releases(), table);
     case request::release_formats_all: return release_formats(all_releases(), table);
-    case request::revision_label: return revision_label(std::move(parameters), table);
+    case request::revision_label: return revision_label(parameters, table);
     case request::first_revision_label: return first_revision_label(table);
     case request::group_revisions: return group_revisions(table);
     case request::group_revisions_all: return group_revisions_all(table);
@@ -186,10 +200,10 @@ void gdl_data_service::append_date_cells(UInt32 date, gdx_row& row) {
     char text[64] = {};
     TIGetTimeString(GSTime(date), text, date_text_flags);
     text[sizeof text - 1] = '\0';
-    row.push_back(gdx_text(text));
-    row.push_back(number_cell(record.day));
-    row.push_back(number_cell(record.month));
-    row.push_back(number_cell(record.year));
+    row.emplace_back(text);
+    add_number_cell(row, record.day);
+    add_number_cell(row, record.month);
+    add_number_cell(row, record.year);
 }
 
 // --- Issue requests ---
@@ -266,7 +280,7 @@ layout_record* gdl_data_service::find_layout(Int32 number, const std::string& re
     return nullptr;
 }
 
-Int16 gdl_data_service::layout_revisions(gdx_parameters parameters, bool latest, gdx_table& table) {
+Int16 gdl_data_service::layout_revisions(const gdx_parameters& parameters, bool latest, gdx_table& table) {
     if (parameters.rows.size() < 2) return unknown_request;
     layout_record* layout =
         find_layout(parameters.number, parameter_text(parameters, 1), parameter_text(parameters, 2));
@@ -285,7 +299,7 @@ Int16 gdl_data_service::layout_revisions(gdx_parameters parameters, bool latest,
     return 0;
 }
 
-Int16 gdl_data_service::revision_label(gdx_parameters parameters, gdx_table& table) {
+Int16 gdl_data_service::revision_label(const gdx_parameters& parameters, gdx_table& table) {
     if (parameters.rows.size() < 3) return unknown_request;
     revision_record* revision = nullptr;
     if (!folioset::instance()->find_revision(parameter_text(parameters, 3), revision)) return unknown_request;

@@ -22,7 +22,7 @@ public:
     // Answers the named request, letter case ignored, by appending rows to `table`: 0 when answered (also
     // with no rows), -7003 for an unknown name (table unchanged) or a refused revision request. Register
     // failures raise through (Archi_except_badindex, Archi_exception); rows appended by then stay.
-    Int16 process_request(const char* name, gdx_parameters parameters, gdx_table& table);
+    Int16 process_request(const char* name, const gdx_parameters& parameters, gdx_table& table);
 
     // Appends the host's date text, the day, the month and the year of a register date. No failure.
     static void append_date_cells(UInt32 date, gdx_row& row);
@@ -39,8 +39,8 @@ public:
     // parameter rows (reference, name, and for the label the revision GUID). -7003 with too few rows
     // or, for the label, a GUID no issue holds; otherwise 0, with no rows when the layout or link is
     // not found. A link naming no register record raises Archi_except_badindex. ---
-    Int16 layout_revisions(gdx_parameters parameters, bool latest, gdx_table& table);
-    Int16 revision_label(gdx_parameters parameters, gdx_table& table);
+    Int16 layout_revisions(const gdx_parameters& parameters, bool latest, gdx_table& table);
+    Int16 revision_label(const gdx_parameters& parameters, gdx_table& table);
     // The register's layout of the layout database with that number whose reference and name equal the
     // texts, letter case ignored; null when there is none. It may add the layout to the register.
     layout_record* find_layout(Int32 number, const std::string& reference, const std::string& name);

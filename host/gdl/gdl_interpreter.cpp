@@ -1,6 +1,8 @@
 #include "host/gdl/gdl_interpreter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <dlfcn.h>
 
 namespace host {
@@ -38,8 +40,10 @@ std::unique_ptr<gdl_interpreter> gdl_interpreter::load(const std::string& path, 
 Int16 gdl_interpreter::locate() { return handlers_.locate(); }
 
 Int16 gdl_interpreter::output(const std::string& name, const std::vector<gdl_value>& values) {
-    GDL_ValueArray records;
-    GDL_TextArray texts;
+    GDL_ValueArray& records = values_;
+    GDL_TextArray& texts = texts_;
+    records.Clear();
+    texts.Clear();
     for (const gdl_value& v : values) {
         GDL_Value record{};
         if (v.is_string) {
@@ -63,19 +67,24 @@ Int16 gdl_interpreter::output(const std::string& name, const std::vector<gdl_val
 }
 
 gdl_answer gdl_interpreter::input(const std::string& name) {
-    GDL_ValueArray records;
-    GDL_TextArray texts;
+    GDL_ValueArray& records = values_;
+    GDL_TextArray& texts = texts_;
+    records.Clear();
+    texts.Clear();
     gdl_answer answer;
     Int32 count = -1;
     answer.result = handlers_.input(0, GS::UniString(name.c_str()), 0, 0, &count, &records, &texts);
     answer.count = count;
+    answer.values.reserve(records.GetSize());
     for (const GDL_Value& record : records) {
         Int32 n;
         std::memcpy(&n, record.value, sizeof n);
         if (record.kind == GDL_StringKind) {
-            answer.values.push_back(gdl_value::of_text(n >= 0 && std::size_t(n) < texts.GetSize()
-                                                           ? texts[std::size_t(n)].ToCStr()
-                                                           : std::string()));
+            // Made in the answer's own element, as of_text would make it, and not moved there.
+            gdl_value& value = answer.values.emplace_back();
+            value.is_string = true;
+            value.integer = false;
+            if (n >= 0 && std::size_t(n) < texts.GetSize()) value.text = texts[std::size_t(n)].ToCStr();
         } else if (record.numeric_kind == GDL_RealNumber) {
             double d;
             std::memcpy(&d, record.value, sizeof d);
@@ -87,18 +96,36 @@ gdl_answer gdl_interpreter::input(const std::string& name) {
     return answer;
 }
 
-std::vector<std::vector<std::string>> answer_rows(const gdl_answer& answer) {
+namespace {
+
+// A kept answer's texts are copied, those of an answer given up are taken over.
+const std::string& text_of(const gdl_value& value) { return value.text; }
+std::string&& text_of(gdl_value& value) { return std::move(value.text); }
+
+template <typename Answer> std::vector<std::vector<std::string>> rows_of(Answer& answer) {
     std::vector<std::vector<std::string>> rows;
-    const auto& v = answer.values;
+    auto& v = answer.values;
     if (v.empty()) return rows;
-    if (v.size() == 1) return {{v[0].text}};
+    if (v.size() == 1) {
+        rows.emplace_back();
+        rows.back().push_back(text_of(v[0]));
+        return rows;
+    }
     const std::size_t r = std::size_t(v[0].number), c = std::size_t(v[1].number);
+    rows.reserve(std::min(r, v.size()));
     for (std::size_t i = 0; i < r; ++i) {
         std::vector<std::string> row;
-        for (std::size_t j = 0; j < c && 2 + i * c + j < v.size(); ++j) row.push_back(v[2 + i * c + j].text);
+        row.reserve(std::min(c, v.size()));
+        for (std::size_t j = 0; j < c && 2 + i * c + j < v.size(); ++j) row.push_back(text_of(v[2 + i * c + j]));
         rows.push_back(std::move(row));
     }
     return rows;
 }
+
+} // namespace
+
+std::vector<std::vector<std::string>> answer_rows(const gdl_answer& answer) { return rows_of(answer); }
+
+std::vector<std::vector<std::string>> answer_rows(gdl_answer&& answer) { return rows_of(answer); }
 
 } // namespace host

@@ -43,10 +43,15 @@ private:
     gdl_interpreter(void* handle, const GDL_HandlerTable& handlers);
     void* handle_;
     GDL_HandlerTable handlers_;
+    // Emptied before every request; kept so that their storage is not grown afresh each time.
+    GDL_ValueArray values_;
+    GDL_TextArray texts_;
 };
 
 // The rows of an answer packed as R, C and R x C cells (or a single cell alone); empty when the
 // answer delivered no values.
 std::vector<std::vector<std::string>> answer_rows(const gdl_answer& answer);
+// The same rows, taking the answer's texts over instead of copying them.
+std::vector<std::vector<std::string>> answer_rows(gdl_answer&& answer);
 
 } // namespace host

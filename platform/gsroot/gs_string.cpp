@@ -31,6 +31,12 @@ bool isLowSurrogate(UniChar u) {
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
+// Kept out of line, so that the common loop keeps its unit and position in registers.
+__attribute__((noinline)) char codePageByte(UniChar u) {
+    char b[2];
+    return CHUnicode2ANSI(&u, 1, b, 2) == 1 ? b[0] : '?';
+}
+
 } // namespace
 
 UniString::UniString(const UniChar* s) : units_(s != nullptr ? s : u"") {}
@@ -44,23 +50,27 @@ UniString::UniString(const char* s) {
 }
 
 std::string UniString::ToCStr() const {
-    std::string out;
-    out.reserve(units_.size());
-    for (std::size_t i = 0; i < units_.size(); ++i) {
-        const UniChar u = units_[i];
-        if (u < 0x80) { // the code page's lower half is ASCII
-            out += char(u);
+    // Sized once (one byte per unit at most) and cut to length: no growing per character.
+    const UniChar* units = units_.data();
+    const std::size_t size = units_.size();
+    std::string out(size, '\0');
+    char* bytes = out.data();
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const UniChar u = units[i];
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) { // ASCII and Latin-1 are their own bytes in the code page
+            bytes[n++] = char(u);
             continue;
         }
         if (isSurrogate(u)) {
             // A pair is one character outside the code page: one '?', not two.
-            if (isHighSurrogate(u) && i + 1 < units_.size() && isLowSurrogate(units_[i + 1])) ++i;
-            out += '?';
+            if (isHighSurrogate(u) && i + 1 < size && isLowSurrogate(units[i + 1])) ++i;
+            bytes[n++] = '?';
             continue;
         }
-        char b[2];
-        out += CHUnicode2ANSI(&u, 1, b, 2) == 1 ? b[0] : '?';
+        bytes[n++] = codePageByte(u);
     }
+    out.resize(n);
     return out;
 }
 
@@ -154,9 +164,14 @@ int readDigits(const UniChar*& p) {
 }
 
 std::string asciiSpec(const Spec& spec, const char* length, char conversion) {
-    std::string f = "%" + spec.flags;
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "%" + flags.
+    std::string f(1, '%');
+    f += spec.flags;
     if (spec.width >= 0) f += std::to_string(spec.width);
-    if (spec.precision >= 0) f += "." + std::to_string(spec.precision);
+    if (spec.precision >= 0) {
+        f += '.';
+        f += std::to_string(spec.precision);
+    }
     f += length;
     f += conversion;
     return f;

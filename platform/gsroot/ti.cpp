@@ -1,7 +1,6 @@
 #include "platform/gsroot/ti.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -10,9 +9,50 @@ namespace {
 std::atomic<bool> overridden{false};
 std::atomic<GSTime> overrideValue{0};
 
-bool utcCalendar(GSTime t, std::tm& out) {
-    const std::time_t value = t;
-    return gmtime_r(&value, &out) != nullptr;
+struct Calendar {
+    int year;
+    int month; // 1-12
+    int day;   // 1-31
+    int hour;
+    int minute;
+    int second;
+    int dayOfWeek; // 0 Sunday
+};
+
+// The UTC calendar of a time value, by the civil-from-days arithmetic (proleptic Gregorian, no leap
+// seconds): gmtime_r gives the same fields, but takes the zone lock and looks at the zone on every call.
+Calendar utcCalendar(GSTime t) {
+    const long long value = t;
+    long long days = value / 86400;
+    long long seconds = value % 86400;
+    if (seconds < 0) {
+        seconds += 86400;
+        --days;
+    }
+    Calendar c{};
+    c.hour = int(seconds / 3600);
+    c.minute = int(seconds / 60 % 60);
+    c.second = int(seconds % 60);
+    c.dayOfWeek = int((days % 7 + 11) % 7); // 1970-01-01 was a Thursday
+    // Days since 0000-03-01, in eras of 400 years (146097 days), years starting in March.
+    const long long z = days + 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long dayOfEra = z - era * 146097;
+    const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long long monthFromMarch = (5 * dayOfYear + 2) / 153;
+    c.day = int(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+    c.month = int(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+    c.year = int(yearOfEra + era * 400 + (c.month <= 2 ? 1 : 0));
+    return c;
+}
+
+char* digits(char* out, int value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    return out + width;
 }
 
 } // namespace
@@ -33,31 +73,38 @@ void TISetTimeOverride(const GSTime* t) {
 
 GSErrCode TIGetTimeString(GSTime t, char* buffer, UInt32 flags) {
     if (buffer == nullptr) return ErrParam;
-    std::tm c{};
-    utcCalendar(t, c); // a 32-bit time always has a calendar date
-    // A 32-bit time has a four-digit year, so the text is at most "YYYY-MM-DD HH:MM:SS" (20 bytes); the
-    // wide scratch buffer only keeps the compiler's worst case for int fields in range.
-    char text[80];
-    if (flags & TI_TIME_FLAG)
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", c.tm_year + 1900, c.tm_mon + 1,
-                      c.tm_mday, c.tm_hour, c.tm_min, c.tm_sec);
-    else
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", c.tm_year + 1900, c.tm_mon + 1, c.tm_mday);
-    std::memcpy(buffer, text, std::strlen(text) + 1);
+    const Calendar c = utcCalendar(t);
+    // A 32-bit time has a four-digit year (1901-2038), so the text is "YYYY-MM-DD" or
+    // "YYYY-MM-DD HH:MM:SS", always with its leading zeros.
+    char text[20];
+    char* p = digits(text, c.year, 4);
+    *p++ = '-';
+    p = digits(p, c.month, 2);
+    *p++ = '-';
+    p = digits(p, c.day, 2);
+    if (flags & TI_TIME_FLAG) {
+        *p++ = ' ';
+        p = digits(p, c.hour, 2);
+        *p++ = ':';
+        p = digits(p, c.minute, 2);
+        *p++ = ':';
+        p = digits(p, c.second, 2);
+    }
+    *p++ = '\0';
+    std::memcpy(buffer, text, std::size_t(p - text));
     return NoError;
 }
 
 GSErrCode TIGetTimeRecord(GSTime t, GSTimeRecord* record, Int32 mode) {
     if (record == nullptr || mode != 0) return ErrParam;
-    std::tm c{};
-    if (!utcCalendar(t, c)) return ErrParam;
-    record->year = UInt16(c.tm_year + 1900);
-    record->month = UInt16(c.tm_mon + 1);
-    record->dayOfWeek = UInt16(c.tm_wday);
-    record->day = UInt16(c.tm_mday);
-    record->hour = UInt16(c.tm_hour);
-    record->minute = UInt16(c.tm_min);
-    record->second = UInt16(c.tm_sec);
+    const Calendar c = utcCalendar(t);
+    record->year = UInt16(c.year);
+    record->month = UInt16(c.month);
+    record->dayOfWeek = UInt16(c.dayOfWeek);
+    record->day = UInt16(c.day);
+    record->hour = UInt16(c.hour);
+    record->minute = UInt16(c.minute);
+    record->second = UInt16(c.second);
     record->millisecond = 0;
     return NoError;
 }

@@ -68,6 +68,40 @@ TEST_F(extension_test, ragged_answers_are_packed_as_a_full_grid) {
     EXPECT_EQ(host::answer_rows(answer), (rows{{"a", ""}, {"b", "c"}}));
 }
 
+// The interpreter keeps its value arrays from request to request: a smaller answer after a larger one,
+// and a failed one, must carry nothing of the one before.
+TEST_F(extension_test, each_answer_holds_only_its_own_values) {
+    load(GDL_WITH_ADDON, true);
+    gdl->locate();
+    struct step {
+        const char* name;
+        Int32 count;
+        rows answer;
+    };
+    const step steps[] = {
+        {"GRID", 8, {{"a", "b", "c"}, {"d", "e", "f"}}},
+        {"ONE", 1, {{"only"}}},
+        {"UNKNOWN", -1, {}},
+        {"RAGGED", 6, {{"a", ""}, {"b", "c"}}},
+        {"NONE", 2, {}},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const step& s : steps) {
+            SCOPED_TRACE(s.name);
+            host::gdl_answer answer = gdl->input(s.name);
+            EXPECT_EQ(answer.count, s.count);
+            EXPECT_EQ(answer.values.size(), std::size_t(s.count < 0 ? 0 : s.count));
+            const rows copied = host::answer_rows(answer);
+            EXPECT_EQ(copied, s.answer);
+            EXPECT_EQ(host::answer_rows(std::move(answer)), copied) << "taken over, the same rows";
+        }
+        // An output request in between uses the same arrays for its own values.
+        EXPECT_EQ(gdl->output("LAYOUT_REVISIONS", {gdl_value::of_integer(1), gdl_value::of_text("L"),
+                                                   gdl_value::of_text("N")}),
+                  0);
+    }
+}
+
 TEST_F(extension_test, output_parameters_survive_input_requests) {
     load(GDL_WITH_ADDON, true);
     gdl->locate();

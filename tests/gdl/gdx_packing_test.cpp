@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <string>
 
 using namespace gdl_extension;
 
@@ -138,6 +140,41 @@ TEST(packing, counts_and_values) {
             EXPECT_EQ(values[i].kind, GDL_StringKind);
             EXPECT_EQ(index, Int32(cell));
         }
+    }
+}
+
+TEST(packing, cell_texts) {
+    const std::string long_text(300, 'x');
+    gdx_table table(1);
+    gdx_row& row = table.front();
+    row.push_back(gdx_text("\xC9t\xE9 \x80 \x9C \x81"));  // the code page's own letters and an undefined byte
+    row.push_back(gdx_text("cut\0off", 7));              // a cell reads as a C text: up to its first zero
+    row.push_back(gdx_text());
+    row.push_back(gdx_text(long_text.c_str()));
+    row.push_back(gdx_text("short after long"));
+    table.push_back(gdx_row{gdx_text("padded")});
+    GDL_ValueArray values;
+    GDL_TextArray texts;
+    ASSERT_EQ(pack_answer(table, values, texts), 12);
+    const std::u16string expected[] = {u"\u00C9t\u00E9 \u20AC \u0153 \u0081",
+                                       u"cut",
+                                       u"",
+                                       std::u16string(300, u'x'),
+                                       u"short after long",
+                                       u"padded",
+                                       u"", u"", u"", u""};
+    ASSERT_EQ(texts.GetSize(), std::size(expected));
+    for (std::size_t i = 0; i < texts.GetSize(); ++i) EXPECT_EQ(texts[i].units(), expected[i]) << "cell " << i;
+    // Whole records, padding included: R and C as integers, then one string value per text.
+    ASSERT_EQ(values.GetSize(), 12u);
+    for (std::size_t i = 0; i < values.GetSize(); ++i) {
+        GDL_Value wanted;
+        std::memset(&wanted, 0, sizeof wanted);
+        const Int32 n = i == 0 ? 2 : i == 1 ? 5 : Int32(i - 2);
+        std::memcpy(wanted.value, &n, sizeof n);
+        wanted.kind = i < 2 ? GDL_NumberKind : GDL_StringKind;
+        wanted.numeric_kind = i < 2 ? GDL_IntegerNumber : 0;
+        EXPECT_EQ(std::memcmp(&values[i], &wanted, sizeof wanted), 0) << "value " << i;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/gsroot/gs_string.h"
 
+#include "platform/gsroot/ch.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -50,6 +52,19 @@ TEST(UniString, UnmappableCharactersBecomeQuestionMarks) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(GS::UniString(c.units).ToCStr(), c.expected) << c.name;
+}
+
+// Every unit that is no surrogate converts as the code-page conversion converts it alone, also in the
+// middle of a text whose other characters take the common way.
+TEST(UniString, EveryUnitConvertsAsTheCodePageSays) {
+    for (UInt32 u = 0; u <= 0xFFFF; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF) continue;
+        const GS::UniChar unit = GS::UniChar(u);
+        char b[2] = {};
+        const char expected = CHUnicode2ANSI(&unit, 1, b, 2) == 1 ? b[0] : '?';
+        const std::u16string units = std::u16string(u"\u00E9a") + unit + u"\U0001F600z";
+        ASSERT_EQ(GS::UniString(units).ToCStr(), std::string("\xE9" "a") + expected + "?z") << std::hex << u;
+    }
 }
 
 TEST(UniString, UnitHelpers) {

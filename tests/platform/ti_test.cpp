@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -61,6 +62,38 @@ TEST(Time, RecordsOfKnownInstants) {
     EXPECT_NE(TIGetTimeRecord(0, &r, 1), NoError) << "mode 1";
     EXPECT_NE(TIGetTimeRecord(0, &r, -1), NoError) << "mode -1";
     EXPECT_NE(TIGetTimeRecord(0, nullptr, 0), NoError) << "null record";
+}
+
+// The calendar is worked out without the C library; it must agree with gmtime_r on every day of the
+// 32-bit range, at both ends of the day and at times in between.
+TEST(Time, AgreesWithTheCLibraryOverTheWholeRange) {
+    auto check = [](GSTime t) {
+        const std::time_t value = t;
+        std::tm c{};
+        ASSERT_NE(gmtime_r(&value, &c), nullptr);
+        char expected[80];
+        std::snprintf(expected, sizeof expected, "%04d-%02d-%02d %02d:%02d:%02d", c.tm_year + 1900, c.tm_mon + 1,
+                      c.tm_mday, c.tm_hour, c.tm_min, c.tm_sec);
+        ASSERT_EQ(timeText(t, TI_TIME_FLAG), expected) << t;
+        ASSERT_EQ(timeText(t, 0), std::string(expected, 10)) << t;
+        GSTimeRecord r{};
+        ASSERT_EQ(TIGetTimeRecord(t, &r, 0), NoError);
+        ASSERT_EQ(r.year, c.tm_year + 1900) << t;
+        ASSERT_EQ(r.month, c.tm_mon + 1) << t;
+        ASSERT_EQ(r.day, c.tm_mday) << t;
+        ASSERT_EQ(r.dayOfWeek, c.tm_wday) << t;
+        ASSERT_EQ(r.hour, c.tm_hour) << t;
+        ASSERT_EQ(r.minute, c.tm_min) << t;
+        ASSERT_EQ(r.second, c.tm_sec) << t;
+    };
+    const long long first = -2147483647LL - 1, last = 2147483647LL;
+    // Midnights are multiples of a day from the epoch, so the walk visits every day's first and last second.
+    for (long long midnight = first - first % 86400 - 86400; midnight <= last; midnight += 86400) {
+        for (long long t : {midnight - 1, midnight, midnight + 45296})
+            if (t >= first && t <= last) check(GSTime(t));
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    for (long long t : {first, first + 1, last - 1, last}) check(GSTime(t));
 }
 
 TEST(Time, IndependentOfTheLocalZone) {
