@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,12 +135,21 @@ void read_back(const module_data_stream& written_form, const module_data_stream&
     BMKillHandle(&handle);
 }
 
+// Both stored halves of the register.
+struct stored_halves {
+    explicit stored_halves(folioset& reg) {
+        write_form_data(reg, form);
+        write_module_data(reg, module);
+    }
+    module_data_stream form{module_data_stream::writing, 4};
+    module_data_stream module{module_data_stream::writing, 4};
+};
+
 Int64 stored_bytes() {
     folioset& reg = *folioset::instance();
-    module_data_stream form(module_data_stream::writing, 4);
-    module_data_stream module(module_data_stream::writing, 4);
-    write_form_data(reg, form);
-    write_module_data(reg, module);
+    const stored_halves stored(reg);
+    const module_data_stream& form = stored.form;
+    const module_data_stream& module = stored.module;
     return Int64(form.size()) + module.size();
 }
 
@@ -148,10 +158,9 @@ void register_round_trip(benchmark::State& state) {
     folioset& reg = *folioset::instance();
     const Int64 bytes = stored_bytes();
     for (auto _ : state) {
-        module_data_stream form(module_data_stream::writing, 4);
-        module_data_stream module(module_data_stream::writing, 4);
-        write_form_data(reg, form);
-        write_module_data(reg, module);
+        const stored_halves stored(reg);
+        const module_data_stream& form = stored.form;
+        const module_data_stream& module = stored.module;
         loaded_register loaded;
         read_back(form, module, loaded);
         benchmark::DoNotOptimize(loaded.revisions.data());
@@ -217,5 +226,72 @@ void append_bytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * count);
 }
 BENCHMARK(append_bytes)->RangeMultiplier(8)->Range(1 << 12, 1 << 24)->Complexity(benchmark::oN);
+
+// The parts of the round trip: the store alone (both halves, the flat lists rebuilt), the rebuilding of
+// the flat lists alone, and the load alone (from the stored bytes into a new register).
+void register_store(benchmark::State& state) {
+    build_register();
+    folioset& reg = *folioset::instance();
+    for (auto _ : state) {
+        const stored_halves stored(reg);
+        benchmark::DoNotOptimize(stored.module.data());
+    }
+    state.SetBytesProcessed(state.iterations() * stored_bytes());
+}
+BENCHMARK(register_store)->Unit(benchmark::kMillisecond);
+
+void register_collect(benchmark::State& state) {
+    build_register();
+    folioset& reg = *folioset::instance();
+    for (auto _ : state) {
+        reg.collect_revisions();
+        reg.collect_layout_links();
+        benchmark::DoNotOptimize(reg.stored_revisions().data());
+    }
+}
+BENCHMARK(register_collect)->Unit(benchmark::kMillisecond);
+
+void register_load(benchmark::State& state) {
+    build_register();
+    folioset& reg = *folioset::instance();
+    const stored_halves stored(reg);
+    const module_data_stream& form = stored.form;
+    const module_data_stream& module = stored.module;
+    for (auto _ : state) {
+        loaded_register loaded;
+        read_back(form, module, loaded);
+        benchmark::DoNotOptimize(loaded.revisions.data());
+    }
+    state.SetBytesProcessed(state.iterations() * (Int64(form.size()) + module.size()));
+}
+BENCHMARK(register_load)->Unit(benchmark::kMillisecond);
+
+// The hand-out after a load: the flat lists' revisions to their issues and links to their layouts, the
+// issues and layouts being those of the form object's half (without revisions and links).
+void register_distribute(benchmark::State& state) {
+    build_register();
+    folioset& reg = *folioset::instance();
+    const stored_halves stored(reg);
+    const module_data_stream& form = stored.form;
+    const module_data_stream& module = stored.module;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<loaded_register>();
+        read_back(form, module, *target);
+        auto loaded = std::make_unique<folioset>();
+        loaded->issue_list().swap(target->issues);
+        loaded->layout_list(false).swap(target->layouts);
+        loaded->stored_revisions().swap(target->revisions);
+        loaded->stored_links().swap(target->links);
+        state.ResumeTiming();
+        loaded->distribute_revisions();
+        loaded->distribute_layout_links();
+        state.PauseTiming();
+        loaded.reset();
+        target.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(register_distribute)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,14 +1,5 @@
 #include "database/memo_stream.h"
 
-#include <cstdint>
-#include <limits>
-
-namespace {
-
-constexpr Int32 largest_stream = std::numeric_limits<Int32>::max();
-
-} // namespace
-
 memo_stream::memo_stream() {
     reserve(initial_capacity);
     capacity_ = initial_capacity;
@@ -24,12 +15,6 @@ void memo_stream::grow() {
     capacity_ += growth_step;
 }
 
-memo_stream& memo_stream::write_string(const std::string& text) {
-    const std::size_t length = std::strlen(text.c_str());
-    if (length >= std::size_t(largest_stream)) throw GS::OutOfMemoryException();
-    return put(text.c_str(), Int32(length + 1));
-}
-
 memo_stream& memo_stream::write_wstring(const std::u16string& text) {
     std::size_t length = 0;
     while (length < text.size() && text[length] != 0)
@@ -40,31 +25,6 @@ memo_stream& memo_stream::write_wstring(const std::u16string& text) {
     std::memcpy(buffer_ + write_position_, text.data(), length * 2);
     std::memset(buffer_ + write_position_ + length * 2, 0, 2);
     write_position_ += n;
-    return *this;
-}
-
-memo_stream& memo_stream::read_bool(bool& value) {
-    UInt8 byte = 0;
-    value = get(&byte, 1) && byte != 0;
-    return *this;
-}
-
-memo_stream& memo_stream::read_byte(UInt8& value) {
-    if (!get(&value, 1)) value = 0;
-    return *this;
-}
-
-memo_stream& memo_stream::read_string(std::string& text) {
-    const char* start = buffer_ + read_position_;
-    const void* end = std::memchr(start, 0, std::size_t(remaining()));
-    if (end == nullptr) {
-        text.clear();
-        fail();
-        return *this;
-    }
-    const std::size_t length = std::size_t(static_cast<const char*>(end) - start);
-    text.assign(start, length);
-    read_position_ += Int32(length + 1);
     return *this;
 }
 
@@ -131,6 +91,10 @@ void memo_stream::reserve(Int32 bytes) {
     if (grown == nullptr) throw GS::OutOfMemoryException();
     buffer_ = static_cast<GSPtr>(grown);
     allocated_ = Int32(target);
+}
+
+void memo_stream::too_large() {
+    throw GS::OutOfMemoryException();
 }
 
 void memo_stream::fail() {

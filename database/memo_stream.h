@@ -12,7 +12,10 @@
 #include "platform/gsroot/gs_types.h"
 #include "platform/gsroot/iv.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 class memo_stream {
@@ -42,7 +45,16 @@ public:
     }
     memo_stream& write_byte(UInt8 value) { return put(&value, 1); }
     memo_stream& write_double(double value) { return put(&value, sizeof value); }
-    memo_stream& write_string(const std::string& text);
+    memo_stream& write_string(const std::string& text) {
+        const std::size_t length = nul_position(text.data(), text.size());
+        if (length >= std::size_t(largest_stream)) too_large();
+        // c_str() ends in a NUL, and a cut text has one at `length` too.
+        const Int32 n = Int32(length + 1);
+        if (free_bytes() < n) make_room(n);
+        copy_text(buffer_ + write_position_, text.c_str(), std::size_t(n));
+        write_position_ += n;
+        return *this;
+    }
     memo_stream& write_wstring(const std::u16string& text);
 
     // Readers fill the target from the read position and advance it. Past the end of the data: the
@@ -51,10 +63,29 @@ public:
     memo_stream& read_uint(UInt32& value) { return get_swapped(value, IVULong); }
     memo_stream& read_short(Int16& value) { return get_swapped(value, IVShort); }
     memo_stream& read_ushort(UInt16& value) { return get_swapped(value, IVUShort); }
-    memo_stream& read_bool(bool& value);
-    memo_stream& read_byte(UInt8& value);
+    memo_stream& read_bool(bool& value) {
+        UInt8 byte = 0;
+        value = get(&byte, 1) && byte != 0;
+        return *this;
+    }
+    memo_stream& read_byte(UInt8& value) {
+        if (!get(&value, 1)) value = 0;
+        return *this;
+    }
     memo_stream& read_double(double& value) { return get_swapped(value, IVDouble); }
-    memo_stream& read_string(std::string& text);
+    memo_stream& read_string(std::string& text) {
+        const char* start = buffer_ + read_position_;
+        const std::size_t left = std::size_t(remaining());
+        const std::size_t length = nul_position(start, left);
+        if (length == left) {
+            text.clear();
+            fail();
+            return *this;
+        }
+        text.assign(start, length);
+        read_position_ += Int32(length + 1);
+        return *this;
+    }
     memo_stream& read_wstring(std::u16string& text);
 
     // Reads a list count. A count whose items, each at least `min_item_bytes` long, cannot fit into the
@@ -79,6 +110,68 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    static constexpr Int32 largest_stream = std::numeric_limits<Int32>::max();
+
+    // Where the first NUL among the n bytes at p is; n when there is none. Stored texts are mostly
+    // short, so their first bytes are tested a word at a time here rather than through a library call.
+    static std::size_t nul_position(const char* p, std::size_t n) {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::size_t inline_bytes = 32;
+            constexpr std::uint64_t ones = 0x0101010101010101u;
+            const std::size_t words = (n < inline_bytes ? n : inline_bytes) / 8;
+            for (std::size_t i = 0; i < words; ++i) {
+                std::uint64_t word;
+                std::memcpy(&word, p + 8 * i, 8);
+                // The lowest flagged byte is the first NUL; flags above it may be false.
+                const std::uint64_t nul = (word - ones) & ~word & (ones << 7);
+                if (nul != 0) return 8 * i + std::size_t(std::countr_zero(nul)) / 8;
+            }
+            const std::size_t scanned = 8 * words;
+            if (n <= inline_bytes) {
+                if (scanned == n) return n;
+                if (n < 8) {
+                    for (std::size_t i = 0; i < n; ++i)
+                        if (p[i] == 0) return i;
+                    return n;
+                }
+                // The last eight bytes, overlapping the words already tested (which hold no NUL).
+                std::uint64_t word;
+                std::memcpy(&word, p + n - 8, 8);
+                const std::uint64_t nul = (word - ones) & ~word & (ones << 7);
+                return nul == 0 ? n : n - 8 + std::size_t(std::countr_zero(nul)) / 8;
+            }
+            const void* nul = std::memchr(p + scanned, 0, n - scanned);
+            return nul == nullptr ? n : std::size_t(static_cast<const char*>(nul) - p);
+        } else {
+            const void* nul = std::memchr(p, 0, n);
+            return nul == nullptr ? n : std::size_t(static_cast<const char*>(nul) - p);
+        }
+    }
+    [[noreturn]] static void too_large();
+    // memcpy for the few bytes of most texts, without a library call: two copies that may overlap.
+    static void copy_text(char* to, const char* from, std::size_t n) {
+        if (n > 32) {
+            std::memcpy(to, from, n);
+        } else if (n >= 16) {
+            copy_pair<16>(to, from, n);
+        } else if (n >= 8) {
+            copy_pair<8>(to, from, n);
+        } else if (n >= 4) {
+            copy_pair<4>(to, from, n);
+        } else {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    }
+    template <std::size_t Width> static void copy_pair(char* to, const char* from, std::size_t n) {
+        char head[Width], tail[Width];
+        std::memcpy(head, from, Width);
+        std::memcpy(tail, from + n - Width, Width);
+        std::memcpy(to, head, Width);
+        std::memcpy(to + n - Width, tail, Width);
+    }
+
     memo_stream& put(const void* bytes, Int32 n) {
         if (free_bytes() < n) make_room(n);
         std::memcpy(buffer_ + write_position_, bytes, std::size_t(n));

@@ -29,6 +29,9 @@ public:
 
     void push_back(const T& item) { items.push_back(item); }
     void push_back(T&& item) { items.push_back(std::move(item)); }
+    template <typename... Args> T& emplace_back(Args&&... args) {
+        return items.emplace_back(std::forward<Args>(args)...);
+    }
     T& back() { return items.back(); }
     const T& back() const { return items.back(); }
     std::size_t size() const { return items.size(); }

@@ -127,30 +127,67 @@ bool folioset::find_revision(const std::string& guid, revision_record*& found) {
     return false;
 }
 
+namespace {
+
+// Fills a transfer list with copies, assigned over the copies it held from the last store where it has
+// some, so that their texts reuse their memory instead of being freed and allocated again. A copy that
+// raises leaves the copies made before it, as emptying the list and appending would.
+template <typename T> class transfer_list_filler {
+public:
+    explicit transfer_list_filler(std::vector<T>& list) : list_(list) {}
+    ~transfer_list_filler() { list_.erase(list_.begin() + std::ptrdiff_t(filled_), list_.end()); }
+    transfer_list_filler(const transfer_list_filler&) = delete;
+    transfer_list_filler& operator=(const transfer_list_filler&) = delete;
+
+    T& add(const T& item) {
+        T& copy = filled_ < list_.size() ? (list_[filled_] = item) : list_.emplace_back(item);
+        ++filled_;
+        return copy;
+    }
+    std::size_t filled() const { return filled_; }
+
+private:
+    std::vector<T>& list_;
+    std::size_t filled_ = 0;
+};
+
+} // namespace
+
 bool folioset::collect_revisions() {
-    stored_revisions_.clear();
     std::size_t total = 0;
     for (const issue_record& issue : issues_)
         total += issue.revisions().size();
     stored_revisions_.reserve(total);
-    for (const issue_record& issue : issues_) {
-        for (const revision_record& revision : issue.revisions()) {
-            stored_revisions_.push_back(revision);
-            stored_revisions_.back().set_revision_index(Int32(stored_revisions_.size() - 1));
-        }
-    }
+    transfer_list_filler<revision_record> stored(stored_revisions_);
+    for (const issue_record& issue : issues_)
+        for (const revision_record& revision : issue.revisions())
+            stored.add(revision).set_revision_index(Int32(stored.filled() - 1));
     return true;
 }
 
 bool folioset::collect_layout_links() {
-    stored_links_.clear();
-    for (layout_record* layout : collect_internal_layouts(layouts_))
-        for (const layout_revision* link : layout->revision_links())
-            stored_links_.push_back(*link);
+    const std::vector<layout_record*> internal = collect_internal_layouts(layouts_);
+    std::size_t total = 0;
+    for (const layout_record* layout : internal)
+        total += layout->link_map().size();
+    stored_links_.reserve(total);
+    transfer_list_filler<layout_revision> stored(stored_links_);
+    for (const layout_record* layout : internal)
+        for (const auto& [key, link] : layout->link_map())
+            stored.add(link);
     return true;
 }
 
 bool folioset::distribute_revisions() {
+    // Room first, so that the issues' lists are not moved again and again while they fill; stored
+    // revisions naming no issue are left to the loop below to refuse.
+    std::vector<std::size_t> counts(issues_.size());
+    for (const revision_record& revision : stored_revisions_) {
+        const std::size_t issue = std::make_unsigned_t<Int32>(revision.issue_index());
+        if (issue < counts.size()) ++counts[issue];
+    }
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        if (counts[i] > 0) issues_[i].revisions().reserve(issues_[i].revisions().size() + counts[i]);
     for (const revision_record& revision : stored_revisions_) {
         // A negative index wraps to a large one and is refused with the rest.
         issues_[std::size_t(std::make_unsigned_t<Int32>(revision.issue_index()))].add_revision(revision);

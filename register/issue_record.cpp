@@ -103,9 +103,13 @@ revision_record& issue_record::add_revision_for_guid(const std::string& guid) {
 }
 
 revision_record& issue_record::add_revision(const revision_record& source) {
-    // The copy is made before appending: `source` may be one of this issue's revisions.
-    revision_record copy(*this, source);
-    revisions_.push_back(std::move(copy));
+    if (revisions_.position_of(source) == revisions_.size()) {
+        revisions_.emplace_back(*this, source);
+    } else {
+        // Appending may move this issue's revisions, `source` among them: copy it first.
+        revision_record copy(*this, source);
+        revisions_.push_back(std::move(copy));
+    }
     revisions_.back().set_revision_index(Int32(revisions_.size() - 1));
     return revisions_.back();
 }

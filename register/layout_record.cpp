@@ -230,7 +230,9 @@ layout_release* layout_record::release_entry(const release_record& release) {
 }
 
 void layout_record::add_link(const layout_revision& link) {
-    links_.emplace(link.key(), link);
+    // Links mostly come in key order (the stored list is), so the end is tried first; a key already
+    // there costs no copy.
+    links_.try_emplace(links_.end(), link.key(), link);
 }
 
 std::vector<layout_revision*> layout_record::revision_links() {

@@ -76,6 +76,8 @@ public:
     void add_link(const layout_revision& link);
     std::vector<layout_revision*> revision_links();
     std::vector<const layout_revision*> revision_links() const;
+    // The links in key order, for walks that need no list of pointers.
+    const std::map<layout_key, layout_revision>& link_map() const { return links_; }
     std::vector<layout_release*> layout_releases();
     bool has_unreleased_revisions() const;
 

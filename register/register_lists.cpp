@@ -26,10 +26,9 @@ void serialize_list(List& list, module_data_stream& stream, Number number) {
     stream.read_count(count, record::min_stored_bytes);
     List read;
     read.reserve(count);
-    for (UInt32 i = 0; i < count && !stream.failed(); ++i) {
-        read.push_back(record(stream));
-        number(read.back(), Int32(i));
-    }
+    // Each record is read in its place in the list, not into a temporary moved there.
+    for (UInt32 i = 0; i < count && !stream.failed(); ++i)
+        number(read.emplace_back(stream), Int32(i));
     if (stream.failed()) return;
     list.swap(read);
 }

@@ -114,6 +114,50 @@ TEST(memo_stream, an_empty_text_reads_as_empty_and_advances_one_byte) {
     EXPECT_EQ(stream.read_position(), 1);
 }
 
+// Texts are scanned for their end a word at a time for the first 32 bytes and by the library beyond:
+// every length around those word bounds, cut or whole, ending in the data or running past it.
+TEST(memo_stream, texts_of_every_length_end_at_their_first_nul) {
+    for (std::size_t length = 0; length <= 80; ++length) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        std::string text(length, ' ');
+        for (std::size_t i = 0; i < length; ++i)
+            text[i] = char('a' + i % 26);
+        memo_stream whole;
+        whole.write_string(text).write_int(-7);
+        ASSERT_EQ(whole.size(), Int32(length + 5));
+        std::string read_back = "old";
+        Int32 after = 0;
+        whole.read_string(read_back).read_int(after);
+        EXPECT_EQ(read_back, text);
+        EXPECT_EQ(after, -7);
+        EXPECT_FALSE(whole.failed());
+
+        // A NUL inside cuts the text there, on writing and so on reading.
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string cut = text;
+            cut[at] = '\0';
+            memo_stream stream;
+            stream.write_string(cut).write_byte(0xAB);
+            ASSERT_EQ(stream.size(), Int32(at + 2)) << "NUL at " << at;
+            std::string prefix;
+            UInt8 marker = 0;
+            stream.read_string(prefix).read_byte(marker);
+            ASSERT_EQ(prefix, text.substr(0, at)) << "NUL at " << at;
+            ASSERT_EQ(marker, 0xAB) << "NUL at " << at;
+        }
+
+        // The same bytes loaded without their NUL: the text runs past the data.
+        const bytes unterminated(text.begin(), text.end());
+        const handle_of h(unterminated);
+        memo_stream loaded;
+        loaded.load_handle(h.handle, GS::Win_Platform_Sign, 0);
+        std::string past = "old";
+        loaded.read_string(past);
+        EXPECT_EQ(past, "");
+        EXPECT_TRUE(loaded.failed());
+    }
+}
+
 TEST(memo_stream, growing_takes_5000_byte_steps) {
     memo_stream stream;
     stream.grow();

@@ -125,6 +125,51 @@ TEST_F(folioset_test, collect_and_distribute_revisions_through_the_flat_list) {
     EXPECT_EQ(reg().stored_revisions().size(), 5u);
 }
 
+// The flat lists keep their records from one store to the next: each store must still hold exactly the
+// register's current revisions and links, whether it has fewer or more of them than the last.
+TEST_F(folioset_test, every_store_rebuilds_the_flat_lists_whole) {
+    add_issue("I1");
+    add_issue("I2");
+    add_layout("L0");
+    const auto add_revisions = [&](Int32 issue, const char* prefix, int count) {
+        for (int i = 0; i < count; ++i) {
+            revision_record& revision = reg().phases(issue).new_revision();
+            revision.set_description(prefix + std::to_string(i) + " of a long enough description");
+            reg().layouts(0).link_revision(revision);
+        }
+    };
+    const auto expect_flat_lists = [&](std::size_t revisions, std::size_t links) {
+        ASSERT_TRUE(reg().collect_revisions());
+        ASSERT_TRUE(reg().collect_layout_links());
+        const auto& stored = reg().stored_revisions();
+        ASSERT_EQ(stored.size(), revisions);
+        std::size_t position = 0;
+        for (const issue_record& issue : reg().issue_list()) {
+            for (revision_record expected : issue.revisions()) {
+                expected.set_revision_index(Int32(position));
+                EXPECT_EQ(stored[position], expected) << "stored revision " << position;
+                ++position;
+            }
+        }
+        const layout_record& layout = reg().layouts(0);
+        const std::vector<const layout_revision*> owned = layout.revision_links();
+        ASSERT_EQ(reg().stored_links().size(), links);
+        ASSERT_EQ(owned.size(), links);
+        for (std::size_t i = 0; i < links; ++i)
+            EXPECT_EQ(reg().stored_links()[i], *owned[i]) << "stored link " << i;
+    };
+    add_revisions(0, "a", 2);
+    add_revisions(1, "b", 3);
+    expect_flat_lists(5, 5);
+
+    ASSERT_TRUE(reg().delete_latest_issue());
+    expect_flat_lists(2, 2);
+
+    add_issue("I3");
+    add_revisions(1, "c", 4);
+    expect_flat_lists(6, 6);
+}
+
 TEST_F(folioset_test, a_stored_revision_of_no_issue_stops_the_distribution) {
     for (Int32 bad : {-1, 2}) {
         SCOPED_TRACE("issue index " + std::to_string(bad));

@@ -42,6 +42,21 @@ TEST_F(layout_links_test, unreleased_links_are_numbered_from_the_base_code) {
     EXPECT_EQ(codes(), (std::vector<std::string>{"A", "A", "B"}));
 }
 
+TEST_F(layout_links_test, an_added_link_keeps_key_order_and_never_replaces_one_with_its_key) {
+    layout_record& layout = reg().layouts(0);
+    layout_revision first(0, 0, 2);
+    first.set_code("first");
+    layout_revision same_key(0, 0, 2);
+    same_key.set_code("second");
+    for (const layout_revision& link : {first, layout_revision(0, 1, 0), layout_revision(0, 0, 0), same_key})
+        layout.add_link(link);
+    std::vector<layout_key> keys;
+    for (const layout_revision* link : layout.revision_links())
+        keys.push_back(link->key());
+    EXPECT_EQ(keys, (std::vector<layout_key>{{0, 0}, {0, 2}, {1, 0}}));
+    EXPECT_EQ(layout.link_of_revision(revision(2))->code(), "first");
+}
+
 TEST_F(layout_links_test, external_layouts_take_no_links) {
     reg().layout_list(false).push_back(layout_record("Title", "Ref", ""));
     layout_record& external = reg().layout_list(false).back();
