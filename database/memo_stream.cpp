@@ -55,6 +55,15 @@ memo_stream& memo_stream::read_count(UInt32& count, Int32 min_item_bytes) {
     return *this;
 }
 
+bool memo_stream::copy_to_handle(GSHandle& handle) const {
+    GSHandle sized =
+        handle == nullptr ? BMAllocateHandle(size(), 0, 0) : BMReallocHandle(handle, size(), 0, 0);
+    if (sized == nullptr) return false;
+    if (size() > 0) std::memcpy(*sized, data(), std::size_t(size()));
+    handle = sized;
+    return true;
+}
+
 void memo_stream::load_handle(GSConstHandle handle, GS::PlatformSign sign, Int32 limit) {
     GSSize n = BMGetHandleSize(handle);
     if (limit > 0 && n > limit) n = 0;

@@ -96,6 +96,9 @@ public:
     // byte order. A positive `limit` below the handle's size loads nothing (the sign is still taken).
     // Out of memory raises GS::OutOfMemoryException. A null handle loads nothing.
     void load_handle(GSConstHandle handle, GS::PlatformSign sign, Int32 limit);
+    // Puts the written bytes into `handle`, allocating it when null and resizing it otherwise. False, the
+    // handle as it was, when no memory can be had.
+    bool copy_to_handle(GSHandle& handle) const;
 
     // The written bytes: `size` of them from `data`.
     GSConstPtr data() const { return buffer_; }

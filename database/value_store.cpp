@@ -183,11 +183,7 @@ bool Archi_value_store::save() {
     try {
         memo_stream stream;
         write_nodes(stream);
-        GSHandle sized = data == nullptr ? BMAllocateHandle(stream.size(), 0, 0)
-                                         : BMReallocHandle(data, stream.size(), 0, 0);
-        if (sized == nullptr) return false;
-        if (stream.size() > 0) std::memcpy(*sized, stream.data(), std::size_t(stream.size()));
-        data = sized;
+        if (!stream.copy_to_handle(data)) return false;
     } catch (const GS::OutOfMemoryException&) {
         return false;
     }

@@ -48,15 +48,6 @@ bool module_data_stream::to_module_data_block(module_data_block& block) const {
     return true;
 }
 
-bool module_data_stream::copy_to_handle(GSHandle& handle) const {
-    GSHandle sized =
-        handle == nullptr ? BMAllocateHandle(size(), 0, 0) : BMReallocHandle(handle, size(), 0, 0);
-    if (sized == nullptr) return false;
-    if (size() > 0) std::memcpy(*sized, data(), std::size_t(size()));
-    handle = sized;
-    return true;
-}
-
 bool module_data_stream::store_module_data(std::string& message) const {
     module_data_block block;
     if (!to_module_data_block(block)) {

@@ -34,9 +34,6 @@ public:
     // Zeroes `block` and fills it with the version, the sign 'WW' and a new handle holding the written
     // bytes (the caller owns it). False, `block` zeroed, when no handle can be had.
     bool to_module_data_block(module_data_block& block) const;
-    // Puts the written bytes into `handle`, allocating it when null and resizing it otherwise. False, the
-    // handle as it was, when no memory can be had.
-    bool copy_to_handle(GSHandle& handle) const;
 
     // Stores the written bytes as the project's unnamed module data. A host error: false with the save
     // error text (the code as a signed number) in `message`.

@@ -10,7 +10,6 @@
 #include "platform/gsroot/gs_memory.h"
 
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -74,9 +73,7 @@ bool preference_data::save() {
         .write_byte(palette_open ? 1 : 0)
         .write_byte(palette_expanded ? 1 : 0)
         .write_int(Int32(export_filter));
-    const auto* bytes = static_cast<const char*>(stream.data());
-    const std::vector<char> block(bytes, bytes + stream.size());
-    if (host_preferences_set(version, GSSize(block.size()), block.data()) != NoError) return false;
+    if (host_preferences_set(version, GSSize(stream.size()), stream.data()) != NoError) return false;
     if (plan != nullptr) plan->touch_project();
     return true;
 }

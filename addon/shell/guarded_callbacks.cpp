@@ -6,6 +6,8 @@
 #include "addon/shell/register_hooks.h"
 #include "framework/ui/archi_exception_dlg.h"
 
+#include <utility>
+
 namespace Archi_frame {
 
 settings_panel* cloud_settings_panel = nullptr;
@@ -14,22 +16,8 @@ namespace {
 
 constexpr Int32 cloud_panel_refcon = 2;
 
-// Every guarded callback: entry hook, fault translation for the call, and any exception shown to the
-// user. A call that ended in an exception answers `failure`, so the host never takes it for a good one.
-template <typename Call>
-GSErrCode guarded(Call&& call, GSErrCode failure = APIERR_GENERAL) {
-    host_entry_hook(true);
-    scoped_fault_translator translator;
-    try {
-        return call();
-    } catch (...) {
-        Archi_exception_dlg::show_current_exception();
-        return failure;
-    }
-}
-
-// The settings-panel callbacks run without the entry hook and the translator, but no exception may
-// cross into the host.
+// No exception may cross into the host: it is shown to the user and the call answers `failure`, so
+// the host never takes it for a good one. The settings-panel callbacks run only this.
 template <typename Call>
 GSErrCode contained(Call&& call, GSErrCode failure) {
     try {
@@ -38,6 +26,14 @@ GSErrCode contained(Call&& call, GSErrCode failure) {
         Archi_exception_dlg::show_current_exception();
         return failure;
     }
+}
+
+// Every guarded callback: entry hook and fault translation around the contained call.
+template <typename Call>
+GSErrCode guarded(Call&& call, GSErrCode failure = APIERR_GENERAL) {
+    host_entry_hook(true);
+    scoped_fault_translator translator;
+    return contained(std::forward<Call>(call), failure);
 }
 
 } // namespace
