@@ -1,7 +1,7 @@
 // The application object's queries of the open project, teamwork, windows and menus.
 #include "addon/archi_application.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "framework/file.h"
 #include "framework/text.h"
 #include "platform/io/io_errors.h"

@@ -1,6 +1,6 @@
 #include "addon/archi_application.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "framework/constants.h"
 #include "framework/language_file.h"
 #include "framework/progress_window.h"

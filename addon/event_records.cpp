@@ -1,6 +1,6 @@
 #include "addon/event_records.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 
 #include <cstring>
 

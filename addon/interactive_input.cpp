@@ -1,7 +1,7 @@
 // The application object's interactive input of points, lines, arcs and polygons.
 #include "addon/archi_application.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "framework/exceptions.h"
 #include "geometry/line.h"
 #include "geometry/point.h"

@@ -30,3 +30,41 @@ function(velmoran_resources target)
     COMMENT "Embedding resources into ${target}" VERBATIM)
   add_library(${target} STATIC ${output})
 endfunction()
+
+# _velmoran_layer_column(index out): column `index` of every row of cmake/layers.txt, its comma lists
+# flattened, in the table's order.
+function(_velmoran_layer_column index out)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/layers.txt rows REGEX "^(layer|beside)[ \t]")
+  set(values "")
+  foreach(row IN LISTS rows)
+    string(REGEX REPLACE "[ \t]+" ";" words "${row}")
+    list(GET words ${index} cell)
+    string(REPLACE "," ";" cell "${cell}")
+    list(APPEND values ${cell})
+  endforeach()
+  set(${out} ${values} PARENT_SCOPE)
+endfunction()
+
+# velmoran_layer_folders(out): the folders of the layer table, in the table's order.
+function(velmoran_layer_folders out)
+  _velmoran_layer_column(2 folders)
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
+# velmoran_write_layer_links(file): writes "target: link link ..." for every library the layer table
+# names, so that velmoran_layer_check can hold the links against the table.
+function(velmoran_write_layer_links file)
+  _velmoran_layer_column(3 libraries)
+  set(text "")
+  foreach(library IN LISTS libraries)
+    if(TARGET ${library})
+      get_target_property(links ${library} LINK_LIBRARIES)
+      if(NOT links)
+        set(links "")
+      endif()
+      string(REPLACE ";" " " links "${links}")
+      string(APPEND text "${library}: ${links}\n")
+    endif()
+  endforeach()
+  file(WRITE ${file} "${text}")
+endfunction()

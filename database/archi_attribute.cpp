@@ -1,6 +1,6 @@
 #include "database/archi_attribute.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "database/archi_specification.h"
 #include "framework/type_names.h"
 

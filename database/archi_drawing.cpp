@@ -1,6 +1,6 @@
 #include "database/archi_drawing.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "database/archi_attribute.h"
 #include "database/archi_element.h"
 #include "database/archi_environment.h"

@@ -2,7 +2,7 @@
 
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "database/archi_attribute.h"
 #include "database/archi_drawing.h"
 #include "framework/type_names.h"

@@ -1,6 +1,6 @@
 #include "database/archi_layer.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "framework/exceptions.h"
 #include "platform/gsroot/gs_memory.h"
 

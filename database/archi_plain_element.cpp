@@ -1,6 +1,6 @@
 #include "database/archi_plain_element.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 
 namespace Archi_frame {
 namespace {

@@ -1,6 +1,6 @@
 #include "database/archi_select.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "database/archi_element.h"
 #include "framework/exceptions.h"
 #include "platform/gsroot/gs_memory.h"

@@ -1,6 +1,6 @@
 #include "database/archi_spec_cache.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "database/archi_attribute.h"
 #include "framework/text.h"
 #include "framework/text_affixes.h"

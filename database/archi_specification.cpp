@@ -1,6 +1,6 @@
 #include "database/archi_specification.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "database/archi_attribute.h"
 #include "database/archi_layer.h"
 #include "database/attribute_creators.h"

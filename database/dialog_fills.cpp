@@ -5,7 +5,7 @@
 #include "database/archi_spec_cache.h"
 #include "database/value_node.h"
 #include "framework/text.h"
-#include "framework/ui/archi_dialog.h"
+#include "dialog_base/archi_dialog.h"
 #include "platform/dg/dg_tree_view.h"
 #include "platform/dg/dg_types.h"
 

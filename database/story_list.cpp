@@ -1,6 +1,6 @@
 #include "database/story_list.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "framework/text.h"
 #include "platform/acapi/records/database_records.h"
 #include "platform/gsroot/ch.h"

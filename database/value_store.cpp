@@ -1,6 +1,6 @@
 #include "database/value_store.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "database/memo_stream.h"
 #include "platform/acapi/records/module_data_block.h"
 

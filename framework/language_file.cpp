@@ -7,7 +7,7 @@
 #include "framework/xml_utf8.h"
 #include "platform/dg/dg_alert.h"
 #include "platform/io/io_file_system.h"
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "platform/io/io_location.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "gdl_service/layout_lookup.h"
 
 #include "addon/archi_application.h"
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
 #include "framework/text.h"

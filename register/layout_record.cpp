@@ -1,6 +1,6 @@
 #include "register/layout_record.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "framework/text.h"
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/gsroot/gs_guid.h"

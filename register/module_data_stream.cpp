@@ -1,6 +1,6 @@
 #include "register/module_data_stream.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "framework/text.h"
 #include "register/register_texts.h"
 

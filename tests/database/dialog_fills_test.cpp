@@ -2,10 +2,10 @@
 #include "addon/archi_application.h"
 #include "database/archi_environment.h"
 #include "database/value_node.h"
-#include "framework/ui/archi_dialog.h"
+#include "dialog_base/archi_dialog.h"
 #include "platform/dg/dg.h"
-#include "tests/framework_ui/dialog_fixture.h"
-#include "tests/framework_ui/dialog_probe.h"
+#include "tests/dialog_base/dialog_fixture.h"
+#include "tests/dialog_base/dialog_probe.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "framework/progress_window.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "host/operations/function_table.h"
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "host/host_state.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A fresh register bound to a fresh stand-in host, whose layout book each test builds.
 #pragma once
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "host/host_state.h"
 #include "host/operations/function_table.h"
 #include "host/project/layout_book.h"

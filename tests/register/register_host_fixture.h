@@ -1,7 +1,7 @@
 // Binds the add-on's host wrappers to a fresh stand-in host for one test.
 #pragma once
 
-#include "addon/host_calls.h"
+#include "host_calls/host_calls.h"
 #include "host/host_state.h"
 #include "host/operations/function_table.h"
 

@@ -1,11 +1,11 @@
 // The module's entries, registration and project-event tasks, bound to the stand-in host with the
 // add-on's real resources.
 #include "addon/archi_application.h"
-#include "addon/shell/guarded_callbacks.h"
-#include "addon/shell/language_offset.h"
-#include "addon/shell/module_entries.h"
-#include "addon/shell/register_hooks.h"
-#include "addon/shell/task_factory.h"
+#include "shell/guarded_callbacks.h"
+#include "shell/language_offset.h"
+#include "shell/module_entries.h"
+#include "shell/register_hooks.h"
+#include "shell/task_factory.h"
 #include "database/attribute_creators.h"
 #include "framework/exceptions.h"
 #include "host/user/dialog_driver.h"

@@ -1,0 +1,144 @@
+#include "shell/module_entries.h"
+
+#include "addon/archi_application.h"
+#include "host_calls/host_calls.h"
+#include "shell/guarded_callbacks.h"
+#include "shell/language_offset.h"
+#include "shell/register_hooks.h"
+#include "shell/task_factory.h"
+#include "attributes/attribute_wrappers.h"
+#include "database/archi_environment.h"
+#include "register/preference_data.h"
+#include "platform/acapi/callbacks.h"
+
+#include <cstring>
+
+register_hooks& shell_hooks() {
+    static register_hooks hooks;
+    return hooks;
+}
+
+namespace Archi_frame {
+namespace {
+
+constexpr UInt32 project_event_mask = 0x4D80EF;
+constexpr UInt32 view_event_mask = 0x33;
+constexpr Int32 layout_book_map = 4;
+constexpr Int32 cloud_panel_refcon = 2;
+constexpr Int32 object_type = 6;
+constexpr Int32 placed_drawing_type = 30;
+
+UInt16 localised(UInt16 id) { return UInt16(id + language_offset); }
+
+void* callback(auto function) { return reinterpret_cast<void*>(function); }
+
+void install_new_element_handler(UInt32 element_type, UInt32 variation) {
+    API_ToolBoxItem item{};
+    item.element_type = element_type;
+    item.variation = variation;
+    host_install_new_element_handler(&item, callback(&element_event_callback));
+}
+
+// No exception may cross into the host: an entry that throws answers a host error code.
+template <typename Entry>
+GSErrCode shielded(Entry&& entry) {
+    try {
+        return entry();
+    } catch (...) {
+        return APIERR_GENERAL;
+    }
+}
+
+GSErrCode describe_entry(API_AddonToken, void* environment_record) {
+    if (!host_binding::is_bound()) return 0;
+    return shielded([&] { return describe_addon(environment_record); });
+}
+
+GSErrCode register_entry(API_AddonToken) {
+    if (!host_binding::is_bound()) return APIERR_REFUSEDENTRY;
+    return shielded([] { return register_addon_interface(); });
+}
+
+GSErrCode initialize_entry(API_AddonToken token) {
+    if (!host_binding::is_bound()) return APIERR_REFUSEDENTRY;
+    host_binding::set_token(token);
+    return shielded([] { return initialize_addon(); });
+}
+
+GSErrCode free_entry(API_AddonToken) {
+    if (!host_binding::is_bound()) return APIERR_REFUSEDENTRY;
+    GSErrCode result = shielded([] { return free_addon_data(); });
+    host_binding::set_token(nullptr);
+    return result;
+}
+
+} // namespace
+
+GSErrCode describe_addon(void* environment_record) {
+    set_language_offset();
+    auto* record = static_cast<API_EnvirParams*>(environment_record);
+    if (record == nullptr || record->request != 0) return 0;
+    record->version = 6;
+    record->flags = -1;
+    Int32 previous = -1;
+    host_use_own_resource_module(&previous);
+    host_get_localised_string(record->name, sizeof record->name, Int16(localised(32400)), 1);
+    host_get_localised_string(record->description, sizeof record->description, Int16(localised(32400)), 2);
+    host_restore_resource_module(previous);
+    return 2;
+}
+
+GSErrCode register_addon_interface() {
+    set_language_offset();
+    host_table_call_13(0);
+    host_table_call_15();
+    host_register_menu(Int16(localised(32401)), 0, 0, 0);
+    host_register_menu(Int16(localised(32402)), 0, 12, 0);
+    host_register_addon_command(four_char_code("BAKR"), 1);
+    host_register_addon_command(four_char_code("CLUD"), 1);
+    host_register_settings_panel(cloud_panel_refcon, object_type, four_char_code("QTCL"), Int16(localised(32412)),
+                                 Int16(localised(32421)), 1);
+    return host_register_tool(four_char_code("QTCL"), 32451, 0, Int16(localised(32411)), 32449, 32450, 1, 1371, 32436);
+}
+
+GSErrCode initialize_addon() {
+    set_language_offset();
+    the_application.init("Velmoran Revisions", "Velmoran Revisions.apx");
+    install_environment_factory();
+    install_attribute_wrappers();
+    shell_hooks().reload_preferences = &reload_preference_data;
+    host_entry_hook(true);
+    host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
+    host_install_menu_handler(Int16(localised(32402)), callback(&menu_command_callback));
+    for (task_kind kind : registration_order()) the_application.add_task(make_task(kind), false);
+    host_install_module_data_merge_handler(callback(&module_data_merge_callback));
+    host_install_project_event_handler(project_event_mask, callback(&project_event_callback));
+    install_new_element_handler(placed_drawing_type, 0);
+    install_new_element_handler(object_type, 0);
+    host_install_element_notification_handler(callback(&element_event_callback));
+    install_new_element_handler(object_type, four_char_code("QTCL"));
+    host_install_view_event_handler(view_event_mask, layout_book_map, callback(&view_event_callback));
+    host_install_addon_command_handler(four_char_code("CLUD"), 1, callback(&addon_command_callback));
+    GSErrCode result = host_install_module_data_save_old_format_handler(callback(&save_old_format_callback));
+    // The revision-cloud tool's panel object is made by the cloud subsystem; until then the host is
+    // told no page can be made.
+    result = host_install_settings_panel_handler(cloud_panel_refcon, callback(&settings_panel_create_callback),
+                                                 callback(&settings_panel_destroy_callback));
+    return result;
+}
+
+GSErrCode free_addon_data() {
+    the_application.exit();
+    return 0;
+}
+
+} // namespace Archi_frame
+
+API_EntryTable module_entry_table() {
+    return API_EntryTable{api_entry_table_version,
+                          &Archi_frame::describe_entry,
+                          &Archi_frame::register_entry,
+                          &Archi_frame::initialize_entry,
+                          &Archi_frame::free_entry,
+                          api_entry_table_trailer};
+}

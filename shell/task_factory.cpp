@@ -1,0 +1,94 @@
+#include "shell/task_factory.h"
+
+#include "shell/trap_tasks.h"
+
+#include <array>
+
+namespace Archi_frame {
+namespace {
+
+constexpr std::size_t kind_count = std::size_t(task_kind::select_view_dlg) + 1;
+
+// A task of a subsystem the module does not hold yet: it answers no event.
+class placeholder_task : public Archi_task {
+public:
+    explicit placeholder_task(std::string name) : name_(std::move(name)) {}
+    std::string name() const override { return name_; }
+
+private:
+    std::string name_;
+};
+
+template <typename Task>
+Archi_task* make() {
+    return new Task;
+}
+
+std::array<task_maker, kind_count>& makers() {
+    static std::array<task_maker, kind_count> all = [] {
+        std::array<task_maker, kind_count> m{};
+        m[std::size_t(task_kind::trap_save_event)] = &make<trap_save_event>;
+        m[std::size_t(task_kind::trap_close_event)] = &make<trap_close_event>;
+        m[std::size_t(task_kind::trap_comm_event)] = &make<trap_comm_event>;
+        m[std::size_t(task_kind::trap_open_event)] = &make<trap_open_event>;
+        m[std::size_t(task_kind::trap_receive_event)] = &make<trap_receive_event>;
+        m[std::size_t(task_kind::trap_send_event)] = &make<trap_send_event>;
+        return m;
+    }();
+    return all;
+}
+
+} // namespace
+
+const std::vector<task_kind>& registration_order() {
+    static const std::vector<task_kind> order = {
+        task_kind::amendry_dlg,          task_kind::amendry_pal,
+        task_kind::document_transmittal_dlg, task_kind::annotate_layout_name,
+        task_kind::export_data,          task_kind::master_layout,
+        task_kind::trap_save_event,      task_kind::trap_close_event,
+        task_kind::trap_comm_event,      task_kind::trap_open_event,
+        task_kind::trap_receive_event,   task_kind::trap_send_event,
+        task_kind::update_layout_info,   task_kind::revision_history_dlg,
+        task_kind::revision_cloud_link_dlg, task_kind::revision_cloud_palette_dlg,
+        task_kind::cloud_maint_delete_dlg, task_kind::cloud_maint_rebuild_dlg,
+        task_kind::doc_trans_manager,    task_kind::select_view_dlg,
+    };
+    return order;
+}
+
+void install_task_maker(task_kind kind, task_maker maker) { makers()[std::size_t(kind)] = maker; }
+
+bool is_placeholder(task_kind kind) { return makers()[std::size_t(kind)] == nullptr; }
+
+Archi_task* make_task(task_kind kind) {
+    if (task_maker maker = makers()[std::size_t(kind)]) return maker();
+    return new placeholder_task(task_kind_name(kind));
+}
+
+std::string task_kind_name(task_kind kind) {
+    switch (kind) {
+    case task_kind::amendry_dlg: return "amendry_dlg";
+    case task_kind::amendry_pal: return "amendry_pal";
+    case task_kind::document_transmittal_dlg: return "document_transmittal_dlg";
+    case task_kind::annotate_layout_name: return "annotate_layout_name";
+    case task_kind::export_data: return "export_data";
+    case task_kind::master_layout: return "master_layout";
+    case task_kind::trap_save_event: return "Trap Save Event";
+    case task_kind::trap_close_event: return "Trap Close Event";
+    case task_kind::trap_comm_event: return "Trap Comm Event";
+    case task_kind::trap_open_event: return "Trap Open Event";
+    case task_kind::trap_receive_event: return "Trap Receive Event";
+    case task_kind::trap_send_event: return "Trap Send Event";
+    case task_kind::update_layout_info: return "update_layout_info";
+    case task_kind::revision_history_dlg: return "revision_history_dlg";
+    case task_kind::revision_cloud_link_dlg: return "revision_cloud_dlg (link)";
+    case task_kind::revision_cloud_palette_dlg: return "revision_cloud_dlg (palette)";
+    case task_kind::cloud_maint_delete_dlg: return "cloud_maint_delete_dlg";
+    case task_kind::cloud_maint_rebuild_dlg: return "cloud_maint_rebuild_dlg";
+    case task_kind::doc_trans_manager: return "doc_trans_manager";
+    case task_kind::select_view_dlg: return "select_view_dlg";
+    }
+    return {};
+}
+
+} // namespace Archi_frame
