@@ -12,7 +12,7 @@ namespace geometry_test {
 namespace {
 
 std::filesystem::path data_folder() {
-    return std::filesystem::path(__FILE__).parent_path() / "data";
+    return std::filesystem::path(GEOMETRY_CASE_FOLDER);
 }
 
 double parse_value(const std::string& token, const std::string& where) {
