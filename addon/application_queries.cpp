@@ -215,13 +215,15 @@ Int32 Archi_application::current_database_id() const {
 
 void Archi_application::enable_menu_item(UInt16 menu_id, Int16 item_index, bool enable) const {
     Int32 flags = 0;
-    if (!read_menu_flags(menu_id, item_index, flags)) flags = 0;
+    // Writing after a failed read would clear the item's other flags.
+    if (!read_menu_flags(menu_id, item_index, flags)) return;
     write_menu_flags(menu_id, item_index, with_bit(flags, API_MenuItemDisabled, !enable));
 }
 
 void Archi_application::set_menu_item_checked(UInt16 menu_id, Int16 item_index, bool checked) const {
     Int32 flags = 0;
-    if (!read_menu_flags(menu_id, item_index, flags)) flags = 0;
+    // As in enable_menu_item: no write without the flags read.
+    if (!read_menu_flags(menu_id, item_index, flags)) return;
     write_menu_flags(menu_id, item_index, with_bit(flags, API_MenuItemChecked, checked));
 }
 

@@ -99,6 +99,7 @@ public:
     bool current_database_is(Int32 type_code) const; // false
     bool current_database_is_floor_plan() const;    // false
     Int32 current_database_id() const;              // -1
+    // These two write nothing when the item's flags cannot be read.
     void enable_menu_item(UInt16 menu_id, Int16 item_index, bool enable) const;
     void set_menu_item_checked(UInt16 menu_id, Int16 item_index, bool checked) const;
     bool try_enable_menu_item(UInt16 menu_id, Int16 item_index) const;  // true when the host refused

@@ -261,9 +261,9 @@ void Archi_dialog::list_set_colour_name(Int16 item, Int16 index, const std::stri
         list_set_colour(item, index, 0, 0, 0);
     else if (name == "red")
         list_set_colour(item, index, 65535, 0, 0);
-    else if (name == "blue")
-        list_set_colour(item, index, 0, 65535, 0);
     else if (name == "green")
+        list_set_colour(item, index, 0, 65535, 0);
+    else if (name == "blue")
         list_set_colour(item, index, 0, 0, 65535);
 }
 

@@ -122,12 +122,15 @@ bool Archi_image::read_file(const IO::Location& location, Archi_picture& picture
 
 void Archi_image::make_swatch(Archi_picture& picture) const {
     constexpr std::size_t size = 94;
+    constexpr std::size_t pixels_at = file_header_size + info_header_size + 2 * 4;
     picture.data = BMAllocateHandle(GSSize(size), ALLOCATE_CLEAR, 0);
     if (picture.data == nullptr) return;
     auto* b = reinterpret_cast<UChar*>(*picture.data);
     b[0] = 'B';
     b[1] = 'M';
-    write32(b + 2, 14); // the file header's own size
+    // A well-formed file, so that anything reading the file header finds the size and the pixels.
+    write32(b + 2, UInt32(size));
+    write32(b + 10, UInt32(pixels_at));
     write32(b + 14, 40);
     write32(b + 18, 8);
     write32(b + 22, 8);
@@ -140,7 +143,7 @@ void Archi_image::make_swatch(Archi_picture& picture) const {
         colour[2] = red_;
         colour[3] = 0;
     }
-    std::memset(b + 62, 0xFF, 32);
+    std::memset(b + pixels_at, 0xFF, size - pixels_at);
     picture.format = format_bmp;
 }
 

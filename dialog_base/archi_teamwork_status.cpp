@@ -180,9 +180,11 @@ void Archi_teamwork_status::move_grow(Int16 h, Int16 v) {
 bool Archi_teamwork_status::update(UInt32 reservation, GS::Array<GS::UniString> names) {
     if (dialog_id == 0) return true;
     UInt32 shown = 2;
-    if (!the_application.teamwork_available()) shown = 1;
-    // Asked second, so that offline wins.
-    if (!the_application.teamwork_online()) shown = 6;
+    // A project without teamwork has no online state to lose: never shown as offline.
+    if (!the_application.teamwork_available())
+        shown = 1;
+    else if (!the_application.teamwork_online())
+        shown = 6;
     if (shown == 2 && reservation <= 4) shown = reservation + 1;
     const std::string user_name = names.IsEmpty() ? std::string() : narrow_from_wide(names[0].units());
     return set_state(shown, user_name);

@@ -8,6 +8,7 @@
 #include "shell/task_factory.h"
 #include "attributes/attribute_wrappers.h"
 #include "database/archi_environment.h"
+#include "dialog_base/archi_exception_dlg.h"
 #include "register/preference_data.h"
 #include "platform/acapi/callbacks.h"
 
@@ -39,12 +40,16 @@ void install_new_element_handler(UInt32 element_type, UInt32 variation) {
     host_install_new_element_handler(&item, callback(&element_event_callback));
 }
 
-// No exception may cross into the host: an entry that throws answers a host error code.
+free_entry_probe the_free_entry_probe = nullptr;
+
+// No exception may cross into the host: an entry that throws is shown in the internal-error dialog and
+// answers a host error code.
 template <typename Entry>
 GSErrCode shielded(Entry&& entry) {
     try {
         return entry();
     } catch (...) {
+        Archi_exception_dlg::show_current_exception();
         return APIERR_GENERAL;
     }
 }
@@ -67,12 +72,17 @@ GSErrCode initialize_entry(API_AddonToken token) {
 
 GSErrCode free_entry(API_AddonToken) {
     if (!host_binding::is_bound()) return APIERR_REFUSEDENTRY;
-    GSErrCode result = shielded([] { return free_addon_data(); });
+    GSErrCode result = shielded([] {
+        if (the_free_entry_probe != nullptr) the_free_entry_probe();
+        return free_addon_data();
+    });
     host_binding::set_token(nullptr);
     return result;
 }
 
 } // namespace
+
+void set_free_entry_probe(free_entry_probe probe) { the_free_entry_probe = probe; }
 
 GSErrCode describe_addon(void* environment_record) {
     set_language_offset();
@@ -97,7 +107,7 @@ GSErrCode register_addon_interface() {
     host_register_addon_command(four_char_code("BAKR"), 1);
     host_register_addon_command(four_char_code("CLUD"), 1);
     host_register_settings_panel(cloud_panel_refcon, object_type, four_char_code("QTCL"), Int16(localised(32412)),
-                                 Int16(localised(32421)), 1);
+                                 32421, 1); // the icon is the same in every language
     return host_register_tool(four_char_code("QTCL"), 32451, 0, Int16(localised(32411)), 32449, 32450, 1, 1371, 32436);
 }
 

@@ -16,4 +16,9 @@ GSErrCode register_addon_interface();
 GSErrCode initialize_addon();
 GSErrCode free_addon_data();
 
+// Test seam: called first inside free_addon_data's entry, so that a test can make that entry throw
+// (nothing in free_addon_data fails on its own). Null unless a test installs one.
+using free_entry_probe = void (*)();
+void set_free_entry_probe(free_entry_probe probe);
+
 } // namespace Archi_frame

@@ -167,6 +167,32 @@ TEST_F(queries_test, menu_flags) {
     EXPECT_FALSE(app.is_menu_item_enabled(32401, 4));
 }
 
+TEST_F(queries_test, menu_flags_that_cannot_be_read_are_not_written) {
+    struct write_case {
+        const char* name;
+        void (Archi_application::*write)(UInt16, Int16, bool) const;
+        bool value;
+    };
+    const write_case cases[] = {
+        {"enable", &Archi_application::enable_menu_item, true},
+        {"disable", &Archi_application::enable_menu_item, false},
+        {"check", &Archi_application::set_menu_item_checked, true},
+        {"uncheck", &Archi_application::set_menu_item_checked, false},
+    };
+    auto& flags = host::state().menu_item_flags;
+    for (const write_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        flags[{32401, 4}] = API_MenuItemChecked;
+        host::state().fail("interface_request", APIERR_GENERAL);
+        host::state().clear_calls();
+        (app.*c.write)(32401, 4, c.value);
+        EXPECT_EQ(host::state().call_names(), (std::vector<std::string>{"interface_request"}))
+            << "the failed 'GMIF' only, no 'SMIF'";
+        host::state().clear_faults();
+        EXPECT_EQ((flags[{32401, 4}]), API_MenuItemChecked) << "the check mark stays";
+    }
+}
+
 TEST_F(queries_test, host_state_switches) {
     EXPECT_TRUE(app.set_suspend_state(0)); // already off: no call
     EXPECT_FALSE(project().groups_suspended);

@@ -169,8 +169,8 @@ TEST_F(dialog_lists_test, list_colours_by_name) {
         const char* name;
         DG::colour colour;
     };
-    for (const colour_case& c : {colour_case{"red", {65535, 0, 0}}, colour_case{"blue", {0, 65535, 0}},
-                                 colour_case{"green", {0, 0, 65535}}, colour_case{"black", {0, 0, 0}}}) {
+    for (const colour_case& c : {colour_case{"red", {65535, 0, 0}}, colour_case{"green", {0, 65535, 0}},
+                                 colour_case{"blue", {0, 0, 65535}}, colour_case{"black", {0, 0, 0}}}) {
         SCOPED_TRACE(c.name);
         dialog.list_set_colour_name(2, 1, c.name);
         EXPECT_EQ(item(id, 2).view_entries[0].text_colour, c.colour);

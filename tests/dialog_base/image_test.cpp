@@ -132,7 +132,10 @@ TEST_F(image_test, an_image_without_name_is_a_swatch_of_its_colour) {
     const std::string swatch = loaded(Archi_image(10, 20, 30, "", ""));
     ASSERT_EQ(swatch.size(), 94u);
     EXPECT_EQ(swatch.substr(0, 2), "BM");
-    EXPECT_EQ(swatch[2], 14) << "the file header's own size";
+    EXPECT_EQ(swatch.substr(2, 12), std::string("\x5E\0\0\0\0\0\0\0\x3E\0\0\0", 12))
+        << "file size 94, reserved words 0, pixels at 62";
+    EXPECT_EQ(swatch.substr(14, 16), std::string("\x28\0\0\0\x08\0\0\0\x08\0\0\0\x01\0\x01\0", 16))
+        << "info header 40, 8 x 8, one plane, one bit per pixel";
     EXPECT_EQ(swatch.substr(54, 8), std::string("\x1E\x14\x0A\0\x1E\x14\x0A\0", 8)) << "blue, green, red, 0";
     EXPECT_EQ(swatch.substr(62), std::string(32, '\xFF'));
     for (const Archi_image& black : {Archi_image(), Archi_image(32413)}) {

@@ -6,6 +6,7 @@
 #include "platform/dg/dg.h"
 #include "tests/dialog_base/dialog_fixture.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -220,15 +221,20 @@ TEST_F(teamwork_status_test, update_works_the_state_out_from_the_hosts_teamwork_
         {"another code leaves free", true, true, 9, 2, false},
         {"teamwork not available", false, true, 2, 1, true},
         {"offline", true, false, 2, 6, false},
-        {"offline wins over not available", false, false, 2, 6, false},
+        {"without teamwork never offline", false, false, 2, 1, true},
+        {"without teamwork never offline, any code", false, false, 1, 1, true},
     };
     for (const update_case& c : cases) {
         SCOPED_TRACE(c.name);
         host::state().project.teamwork_available = c.available;
         host::state().project.teamwork_online = c.online;
+        host::state().clear_calls();
         Archi_teamwork_status area = status();
         EXPECT_EQ(area.update(c.reservation, {}), c.answer);
         EXPECT_EQ(area.shown_state(), c.state);
+        const std::vector<std::string> calls = host::state().call_names();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "teamwork_online"), c.available ? 1 : 0)
+            << "online is asked only when teamwork is available";
     }
 
     host::state().project.teamwork_available = true;
