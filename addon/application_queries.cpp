@@ -338,6 +338,35 @@ std::string Archi_application::project_name() const {
     return untitled ? "Untitled" : file.name_without_extension();
 }
 
+namespace {
+
+// The empty location when the host cannot say where the module's file lies.
+IO::Location own_file_location() {
+    IO::Location location;
+    if (host_get_own_file_location(&location) != NoError) return IO::Location();
+    return location;
+}
+
+// "" for the empty location.
+std::string path_text(const IO::Location& location) {
+    GS::UniString path;
+    if (location.ToPath(&path) != NoError) return {};
+    return path.ToCStr();
+}
+
+} // namespace
+
+std::string Archi_application::addon_folder() {
+    IO::Location location = own_file_location();
+    location.DeleteLastLocalName();
+    location.DeleteLastLocalName();
+    return path_text(location);
+}
+
+// The host's own-file location itself, never the tools folder rebuilt below the add-on folder: a module
+// placed or named otherwise is still found.
+std::string Archi_application::module_path() { return path_text(own_file_location()); }
+
 IO::Location* Archi_application::own_library_folder(std::string path) const {
     API_LibraryInfo info{};
     if (ask_environment("GLIB", &info) != NoError) return nullptr;

@@ -1,5 +1,6 @@
 #include "addon/archi_application.h"
 
+#include "addon/environment_maker.h"
 #include "host_calls/host_calls.h"
 #include "framework/constants.h"
 #include "framework/language_file.h"
@@ -19,7 +20,7 @@ Archi_frame::Archi_application the_application;
 namespace Archi_frame {
 namespace {
 
-const environment_factory* the_environment_factory = nullptr;
+environment_maker* the_environment_maker = nullptr;
 
 constexpr UInt32 project_closing = 0x20;
 constexpr UInt32 project_notification_untouched = 0x40;
@@ -119,13 +120,14 @@ std::vector<Archi_task*> Archi_application::registered_tasks() const {
 }
 
 Archi_environment* Archi_application::environment(UInt32 database_id) {
-    if (env == nullptr && the_environment_factory != nullptr) env = the_environment_factory->make(database_id, owner_word);
+    if (env == nullptr && the_environment_maker != nullptr)
+        env = the_environment_maker->make(database_id, owner_word);
     return env;
 }
 
 void Archi_application::drop_environment() {
     if (env == nullptr) return;
-    if (the_environment_factory != nullptr) the_environment_factory->destroy(env);
+    if (the_environment_maker != nullptr) the_environment_maker->destroy(env);
     env = nullptr;
 }
 
@@ -147,7 +149,7 @@ Archi_language_file* Archi_application::language_file() {
 
 void Archi_application::set_owner_data(UInt64 word) {
     owner_word = word;
-    if (env != nullptr && the_environment_factory != nullptr) the_environment_factory->set_owner_data(env, word);
+    if (env != nullptr && the_environment_maker != nullptr) the_environment_maker->set_owner_data(*env, word);
 }
 
 namespace {
@@ -181,10 +183,9 @@ UInt16 Archi_application::query_typed_values(const char* value_path, Int32, cons
     }
     *codes = *numbers = *data = nullptr;
     Archi_environment* environment = this->environment(0);
-    if (environment == nullptr || the_environment_factory == nullptr || the_environment_factory->query_value == nullptr)
-        return no_store;
+    if (environment == nullptr || the_environment_maker == nullptr) return no_store;
     typed_value_answer answer;
-    const Int32 result = the_environment_factory->query_value(environment, path, field, request_id, answer);
+    const Int32 result = the_environment_maker->query_value(*environment, path, field, request_id, answer);
     if (result == 0) {
         *codes = handle_of(answer.codes.data(), answer.codes.size() * sizeof(Int32));
         *numbers = handle_of(answer.numbers.data(), answer.numbers.size() * sizeof(double));
@@ -202,9 +203,7 @@ UInt16 Archi_application::query_typed_values(const char* value_path, Int32, cons
     return UInt16(result);
 }
 
-void Archi_application::set_environment_factory(const environment_factory* factory) {
-    the_environment_factory = factory;
-}
+void Archi_application::set_environment_maker(environment_maker* maker) { the_environment_maker = maker; }
 
 template <typename Record>
 void Archi_application::offer(bool (Archi_task::*operation)(Record&), Record& record) {
@@ -246,8 +245,8 @@ UInt32 Archi_application::addon_command(UInt32 command_id, UInt32 version, UInt6
 UInt32 Archi_application::project_notification(UInt32 notification, UInt32 parameter) {
     UInt32 answer = enter(&Archi_task::on_project_event, notification, parameter);
     if (notification != project_notification_untouched) {
-        if (Archi_environment* environment = this->environment(0); environment && the_environment_factory)
-            the_environment_factory->clear_selection_cache(environment);
+        if (Archi_environment* environment = this->environment(0); environment && the_environment_maker)
+            the_environment_maker->clear_selection_cache(*environment);
     }
     if (notification == project_closing) drop_environment();
     return answer;

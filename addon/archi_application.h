@@ -19,32 +19,12 @@ class Location;
 namespace Archi_frame {
 
 class Archi_environment;
+class environment_maker;
 class Archi_language_file;
 class Archi_progress_window;
 class Archi_point;
 class Archi_geo_line;
 class Archi_polygon;
-
-// What a query of the typed value store answered: one type code per value (k >= 1 the k-th number,
-// -(o + 1) the text at byte o of `data`), the numbers, and the texts.
-struct typed_value_answer {
-    std::vector<Int32> codes;
-    std::vector<double> numbers;
-    std::vector<char> data;
-};
-
-// How the application object makes and drops the project environment; the database model installs it.
-// Without a factory, `environment` answers null.
-struct environment_factory {
-    Archi_environment* (*make)(UInt32 database_id, UInt64 owner_word);
-    void (*destroy)(Archi_environment* environment);
-    void (*clear_selection_cache)(Archi_environment* environment);
-    void (*set_owner_data)(Archi_environment* environment, UInt64 owner_word);
-    // The environment's typed value query: -1 when its store was never opened, else 0 with `answer`
-    // filled when the path names a value.
-    Int32 (*query_value)(Archi_environment* environment, const std::string& path, const std::string& field,
-                         Int32 request_id, typed_value_answer& answer);
-};
 
 class Archi_application {
 public:
@@ -62,6 +42,10 @@ public:
     static std::string tools_folder_name();
     static std::string host_vendor_folder_name();
     static std::string host_version_folder_name();
+    // Both from the host's location of the module's own file: the folder two levels above the file, and
+    // the file itself. "" when the host cannot say where the file lies.
+    static std::string addon_folder();
+    static std::string module_path();
 
     // Task registry. Tasks in the list are owned and deleted with the application; the exclusive task
     // is not owned.
@@ -74,12 +58,14 @@ public:
     std::vector<Archi_task*> registered_tasks() const;
     Archi_task* exclusive_task() const { return exclusive; }
 
-    // The project environment, made on first use; null when it cannot be made.
+    // The project environment, made on first use by the installed maker; null when it cannot be made or
+    // no maker is installed.
     Archi_environment* environment(UInt32 database_id);
     void drop_environment();
     void set_owner_data(UInt64 word);
     UInt64 owner_data() const { return owner_word; }
-    static void set_environment_factory(const environment_factory* factory);
+    // One maker serves every application object; null uninstalls it. Drop the environments it made first.
+    static void set_environment_maker(environment_maker* maker);
 
     // Project, teamwork, window and menu queries: a host failure gives the neutral answer named.
     UInt16 current_user_id() const;                 // 0

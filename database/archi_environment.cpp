@@ -1,6 +1,6 @@
 #include "database/archi_environment.h"
 
-#include "addon/archi_application.h"
+#include "addon/environment_maker.h"
 #include "database/archi_drawing.h"
 #include "database/story_list.h"
 #include "database/value_request.h"
@@ -36,41 +36,36 @@ void Archi_environment::clear_selection_cache() {
 
 namespace {
 
-Archi_environment* make(UInt32 database_id, UInt64 owner_word) {
-    return new (std::nothrow) Archi_environment(database_id, owner_word);
-}
+class database_maker final : public environment_maker {
+public:
+    Archi_environment* make(UInt32 database_id, UInt64 owner_word) override {
+        return new (std::nothrow) Archi_environment(database_id, owner_word);
+    }
+    void destroy(Archi_environment* environment) override { delete environment; }
+    void clear_selection_cache(Archi_environment& environment) override {
+        environment.clear_selection_cache();
+    }
+    void set_owner_data(Archi_environment& environment, UInt64 owner_word) override {
+        environment.set_owner_data(owner_word);
+    }
+    Int32 query_value(Archi_environment& environment, const std::string& path, const std::string& field,
+                      Int32 request_id, typed_value_answer& answer) override {
+        Archi_value_request request(path, field, request_id);
+        const Int32 result = environment.query_value(&request);
+        if (result != 0) return result;
+        answer.codes = request.codes();
+        answer.numbers = request.numbers();
+        const char* texts = static_cast<const char*>(request.text_data());
+        answer.data.assign(texts, texts + request.text_size());
+        return result;
+    }
+};
 
-void destroy(Archi_environment* environment) {
-    delete environment;
-}
-
-void clear_selection(Archi_environment* environment) {
-    if (environment != nullptr) environment->clear_selection_cache();
-}
-
-void set_owner(Archi_environment* environment, UInt64 owner_word) {
-    if (environment != nullptr) environment->set_owner_data(owner_word);
-}
-
-Int32 query(Archi_environment* environment, const std::string& path, const std::string& field, Int32 request_id,
-            typed_value_answer& answer) {
-    if (environment == nullptr) return -1;
-    Archi_value_request request(path, field, request_id);
-    const Int32 result = environment->query_value(&request);
-    if (result != 0) return result;
-    answer.codes = request.codes();
-    answer.numbers = request.numbers();
-    const char* texts = static_cast<const char*>(request.text_data());
-    answer.data.assign(texts, texts + request.text_size());
-    return result;
-}
-
-const environment_factory the_factory{&make, &destroy, &clear_selection, &set_owner, &query};
+// Constant-initialised with nothing to destroy, so it is there for as long as any environment.
+constinit database_maker the_maker;
 
 } // namespace
 
-void install_environment_factory() {
-    Archi_application::set_environment_factory(&the_factory);
-}
+environment_maker& database_environment_maker() { return the_maker; }
 
 } // namespace Archi_frame

@@ -15,6 +15,7 @@ class Archi_value_store;
 class Archi_value_store_ref;
 class Archi_value_request;
 class story_list;
+class environment_maker;
 
 class Archi_environment {
 public:
@@ -67,8 +68,8 @@ private:
     bool value_store_loaded = false;
 };
 
-// Lets the application object make and drop the environment: the module calls it once at start-up,
-// before the first project event; tests call it in their fixture.
-void install_environment_factory();
+// The maker through which the application object makes, drops and asks environments; the module
+// installs it once at start-up, before the first project event, and tests in their fixtures.
+environment_maker& database_environment_maker();
 
 } // namespace Archi_frame

@@ -3,7 +3,7 @@
 #include "addon/archi_application.h"
 #include "addon/fault_translator.h"
 #include "host_calls/host_calls.h"
-#include "shell/register_hooks.h"
+#include "shell/project_events.h"
 #include "dialog_base/archi_exception_dlg.h"
 
 #include <utility>
@@ -64,8 +64,7 @@ GSErrCode addon_command_callback(UInt64 parameter_handle, void*, UInt8 silent) {
 GSErrCode module_data_merge_callback(UInt32 mode, UInt64, const void* first, const void* second, void* result) {
     return guarded(
         [&] {
-            if (shell_hooks().merge_module_data != nullptr)
-                shell_hooks().merge_module_data(mode, first, second, result);
+            installed_project_events().merge_module_data(mode, first, second, result);
             return NoError;
         },
         APIERR_NOMODULEDATA);
@@ -74,8 +73,7 @@ GSErrCode module_data_merge_callback(UInt32 mode, UInt64, const void* first, con
 GSErrCode save_old_format_callback(Int32 file_type, void* module_data_table) {
     return guarded(
         [&] {
-            const bool written = shell_hooks().save_old_format != nullptr &&
-                                 shell_hooks().save_old_format(file_type, module_data_table);
+            const bool written = installed_project_events().save_old_format(file_type, module_data_table);
             return written ? NoError : APIERR_NOMODULEDATA;
         },
         APIERR_NOMODULEDATA);

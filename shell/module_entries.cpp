@@ -4,20 +4,13 @@
 #include "host_calls/host_calls.h"
 #include "shell/guarded_callbacks.h"
 #include "shell/language_offset.h"
-#include "shell/register_hooks.h"
 #include "shell/task_factory.h"
 #include "attributes/attribute_wrappers.h"
 #include "database/archi_environment.h"
 #include "dialog_base/archi_exception_dlg.h"
-#include "register/preference_data.h"
 #include "platform/acapi/callbacks.h"
 
 #include <cstring>
-
-register_hooks& shell_hooks() {
-    static register_hooks hooks;
-    return hooks;
-}
 
 namespace Archi_frame {
 namespace {
@@ -114,9 +107,8 @@ GSErrCode register_addon_interface() {
 GSErrCode initialize_addon() {
     set_language_offset();
     the_application.init("Velmoran Revisions", "Velmoran Revisions.apx");
-    install_environment_factory();
+    Archi_application::set_environment_maker(&database_environment_maker());
     install_attribute_wrappers();
-    shell_hooks().reload_preferences = &reload_preference_data;
     host_entry_hook(true);
     host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
     host_install_menu_handler(Int16(localised(32402)), callback(&menu_command_callback));

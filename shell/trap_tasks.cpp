@@ -2,8 +2,10 @@
 
 #include "addon/archi_application.h"
 #include "shell/language_offset.h"
-#include "shell/register_hooks.h"
+#include "shell/project_events.h"
 #include "dialog_base/notify.h"
+#include "register/folioset.h"
+#include "register/preference_data.h"
 
 namespace Archi_frame {
 namespace {
@@ -20,10 +22,8 @@ constexpr Int32 teamwork_receive = 0x10000;
 constexpr Int16 transmittal_item = 4;
 constexpr Int16 annotate_item = 10;
 
-template <typename... Args>
-void call(void (*hook)(Args...), Args... args) {
-    if (hook != nullptr) hook(args...);
-}
+// The cloud manager is not part of the module yet: the command is taken and nothing is answered.
+void execute_clud_command(addon_command_event&) {}
 
 void enable_register_items() {
     const UInt16 menu = UInt16(32401 + language_offset);
@@ -39,34 +39,34 @@ bool trap_open_event::on_project_event(project_event& event) {
     enable_register_items();
     if (code == project_open) {
         if (the_application.is_teamwork_project())
-            call(shell_hooks().open_teamwork_project);
+            installed_project_events().open_teamwork_project();
         else
-            call(shell_hooks().load_and_report);
+            installed_project_events().load_and_report();
     }
-    call(shell_hooks().reload_preferences);
+    reload_preference_data();
     return false;
 }
 
 bool trap_save_event::on_project_event(project_event& event) {
     const Int32 code = Int32(event.notification);
-    if (code == pre_save || code == save_done) call(shell_hooks().save_and_report);
+    if (code == pre_save || code == save_done) installed_project_events().save_and_report();
     return false;
 }
 
 bool trap_close_event::on_project_event(project_event& event) {
-    if (Int32(event.notification) == project_close) call(shell_hooks().close_project);
+    if (Int32(event.notification) == project_close) folioset::instance()->close_project();
     return false;
 }
 
 bool trap_send_event::on_project_event(project_event& event) {
-    if (Int32(event.notification) == teamwork_send) call(shell_hooks().mark_sent);
+    if (Int32(event.notification) == teamwork_send) folioset::instance()->mark_sent();
     return false;
 }
 
 bool trap_receive_event::on_project_event(project_event& event) {
     if (Int32(event.notification) != teamwork_receive) return false;
     std::string reason;
-    const bool loaded = shell_hooks().load == nullptr || shell_hooks().load(reason);
+    const bool loaded = installed_project_events().load(reason);
     if (!loaded) Archi_error("Error").show(reason);
     broadcast_event changed(broadcast_register_changed, 0);
     the_application.broadcast(&changed);
@@ -75,7 +75,7 @@ bool trap_receive_event::on_project_event(project_event& event) {
 
 bool trap_comm_event::on_addon_command(addon_command_event& event) {
     if (event.command_id == four_char_code("CLUD")) {
-        if (shell_hooks().execute_clud_command != nullptr) shell_hooks().execute_clud_command(event);
+        execute_clud_command(event);
         return true;
     }
     // 'BAKR' is registered but the host never routes it here: the back-reference store is not served.

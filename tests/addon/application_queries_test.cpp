@@ -237,6 +237,32 @@ TEST_F(queries_test, project_path_and_name) {
     EXPECT_EQ(app.project_path(), "");
 }
 
+TEST_F(queries_test, the_module_and_its_add_on_folder_come_from_the_host_own_file_location) {
+    struct location_case {
+        const char* caption;
+        const char* own_file;
+        const char* folder;
+        const char* module;
+    };
+    const location_case cases[] = {
+        {"in the tools folder", "/Apps/Host/Add-Ons/VelmoranTools/Velmoran Revisions.apx",
+         "\\Apps\\Host\\Add-Ons", "\\Apps\\Host\\Add-Ons\\VelmoranTools\\Velmoran Revisions.apx"},
+        {"placed and named otherwise", "/opt/extras/Revisions 2.apx", "\\opt",
+         "\\opt\\extras\\Revisions 2.apx"},
+        {"the host cannot say", "", "", ""},
+    };
+    for (const location_case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        host::state().addon_file_path = c.own_file;
+        EXPECT_EQ(Archi_application::addon_folder(), c.folder);
+        EXPECT_EQ(Archi_application::module_path(), c.module);
+    }
+    host::state().addon_file_path = "/Apps/Host/Add-Ons/VelmoranTools/Velmoran Revisions.apx";
+    host::state().fail("get_own_file_location", APIERR_GENERAL);
+    EXPECT_EQ(Archi_application::addon_folder(), "") << "a failed call leaves the location empty";
+    EXPECT_EQ(Archi_application::module_path(), "");
+}
+
 TEST_F(queries_test, own_library_folder_creates_the_folders_below_the_library) {
     std::string pattern = "/tmp/library_XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

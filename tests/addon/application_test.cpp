@@ -1,5 +1,6 @@
 #include "addon/archi_application.h"
 
+#include "addon/environment_maker.h"
 #include "bound_host.h"
 #include "platform/gsroot/gs_memory.h"
 
@@ -230,7 +231,7 @@ TEST_F(application_test, a_modal_guard_clears_the_exclusive_task_when_a_handler_
     EXPECT_EQ(journal, (strings{"other:off", "other:on"}));
 }
 
-// The environment is reached through a factory the database model installs; this one counts.
+// The environment is reached through a maker the database model implements; this one counts.
 struct fake_environment_log {
     int made = 0, destroyed = 0, cleared = 0;
     UInt64 owner = 0;
@@ -240,38 +241,39 @@ struct fake_environment_log {
     typed_value_answer answer;
 } env_log;
 
-const environment_factory counting_factory{
-    [](UInt32, UInt64 owner) {
+struct counting_environment_maker final : environment_maker {
+    Archi_environment* make(UInt32, UInt64 owner) override {
         ++env_log.made;
         env_log.owner = owner;
         return reinterpret_cast<Archi_environment*>(new int(0));
-    },
-    [](Archi_environment* e) {
+    }
+    void destroy(Archi_environment* e) override {
         ++env_log.destroyed;
         delete reinterpret_cast<int*>(e);
-    },
-    [](Archi_environment*) { ++env_log.cleared; },
-    [](Archi_environment*, UInt64 owner) { env_log.owner = owner; },
-    [](Archi_environment*, const std::string& path, const std::string& field, Int32 id, typed_value_answer& answer) {
+    }
+    void clear_selection_cache(Archi_environment&) override { ++env_log.cleared; }
+    void set_owner_data(Archi_environment&, UInt64 owner) override { env_log.owner = owner; }
+    Int32 query_value(Archi_environment&, const std::string& path, const std::string& field, Int32 id,
+                      typed_value_answer& answer) override {
         ++env_log.queries;
         env_log.path = path;
         env_log.field = field;
         env_log.request_id = id;
         if (env_log.result == 0) answer = env_log.answer;
         return env_log.result;
-    },
-};
+    }
+} counting_maker;
 
 class environment_test : public application_test {
 protected:
     void SetUp() override {
         application_test::SetUp();
         env_log = {};
-        Archi_application::set_environment_factory(&counting_factory);
+        Archi_application::set_environment_maker(&counting_maker);
     }
     void TearDown() override {
         app.drop_environment();
-        Archi_application::set_environment_factory(nullptr);
+        Archi_application::set_environment_maker(nullptr);
         application_test::TearDown();
     }
 };
@@ -316,8 +318,8 @@ TEST_F(environment_test, owner_word_is_handed_to_new_and_existing_environments) 
     EXPECT_EQ(app.owner_data(), 9u);
 }
 
-TEST_F(environment_test, without_a_factory_there_is_no_environment) {
-    Archi_application::set_environment_factory(nullptr);
+TEST_F(environment_test, without_a_maker_there_is_no_environment) {
+    Archi_application::set_environment_maker(nullptr);
     EXPECT_EQ(app.environment(0), nullptr);
 }
 
@@ -415,7 +417,7 @@ TEST_F(typed_values_test, a_store_that_was_never_opened_answers_0xFFFF_and_no_ha
     EXPECT_EQ(numbers, nullptr);
     EXPECT_EQ(data, nullptr);
     app.drop_environment();
-    Archi_application::set_environment_factory(nullptr);
+    Archi_application::set_environment_maker(nullptr);
     EXPECT_EQ(query("Doors"), 0xFFFF); // no environment at all
 }
 

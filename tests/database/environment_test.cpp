@@ -13,11 +13,11 @@ class environment_test : public database_test {
 protected:
     void SetUp() override {
         database_test::SetUp();
-        install_environment_factory();
+        Archi_application::set_environment_maker(&database_environment_maker());
     }
     void TearDown() override {
         application.drop_environment();
-        Archi_application::set_environment_factory(nullptr);
+        Archi_application::set_environment_maker(nullptr);
         database_test::TearDown();
     }
     Archi_application application;

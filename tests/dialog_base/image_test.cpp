@@ -3,6 +3,7 @@
 #include "dialog_base/archi_image.h"
 
 #include "addon/archi_application.h"
+#include "addon/environment_maker.h"
 #include "platform/dg/dg_painting.h"
 #include "tests/addon/bound_host.h"
 
@@ -49,7 +50,7 @@ protected:
     void TearDown() override {
         set_picture_part_finder(nullptr);
         the_application.drop_environment();
-        Archi_application::set_environment_factory(nullptr);
+        Archi_application::set_environment_maker(nullptr);
         std::filesystem::remove_all(folder);
         bound_host_test::TearDown();
     }
@@ -207,20 +208,26 @@ std::unique_ptr<Archi_picture_part> find_in_library(Archi_environment&, const wi
     return std::make_unique<library_picture>(library_folder + "logo.bmp", library_type);
 }
 
-Archi_environment* make_environment(UInt32, UInt64) {
-    static char environment;
-    return reinterpret_cast<Archi_environment*>(&environment);
-}
-void drop(Archi_environment*) {}
-void clear(Archi_environment*) {}
-void set_owner(Archi_environment*, UInt64) {}
-const environment_factory factory{&make_environment, &drop, &clear, &set_owner, nullptr};
+// An environment that is only ever handed to the picture finder.
+struct token_environment_maker final : environment_maker {
+    Archi_environment* make(UInt32, UInt64) override {
+        static char environment;
+        return reinterpret_cast<Archi_environment*>(&environment);
+    }
+    void destroy(Archi_environment*) override {}
+    void clear_selection_cache(Archi_environment&) override {}
+    void set_owner_data(Archi_environment&, UInt64) override {}
+    Int32 query_value(Archi_environment&, const std::string&, const std::string&, Int32,
+                      typed_value_answer&) override {
+        return -1;
+    }
+} token_maker;
 
 TEST_F(image_test, a_name_without_folder_is_a_picture_of_the_library) {
     write("logo.bmp", bmp(8, 8));
     library_folder = module_folder();
     EXPECT_EQ(Archi_image("Logo", "").load_picture(), nullptr) << "no library to ask";
-    Archi_application::set_environment_factory(&factory);
+    Archi_application::set_environment_maker(&token_maker);
     set_picture_part_finder(&find_in_library);
     library_type = 11;
     EXPECT_EQ(loaded(Archi_image("Logo", "")), bmp(8, 8)) << "a picture file kept in the library";

@@ -26,11 +26,11 @@ protected:
 
     void SetUp() override {
         layout_book_test::SetUp();
-        Archi_frame::install_environment_factory();
+        Archi_frame::Archi_application::set_environment_maker(&Archi_frame::database_environment_maker());
     }
     void TearDown() override {
         the_application.drop_environment();
-        Archi_frame::Archi_application::set_environment_factory(nullptr);
+        Archi_frame::Archi_application::set_environment_maker(nullptr);
         layout_book_test::TearDown();
     }
 

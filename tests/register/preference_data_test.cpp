@@ -17,14 +17,14 @@ class preference_data_test : public bound_host_test {
 protected:
     void SetUp() override {
         bound_host_test::SetUp();
-        install_environment_factory();
+        Archi_application::set_environment_maker(&database_environment_maker());
         attribute_creator_registry::clear();
         attribute_creator_registry::register_creator(3, &test_attribute::creator);
         host::state().project.attributes[3] = {{1, 0, "Solid", {}, {}}};
     }
     void TearDown() override {
         the_application.drop_environment();
-        Archi_application::set_environment_factory(nullptr);
+        Archi_application::set_environment_maker(nullptr);
         attribute_creator_registry::clear();
         bound_host_test::TearDown();
     }

@@ -4,11 +4,12 @@
 #include "shell/guarded_callbacks.h"
 #include "shell/language_offset.h"
 #include "shell/module_entries.h"
-#include "shell/register_hooks.h"
+#include "shell/project_events.h"
 #include "shell/task_factory.h"
 #include "database/attribute_creators.h"
 #include "framework/exceptions.h"
 #include "host/user/dialog_driver.h"
+#include "register/folioset.h"
 #include "platform/dg/dg_model.h"
 #include "platform/gsroot/rs.h"
 #include "platform/win/seh.h"
@@ -16,6 +17,7 @@
 
 #include "tests/addon/bound_host.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,11 +45,10 @@ protected:
         resources = RSRegisterModule(reinterpret_cast<const char*>(VelmoranResources_data), VelmoranResources_size, &error);
         ASSERT_NE(resources, InvalidResModule) << error;
         host::state().addon_resource_module = resources;
-        shell_hooks() = register_hooks{};
         attribute_creator_registry::clear();
     }
     void TearDown() override {
-        shell_hooks() = register_hooks{};
+        set_project_events(nullptr);
         RSUnregisterModule(resources);
         IO::reset_host_home();
         fs::remove_all(root);
@@ -173,14 +174,20 @@ TEST_F(shell_test, initialisation_registers_twenty_tasks_and_installs_the_handle
 TEST_F(shell_test, opening_a_project_enables_the_register_items_and_loads) {
     register_addon_interface();
     initialize_addon();
-    int loads = 0, teamwork_opens = 0, preference_reads = 0;
-    static int* counters[3];
-    counters[0] = &loads;
-    counters[1] = &teamwork_opens;
-    counters[2] = &preference_reads;
-    shell_hooks().load_and_report = [] { ++*counters[0]; };
-    shell_hooks().open_teamwork_project = [] { ++*counters[1]; };
-    shell_hooks().reload_preferences = [] { ++*counters[2]; };
+    struct counting_events : project_events {
+        int loads = 0, teamwork_opens = 0;
+        void load_and_report() override { ++loads; }
+        void open_teamwork_project() override { ++teamwork_opens; }
+    } events;
+    set_project_events(&events);
+    const int& loads = events.loads;
+    const int& teamwork_opens = events.teamwork_opens;
+    // Nothing is stored, so each reading of the preferences is one question to the host.
+    host::state().clear_calls();
+    auto preference_reads = [] {
+        const auto names = host::state().call_names();
+        return std::count(names.begin(), names.end(), "preferences_get");
+    };
     auto& flags = host::state().menu_item_flags;
     flags[{32401, 4}] = API_MenuItemDisabled;
     flags[{32401, 10}] = API_MenuItemDisabled;
@@ -189,7 +196,7 @@ TEST_F(shell_test, opening_a_project_enables_the_register_items_and_loads) {
     EXPECT_EQ((flags[{32401, 4}]), 0);
     EXPECT_EQ((flags[{32401, 10}]), 0);
     EXPECT_EQ(loads, 0);
-    EXPECT_EQ(preference_reads, 1);
+    EXPECT_EQ(preference_reads(), 1);
 
     host::post_project_event(0x4, 0);
     EXPECT_EQ(loads, 1);
@@ -204,10 +211,13 @@ TEST_F(shell_test, opening_a_project_enables_the_register_items_and_loads) {
 TEST_F(shell_test, a_failed_teamwork_receive_shows_the_reason_and_still_broadcasts) {
     register_addon_interface();
     initialize_addon();
-    shell_hooks().load = [](std::string& reason) {
-        reason = "The stored data is damaged.";
-        return false;
-    };
+    struct damaged_data : project_events {
+        bool load(std::string& reason) override {
+            reason = "The stored data is damaged.";
+            return false;
+        }
+    } events;
+    set_project_events(&events);
     struct listener : Archi_task {
         int broadcasts = 0;
         std::string name() const override { return "listener"; }
@@ -228,9 +238,28 @@ TEST_F(shell_test, a_failed_teamwork_receive_shows_the_reason_and_still_broadcas
     for (auto* task : the_application.registered_tasks()) the_application.remove_task(task), delete task;
 }
 
+TEST_F(shell_test, closing_empties_the_register_and_a_teamwork_send_only_marks_it) {
+    register_addon_interface();
+    initialize_addon();
+    folioset& the_register = *folioset::instance();
+    the_register = folioset();
+    the_register.ensure_initial_issue();
+    ASSERT_EQ(the_register.issue_count(), 1);
+    EXPECT_EQ(host::post_project_event(0x8000, 0), NoError);
+    EXPECT_TRUE(the_register.is_sent());
+    EXPECT_EQ(the_register.issue_count(), 1);
+    EXPECT_EQ(host::post_project_event(0x20, 0), NoError);
+    EXPECT_EQ(the_register.issue_count(), 0);
+    the_register = folioset();
+    for (auto* task : the_application.registered_tasks()) the_application.remove_task(task), delete task;
+}
+
 TEST_F(shell_test, save_older_format_and_settings_panel_answers) {
     EXPECT_EQ(save_old_format_callback(40, nullptr), APIERR_NOMODULEDATA);
-    shell_hooks().save_old_format = [](Int32 file_type, void*) { return file_type == 39; };
+    struct older_format_writer : project_events {
+        bool save_old_format(Int32 file_type, void*) override { return file_type == 39; }
+    } events;
+    set_project_events(&events);
     EXPECT_EQ(save_old_format_callback(39, nullptr), NoError);
     EXPECT_EQ(save_old_format_callback(40, nullptr), APIERR_NOMODULEDATA);
     void* page = nullptr;
@@ -270,10 +299,13 @@ TEST_F(shell_test, a_failure_in_a_task_is_shown_and_answered_with_an_error_code)
         {"merge", [] { return module_data_merge_callback(11, 0, nullptr, nullptr, nullptr); }, APIERR_NOMODULEDATA},
         {"older format", [] { return save_old_format_callback(39, nullptr); }, APIERR_NOMODULEDATA},
     };
-    shell_hooks().merge_module_data = [](UInt32, const void*, const void*, void*) {
-        throw Archi_exception("", "The register is damaged.");
-    };
-    shell_hooks().save_old_format = [](Int32, void*) -> bool { throw std::bad_alloc(); };
+    struct failing_storage : project_events {
+        void merge_module_data(UInt32, const void*, const void*, void*) override {
+            throw Archi_exception("", "The register is damaged.");
+        }
+        bool save_old_format(Int32, void*) override { throw std::bad_alloc(); }
+    } events;
+    set_project_events(&events);
     failing_task task;
     the_application.add_task(&task, false);
     for (bool fault : {false, true}) {

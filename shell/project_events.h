@@ -1,0 +1,32 @@
+// What the shell's project-event tasks and guarded callbacks ask of the register's storage: loading,
+// storing and merging the project's data. The built-in events answer as a register with nothing stored
+// until the register has its storage; tests install a double in their place. Closing, a teamwork send
+// and the preferences go to the register and the preferences directly.
+#pragma once
+
+#include "platform/gsroot/gs_types.h"
+
+#include <string>
+
+namespace Archi_frame {
+
+class project_events {
+public:
+    virtual ~project_events() = default;
+
+    // False with the reason in `reason`.
+    virtual bool load(std::string& reason);
+    // Each tells the user itself when it fails.
+    virtual void load_and_report();
+    virtual void open_teamwork_project();
+    virtual void save_and_report();
+    virtual void merge_module_data(UInt32 mode, const void* first, const void* second, void* result);
+    // False when nothing is written for the file type.
+    virtual bool save_old_format(Int32 file_type, void* module_data_table);
+};
+
+// The installed events (the built-in ones while none is installed); null goes back to them.
+project_events& installed_project_events();
+void set_project_events(project_events* events);
+
+} // namespace Archi_frame
