@@ -6,6 +6,7 @@
 #include "framework/language_file.h"
 #include "framework/progress_window.h"
 #include "platform/geometry/geometry.h"
+#include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_memory.h"
 
 #include <algorithm>
@@ -187,17 +188,18 @@ UInt16 Archi_application::query_typed_values(const char* value_path, Int32, cons
     typed_value_answer answer;
     const Int32 result = the_environment_maker->query_value(*environment, path, field, request_id, answer);
     if (result == 0) {
-        *codes = handle_of(answer.codes.data(), answer.codes.size() * sizeof(Int32));
-        *numbers = handle_of(answer.numbers.data(), answer.numbers.size() * sizeof(double));
-        *data = handle_of(answer.data.data(), answer.data.size());
-        if (*codes == nullptr || *numbers == nullptr || *data == nullptr) {
+        BM::owned_handle code_handle(handle_of(answer.codes.data(), answer.codes.size() * sizeof(Int32)));
+        BM::owned_handle number_handle(
+            handle_of(answer.numbers.data(), answer.numbers.size() * sizeof(double)));
+        BM::owned_handle data_handle(handle_of(answer.data.data(), answer.data.size()));
+        if (!code_handle || !number_handle || !data_handle) {
             // Half an answer would read as a good one.
-            BMKillHandle(codes);
-            BMKillHandle(numbers);
-            BMKillHandle(data);
             *count = 0;
             return no_store;
         }
+        *codes = code_handle.release();
+        *numbers = number_handle.release();
+        *data = data_handle.release();
         *count = Int32(answer.codes.size());
     }
     return UInt16(result);

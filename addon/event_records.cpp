@@ -1,17 +1,22 @@
 #include "addon/event_records.h"
 
 #include "host_calls/host_calls.h"
+#include "platform/io/io_location.h"
 
 #include <cstring>
 
 namespace Archi_frame {
 namespace {
 
-template <typename T>
-T read_at(const void* record, std::size_t offset) {
-    T value;
-    std::memcpy(&value, static_cast<const unsigned char*>(record) + offset, sizeof(T));
-    return value;
+// The host's record as its declared struct; copied, since the host gives no alignment promise.
+template <typename Record> Record copy_of(const void* host_record) {
+    Record record;
+    std::memcpy(&record, host_record, sizeof record);
+    return record;
+}
+
+Archi_file file_on(const IO::Location* location) {
+    return location != nullptr ? Archi_file(*location) : Archi_file();
 }
 
 bool change_menu_flag(UInt16 menu_id, Int16 item_index, Int32 bit, bool set) {
@@ -26,8 +31,28 @@ bool change_menu_flag(UInt16 menu_id, Int16 item_index, Int32 bit, bool set) {
 
 } // namespace
 
-Int16 kind2_event::word_at_0() const { return host_record ? read_at<Int16>(host_record, 0) : Int16(-1); }
-Int16 kind2_event::word_at_2() const { return host_record ? read_at<Int16>(host_record, 2) : Int16(-1); }
+Archi_file kind1_event::file_at_16() const {
+    if (host_record == nullptr) return Archi_file();
+    return file_on(copy_of<API_Kind1EventRecord>(host_record).file);
+}
+
+Int16 kind2_event::word_at_0() const {
+    return host_record ? copy_of<API_Kind2EventRecord>(host_record).word_at_0 : Int16(-1);
+}
+Int16 kind2_event::word_at_2() const {
+    return host_record ? copy_of<API_Kind2EventRecord>(host_record).word_at_2 : Int16(-1);
+}
+
+Archi_file kind2_event::file_at_8() const {
+    if (host_record == nullptr) return Archi_file();
+    return file_on(copy_of<API_Kind2EventRecord>(host_record).file);
+}
+
+wide_string kind2_event::file_name() const {
+    if (host_record == nullptr) return {};
+    const IO::Name* name = copy_of<API_Kind2EventRecord>(host_record).file_name;
+    return name != nullptr ? wide_string(name->ToString().units()) : wide_string();
+}
 
 UInt16 menu_event::menu_id() const { return params ? params->menu_res_id : 0; }
 Int16 menu_event::item_index() const { return params ? params->item_index : 0; }
@@ -42,23 +67,24 @@ bool menu_event::set_item_disabled(UInt16 menu_id, Int16 item_index, bool flag) 
 
 template <UInt32 Kind>
 UInt32 word_pair_event<Kind>::word_at_0() const {
-    return read_at<UInt32>(this->host_record, 0);
+    return copy_of<API_WordPairEventRecord>(this->host_record).word_at_0;
 }
 template <UInt32 Kind>
 Int32 word_pair_event<Kind>::word_at_4() const {
-    return read_at<Int32>(this->host_record, 4);
+    return copy_of<API_WordPairEventRecord>(this->host_record).word_at_4;
 }
 template struct word_pair_event<7>;
 template struct word_pair_event<10>;
 
 Int32 element_event::notification() const { return notify ? notify->notification_code : -1; }
-Int32 element_event::element_type() const { return notify ? notify->element_type : 0; }
-API_Guid element_event::element_guid() const { return notify ? notify->element_guid : API_Guid{}; }
+Int32 element_event::element_type() const { return notify ? Int32(notify->element_header.type_code) : 0; }
+API_Guid element_event::element_guid() const { return notify ? notify->element_header.guid : API_Guid{}; }
 UInt64 element_event::host_data_word() const { return notify ? notify->data_word : 0; }
 
 void element_event::host_data_block(UInt8 (&block)[104]) const {
+    static_assert(sizeof block == sizeof notify->element_header);
     std::memset(block, 0, sizeof block);
-    if (notify) std::memcpy(block, reinterpret_cast<const unsigned char*>(notify) + 8, sizeof block);
+    if (notify) std::memcpy(block, &notify->element_header, sizeof block);
 }
 
 bool element_event::edit_operation(edit_operation_record& out) {
@@ -115,6 +141,6 @@ Int32 kind9_event::element_type() const {
     return type;
 }
 
-API_Guid kind9_event::element_guid() const { return read_at<API_Guid>(host_record, 8); }
+API_Guid kind9_event::element_guid() const { return copy_of<API_Kind9EventRecord>(host_record).element_guid; }
 
 } // namespace Archi_frame

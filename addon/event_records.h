@@ -2,6 +2,8 @@
 // of the entry point (or the sender, for broadcasts) for one offering; tasks keep no references to them.
 #pragma once
 
+#include "framework/file.h"
+#include "framework/text.h"
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/menu_item_ref.h"
 #include "platform/acapi/records/notifications.h"
@@ -27,6 +29,9 @@ struct host_pointer_event : event_record {
 
 struct kind1_event : host_pointer_event<1> {
     using host_pointer_event::host_pointer_event;
+    // A file on the record's location (API_Kind1EventRecord::file); one without location when the
+    // record or its location is missing.
+    Archi_file file_at_16() const;
 };
 
 struct kind2_event : host_pointer_event<2> {
@@ -34,6 +39,12 @@ struct kind2_event : host_pointer_event<2> {
     // The 16-bit values at +0 and +2 of the host record; -1 without one.
     Int16 word_at_0() const;
     Int16 word_at_2() const;
+    // A file on the record's location (API_Kind2EventRecord::file); one without location when the
+    // record or its location is missing.
+    Archi_file file_at_8() const;
+    // The text of the record's name (API_Kind2EventRecord::file_name); empty when the record or its
+    // name is missing.
+    wide_string file_name() const;
 };
 
 struct menu_event : event_record {
@@ -81,7 +92,7 @@ struct project_event : event_record {
     UInt32 parameter;
 };
 
-// The kind 7 layout, also used by kind 10: a u32 at +0 and an int32 at +4. Only for records that carry one.
+// The kind 7 layout, also used by kind 10 (API_WordPairEventRecord). Only for records that carry one.
 template <UInt32 Kind>
 struct word_pair_event : host_pointer_event<Kind> {
     using host_pointer_event<Kind>::host_pointer_event;
@@ -116,7 +127,7 @@ struct element_event : event_record {
     API_Guid element_guid() const;
     // Zero without a host record.
     UInt64 host_data_word() const;
-    // Copies the 104 bytes at +8 of the host record (zeros without one).
+    // Copies the element header of the host record, the 104 bytes at +8 (zeros without one).
     void host_data_block(UInt8 (&block)[104]) const;
     // Fills `out` from the host's current edit operation; false (and `out` cleared) when the host fails.
     static bool edit_operation(edit_operation_record& out);
@@ -127,7 +138,7 @@ struct kind9_event : host_pointer_event<9> {
     using host_pointer_event::host_pointer_event;
     // The element type the host's 'NTOE' request gives for the record; 0 when it gives none.
     Int32 element_type() const;
-    // The GUID at +8 of the record.
+    // The GUID at +8 of the record (API_Kind9EventRecord). Only for records that carry one.
     API_Guid element_guid() const;
 };
 

@@ -8,7 +8,7 @@
 #include "geometry/polygon.h"
 #include "platform/acapi/records/input_records.h"
 #include "platform/gsroot/ch.h"
-#include "platform/gsroot/gs_memory.h"
+#include "platform/gsroot/bm_owned.h"
 
 #include <cmath>
 #include <cstring>
@@ -28,12 +28,6 @@ void ask(const char (&selector)[5], void* record) {
 
 API_Coord3 coord(const Archi_point& p) { return {p.x(), p.y(), p.z()}; }
 Archi_point point(const API_Coord3& c) { return Archi_point(c.x, c.y, c.z); }
-
-// Frees the host's vertex handle on every way out.
-struct handle_guard {
-    GSHandle handle;
-    ~handle_guard() { BMKillHandle(&handle); }
-};
 
 } // namespace
 
@@ -91,11 +85,12 @@ Archi_polygon Archi_application::polygon_input(std::string prompt1, std::string 
     record.first = first.point;
     record.zero = 0;
     ask("IPOL", &record);
-    handle_guard vertices{record.vertices};
+    // The vertex handle is ours now, freed on every way out.
+    const BM::owned_handle vertices(record.vertices);
     Archi_polygon polygon(false, record.vertex_count > 0 ? record.vertex_count : 5);
-    for (Int32 i = 1; i < record.vertex_count && vertices.handle != nullptr; ++i) {
+    for (Int32 i = 1; i < record.vertex_count && vertices; ++i) {
         double xy[2];
-        std::memcpy(xy, *vertices.handle + std::size_t(i) * 16, sizeof xy);
+        std::memcpy(xy, vertices.data() + std::size_t(i) * 16, sizeof xy);
         polygon.add_point(Archi_point(xy[0], xy[1], 0.0), -1, true);
     }
     return polygon;

@@ -8,30 +8,19 @@
 #include <cstring>
 
 namespace Archi_frame {
-namespace {
-
-// Frees the memo's handles whatever happens while the fills are copied.
-struct memo_holder {
-    API_AttributeMemo memo{};
-    ~memo_holder() {
-        BMKillHandle(&memo.composite_fills);
-        BMKillHandle(&memo.layer_states);
-    }
-};
-
-} // namespace
 
 void Archi_comp_wall::load_fills() {
     if (memo_loaded) return;
     fills.clear();
-    memo_holder holder;
+    // Its handles are freed whatever happens while the fills are copied.
+    API_OwnedAttributeMemo memo;
     const bool delivered =
-        host_attribute_get_memo(api_composite_attribute, get_index(), &holder.memo) == NoError &&
-        holder.memo.composite_fills != nullptr;
+        host_attribute_get_memo(api_composite_attribute, get_index(), &memo.record) == NoError &&
+        memo.record.composite_fills != nullptr;
     if (!delivered) throw Archi_exception("", "Error retrieving composite memo data.");
     // The count comes from the record read earlier; the handle may hold fewer records by now, and no
     // record past its end is read. A negative count reads none.
-    GSHandle handle = holder.memo.composite_fills;
+    GSHandle handle = memo.record.composite_fills;
     const GSSize held = BMGetHandleSize(handle) / GSSize(sizeof(API_CompositeFillRecord));
     const GSSize count = std::min<GSSize>(std::max<GSSize>(fill_count(), 0), held);
     std::vector<Archi_comp_wall_fill> read;

@@ -11,6 +11,7 @@
 #include "geometry/path.h"
 #include "geometry/rect.h"
 #include "platform/acapi/records/database_records.h"
+#include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_memory.h"
 
 #include <cstring>
@@ -55,18 +56,14 @@ bool collect_guids(const Archi_select& set, guid_paged_array& guids) {
 }
 
 bool id_list(const char (&selector)[5], std::vector<API_DatabaseUnId>& ids) {
-    GSHandle block = nullptr;
-    if (ask_database(selector, &block) != NoError) {
-        BMKillHandle(&block);
-        return false;
-    }
-    const GSSize n = BMGetHandleSize(block) / GSSize(sizeof(API_DatabaseUnId));
+    BM::owned_handle block;
+    if (ask_database(selector, block.out()) != NoError) return false;
+    const GSSize n = block.size() / GSSize(sizeof(API_DatabaseUnId));
     for (GSSize i = 0; i < n; ++i) {
         API_DatabaseUnId id;
-        std::memcpy(&id, *block + i * GSSize(sizeof id), sizeof id);
+        std::memcpy(&id, block.data() + i * GSSize(sizeof id), sizeof id);
         ids.push_back(id);
     }
-    BMKillHandle(&block);
     return true;
 }
 
@@ -396,18 +393,17 @@ bool Archi_drawing::cache_selection() {
     if (selection_cached) return true;
     selection_list.clear();
     API_SelectionInfo info{};
-    GSHandle neigs = nullptr;
-    const GSErrCode answer = host_selection_get(&info, &neigs);
+    BM::owned_handle neigs;
+    const GSErrCode answer = host_selection_get(&info, neigs.out());
     const bool read = (answer == NoError || answer == APIERR_NOSEL) && info.type_id != api_selection_empty;
-    if (read && neigs != nullptr) {
-        const GSSize n = BMGetHandleSize(neigs) / GSSize(sizeof(API_Neig));
+    if (read && neigs) {
+        const GSSize n = neigs.size() / GSSize(sizeof(API_Neig));
         for (GSSize i = 0; i < n; ++i) {
             API_Neig neig;
-            std::memcpy(&neig, *neigs + i * GSSize(sizeof neig), sizeof neig);
+            std::memcpy(&neig, neigs.data() + i * GSSize(sizeof neig), sizeof neig);
             selection_list.push_back(neig);
         }
     }
-    BMKillHandle(&neigs);
     if (!read) return false;
     selection_cached = !selection_list.empty();
     return true;

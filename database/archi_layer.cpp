@@ -25,15 +25,6 @@ template <typename Part> API_Attribute full_record(const Part& part) {
     return record;
 }
 
-// Frees the memo's handles whatever happens while its entries are copied.
-struct memo_holder {
-    API_AttributeMemo memo{};
-    ~memo_holder() {
-        BMKillHandle(&memo.layer_states);
-        BMKillHandle(&memo.composite_fills);
-    }
-};
-
 } // namespace
 
 // --- Archi_layer ---
@@ -112,20 +103,21 @@ Archi_attribute* Archi_layer_combo::clone() const {
 bool Archi_layer_combo::load_states() {
     if (memo_loaded) return true;
     layer_states.clear();
-    memo_holder holder;
+    // Its handles are freed whatever happens while the entries are copied.
+    API_OwnedAttributeMemo memo;
     const bool delivered =
-        host_attribute_get_memo(api_layer_comb_attribute, get_index(), &holder.memo) == NoError &&
-        holder.memo.layer_states != nullptr;
+        host_attribute_get_memo(api_layer_comb_attribute, get_index(), &memo.record) == NoError &&
+        memo.record.layer_states != nullptr;
     if (!delivered) throw Archi_exception("", "Error retrieving layer combination memo data.");
     // The count comes from the record read earlier; the handle may hold fewer entries by now, and no
     // entry past its end is read.
-    const GSSize held = BMGetHandleSize(holder.memo.layer_states) / GSSize(sizeof(API_LayerStateEntry));
+    const GSSize held = BMGetHandleSize(memo.record.layer_states) / GSSize(sizeof(API_LayerStateEntry));
     const GSSize count = std::min<GSSize>(std::max<GSSize>(layer_count(), 0), held);
     std::vector<Archi_layer_state> states;
     states.reserve(std::size_t(count));
     for (GSSize i = 0; i < count; ++i) {
         API_LayerStateEntry entry;
-        std::memcpy(&entry, *holder.memo.layer_states + i * GSSize(sizeof entry), sizeof entry);
+        std::memcpy(&entry, *memo.record.layer_states + i * GSSize(sizeof entry), sizeof entry);
         states.emplace_back(entry);
     }
     layer_states = std::move(states);

@@ -3,6 +3,7 @@
 #include "host_calls/host_calls.h"
 #include "framework/text.h"
 #include "platform/acapi/records/database_records.h"
+#include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/ch.h"
 #include "platform/gsroot/gs_memory.h"
 
@@ -92,7 +93,9 @@ bool story_list::load() {
     entries.clear();
     API_StoryInfo info{};
     if (host_environment_request(four_char_code("GSTO"), &info, nullptr, nullptr) != NoError) return false;
-    GSHandle handle = info.entries;
+    // Ours now: freed also when a story cannot be kept.
+    const BM::owned_handle entries_handle(info.entries);
+    GSHandle handle = entries_handle.get();
     BMModifyHandleState(handle, BM_HANDLE_LOCK, nullptr);
     const Int64 wanted = Int64(info.last_story) - Int64(info.first_story) + 1;
     // Never past the host's block, whatever its story numbers say.
@@ -105,7 +108,6 @@ bool story_list::load() {
         entries.emplace_back(entry.index, entry.level, std::string(entry.name), this);
     }
     BMModifyHandleState(handle, BM_HANDLE_UNLOCK, nullptr);
-    BMKillHandle(&handle);
     return true;
 }
 

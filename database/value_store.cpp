@@ -3,6 +3,7 @@
 #include "host_calls/host_calls.h"
 #include "database/memo_stream.h"
 #include "platform/acapi/records/module_data_block.h"
+#include "platform/gsroot/bm_owned.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,13 +18,6 @@ constexpr const char* store_module_name = "";
 
 // The fewest bytes a stored node takes: six empty texts, the type and three flags.
 constexpr Int32 min_node_bytes = 13;
-
-// Frees a handle the host handed over unless it was taken.
-struct fetched_handle {
-    GSHandle handle = nullptr;
-    ~fetched_handle() { BMKillHandle(&handle); }
-    GSHandle take() { return std::exchange(handle, nullptr); }
-};
 
 // Reads stored nodes; with no target it only checks that they are whole.
 class node_reader {
@@ -142,17 +136,17 @@ bool Archi_value_store::load() {
     module_data_block block;
     std::memset(&block, 0, sizeof block);
     const GSErrCode code = host_module_data_get(&block, store_module_name);
-    fetched_handle fetched{block.data_handle};
+    BM::owned_handle fetched(block.data_handle);
     // The fetched block is what is read, so its version is tested again.
     if (code != NoError || block.data_version != wanted) return false;
     try {
-        if (!read_data(fetched.handle, GS::PlatformSign(block.platform_sign))) return false;
+        if (!read_data(fetched.get(), GS::PlatformSign(block.platform_sign))) return false;
     } catch (const GS::OutOfMemoryException&) {
         return false;
     }
     // The block now holds what the project holds.
     BMKillHandle(&data);
-    data = fetched.take();
+    data = fetched.release();
     sign = block.platform_sign;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "framework/constants.h"
 #include "framework/text_affixes.h"
+#include "platform/gsroot/bm_owned.h"
 #include "platform/io/io_errors.h"
 #include "platform/io/io_file.h"
 #include "platform/io/io_file_system.h"
@@ -291,14 +292,13 @@ bool Archi_file::read_bytes(GSHandle handle, UInt32 count) {
 
 std::string Archi_file::read_line() {
     std::string line;
-    GSHandle byte = BMAllocateHandle(1, 0, 0);
-    if (byte == nullptr) return line;
-    while (read_bytes(byte, 1)) {
-        const char c = **byte;
+    const BM::owned_handle byte = BM::owned_handle::allocate(1);
+    if (!byte) return line;
+    while (read_bytes(byte.get(), 1)) {
+        const char c = *byte.data();
         if (c == '\n' || c == '\r') break;
         line += c;
     }
-    BMKillHandle(&byte);
     return line;
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/file.h"
 #include "framework/xml_utf8.h"
+#include "platform/gsroot/bm_owned.h"
 
 #include <climits>
 #include <cstdio>
@@ -17,19 +18,6 @@ bool is_blank(const std::string& text) {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
     return true;
 }
-
-// The bytes of a handle, freed when the scope ends.
-class scoped_handle {
-public:
-    explicit scoped_handle(GSSize size) : handle_(BMAllocateHandle(size, ALLOCATE_CLEAR, 0)) {}
-    ~scoped_handle() { BMKillHandle(&handle_); }
-    scoped_handle(const scoped_handle&) = delete;
-    scoped_handle& operator=(const scoped_handle&) = delete;
-    GSHandle get() const { return handle_; }
-
-private:
-    GSHandle handle_;
-};
 
 // The element of a root tag's text: name, then name="value" pairs separated by blanks.
 Archi_xml_element* element_from_tag(const std::string& tag) {
@@ -59,10 +47,10 @@ Archi_xml_element* Archi_xml_parser::load(const wide_string& path) {
     Archi_file file(path);
     UInt32 size = 0;
     if (!file.open(Archi_file::read_mode) || !file.get_size(size)) return nullptr;
-    scoped_handle buffer(size);
-    if (buffer.get() == nullptr || !file.read_bytes(buffer.get(), size)) return nullptr;
+    const BM::owned_handle buffer = BM::owned_handle::allocate(size, ALLOCATE_CLEAR);
+    if (!buffer || !file.read_bytes(buffer.get(), size)) return nullptr;
     // The file's bytes go to expat as they are, which lets the document's own encoding decide.
-    std::string bytes(*buffer.get(), size);
+    std::string bytes(buffer.data(), size);
     file.close();
     return parse_bytes(bytes);
 }
@@ -164,9 +152,9 @@ Archi_xml_element* Archi_xml_parser::read_root_tag(const wide_string& path) {
     if (path.empty()) return nullptr;
     Archi_file file(path);
     if (!file.open(Archi_file::read_write_mode)) return nullptr;
-    scoped_handle buffer(root_tag_window);
-    if (buffer.get() == nullptr || !file.read_bytes(buffer.get(), root_tag_window)) return nullptr;
-    const char* bytes = *buffer.get();
+    const BM::owned_handle buffer = BM::owned_handle::allocate(root_tag_window, ALLOCATE_CLEAR);
+    if (!buffer || !file.read_bytes(buffer.get(), root_tag_window)) return nullptr;
+    const char* bytes = buffer.data();
     std::size_t start = 0;
     for (std::size_t at = 1; at < root_tag_window; ++at) {
         if (bytes[at - 1] == '<' && bytes[at] != '!' && bytes[at] != '?') {

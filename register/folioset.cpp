@@ -1,18 +1,18 @@
 #include "register/folioset.h"
 
 #include "framework/exceptions.h"
+#include "framework/singleton.h"
 #include "framework/text.h"
-#include "platform/gsroot/gs_memory.h"
 #include "register/register_services.h"
 
-#include <new>
 #include <type_traits>
 
 namespace {
 
 using Archi_frame::Archi_except_badindex;
 
-folioset* the_register = nullptr;
+// Ends with the module: the unload runs the register's destructor.
+constinit Archi_frame::module_singleton<folioset> the_register{"Error instantiating folioset."};
 
 register_services built_in_services;
 register_services* installed_services = nullptr;
@@ -36,31 +36,8 @@ revision_record& append_copy(issue_record& issue, revision_record*& revision) {
 
 folioset::folioset() = default;
 
-namespace {
-
-// Ends the register with the module: the unload runs its destructor.
-struct register_holder {
-    ~register_holder() {
-        if (the_register == nullptr) return;
-        the_register->~folioset();
-        GS::DeleteOperator(the_register);
-        the_register = nullptr;
-    }
-} register_end;
-
-} // namespace
-
 folioset* folioset::instance() {
-    if (the_register != nullptr) return the_register;
-    void* memory = GS::NewOperator(sizeof(folioset));
-    try {
-        the_register = new (memory) folioset();
-    } catch (...) {
-        GS::DeleteOperator(memory);
-        the_register = nullptr;
-    }
-    if (the_register == nullptr) throw Archi_frame::Archi_exception("", "Error instantiating folioset.");
-    return the_register;
+    return the_register.get();
 }
 
 register_services& folioset::services() {

@@ -2,6 +2,7 @@
 
 #include "host_calls/host_calls.h"
 #include "framework/text.h"
+#include "platform/gsroot/bm_owned.h"
 #include "register/register_texts.h"
 
 #include <cstring>
@@ -10,12 +11,6 @@ namespace {
 
 // The register's one block of module data is stored under the empty module name.
 constexpr const char* register_module_name = "";
-
-// Frees a handle the host handed over, also when loading it raises.
-struct owned_handle {
-    GSHandle& handle;
-    ~owned_handle() { BMKillHandle(&handle); }
-};
 
 std::string error_text(Int32 entry, GSErrCode code) {
     return format_text(register_string(entry), {Archi_frame::int_to_string(code)});
@@ -82,7 +77,8 @@ bool module_data_stream::read_module_data(std::string& message) {
     }
     std::memset(&block, 0, sizeof block);
     code = host_module_data_get(&block, register_module_name);
-    const owned_handle fetched{block.data_handle};
+    // Ours now: freed also when loading it raises.
+    const BM::owned_handle fetched(block.data_handle);
     if (code != NoError) {
         message = error_text(register_text::read_error, code);
         return false;
@@ -92,7 +88,7 @@ bool module_data_stream::read_module_data(std::string& message) {
         message = register_string(register_text::newer_version);
         return false;
     }
-    load_handle(block.data_handle, GS::PlatformSign(block.platform_sign), 0);
+    load_handle(fetched.get(), GS::PlatformSign(block.platform_sign), 0);
     version_ = block.data_version;
     return true;
 }

@@ -5,40 +5,21 @@
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
 #include "database/memo_stream.h"
-#include "framework/exceptions.h"
+#include "framework/singleton.h"
+#include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_allocator.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <new>
-
 namespace {
 
-preference_data* the_preferences = nullptr;
-
 // Ends the record with the module.
-struct preferences_holder {
-    ~preferences_holder() {
-        if (the_preferences == nullptr) return;
-        the_preferences->~preference_data();
-        GS::DeleteOperator(the_preferences);
-        the_preferences = nullptr;
-    }
-} preferences_end;
+constinit Archi_frame::module_singleton<preference_data> the_preferences{
+    "Error instantiating preference data."};
 
 } // namespace
 
 preference_data* preference_data::instance() {
-    if (the_preferences != nullptr) return the_preferences;
-    void* memory = GS::NewOperator(sizeof(preference_data));
-    try {
-        the_preferences = new (memory) preference_data();
-    } catch (...) {
-        GS::DeleteOperator(memory);
-        the_preferences = nullptr;
-    }
-    if (the_preferences == nullptr) throw Archi_frame::Archi_exception("", "Error instantiating preference data.");
-    the_preferences->load();
-    return the_preferences;
+    return the_preferences.get([](preference_data& made) { made.load(); });
 }
 
 void preference_data::load() {
@@ -46,13 +27,13 @@ void preference_data::load() {
     GSSize size = 0;
     if (host_preferences_get(&stored_version, &size, nullptr, nullptr) != NoError) return;
     if (stored_version == 0 || size <= 0) return;
-    GSHandle handle = BMAllocateHandle(size, 0, 0);
-    if (handle == nullptr) return;
+    // Freed also when loading the stream raises.
+    const BM::owned_handle handle = BM::owned_handle::allocate(size);
+    if (!handle) return;
     UInt16 sign = 0;
-    const bool fetched = host_preferences_get(&stored_version, &size, *handle, &sign) == NoError;
+    const bool fetched = host_preferences_get(&stored_version, &size, handle.data(), &sign) == NoError;
     memo_stream stream;
-    if (fetched) stream.load_handle(handle, GS::PlatformSign(sign), Int32(size));
-    BMKillHandle(&handle);
+    if (fetched) stream.load_handle(handle.get(), GS::PlatformSign(sign), Int32(size));
     if (!fetched || stored_version <= 0) return;
     Int32 mode = 0, filter = 0;
     UInt8 open = 0, expanded = 0;
@@ -80,8 +61,8 @@ bool preference_data::save() {
 
 void reload_preference_data() {
     // A record made now has just been loaded.
-    if (the_preferences == nullptr)
-        preference_data::instance();
+    if (preference_data* existing = the_preferences.existing())
+        existing->load();
     else
-        the_preferences->load();
+        preference_data::instance();
 }

@@ -7,22 +7,12 @@
 namespace host {
 namespace {
 
-constexpr std::size_t header_size = 176;
-constexpr std::size_t entry_size = 3336;
-
-UInt32 get32(const char* at) {
-    UInt32 value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | UInt8(at[i]);
-    return value;
-}
-
 // The next terminated text of the entry's text area, from `at`.
-std::string next_text(const char* entry, std::size_t& at) {
-    constexpr std::size_t text_area = 2048;
+std::string next_text(const UCMaterialEntry& entry, std::size_t& at) {
+    constexpr std::size_t text_area = sizeof entry.texts;
     if (at >= text_area) return {};
-    const std::size_t n = strnlen(entry + at, text_area - at);
-    std::string text(entry + at, n);
+    const std::size_t n = strnlen(entry.texts + at, text_area - at);
+    std::string text(entry.texts + at, n);
     at += n + 1;
     return text;
 }
@@ -53,23 +43,25 @@ GSErrCode set_up_user_control(void* record, void*, void*) {
 }
 
 bool read_material_list(const std::vector<char>& list, std::vector<picker_material>& materials) {
-    if (list.size() < header_size) return false;
-    const UInt32 count = get32(list.data() + 8);
-    if (count > (list.size() - header_size) / entry_size) return false;
-    for (UInt32 n = 0; n < count; ++n) {
-        const char* entry = list.data() + header_size + std::size_t(n) * entry_size;
+    UCMaterialListHeader header;
+    if (list.size() < sizeof header) return false;
+    std::memcpy(&header, list.data(), sizeof header);
+    if (header.entry_count > (list.size() - sizeof header) / sizeof(UCMaterialEntry)) return false;
+    for (UInt32 n = 0; n < header.entry_count; ++n) {
+        UCMaterialEntry entry;
+        std::memcpy(&entry, list.data() + sizeof header + std::size_t(n) * sizeof entry, sizeof entry);
         picker_material m;
         std::size_t at = 0;
         m.name = next_text(entry, at);
-        m.flags = get32(entry + 3300);
-        if (m.flags != 0x80010000) {
+        m.flags = entry.flags;
+        if (m.flags != UC_general_material_flag) {
             m.fill = next_text(entry, at);
             m.texture = next_text(entry, at);
-            m.index = UInt16(UInt8(entry[3314]) | (UInt8(entry[3315]) << 8));
+            m.index = entry.index;
         }
-        m.red = UInt8(entry[2048]);
-        m.green = UInt8(entry[2049]);
-        m.blue = UInt8(entry[2050]);
+        m.red = entry.colour[0];
+        m.green = entry.colour[1];
+        m.blue = entry.colour[2];
         materials.push_back(std::move(m));
     }
     return true;

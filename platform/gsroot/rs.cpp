@@ -1,6 +1,7 @@
 #include "platform/gsroot/rs.h"
 
 #include "platform/gsroot/ch.h"
+#include "platform/gsroot/utf8.h"
 
 #include <cstring>
 #include <memory>
@@ -11,32 +12,7 @@ namespace {
 // UTF-8 to the host code page; false for malformed UTF-8 or characters the code page lacks.
 bool utf8_to_code_page(const std::string& utf8, std::string& out) {
     std::u16string wide;
-    for (std::size_t i = 0; i < utf8.size();) {
-        unsigned char c = UChar(utf8[i]);
-        char32_t cp;
-        int extra;
-        if (c < 0x80) {
-            cp = c;
-            extra = 0;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else {
-            return false; // nothing of the code page lies outside the basic plane
-        }
-        if (i + std::size_t(extra) >= utf8.size() && extra > 0) return false;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char next = UChar(utf8[i + std::size_t(k)]);
-            if ((next & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (cp >= 0xD800 && cp <= 0xDFFF) return false;
-        wide.push_back(char16_t(cp));
-        i += std::size_t(extra) + 1;
-    }
+    if (!GS::utf16_from_utf8(utf8, wide, GS::utf8_invalid::refuse)) return false;
     std::string buffer(wide.size() + 1, '\0');
     Int32 n = CHUnicode2ANSI(wide.c_str(), Int32(wide.size()), buffer.data(), Int32(buffer.size()));
     if (n < 0) return false;

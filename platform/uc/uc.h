@@ -10,6 +10,7 @@
 
 #include "platform/gsroot/gs_types.h"
 
+#include <bit>
 #include <cstddef>
 #include <vector>
 
@@ -23,14 +24,69 @@ struct UCMaterialRequest {
     UInt8 reserved2[4] = {};
     char* buffer = nullptr; // +48: the list to fill
 };
+static_assert(offsetof(UCMaterialRequest, reserved0) == 0);
 static_assert(offsetof(UCMaterialRequest, kind) == 6);
+static_assert(offsetof(UCMaterialRequest, reserved1) == 7);
 static_assert(offsetof(UCMaterialRequest, indexes) == 32);
 static_assert(offsetof(UCMaterialRequest, buffer_size) == 40);
+static_assert(offsetof(UCMaterialRequest, reserved2) == 44);
 static_assert(offsetof(UCMaterialRequest, buffer) == 48);
 static_assert(sizeof(UCMaterialRequest) == 56);
 
 constexpr UInt8 UC_size_request = 1;
 constexpr UInt8 UC_fill_request = 2;
+
+// The material list a fill request writes into the buffer: this header, then one entry per material.
+// Its integers are little-endian, the order of every platform the picker runs on.
+static_assert(std::endian::native == std::endian::little);
+
+struct UCMaterialListHeader {
+    UInt32 tag;             // +0: UC_material_list_tag
+    UInt32 zero;            // +4
+    UInt32 entry_count;     // +8
+    UInt8 reserved0[36];    // +12
+    char missing_text[128]; // +48: "MISSING", terminated
+};
+static_assert(offsetof(UCMaterialListHeader, tag) == 0);
+static_assert(offsetof(UCMaterialListHeader, zero) == 4);
+static_assert(offsetof(UCMaterialListHeader, entry_count) == 8);
+static_assert(offsetof(UCMaterialListHeader, reserved0) == 12);
+static_assert(offsetof(UCMaterialListHeader, missing_text) == 48);
+static_assert(sizeof(UCMaterialListHeader) == 176);
+
+constexpr UInt32 UC_material_list_tag = 128;
+
+struct UCMaterialEntry {
+    // +0: the material's name, its fill's name and its texture's name, each terminated, one after the
+    // other (an empty text for none); the general entry holds one name alone.
+    char texts[2048];
+    UInt8 colour[3];      // +2048: surface red, green, blue
+    UInt8 reserved0[865]; // +2051
+    UInt8 pattern[8];     // +2916: the fill's pattern
+    UInt8 reserved1[376]; // +2924
+    UInt32 flags;         // +3300: UC_material_* flags
+    UInt8 reserved2[10];  // +3304
+    UInt16 index;         // +3314: the material's attribute index
+    UInt16 index_again;   // +3316: the same index
+    UInt8 reserved3[18];  // +3318
+};
+static_assert(offsetof(UCMaterialEntry, texts) == 0);
+static_assert(offsetof(UCMaterialEntry, colour) == 2048);
+static_assert(offsetof(UCMaterialEntry, reserved0) == 2051);
+static_assert(offsetof(UCMaterialEntry, pattern) == 2916);
+static_assert(offsetof(UCMaterialEntry, reserved1) == 2924);
+static_assert(offsetof(UCMaterialEntry, flags) == 3300);
+static_assert(offsetof(UCMaterialEntry, reserved2) == 3304);
+static_assert(offsetof(UCMaterialEntry, index) == 3314);
+static_assert(offsetof(UCMaterialEntry, index_again) == 3316);
+static_assert(offsetof(UCMaterialEntry, reserved3) == 3318);
+static_assert(sizeof(UCMaterialEntry) == 3336);
+
+// Entry flags: a material, plus the found fill and the texture; or the general entry.
+constexpr UInt32 UC_material_flag = 0x80050000;
+constexpr UInt32 UC_material_fill_flag = 0x80000;
+constexpr UInt32 UC_material_texture_flag = 0x20000;
+constexpr UInt32 UC_general_material_flag = 0x80010000;
 
 using UCMaterialCallback = void (*)(UCMaterialRequest* request);
 
@@ -52,6 +108,7 @@ struct API_UserControlSetup {
     UInt16 dialog_id = 0; // +4
     UInt16 item = 0;      // +6
 };
+static_assert(offsetof(API_UserControlSetup, control_kind) == 0);
 static_assert(offsetof(API_UserControlSetup, dialog_id) == 4);
 static_assert(offsetof(API_UserControlSetup, item) == 6);
 static_assert(sizeof(API_UserControlSetup) == 8);

@@ -1,6 +1,7 @@
 #include "addon/event_records.h"
 
 #include "bound_host.h"
+#include "platform/io/io_location.h"
 
 #include <cstring>
 
@@ -38,8 +39,8 @@ TEST(event_records, accessors_read_the_host_records_at_their_offsets) {
 
     API_NotifyElementType notify{};
     notify.notification_code = 7;
-    notify.element_type = 6;
-    notify.element_guid.time_low = 0x12345678;
+    notify.element_header.type_code = 6;
+    notify.element_header.guid.time_low = 0x12345678;
     notify.data_word = 0xABCDEF;
     element_event element(&notify);
     EXPECT_EQ(element.notification(), 7);
@@ -61,6 +62,43 @@ TEST(event_records, accessors_read_the_host_records_at_their_offsets) {
     EXPECT_EQ(k10.kind, 10u);
     EXPECT_EQ(k10.word_at_0(), 0xDEADBEEFu);
     EXPECT_EQ(k10.word_at_4(), -42);
+}
+
+TEST(event_records, file_accessors_open_what_the_host_record_points_to) {
+    IO::Location opened("\\projects\\plan.pln");
+    IO::Location saved("\\backup\\plan.bak");
+    IO::Name name(GS::UniString(std::u16string(u"Pl\u00E4ne")));
+
+    API_Kind1EventRecord one{};
+    one.file = &opened;
+    API_Kind2EventRecord two{};
+    two.word_at_0 = -3;
+    two.word_at_2 = 12;
+    two.file = &saved;
+    two.file_name = &name;
+    EXPECT_EQ(kind1_event(&one).file_at_16().path(), "\\projects\\plan.pln");
+    const kind2_event k2(&two);
+    EXPECT_EQ(k2.file_at_8().path(), "\\backup\\plan.bak");
+    EXPECT_EQ(k2.file_name(), u"Pl\u00E4ne");
+    EXPECT_EQ(k2.word_at_0(), -3);
+    EXPECT_EQ(k2.word_at_2(), 12);
+
+    struct none_case {
+        const char* name;
+        const void* record;
+    };
+    const API_Kind1EventRecord no_location_1{};
+    const API_Kind2EventRecord no_location_2{};
+    for (const none_case& c :
+         {none_case{"no host record", nullptr}, none_case{"null pointers", &no_location_2}}) {
+        SCOPED_TRACE(c.name);
+        const kind2_event empty(c.record);
+        EXPECT_EQ(empty.file_at_8().host_location(), nullptr);
+        EXPECT_EQ(empty.file_at_8().path(), "");
+        EXPECT_EQ(empty.file_name(), u"");
+    }
+    EXPECT_EQ(kind1_event(nullptr).file_at_16().host_location(), nullptr);
+    EXPECT_EQ(kind1_event(&no_location_1).file_at_16().host_location(), nullptr);
 }
 
 TEST(event_records, copies_keep_every_field) {

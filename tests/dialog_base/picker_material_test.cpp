@@ -201,6 +201,21 @@ TEST_F(picker_material_test, the_list_holds_the_general_entry_and_every_readable
     EXPECT_EQ(bytes(list, unused, 3336), std::vector<UInt8>(3336, 0xAA)) << "the fifth slot stays unwritten";
 }
 
+TEST_F(picker_material_test, an_unterminated_texture_name_ends_where_the_texture_location_begins) {
+    // The name fills its whole field; the location pointer after it must not be read as text.
+    const std::u16string full(256, u'w');
+    std::vector<UInt8> part = material(0, 0, 0, 0, 0x1000, u"");
+    std::memcpy(part.data() + 440 - 296, full.data(), full.size() * sizeof(char16_t));
+    std::memset(part.data() + 952 - 296, 'p', 8);
+    host::state().project.attributes[6].push_back({4, 0, "Wall", {}, part});
+
+    Int32 size = 3512;
+    const std::vector<char> list = ask(2, {4}, size);
+    ASSERT_EQ(get32(list, 8), 1u);
+    EXPECT_EQ(texts(list, 176, 6 + 256 + 1),
+              std::string("Wall\0\0", 6) + std::string(256, 'w') + std::string(1, '\0'));
+}
+
 TEST_F(picker_material_test, a_buffer_smaller_than_the_list_gets_nothing) {
     Int32 size = 2 * 3336 + 3512 - 1;
     const std::vector<char> list = ask(2, {1, 2, 3}, size);

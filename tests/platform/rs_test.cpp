@@ -113,6 +113,7 @@ TEST(rs_parse, malformed_text_is_refused_with_its_line) {
         {"twice", "STR# 1\nEND\nSTR# 1\nEND\n", "twice"},
         {"bad item", "DIALOG 5 modal 1 1 \"t\"\n1 button 1 2 3 \"x\"\nEND\n", "line 2: bad dialog item"},
         {"bad utf-8", "STR# 1\n1 \"\xC3\"\nEND\n", "bad string line"},
+        {"overlong utf-8", "STR# 1\n1 \"\xC1\xA1\"\nEND\n", "bad string line"},
         {"outside code page", "STR# 1\n1 \"\xE4\xB8\x80\"\nEND\n", "bad string line"},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/acapi/records/api_guid.h"
+#include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_types.h"
 
 #include <cstddef>
@@ -93,6 +94,7 @@ struct API_PenRecord {
     UInt8 own[160]; // +296
 };
 static_assert(std::is_standard_layout_v<API_PenRecord>);
+static_assert(offsetof(API_PenRecord, header) == 0);
 static_assert(offsetof(API_PenRecord, own) == 296);
 static_assert(sizeof(API_PenRecord) == 456);
 
@@ -101,6 +103,7 @@ struct API_LineTypeRecord {
     UInt8 own[32]; // +296
 };
 static_assert(std::is_standard_layout_v<API_LineTypeRecord>);
+static_assert(offsetof(API_LineTypeRecord, header) == 0);
 static_assert(offsetof(API_LineTypeRecord, own) == 296);
 static_assert(sizeof(API_LineTypeRecord) == 328);
 
@@ -111,6 +114,7 @@ struct API_CompositeRecord {
     UInt8 reserved1[6]; // +306
 };
 static_assert(std::is_standard_layout_v<API_CompositeRecord>);
+static_assert(offsetof(API_CompositeRecord, header) == 0);
 static_assert(offsetof(API_CompositeRecord, reserved0) == 296);
 static_assert(offsetof(API_CompositeRecord, fill_count) == 304);
 static_assert(offsetof(API_CompositeRecord, reserved1) == 306);
@@ -120,27 +124,62 @@ namespace IO {
 class Location;
 }
 
+// Material flags.
+constexpr UInt16 api_material_has_texture = 0x1000;
+
+// The material's own part runs to the record's end.
 struct API_MaterialRecord {
     API_AttributeHeader header;
-    UInt8 reserved0[24];   // +296
-    double colour[3];      // +320: red, green, blue, 0 to 1
-    UInt8 reserved1[608];  // +344
-    IO::Location* texture; // +952: the texture file, null for none; the host's
-    UInt8 reserved2[8];    // +960
+    UInt8 reserved0[24];           // +296
+    double colour[3];              // +320: surface red, green, blue, 0 to 1
+    UInt8 reserved1[48];           // +344
+    Int16 fill_index;              // +392: the index of its fill type attribute
+    UInt8 reserved2[6];            // +394
+    UInt16 flags;                  // +400: api_material_has_texture
+    UInt8 reserved3[38];           // +402
+    GS::UniChar texture_name[256]; // +440: not always terminated inside its field
+    IO::Location* texture;         // +952: the texture file, null for none; the host's
+    UInt8 reserved4[8];            // +960
 };
 static_assert(std::is_standard_layout_v<API_MaterialRecord>);
+static_assert(offsetof(API_MaterialRecord, header) == 0);
 static_assert(offsetof(API_MaterialRecord, reserved0) == 296);
 static_assert(offsetof(API_MaterialRecord, colour) == 320);
 static_assert(offsetof(API_MaterialRecord, reserved1) == 344);
+static_assert(offsetof(API_MaterialRecord, fill_index) == 392);
+static_assert(offsetof(API_MaterialRecord, reserved2) == 394);
+static_assert(offsetof(API_MaterialRecord, flags) == 400);
+static_assert(offsetof(API_MaterialRecord, reserved3) == 402);
+static_assert(offsetof(API_MaterialRecord, texture_name) == 440);
 static_assert(offsetof(API_MaterialRecord, texture) == 952);
-static_assert(offsetof(API_MaterialRecord, reserved2) == 960);
+static_assert(offsetof(API_MaterialRecord, reserved4) == 960);
 static_assert(sizeof(API_MaterialRecord) == 968);
+
+// Fill kinds.
+constexpr Int32 api_symbol_fill = 3;
+
+// The fill type's own part; the wrappers hold the whole record.
+struct API_FillTypeRecord {
+    API_AttributeHeader header;
+    Int32 kind;           // +296: api_symbol_fill among others
+    UInt8 reserved0[4];   // +300
+    UInt8 pattern[8];     // +304
+    UInt8 reserved1[656]; // +312
+};
+static_assert(std::is_standard_layout_v<API_FillTypeRecord>);
+static_assert(offsetof(API_FillTypeRecord, header) == 0);
+static_assert(offsetof(API_FillTypeRecord, kind) == 296);
+static_assert(offsetof(API_FillTypeRecord, reserved0) == 300);
+static_assert(offsetof(API_FillTypeRecord, pattern) == 304);
+static_assert(offsetof(API_FillTypeRecord, reserved1) == 312);
+static_assert(sizeof(API_FillTypeRecord) == 968);
 
 struct API_CityRecord {
     API_AttributeHeader header;
     UInt8 own[8]; // +296
 };
 static_assert(std::is_standard_layout_v<API_CityRecord>);
+static_assert(offsetof(API_CityRecord, header) == 0);
 static_assert(offsetof(API_CityRecord, own) == 296);
 static_assert(sizeof(API_CityRecord) == 304);
 
@@ -149,6 +188,7 @@ struct API_ZoneCatRecord {
     UInt8 own[72]; // +296
 };
 static_assert(std::is_standard_layout_v<API_ZoneCatRecord>);
+static_assert(offsetof(API_ZoneCatRecord, header) == 0);
 static_assert(offsetof(API_ZoneCatRecord, own) == 296);
 static_assert(sizeof(API_ZoneCatRecord) == 368);
 
@@ -157,6 +197,7 @@ struct API_FontRecord {
     UInt8 own[16]; // +296
 };
 static_assert(std::is_standard_layout_v<API_FontRecord>);
+static_assert(offsetof(API_FontRecord, header) == 0);
 static_assert(offsetof(API_FontRecord, own) == 296);
 static_assert(sizeof(API_FontRecord) == 312);
 
@@ -192,6 +233,10 @@ static_assert(offsetof(API_AttributeMemo, reserved1) == 96);
 static_assert(offsetof(API_AttributeMemo, layer_states) == 104);
 static_assert(offsetof(API_AttributeMemo, reserved2) == 112);
 static_assert(sizeof(API_AttributeMemo) == 200);
+
+// An attribute memo that frees both its handles when it ends.
+using API_OwnedAttributeMemo = BM::owned_record<API_AttributeMemo, &API_AttributeMemo::composite_fills,
+                                                &API_AttributeMemo::layer_states>;
 
 // The definition record (112 bytes) that may go with a create or modify: handles of an attribute's
 // definitions, released with host_dispose_attribute_defs.
