@@ -16,8 +16,6 @@
 namespace Archi_frame {
 namespace {
 
-constexpr UInt32 fill_type = 4;
-constexpr UInt32 material_type = 6;
 constexpr Int32 symbol_fill_kind = 3;
 constexpr UInt16 texture_bit = 0x1000;
 constexpr Int32 missing_text_at = 48;
@@ -108,7 +106,7 @@ bool write_entry(char* entry, UInt16 index) {
         return true;
     }
     API_Attribute record;
-    if (!read_attribute(material_type, Int16(index), record)) return false;
+    if (!read_attribute(api_material_attribute, Int16(index), record)) return false;
     material_part material;
     std::memcpy(&material, record.type_part, sizeof material);
 
@@ -119,7 +117,8 @@ bool write_entry(char* entry, UInt16 index) {
 
     std::string fill_name;
     API_Attribute fill_record;
-    if (material.fill_index > 0 && read_attribute(fill_type, material.fill_index, fill_record)) {
+    if (material.fill_index > 0 &&
+        read_attribute(api_fill_type_attribute, material.fill_index, fill_record)) {
         fill_part fill;
         std::memcpy(&fill, fill_record.type_part, sizeof fill);
         if (fill.kind != symbol_fill_kind) {
@@ -143,12 +142,12 @@ bool write_entry(char* entry, UInt16 index) {
 // Every material index of the project, 0 where a material is missing.
 std::vector<UInt16> project_materials() {
     Int16 count = 0;
-    if (host_attribute_get_count(material_type, &count) != NoError)
-        return {};
+    if (host_attribute_get_count(api_material_attribute, &count) != NoError) return {};
     std::vector<UInt16> indexes(std::size_t(std::max<Int16>(count, 0)), 0);
     API_Attribute record;
     for (Int16 index = 1; index <= count; ++index)
-        if (read_attribute(material_type, index, record)) indexes[std::size_t(index - 1)] = UInt16(index);
+        if (read_attribute(api_material_attribute, index, record))
+            indexes[std::size_t(index - 1)] = UInt16(index);
     return indexes;
 }
 
