@@ -4,6 +4,8 @@
 #include "host_calls/host_calls.h"
 #include "framework/file.h"
 #include "framework/text.h"
+#include "platform/acapi/element_commands.h"
+#include "platform/acapi/request_selectors.h"
 #include "platform/io/io_errors.h"
 #include "platform/io/io_file_system.h"
 #include "platform/io/io_location.h"
@@ -20,14 +22,14 @@
 namespace Archi_frame {
 namespace {
 
-GSErrCode ask_environment(const char (&selector)[5], void* p1, void* p2 = nullptr) {
-    return host_environment_request(four_char_code(selector), p1, p2, nullptr);
+GSErrCode ask_environment(api_environment::selector selector, void* p1, void* p2 = nullptr) {
+    return host_environment_request(selector, p1, p2, nullptr);
 }
 
 // The member record of `user_id` from the host's member list; false when there is none.
 bool find_member(Int16 user_id, API_SharingMember& out) {
     API_SharingInfo info{};
-    if (ask_environment("SHAR", &info) != NoError) return false;
+    if (ask_environment(api_environment::sharing_info, &info) != NoError) return false;
     bool found = false;
     GSHandle members = info.members;
     for (Int32 i = 0; i < info.member_count && members != nullptr && !found; ++i) {
@@ -47,9 +49,9 @@ std::string member_text(const Archi_application& app, Int16 user_id, bool leadin
     return narrow_from_wide_cstr(text);
 }
 
-bool database_info(const char (&selector)[5], API_DatabaseInfo& info) {
+bool database_info(api_database::selector selector, API_DatabaseInfo& info) {
     info = API_DatabaseInfo{};
-    return host_database_request(four_char_code(selector), &info, nullptr, nullptr) == NoError;
+    return host_database_request(selector, &info, nullptr, nullptr) == NoError;
 }
 
 API_MenuItemRef menu_ref(UInt16 menu_id, Int16 item_index) {
@@ -61,12 +63,12 @@ API_MenuItemRef menu_ref(UInt16 menu_id, Int16 item_index) {
 
 bool read_menu_flags(UInt16 menu_id, Int16 item_index, Int32& flags) {
     API_MenuItemRef ref = menu_ref(menu_id, item_index);
-    return host_interface_request(four_char_code("GMIF"), &ref, &flags, nullptr) == NoError;
+    return host_interface_request(api_interface::get_menu_item_flags, &ref, &flags, nullptr) == NoError;
 }
 
 bool write_menu_flags(UInt16 menu_id, Int16 item_index, Int32 flags) {
     API_MenuItemRef ref = menu_ref(menu_id, item_index);
-    return host_interface_request(four_char_code("SMIF"), &ref, &flags, nullptr) == NoError;
+    return host_interface_request(api_interface::set_menu_item_flags, &ref, &flags, nullptr) == NoError;
 }
 
 Int32 with_bit(Int32 flags, Int32 bit, bool set) { return set ? (flags | bit) : (flags & ~bit); }
@@ -100,14 +102,15 @@ Int32 host_right_state(const API_Guid& guid) {
 }
 
 bool get_view_options(API_ViewOptions& options, Int32& attribute) {
-    return host_environment_request(four_char_code("GDOP"), &options, &attribute, nullptr) == NoError;
+    return host_environment_request(api_environment::get_view_options, &options, &attribute, nullptr) ==
+           NoError;
 }
 
 } // namespace
 
 UInt16 Archi_application::current_user_id() const {
     API_ProjectInfo info{};
-    if (ask_environment("PROJ", &info) != NoError) return 0;
+    if (ask_environment(api_environment::project_info, &info) != NoError) return 0;
     return info.user_id;
 }
 
@@ -116,7 +119,7 @@ std::string Archi_application::user_leading_text(Int16 user_id) const { return m
 
 Int32 Archi_application::connected_user_count() const {
     API_SharingInfo info{};
-    if (ask_environment("SHAR", &info) != NoError) return 0;
+    if (ask_environment(api_environment::sharing_info, &info) != NoError) return 0;
     Int32 count = 0;
     GSHandle members = info.members;
     for (Int32 i = 0; i < info.member_count && members != nullptr; ++i) {
@@ -140,7 +143,7 @@ bool Archi_application::teamwork_online() const {
 
 bool Archi_application::is_teamwork_project() const {
     API_ProjectInfo info{};
-    return ask_environment("PROJ", &info) == NoError && info.teamwork != 0;
+    return ask_environment(api_environment::project_info, &info) == NoError && info.teamwork != 0;
 }
 
 bool Archi_application::is_teamwork_offline() const { return is_teamwork_project() && !teamwork_online(); }
@@ -158,7 +161,7 @@ API_Guid Archi_application::component_guid(Int32 right_code) {
 bool Archi_application::has_access_right(Int32 right_code) const {
     API_ProjectInfo info{};
     // When the project cannot be asked, the user is unknown and holds no right.
-    if (ask_environment("PROJ", &info) != NoError) return false;
+    if (ask_environment(api_environment::project_info, &info) != NoError) return false;
     if (info.teamwork == 0) return true;
     if (!teamwork_available()) return false;
     if (right_code < 1001 || right_code > 1062) return true;
@@ -198,19 +201,19 @@ bool Archi_application::release_right(Int32 right_code) const {
 
 bool Archi_application::front_window_is(Int32 type_code) const {
     API_DatabaseInfo info;
-    return database_info("GWIN", info) && info.type_code == type_code;
+    return database_info(api_database::get_front_window, info) && info.type_code == type_code;
 }
 
 bool Archi_application::current_database_is(Int32 type_code) const {
     API_DatabaseInfo info;
-    return database_info("GDAT", info) && info.type_code == type_code;
+    return database_info(api_database::get_current_database, info) && info.type_code == type_code;
 }
 
 bool Archi_application::current_database_is_floor_plan() const { return current_database_is(API_FloorPlanDatabase); }
 
 Int32 Archi_application::current_database_id() const {
     API_DatabaseInfo info;
-    return database_info("GDAT", info) ? info.database_id : -1;
+    return database_info(api_database::get_current_database, info) ? info.database_id : -1;
 }
 
 void Archi_application::enable_menu_item(UInt16 menu_id, Int16 item_index, bool enable) const {
@@ -252,34 +255,35 @@ bool Archi_application::is_menu_item_checked(UInt16 menu_id, Int16 item_index) c
 std::string Archi_application::menu_item_text(UInt16 menu_id, Int16 item_index) const {
     API_MenuItemRef ref = menu_ref(menu_id, item_index);
     char buffer[256] = {};
-    if (host_interface_request(four_char_code("GMIT"), &ref, buffer, nullptr) != NoError) return {};
+    if (host_interface_request(api_interface::get_menu_item_text, &ref, buffer, nullptr) != NoError)
+        return {};
     buffer[255] = '\0';
     return buffer;
 }
 
 void Archi_application::set_menu_item_text(UInt16 menu_id, Int16 item_index, const std::string& text) const {
     API_MenuItemRef ref = menu_ref(menu_id, item_index);
-    host_interface_request(four_char_code("SMIT"), &ref, const_cast<char*>(text.c_str()), nullptr);
+    host_interface_request(api_interface::set_menu_item_text, &ref, const_cast<char*>(text.c_str()), nullptr);
 }
 
 UInt8 Archi_application::suspend_state() const {
     UInt8 state = 0;
-    if (ask_environment("ISSG", &state) != NoError) return 0;
+    if (ask_environment(api_environment::suspend_groups_state, &state) != NoError) return 0;
     return state;
 }
 
 bool Archi_application::set_suspend_state(UInt8 wanted) const {
     if (suspend_state() == wanted) return true;
-    return host_element_tool(nullptr, 0, four_char_code("SUSP"), nullptr) == NoError;
+    return host_element_tool(nullptr, 0, api_element_tool::suspend_groups, nullptr) == NoError;
 }
 
 bool Archi_application::stvs_on() const {
-    return host_database_request(four_char_code("STVS"), reinterpret_cast<void*>(std::intptr_t(1)), nullptr, nullptr) ==
-           NoError;
+    return host_database_request(api_database::stvs, reinterpret_cast<void*>(std::intptr_t(1)), nullptr,
+                                 nullptr) == NoError;
 }
 
 bool Archi_application::stvs_off() const {
-    return host_database_request(four_char_code("STVS"), nullptr, nullptr, nullptr) == NoError;
+    return host_database_request(api_database::stvs, nullptr, nullptr, nullptr) == NoError;
 }
 
 bool Archi_application::view_option(UInt8& out) const {
@@ -296,7 +300,8 @@ bool Archi_application::set_view_option(UInt8 value) const {
     Int32 attribute = 0;
     if (!get_view_options(options, attribute)) return true;
     options.bytes[35] = value;
-    return host_environment_request(four_char_code("CDOP"), &options, &attribute, nullptr) != NoError;
+    return host_environment_request(api_environment::change_view_options, &options, &attribute, nullptr) !=
+           NoError;
 }
 
 bool Archi_application::request_print(UInt16 value, UInt8 first, UInt8 second) const {
@@ -305,7 +310,7 @@ bool Archi_application::request_print(UInt16 value, UInt8 first, UInt8 second) c
     request.first = first;
     request.second = second;
     request.marker = 1;
-    return host_automation_request(four_char_code("PRNT"), &request, nullptr, nullptr) == NoError;
+    return host_automation_request(api_automation::print, &request, nullptr, nullptr) == NoError;
 }
 
 namespace {
@@ -313,7 +318,7 @@ namespace {
 // The project file of 'PROJ': false when the host refuses; `untitled` says whether it has one.
 bool project_file(Archi_file& file, bool& untitled) {
     API_ProjectInfo info{};
-    if (ask_environment("PROJ", &info) != NoError) return false;
+    if (ask_environment(api_environment::project_info, &info) != NoError) return false;
     untitled = info.untitled != 0;
     if (untitled) return true;
     const IO::Location* location = info.teamwork ? info.teamwork_location : info.location;
@@ -369,7 +374,7 @@ std::string Archi_application::module_path() { return path_text(own_file_locatio
 
 IO::Location* Archi_application::own_library_folder(std::string path) const {
     API_LibraryInfo info{};
-    if (ask_environment("GLIB", &info) != NoError) return nullptr;
+    if (ask_environment(api_environment::library_info, &info) != NoError) return nullptr;
     GSHandle locations = info.locations;
     std::unique_ptr<IO::Location> folder;
     if (locations != nullptr && info.index >= 0 && info.index < info.count) {

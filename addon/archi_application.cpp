@@ -5,6 +5,7 @@
 #include "framework/constants.h"
 #include "framework/language_file.h"
 #include "framework/progress_window.h"
+#include "platform/acapi/notification_codes.h"
 #include "platform/geometry/geometry.h"
 #include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_memory.h"
@@ -22,9 +23,6 @@ namespace Archi_frame {
 namespace {
 
 environment_maker* the_environment_maker = nullptr;
-
-constexpr UInt32 project_closing = 0x20;
-constexpr UInt32 project_notification_untouched = 0x40;
 
 // Counts a walk over the task list for as long as it runs, also when a handler throws.
 class walk_guard {
@@ -246,11 +244,11 @@ UInt32 Archi_application::addon_command(UInt32 command_id, UInt32 version, UInt6
 
 UInt32 Archi_application::project_notification(UInt32 notification, UInt32 parameter) {
     UInt32 answer = enter(&Archi_task::on_project_event, notification, parameter);
-    if (notification != project_notification_untouched) {
+    if (notification != api_project_event::code_0x40) {
         if (Archi_environment* environment = this->environment(0); environment && the_environment_maker)
             the_environment_maker->clear_selection_cache(*environment);
     }
-    if (notification == project_closing) drop_environment();
+    if (notification == api_project_event::close) drop_environment();
     return answer;
 }
 

@@ -2,6 +2,8 @@
 
 #include "host_calls/host_calls.h"
 #include "platform/io/io_location.h"
+#include "platform/acapi/element_commands.h"
+#include "platform/acapi/request_selectors.h"
 
 #include <cstring>
 
@@ -24,9 +26,10 @@ bool change_menu_flag(UInt16 menu_id, Int16 item_index, Int32 bit, bool set) {
     ref.menu_res_id = menu_id;
     ref.item_index = item_index;
     Int32 flags = 0;
-    if (host_interface_request(four_char_code("GMIF"), &ref, &flags, nullptr) != NoError) return false;
+    if (host_interface_request(api_interface::get_menu_item_flags, &ref, &flags, nullptr) != NoError)
+        return false;
     flags = set ? (flags | bit) : (flags & ~bit);
-    return host_interface_request(four_char_code("SMIF"), &ref, &flags, nullptr) == NoError;
+    return host_interface_request(api_interface::set_menu_item_flags, &ref, &flags, nullptr) == NoError;
 }
 
 } // namespace
@@ -97,36 +100,37 @@ bool element_event::edit_operation(edit_operation_record& out) {
         v[1] = y;
         v[2] = z;
     };
-    switch (op.kind) {
-    case four_char_code("DRAG"):
+    if (!api_edit_operation::is_known(op.kind)) {
+        out.valid = 1; // a kind the framework does not know: kind 0
+        return true;
+    }
+    switch (api_edit_operation::kind(op.kind)) {
+    case api_edit_operation::drag:
         set(out.second_vector, h[0], h[1], h[8]);
         break;
-    case four_char_code("ROTZ"):
+    case api_edit_operation::rotate:
         out.origin[0] = h[4];
         out.origin[1] = h[5];
         set(out.first_vector, h[4] + 1.0, h[5], 0);
         set(out.second_vector, h[4] + h[6], h[5] + h[7], 0);
         break;
-    case four_char_code("MIRR"):
+    case api_edit_operation::mirror:
         set(out.first_vector, h[4], h[5], 0);
         set(out.second_vector, h[4] + h[2], h[5] + h[3], 0);
         break;
-    case four_char_code("ELEV"):
+    case api_edit_operation::elevate:
         set(out.second_vector, 0, 0, h[8]);
         break;
-    case four_char_code("STRE"):
-    case four_char_code("RSIZ"):
-    case four_char_code("PDST"):
+    case api_edit_operation::stretch:
+    case api_edit_operation::resize:
+    case api_edit_operation::pdst:
         set(out.second_vector, h[0], h[1], 0);
         break;
-    case four_char_code("VSTR"):
-    case four_char_code("PHST"):
+    case api_edit_operation::vertical_stretch:
+    case api_edit_operation::phst:
         set(out.second_vector, 0, 0, h[8]);
         break;
-    case four_char_code("GENE"):
-        break;
-    default:
-        op.kind = 0; // a kind the framework does not know
+    case api_edit_operation::gene:
         break;
     }
     out.kind = op.kind;
@@ -136,7 +140,8 @@ bool element_event::edit_operation(edit_operation_record& out) {
 
 Int32 kind9_event::element_type() const {
     Int32 type = 0;
-    if (host_utility_request(four_char_code("NTOE"), const_cast<void*>(host_record), &type, nullptr) != NoError)
+    if (host_utility_request(api_utility::kind_to_element_type, const_cast<void*>(host_record), &type,
+                             nullptr) != NoError)
         return 0;
     return type;
 }

@@ -7,6 +7,7 @@
 #include "geometry/point.h"
 #include "geometry/polygon.h"
 #include "platform/acapi/records/input_records.h"
+#include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/ch.h"
 #include "platform/gsroot/bm_owned.h"
 
@@ -22,8 +23,8 @@ void put_prompt(Record& record, const std::string& prompt) {
     CHCopyC(prompt.substr(0, 255).c_str(), record.prompt);
 }
 
-void ask(const char (&selector)[5], void* record) {
-    if (host_interface_request(four_char_code(selector), record, nullptr, nullptr) != NoError) throw User_abort_err();
+void ask(api_interface::selector selector, void* record) {
+    if (host_interface_request(selector, record, nullptr, nullptr) != NoError) throw User_abort_err();
 }
 
 API_Coord3 coord(const Archi_point& p) { return {p.x(), p.y(), p.z()}; }
@@ -37,7 +38,7 @@ Archi_point Archi_application::point_input(std::string prompt, unsigned char* bl
     record.flag257 = 1;
     const Int32 cursors[8] = {17, 25, 33, 25, 33, 25, 33, 25};
     std::memcpy(record.cursors, cursors, sizeof cursors);
-    ask("IPOI", &record);
+    ask(api_interface::point_input, &record);
     if (block32 != nullptr) std::memcpy(block32, record.block, sizeof record.block);
     return point(record.point);
 }
@@ -49,7 +50,7 @@ Archi_geo_line Archi_application::line_input_from(const Archi_point& start, std:
     record.flag257 = 1;
     const Int32 cursors[8] = {28, 29, 31, 30, 32, 17, 34, 35};
     std::memcpy(record.cursors, cursors, sizeof cursors);
-    ask("ILIN", &record);
+    ask(api_interface::line_input, &record);
     return Archi_geo_line(point(record.start), point(record.end));
 }
 
@@ -68,7 +69,7 @@ double Archi_application::arc_input(std::string prompt1, std::string prompt2, st
     for (int i = 1; i < 8; ++i) record.cursors[i] = 37;
     record.centre = coord(radius.start());
     record.start = coord(radius.end());
-    ask("IARC", &record);
+    ask(api_interface::arc_input, &record);
     constexpr double full_turn = 2.0 * std::numbers::pi;
     const double end_angle = Archi_line_eq(radius.start(), point(record.end)).angle() + full_turn;
     const double start_angle = Archi_line_eq(radius.start(), radius.end()).angle();
@@ -79,12 +80,12 @@ double Archi_application::arc_input(std::string prompt1, std::string prompt2, st
 Archi_polygon Archi_application::polygon_input(std::string prompt1, std::string prompt2) {
     API_PointInput first{};
     put_prompt(first, prompt1);
-    ask("IPOI", &first);
+    ask(api_interface::point_input, &first);
     API_PolygonInput record{};
     put_prompt(record, prompt2);
     record.first = first.point;
     record.zero = 0;
-    ask("IPOL", &record);
+    ask(api_interface::polygon_input, &record);
     // The vertex handle is ours now, freed on every way out.
     const BM::owned_handle vertices(record.vertices);
     Archi_polygon polygon(false, record.vertex_count > 0 ? record.vertex_count : 5);

@@ -10,8 +10,10 @@
 #include "database/view_marker.h"
 #include "geometry/path.h"
 #include "geometry/rect.h"
+#include "platform/acapi/element_types.h"
 #include "platform/acapi/records/database_records.h"
 #include "platform/gsroot/bm_owned.h"
+#include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_memory.h"
 
 #include <cstring>
@@ -21,8 +23,6 @@ namespace Archi_frame {
 namespace {
 
 constexpr UInt32 last_walk_type = api_last_element_type;
-constexpr UInt32 section_marker_type = 25;
-constexpr UInt32 elevation_marker_type = 33;
 
 Int32 host_count(UInt32 type_code) {
     Int32 n = 0;
@@ -41,12 +41,12 @@ bool passes_filter(const API_Guid& guid, UInt32 bits1, UInt32 bits2) {
     return host_element_filter(&guid, bits1, bits2, &passes) == NoError && passes;
 }
 
-GSErrCode ask_database(const char (&selector)[5], void* p1 = nullptr, void* p2 = nullptr) {
-    return host_database_request(four_char_code(selector), p1, p2, nullptr);
+GSErrCode ask_database(api_database::selector selector, void* p1 = nullptr, void* p2 = nullptr) {
+    return host_database_request(selector, p1, p2, nullptr);
 }
 
-GSErrCode ask_automation(const char (&selector)[5], void* p1 = nullptr) {
-    return host_automation_request(four_char_code(selector), p1, nullptr, nullptr);
+GSErrCode ask_automation(api_automation::selector selector, void* p1 = nullptr) {
+    return host_automation_request(selector, p1, nullptr, nullptr);
 }
 
 bool collect_guids(const Archi_select& set, guid_paged_array& guids) {
@@ -55,7 +55,7 @@ bool collect_guids(const Archi_select& set, guid_paged_array& guids) {
     return !guids.IsEmpty();
 }
 
-bool id_list(const char (&selector)[5], std::vector<API_DatabaseUnId>& ids) {
+bool id_list(api_database::selector selector, std::vector<API_DatabaseUnId>& ids) {
     BM::owned_handle block;
     if (ask_database(selector, block.out()) != NoError) return false;
     const GSSize n = block.size() / GSSize(sizeof(API_DatabaseUnId));
@@ -470,12 +470,12 @@ bool Archi_drawing::go_to_guid(const API_Guid& guid, UInt32 type_code) {
 
 double Archi_drawing::drawing_scale() {
     double scale = 0.0;
-    if (ask_database("GSCL", &scale) != NoError) return 0.0;
+    if (ask_database(api_database::get_drawing_scale, &scale) != NoError) return 0.0;
     return scale;
 }
 
 bool Archi_drawing::set_drawing_scale(double scale) {
-    return ask_database("CDRS", &scale) == NoError;
+    return ask_database(api_database::change_drawing_scale, &scale) == NoError;
 }
 
 bool Archi_drawing::get_memo(const API_Elem_Head& header, API_ElementMemo& memo, UInt32 part_mask) {
@@ -490,9 +490,9 @@ bool Archi_drawing::get_element_parameters(const API_Elem_Head& header, API_GetP
     API_ParamOwner owner{};
     owner.type_code = header.type_code;
     owner.index = header.index;
-    if (host_utility_request(four_char_code("OPAR"), &owner, nullptr, nullptr) != NoError) return false;
-    const bool read = host_utility_request(four_char_code("GPAR"), &out, nullptr, nullptr) == NoError;
-    host_utility_request(four_char_code("CPAR"), nullptr, nullptr, nullptr);
+    if (host_utility_request(api_utility::open_parameters, &owner, nullptr, nullptr) != NoError) return false;
+    const bool read = host_utility_request(api_utility::get_parameters, &out, nullptr, nullptr) == NoError;
+    host_utility_request(api_utility::close_parameters, nullptr, nullptr, nullptr);
     return read;
 }
 
@@ -527,8 +527,8 @@ Archi_path* Archi_drawing::find_view_cut_plane() {
     API_DatabaseInfo current{};
     API_DatabaseInfo window{};
     if (!get_current_database(current) || !get_current_window(window)) return nullptr;
-    const UInt32 marker_type = window.type_code == API_SectionDatabase     ? section_marker_type
-                               : window.type_code == API_ElevationDatabase ? elevation_marker_type
+    const UInt32 marker_type = window.type_code == API_SectionDatabase     ? UInt32(api_cut_plane_element)
+                               : window.type_code == API_ElevationDatabase ? UInt32(api_elevation_element)
                                                                            : 0;
     if (marker_type == 0) return nullptr;
     change_database_to(API_FloorPlanDatabase, API_DatabaseUnId{});
@@ -550,17 +550,17 @@ Archi_path* Archi_drawing::find_view_cut_plane() {
 
 bool Archi_drawing::get_current_database(API_DatabaseInfo& out) {
     out = API_DatabaseInfo{};
-    return ask_database("GDAT", &out) == NoError;
+    return ask_database(api_database::get_current_database, &out) == NoError;
 }
 
 bool Archi_drawing::get_current_window(API_DatabaseInfo& out) {
     out = API_DatabaseInfo{};
-    return ask_database("GWIN", &out) == NoError;
+    return ask_database(api_database::get_front_window, &out) == NoError;
 }
 
 bool Archi_drawing::change_database(const API_DatabaseInfo& record) {
     API_DatabaseInfo copy = record;
-    return ask_database("CDAT", &copy) == NoError;
+    return ask_database(api_database::change_database, &copy) == NoError;
 }
 
 bool Archi_drawing::change_database_to(Int32 type_code, const API_DatabaseUnId& id) {
@@ -572,7 +572,7 @@ bool Archi_drawing::change_database_to(Int32 type_code, const API_DatabaseUnId& 
 
 bool Archi_drawing::switch_to_database(const API_DatabaseInfo& record) {
     API_DatabaseInfo copy = record;
-    return ask_automation("CHWD", &copy) == NoError;
+    return ask_automation(api_automation::change_window, &copy) == NoError;
 }
 
 bool Archi_drawing::switch_to_database_of(Int32 type_code, const API_DatabaseUnId& id) {
@@ -602,19 +602,19 @@ bool Archi_drawing::restore_database() {
 }
 
 bool Archi_drawing::get_layout_databases(std::vector<API_DatabaseUnId>& ids) {
-    return id_list("GLDI", ids);
+    return id_list(api_database::get_layout_databases, ids);
 }
 bool Archi_drawing::get_master_databases(std::vector<API_DatabaseUnId>& ids) {
-    return id_list("GMDI", ids);
+    return id_list(api_database::get_master_databases, ids);
 }
 
 void Archi_drawing::rebuild() {
     API_RebuildPars parameters{1};
-    ask_automation("RBLD", &parameters);
+    ask_automation(api_automation::rebuild_window, &parameters);
 }
 
 void Archi_drawing::rebuild_database() {
-    ask_database("RBDB");
+    ask_database(api_database::rebuild_database);
 }
 
 void Archi_drawing::touch_project() {
@@ -627,22 +627,22 @@ void Archi_drawing::touch_project() {
 
 Archi_rect Archi_drawing::zoom_box() {
     API_Box box{};
-    if (ask_database("GZOM", &box) != NoError) return Archi_rect();
+    if (ask_database(api_database::get_zoom, &box) != NoError) return Archi_rect();
     return Archi_rect(Archi_point(box.x_min, box.y_min, 0.0), Archi_point(box.x_max, box.y_max, 0.0));
 }
 
 bool Archi_drawing::set_zoom_box(const Archi_rect& rect) {
     API_Box box{rect.get_min(Archi_axis::x), rect.get_min(Archi_axis::y), rect.get_max(Archi_axis::x),
                 rect.get_max(Archi_axis::y)};
-    return ask_database("SZOM", &box) == NoError;
+    return ask_database(api_database::set_zoom, &box) == NoError;
 }
 
 bool Archi_drawing::reset_zoom() {
-    return ask_database("SZOM") == NoError;
+    return ask_database(api_database::set_zoom) == NoError;
 }
 
 bool Archi_drawing::request_doom() {
-    return ask_automation("DOOM") == NoError;
+    return ask_automation(api_automation::doom) == NoError;
 }
 
 } // namespace Archi_frame

@@ -6,20 +6,18 @@
 #include "database/archi_attribute.h"
 #include "database/archi_drawing.h"
 #include "framework/type_names.h"
+#include "platform/acapi/element_commands.h"
+#include "platform/acapi/notification_codes.h"
 #include "platform/acapi/records/attribute_record.h"
 #include "platform/acapi/records/notifications.h"
+#include "platform/acapi/request_selectors.h"
 #include "platform/dg/dg_alert.h"
 #include "platform/gsroot/gs_memory.h"
 
 #include <cstring>
-#include <iterator>
 
 namespace Archi_frame {
 namespace {
-
-constexpr UInt32 arc_type = 21;
-constexpr UInt32 circle_type = 22;
-constexpr Int32 edit_notification = 4;
 
 // The doubles of the host's edit operation, by meaning.
 enum edit_value : std::size_t {
@@ -112,67 +110,66 @@ bool Archi_element::reserve(guid_member_table& conflicts) {
 bool Archi_element::uses_attribute(const Archi_attribute* attribute) {
     if (attribute == nullptr) return false;
     const Archi_attribute& a = *attribute;
-    switch (a.type_code()) {
-    case 1:
+    if (!api_is_named_attribute_type(a.type_code())) return false;
+    switch (api_attribute_type(a.type_code())) {
+    case api_pen_attribute:
         return uses_pen(a);
-    case 2:
+    case api_layer_attribute:
         return uses_layer(a);
-    case 3:
+    case api_line_type_attribute:
         return uses_line_type(a);
-    case 4:
+    case api_fill_type_attribute:
         return uses_fill(a);
-    case 5:
+    case api_composite_attribute:
         return uses_composite(a);
-    case 6:
+    case api_material_attribute:
         return uses_material(a);
-    case 7:
+    case api_city_attribute:
         return uses_city(a);
-    case 8:
+    case api_layer_comb_attribute:
         return uses_layer_combination(a);
-    case 9:
+    case api_zone_cat_attribute:
         return uses_zone_category(a);
-    case 10:
+    case api_font_attribute:
         return uses_font(a);
-    default:
-        return false;
     }
+    return false;
 }
 
 void Archi_element::replace_attribute(const Archi_attribute* attribute) {
     if (attribute == nullptr) return;
     const Archi_attribute& a = *attribute;
-    switch (a.type_code()) {
-    case 1:
+    if (!api_is_named_attribute_type(a.type_code())) return;
+    switch (api_attribute_type(a.type_code())) {
+    case api_pen_attribute:
         replace_pen(a);
         break;
-    case 2:
+    case api_layer_attribute:
         replace_layer(a);
         break;
-    case 3:
+    case api_line_type_attribute:
         replace_line_type(a);
         break;
-    case 4:
+    case api_fill_type_attribute:
         replace_fill(a);
         break;
-    case 5:
+    case api_composite_attribute:
         replace_composite(a);
         break;
-    case 6:
+    case api_material_attribute:
         replace_material(a);
         break;
-    case 7:
+    case api_city_attribute:
         replace_city(a);
         break;
-    case 8:
+    case api_layer_comb_attribute:
         replace_layer_combination(a);
         break;
-    case 9:
+    case api_zone_cat_attribute:
         replace_zone_category(a);
         break;
-    case 10:
+    case api_font_attribute:
         replace_font(a);
-        break;
-    default:
         break;
     }
 }
@@ -339,7 +336,7 @@ bool Archi_element::store(API_Element& record, const API_Element* change_record,
     if (header.has_memo && memo == nullptr) return false;
     const API_Element& change = change_record ? *change_record : record;
     const bool in_place =
-        header.index != 0 && header.type_code != arc_type && header.type_code != circle_type;
+        header.index != 0 && header.type_code != api_arc_element && header.type_code != api_circle_element;
     const bool written = in_place ? database->modify_element(record, &change, memo, nullptr)
                                   : database->create_element(record, memo);
     if (!written) return false;
@@ -400,23 +397,23 @@ bool Archi_element::set_default_record(API_Element& record, API_ElementMemo* mem
 
 namespace {
 
-void send_lock_command(const API_Elem_Head& header, const char (&command)[5]) {
+void send_lock_command(const API_Elem_Head& header, api_element_tool::command command) {
     API_Elem_Head head{};
     head.type_code = header.type_code;
     head.index = header.index;
     GSHandle handle = handle_of(head);
     if (handle == nullptr) return;
-    host_element_tool(handle, 1, four_char_code(command), nullptr);
+    host_element_tool(handle, 1, command, nullptr);
     BMKillHandle(&handle);
 }
 
 } // namespace
 
 void Archi_element::lock() {
-    send_lock_command(header, "LOCK");
+    send_lock_command(header, api_element_tool::lock);
 }
 void Archi_element::unlock() {
-    send_lock_command(header, "ULCK");
+    send_lock_command(header, api_element_tool::unlock);
 }
 
 bool Archi_element::watch(bool skip_if_watched) {
@@ -463,7 +460,7 @@ bool Archi_element::is_selected() {
 }
 
 bool Archi_element::apply_edit(const element_event& event) {
-    if (event.notification() != edit_notification) return false;
+    if (event.notification() != api_element_notification::edit) return false;
     API_EditOperation operation{};
     if (host_get_edit_operation(&operation) != NoError) return false;
     const double* v = operation.values;
@@ -471,37 +468,39 @@ bool Archi_element::apply_edit(const element_event& event) {
     API_EditPars command{};
     command.kind = operation.kind;
     command.with_delete = 1;
-    switch (operation.kind) {
-    case four_char_code("DRAG"):
+    // A kind the framework does not know goes to the host as kind 0.
+    if (!api_edit_operation::is_known(operation.kind)) command.kind = 0;
+    switch (api_edit_operation::kind(command.kind)) {
+    case api_edit_operation::drag:
         command.end = {v[offset_x], v[offset_y], v[vertical_offset]};
         break;
-    case four_char_code("ROTZ"):
+    case api_edit_operation::rotate:
         command.origin = {px, py};
         command.begin = {px + 1.0, py, 0.0};
         command.end = {px + v[rotation_x], py + v[rotation_y], 0.0};
         break;
-    case four_char_code("MIRR"):
+    case api_edit_operation::mirror:
         command.begin = {px, py, 0.0};
         command.end = {px + v[axis_x], py + v[axis_y], 0.0};
         break;
-    case four_char_code("ELEV"):
-    case four_char_code("VSTR"):
+    case api_edit_operation::elevate:
+    case api_edit_operation::vertical_stretch:
         command.end = {0.0, 0.0, v[vertical_offset]};
         break;
-    case four_char_code("STRE"):
+    case api_edit_operation::stretch:
         command.end = {v[offset_x], v[offset_y], 0.0};
         break;
-    case four_char_code("PDST"):
-    case four_char_code("PHST"):
+    case api_edit_operation::pdst:
+    case api_edit_operation::phst:
         command.begin = {px, py, 0.0};
         command.end = {px + v[offset_x], py + v[offset_y], 0.0};
         break;
-    case four_char_code("RSIZ"):
+    case api_edit_operation::resize:
         command.begin = {px, py, 0.0};
         command.end = {px + 1.0, py, 0.0};
         command.further = {px + v[ratio], py};
         break;
-    default:
+    case api_edit_operation::gene:
         command.kind = 0;
         break;
     }
@@ -589,16 +588,14 @@ UInt16 Archi_element::ask_layer_hidden(const std::string& layer_name) {
 }
 
 UInt32 element_type_to_pick_kind(UInt32 type_code) {
-    // By element type 0 to 26; 3 has none.
-    static constexpr UInt32 kinds[] = {0,  1,  5,  0,  9,  11, 13, 14, 15, 17, 20, 26, 27, 28,
-                                       30, 31, 32, 35, 38, 40, 42, 44, 46, 48, 49, 51, 52};
-    return type_code < std::size(kinds) ? kinds[type_code] : 0;
+    return api_selection_kind_of(type_code);
 }
 
 UInt32 pick_kind_to_element_type(UInt32 kind) {
     UInt32 pick_kind = kind;
     Int32 type = 0;
-    if (host_utility_request(four_char_code("NTOE"), &pick_kind, &type, nullptr) != NoError) return 0;
+    if (host_utility_request(api_utility::kind_to_element_type, &pick_kind, &type, nullptr) != NoError)
+        return 0;
     return UInt32(type);
 }
 

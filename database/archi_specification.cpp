@@ -12,7 +12,7 @@
 namespace Archi_frame {
 namespace {
 
-constexpr UInt32 last_attribute_type = 14;
+constexpr UInt32 last_attribute_type = api_last_attribute_type;
 
 // Zeroes the record and names the attribute by type and name (index 0), as a search by name asks.
 void name_record(API_Attribute& record, const std::string& name, UInt32 type_code) {

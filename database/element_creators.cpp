@@ -2,7 +2,7 @@
 
 #include "database/archi_plain_element.h"
 #include "database/creator_registry.h"
-
+#include "platform/acapi/element_types.h"
 
 namespace Archi_frame::element_creators {
 namespace {
@@ -19,8 +19,9 @@ void register_creator(UInt32 type_code, element_creator creator) {
 }
 
 void fill() {
-    for (UInt32 type = 1; type <= 35; ++type)
-        if (is_handled_type(type)) registry().add_missing(type, &Archi_plain_element::creator);
+#define ELEMENT_TYPE(code, name, text, selection_kind)                                                       \
+    registry().add_missing(code, &Archi_plain_element::creator);
+#include "platform/acapi/element_types.def"
 }
 
 element_creator find(UInt32 type_code) {
@@ -40,7 +41,7 @@ void clear() {
 }
 
 bool is_handled_type(UInt32 type_code) {
-    return type_code >= 1 && type_code <= 35 && type_code != 27 && type_code != 31 && type_code != 34;
+    return api_is_named_element_type(type_code);
 }
 
 } // namespace Archi_frame::element_creators

@@ -33,7 +33,7 @@ bool empty();
 std::vector<UInt32> registered_types();
 // Empties the registry (module unload, tests).
 void clear();
-// The type codes the element wrappers handle: 1 to 35 but 27, 31 and 34.
+// The type codes the element wrappers handle: those of platform/acapi/element_types.def.
 bool is_handled_type(UInt32 type_code);
 
 } // namespace element_creators

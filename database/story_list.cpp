@@ -4,6 +4,7 @@
 #include "framework/text.h"
 #include "platform/acapi/records/database_records.h"
 #include "platform/gsroot/bm_owned.h"
+#include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/ch.h"
 #include "platform/gsroot/gs_memory.h"
 
@@ -46,7 +47,8 @@ bool story_record::send(Int32 action, double value, const std::string& name) {
     command.value = value;
     const std::string cut = string_mid(name, 0, 31);
     CHCopyC(cut.c_str(), command.name);
-    if (host_environment_request(four_char_code("CSTO"), &command, nullptr, nullptr) != NoError) return false;
+    if (host_environment_request(api_environment::change_story, &command, nullptr, nullptr) != NoError)
+        return false;
     // The reload may move the owner's entries, this one among them: touch nothing of this record after
     // it unless it is not one of them.
     story_list* owner = owner_;
@@ -92,7 +94,8 @@ story_list::story_list() {
 bool story_list::load() {
     entries.clear();
     API_StoryInfo info{};
-    if (host_environment_request(four_char_code("GSTO"), &info, nullptr, nullptr) != NoError) return false;
+    if (host_environment_request(api_environment::get_stories, &info, nullptr, nullptr) != NoError)
+        return false;
     // Ours now: freed also when a story cannot be kept.
     const BM::owned_handle entries_handle(info.entries);
     GSHandle handle = entries_handle.get();

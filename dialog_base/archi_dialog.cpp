@@ -230,10 +230,12 @@ Int16 Archi_dialog::dispatch_message(dialog_event& event) {
     const auto code = Int16(event.message);
     const UInt16 item = event.item;
     const DGMessageData data = event.message_data;
-    switch (code) {
-    case 0:
+    // Other codes reach no handler.
+    if (!DGIsMessage(code)) return 0;
+    switch (DGMessage(code)) {
+    case DG_MSG_IDLE:
         return idle();
-    case 1:
+    case DG_MSG_INIT:
         create_controls(data);
         for (Archi_dialog* page : pages) {
             if (page->tab_item != unset && page->page_number != unset)
@@ -245,56 +247,55 @@ Int16 Archi_dialog::dispatch_message(dialog_event& event) {
         for (Archi_dialog* page : pages)
             page->initialise(data);
         return 0;
-    case 3:
+    case DG_MSG_CLOSE:
         for (Archi_dialog* page : pages)
             page->dialog_closed(item);
         dialog_closed(item);
         id = 0;
         return 0;
-    case 4:
+    case DG_MSG_CLICK:
         return item_clicked(item, data);
-    case 5:
+    case DG_MSG_DOUBLECLICK:
         item_double_clicked(item, data);
         return 0;
-    case 6:
+    case DG_MSG_CHANGE:
         item_changed(item, data);
         return 0;
-    case 7:
+    case DG_MSG_7:
         message_7(item);
         return 0;
-    case 8:
+    case DG_MSG_8:
         return message_8(item, data);
-    case 9:
+    case DG_MSG_FOCUS:
         focus_changed(item, data == 1);
         return 0;
-    case 10:
+    case DG_MSG_FILTERCHAR:
         return filter_character(item, data);
-    case 11:
+    case DG_MSG_11:
         return message_11(data) ? 1 : 0;
-    case 12:
+    case DG_MSG_GROW:
         dialog_grown(UInt16(data & 0xFFFF), UInt16((data >> 16) & 0xFFFF));
         return 0;
-    case 14:
+    case DG_MSG_14:
         message_14(data == 1);
         return 0;
-    case 15:
+    case DG_MSG_15:
         message_15(data);
         return 0;
-    case 16:
+    case DG_MSG_UPDATE:
         draw_user_item(item, data);
         return 0;
-    case 17:
+    case DG_MSG_17:
         return message_17(item, data);
-    case 21:
+    case DG_MSG_HELP:
         return item_help(item, data);
-    case 27:
+    case DG_MSG_27:
         message_27(item, data);
         return 0;
-    case 16383:
+    case DG_MSG_16383:
         return message_16383(item, data);
-    default:
-        return 0;
     }
+    return 0;
 }
 
 // --- Showing, hiding, closing. ---

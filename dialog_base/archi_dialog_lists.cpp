@@ -193,31 +193,28 @@ void Archi_dialog::list_set_item_data(Int16 item, Archi_image* image, Int16 inde
     DGListViewGetImageLayout(Int16(id), item, &strip_count, &strip_columns);
     Int16 kind = image->kind();
     if (strip != 0 && image->number() > 0 && image->number() <= UInt32(std::max<Int16>(strip_count, 0)))
-        kind = 5;
-    if (kind == 6) {
-        // Painted by the dialog itself: no picture is loaded for it.
-        DGListViewSetItemOwnerDrawFlag(Int16(id), item, index);
-        return;
-    }
-    if (kind < -1 || kind > 5) return;
+        kind = DG_IMAGE_INDEX;
+    if (kind < DG_IMAGE_VALUE_MINUS_1 || kind > DG_IMAGE_OWNER_DRAWN) return;
     Int16 picture_kind = 0;
     DGImageValue value = 0;
-    image->list_picture(picture_kind, value);
-    switch (kind) {
-    case -1:
-    case 0:
-    case 1:
-    case 2:
+    // Painted by the dialog itself: no picture is loaded for it.
+    if (kind != DG_IMAGE_OWNER_DRAWN) image->list_picture(picture_kind, value);
+    switch (DGImageKind(kind)) {
+    case DG_IMAGE_VALUE_MINUS_1:
+    case DG_IMAGE_VALUE_0:
+    case DG_IMAGE_VALUE_1:
+    case DG_IMAGE_BITMAP:
         DGListViewSetItemImage(Int16(id), item, index, kind, value);
         break;
-    case 3:
-    case 4:
+    case DG_IMAGE_ICON:
+    case DG_IMAGE_ICON_4:
         DGListViewSetItemImageId(Int16(id), item, index, kind, Int16(value));
         break;
-    case 5:
+    case DG_IMAGE_INDEX:
         DGListViewSetItemImageIndex(Int16(id), item, index, Int16(value));
         break;
-    default:
+    case DG_IMAGE_OWNER_DRAWN:
+        DGListViewSetItemOwnerDrawFlag(Int16(id), item, index);
         break;
     }
 }

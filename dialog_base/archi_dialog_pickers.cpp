@@ -3,6 +3,7 @@
 
 #include "host_calls/host_calls.h"
 #include "dialog_base/material_picker.h"
+#include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/uc/uc.h"
 
@@ -16,7 +17,7 @@ void set_up_user_control(UInt16 dialog_id, Int16 item, UInt32 control_kind) {
     setup.control_kind = control_kind;
     setup.dialog_id = dialog_id;
     setup.item = UInt16(item);
-    host_interface_request(four_char_code("SUCC"), &setup, nullptr, nullptr);
+    host_interface_request(api_interface::set_up_user_control, &setup, nullptr, nullptr);
 }
 
 // The control kind of each attribute kind 0 to 7.

@@ -2,6 +2,7 @@
 
 #include "addon/archi_application.h"
 #include "host_calls/host_calls.h"
+#include "platform/acapi/request_selectors.h"
 #include "platform/io/io_file.h"
 
 #include <cstring>
@@ -184,7 +185,7 @@ Archi_picture* Archi_image::load_picture() const {
     if (picture->format != format_bmp) {
         Archi_picture converted;
         converted.format = format_bmp;
-        if (host_utility_request(four_char_code("CPIC"), picture, &converted, nullptr) != NoError) {
+        if (host_utility_request(api_utility::convert_picture, picture, &converted, nullptr) != NoError) {
             BMKillHandle(&converted.data);
             release(picture);
             return nullptr;
@@ -216,7 +217,7 @@ void Archi_image::list_picture(Int16& kind, DGImageValue& value) const {
     value = 0;
     Archi_picture* picture = load_picture();
     if (picture == nullptr) return;
-    kind = 2;
+    kind = DG_IMAGE_BITMAP;
     value = reinterpret_cast<DGImageValue>(*picture->data + file_header_size);
     // The list keeps the pixels; the record itself is not needed any more.
     picture->data = nullptr;

@@ -56,8 +56,8 @@ void set_picture_part_finder(picture_part_finder finder);
 
 class Archi_image {
 public:
-    static constexpr Int16 resource_kind = 3;
-    static constexpr Int16 picture_kind = 6;
+    static constexpr Int16 resource_kind = DG_IMAGE_ICON;
+    static constexpr Int16 picture_kind = DG_IMAGE_OWNER_DRAWN;
 
     // A black swatch.
     Archi_image() = default;

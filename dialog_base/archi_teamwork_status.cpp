@@ -58,21 +58,24 @@ const look* look_of(UInt32 state) {
     static const look reserved{3, 3, reserved_text, by_another_member_text, {7}};
     static const look no_right{4, 2, no_access_right_text, 0, {}};
     static const look offline{4, 3, not_accessible_text, offline_text, {}};
-    switch (state) {
-    case 2:
+    if (state < teamwork_not_in_use || state > teamwork_also_editable) return nullptr;
+    switch (teamwork_shown_state(state)) {
+    case teamwork_free:
         return &free;
-    case 3:
-    case 8:
+    case teamwork_editable:
+    case teamwork_also_editable:
         return &editable;
-    case 4:
+    case teamwork_reserved:
         return &reserved;
-    case 5:
+    case teamwork_no_access_right:
         return &no_right;
-    case 6:
+    case teamwork_offline:
         return &offline;
-    default:
+    case teamwork_not_in_use:
+    case teamwork_hidden:
         return nullptr;
     }
+    return nullptr;
 }
 
 } // namespace
@@ -121,16 +124,17 @@ bool Archi_teamwork_status::set_state(UInt32 shown, std::string user_name) {
     const bool changed = shown != state;
     state = shown;
     if (changed) redraw(shown, user_name);
-    return !(shown == 2 || shown == 4 || shown == 5 || shown == 6);
+    return !(shown == teamwork_free || shown == teamwork_reserved || shown == teamwork_no_access_right ||
+             shown == teamwork_offline);
 }
 
 void Archi_teamwork_status::redraw(UInt32 shown, const std::string& user_name) {
-    if (shown == 1) {
+    if (shown == teamwork_not_in_use) {
         for (int item = 1; item <= 10; ++item)
             hide(item);
         return;
     }
-    if (shown == 7) {
+    if (shown == teamwork_hidden) {
         for (int item : {1, 2, 3, 5, 6, 7, 8, 9, 10})
             hide(item);
         return;
@@ -144,7 +148,7 @@ void Archi_teamwork_status::redraw(UInt32 shown, const std::string& user_name) {
     if (has(1)) DGSetItemImageId(Int16(dialog_id), Int16(items[0]), Int16(icons[l->icon - 1]));
     set_text(l->line_item, l->line_text);
     if (l->second_text != 0 && has(6)) {
-        if (shown == 4 && !user_name.empty()) {
+        if (shown == teamwork_reserved && !user_name.empty()) {
             DGShowItem(Int16(dialog_id), Int16(items[5]));
             DGSetItemText(Int16(dialog_id), Int16(items[5]),
                           with_name(load_text(text_list, by_member_text), user_name).c_str());
@@ -179,13 +183,13 @@ void Archi_teamwork_status::move_grow(Int16 h, Int16 v) {
 
 bool Archi_teamwork_status::update(UInt32 reservation, GS::Array<GS::UniString> names) {
     if (dialog_id == 0) return true;
-    UInt32 shown = 2;
+    UInt32 shown = teamwork_free;
     // A project without teamwork has no online state to lose: never shown as offline.
     if (!the_application.teamwork_available())
-        shown = 1;
+        shown = teamwork_not_in_use;
     else if (!the_application.teamwork_online())
-        shown = 6;
-    if (shown == 2 && reservation <= 4) shown = reservation + 1;
+        shown = teamwork_offline;
+    if (shown == teamwork_free && reservation <= 4) shown = reservation + 1;
     const std::string user_name = names.IsEmpty() ? std::string() : narrow_from_wide(names[0].units());
     return set_state(shown, user_name);
 }
@@ -193,7 +197,7 @@ bool Archi_teamwork_status::update(UInt32 reservation, GS::Array<GS::UniString> 
 void Archi_teamwork_status::hide_status() {
     for (int item : {1, 2, 3, 5, 6, 7, 8, 9, 10})
         hide(item);
-    state = 7;
+    state = teamwork_hidden;
 }
 
 } // namespace Archi_frame

@@ -21,6 +21,18 @@
 
 namespace Archi_frame {
 
+// The states of the area, as listed above.
+enum teamwork_shown_state : UInt32 {
+    teamwork_not_in_use = 1,
+    teamwork_free = 2,
+    teamwork_editable = 3,
+    teamwork_reserved = 4,
+    teamwork_no_access_right = 5,
+    teamwork_offline = 6,
+    teamwork_hidden = 7,
+    teamwork_also_editable = 8,
+};
+
 class Archi_teamwork_status {
 public:
     Archi_teamwork_status(UInt16 dialog_id, UInt16 item1, UInt16 item2, UInt16 item3, UInt16 item4,

@@ -4,6 +4,9 @@
 // so that callers can join them to other texts directly; nothing reads them while the module loads.
 #pragma once
 
+#include "platform/acapi/attribute_types.h"
+#include "platform/acapi/element_types.h"
+
 #include <array>
 #include <cstdint>
 #include <numbers>
@@ -65,36 +68,36 @@ struct element_type_name {
 
 // Not sorted by code (30 stands before 29, 20 after both); lookups walk it in this order.
 inline constexpr std::array<element_type_name, 31> element_type_names = {{
-    {1, "Wall"},
-    {2, "Column"},
-    {4, "Window"},
-    {5, "Door"},
-    {6, "Object"},
-    {7, "Lamp"},
-    {8, "Slab"},
-    {9, "Roof"},
-    {10, "Mesh"},
-    {11, "Dimension"},
-    {12, "RadialDimension"},
-    {13, "LevelDimension"},
-    {14, "AngleDimension"},
-    {15, "Text"},
-    {16, "Label"},
-    {17, "Zone"},
-    {18, "Hatch"},
-    {19, "Line"},
-    {21, "Arc"},
-    {22, "Circle"},
-    {23, "Spline"},
-    {24, "Hotspot"},
-    {25, "CutPlane"},
-    {26, "Camera"},
-    {28, "Group"},
-    {30, "PlacedDrawing"},
-    {29, "Section"},
-    {20, "PolyLine"},
-    {32, "Detail"},
-    {35, "Worksheet"},
+    {api_wall_element, "Wall"},
+    {api_column_element, "Column"},
+    {api_window_element, "Window"},
+    {api_door_element, "Door"},
+    {api_object_element, "Object"},
+    {api_lamp_element, "Lamp"},
+    {api_slab_element, "Slab"},
+    {api_roof_element, "Roof"},
+    {api_mesh_element, "Mesh"},
+    {api_dimension_element, "Dimension"},
+    {api_radial_dimension_element, "RadialDimension"},
+    {api_level_dimension_element, "LevelDimension"},
+    {api_angle_dimension_element, "AngleDimension"},
+    {api_text_element, "Text"},
+    {api_label_element, "Label"},
+    {api_zone_element, "Zone"},
+    {api_hatch_element, "Hatch"},
+    {api_line_element, "Line"},
+    {api_arc_element, "Arc"},
+    {api_circle_element, "Circle"},
+    {api_spline_element, "Spline"},
+    {api_hotspot_element, "Hotspot"},
+    {api_cut_plane_element, "CutPlane"},
+    {api_camera_element, "Camera"},
+    {api_group_element, "Group"},
+    {api_placed_drawing_element, "PlacedDrawing"},
+    {api_section_element, "Section"},
+    {api_polyline_element, "PolyLine"},
+    {api_detail_element, "Detail"},
+    {api_worksheet_element, "Worksheet"},
     {0, ""},
 }};
 
@@ -104,16 +107,16 @@ struct attribute_type_name {
 };
 
 inline constexpr std::array<attribute_type_name, 11> attribute_type_names = {{
-    {1, "Pen"},
-    {2, "Layer"},
-    {3, "LineType"},
-    {4, "FillType"},
-    {5, "Composite"},
-    {6, "Material"},
-    {7, "City"},
-    {8, "LayerCombo"},
-    {9, "Zone"},
-    {10, "Font"},
+    {api_pen_attribute, "Pen"},
+    {api_layer_attribute, "Layer"},
+    {api_line_type_attribute, "LineType"},
+    {api_fill_type_attribute, "FillType"},
+    {api_composite_attribute, "Composite"},
+    {api_material_attribute, "Material"},
+    {api_city_attribute, "City"},
+    {api_layer_comb_attribute, "LayerCombo"},
+    {api_zone_cat_attribute, "Zone"},
+    {api_font_attribute, "Font"},
     {0, ""},
 }};
 

@@ -6,6 +6,7 @@
 #include "database/archi_environment.h"
 #include "framework/text.h"
 #include "platform/acapi/records/navigator_records.h"
+#include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_memory.h"
 #include "register/folioset.h"
@@ -34,7 +35,9 @@ bool layout_item_of(const API_DatabaseUnId& id, API_NavigatorItem& found) {
     wanted.item_type = API_LayoutItem;
     set_database_unid(wanted.database, id);
     GSHandle items = nullptr;
-    if (host_environment_request(four_char_code("SNVI"), &wanted, &items, nullptr) != NoError) return false;
+    if (host_environment_request(api_environment::search_navigator_items, &wanted, &items, nullptr) !=
+        NoError)
+        return false;
     const bool any = BMGetHandleSize(items) >= GSSize(sizeof found);
     if (any) std::memcpy(&found, *items, sizeof found);
     BMKillHandle(&items);
@@ -110,7 +113,7 @@ bool book_knows(const std::string& guid_text) {
     API_Guid host_guid = to_api_guid(guid);
     API_NavigatorItem item;
     std::memset(&item, 0, sizeof item);
-    return host_environment_request(four_char_code("GNIT"), &host_guid, &item, nullptr) == NoError;
+    return host_environment_request(api_environment::navigator_item, &host_guid, &item, nullptr) == NoError;
 }
 
 } // namespace
@@ -119,7 +122,8 @@ bool read_layout_database(const API_DatabaseUnId& id, layout_database& out) {
     API_DatabaseInfo info;
     std::memset(&info, 0, sizeof info);
     set_database_unid(info, id);
-    if (host_database_request(four_char_code("GDBI"), &info, nullptr, nullptr) != NoError) return false;
+    if (host_database_request(api_database::get_database_info, &info, nullptr, nullptr) != NoError)
+        return false;
     out = layout_database{};
     out.id = database_unid(info);
     out.name = Archi_frame::to_lower(record_wide_text(info.name));

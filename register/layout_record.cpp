@@ -3,6 +3,7 @@
 #include "host_calls/host_calls.h"
 #include "framework/text.h"
 #include "platform/acapi/records/navigator_records.h"
+#include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_guid.h"
 #include "register/folioset.h"
 #include "register/module_data_stream.h"
@@ -44,13 +45,13 @@ bool navigator_item_of(const std::string& guid_text, API_NavigatorItem& item) {
     if (guid.ConvertFromString(guid_text.c_str()) != NoError) return false;
     API_Guid host_guid = to_api_guid(guid);
     std::memset(&item, 0, sizeof item);
-    return host_environment_request(four_char_code("GNIT"), &host_guid, &item, nullptr) == NoError;
+    return host_environment_request(api_environment::navigator_item, &host_guid, &item, nullptr) == NoError;
 }
 
 bool database_info_of(const API_DatabaseUnId& id, API_DatabaseInfo& info) {
     std::memset(&info, 0, sizeof info);
     set_database_unid(info, id);
-    return host_database_request(four_char_code("GDBI"), &info, nullptr, nullptr) == NoError;
+    return host_database_request(api_database::get_database_info, &info, nullptr, nullptr) == NoError;
 }
 
 // The subsets around the item, innermost last; each after a backslash with the whole path.
@@ -58,7 +59,8 @@ std::string enclosing_subsets(const API_Guid& item, bool whole_path) {
     API_NavigatorItem parent;
     std::memset(&parent, 0, sizeof parent);
     API_Guid guid = item;
-    if (host_environment_request(four_char_code("GNPI"), &guid, &parent, nullptr) != NoError) return {};
+    if (host_environment_request(api_environment::navigator_parent_item, &guid, &parent, nullptr) != NoError)
+        return {};
     if (parent.item_type != API_SubsetItem) return {};
     if (!whole_path) return record_text(parent.name);
     return enclosing_subsets(parent.guid, true) + "\\" + record_text(parent.name);
@@ -196,7 +198,7 @@ std::string layout_record::paper_size_name() const {
     API_LayoutInfo info;
     std::memset(&info, 0, sizeof info);
     API_DatabaseUnId id = database_unid_of(database_id());
-    if (host_environment_request(four_char_code("GLAY"), &info, &id, nullptr) != NoError) return {};
+    if (host_environment_request(api_environment::layout_info, &info, &id, nullptr) != NoError) return {};
     return ::paper_size_name(info.paper_width, info.paper_height);
 }
 

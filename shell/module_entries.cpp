@@ -9,18 +9,16 @@
 #include "database/archi_environment.h"
 #include "dialog_base/archi_exception_dlg.h"
 #include "platform/acapi/callbacks.h"
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/notification_codes.h"
+#include "platform/acapi/records/navigator_records.h"
 
 #include <cstring>
 
 namespace Archi_frame {
 namespace {
 
-constexpr UInt32 project_event_mask = 0x4D80EF;
-constexpr UInt32 view_event_mask = 0x33;
-constexpr Int32 layout_book_map = 4;
 constexpr Int32 cloud_panel_refcon = 2;
-constexpr Int32 object_type = 6;
-constexpr Int32 placed_drawing_type = 30;
 
 UInt16 localised(UInt16 id) { return UInt16(id + language_offset); }
 
@@ -99,8 +97,8 @@ GSErrCode register_addon_interface() {
     host_register_menu(Int16(localised(32402)), 0, 12, 0);
     host_register_addon_command(four_char_code("BAKR"), 1);
     host_register_addon_command(four_char_code("CLUD"), 1);
-    host_register_settings_panel(cloud_panel_refcon, object_type, four_char_code("QTCL"), Int16(localised(32412)),
-                                 32421, 1); // the icon is the same in every language
+    host_register_settings_panel(cloud_panel_refcon, api_object_element, four_char_code("QTCL"),
+                                 Int16(localised(32412)), 32421, 1); // the icon is the same in every language
     return host_register_tool(four_char_code("QTCL"), 32451, 0, Int16(localised(32411)), 32449, 32450, 1, 1371, 32436);
 }
 
@@ -114,12 +112,13 @@ GSErrCode initialize_addon() {
     host_install_menu_handler(Int16(localised(32402)), callback(&menu_command_callback));
     for (task_kind kind : registration_order()) the_application.add_task(make_task(kind), false);
     host_install_module_data_merge_handler(callback(&module_data_merge_callback));
-    host_install_project_event_handler(project_event_mask, callback(&project_event_callback));
-    install_new_element_handler(placed_drawing_type, 0);
-    install_new_element_handler(object_type, 0);
+    host_install_project_event_handler(api_project_event::installed_mask, callback(&project_event_callback));
+    install_new_element_handler(api_placed_drawing_element, 0);
+    install_new_element_handler(api_object_element, 0);
     host_install_element_notification_handler(callback(&element_event_callback));
-    install_new_element_handler(object_type, four_char_code("QTCL"));
-    host_install_view_event_handler(view_event_mask, layout_book_map, callback(&view_event_callback));
+    install_new_element_handler(api_object_element, four_char_code("QTCL"));
+    host_install_view_event_handler(api_view_event::installed_mask, API_LayoutBookMap,
+                                    callback(&view_event_callback));
     host_install_addon_command_handler(four_char_code("CLUD"), 1, callback(&addon_command_callback));
     GSErrCode result = host_install_module_data_save_old_format_handler(callback(&save_old_format_callback));
     // The revision-cloud tool's panel object is made by the cloud subsystem; until then the host is

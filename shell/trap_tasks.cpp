@@ -6,18 +6,10 @@
 #include "dialog_base/notify.h"
 #include "register/folioset.h"
 #include "register/preference_data.h"
+#include "platform/acapi/notification_codes.h"
 
 namespace Archi_frame {
 namespace {
-
-constexpr Int32 new_project = 0x1;
-constexpr Int32 new_and_reset = 0x2;
-constexpr Int32 project_open = 0x4;
-constexpr Int32 pre_save = 0x8;
-constexpr Int32 project_close = 0x20;
-constexpr Int32 save_done = 0x80;
-constexpr Int32 teamwork_send = 0x8000;
-constexpr Int32 teamwork_receive = 0x10000;
 
 constexpr Int16 transmittal_item = 4;
 constexpr Int16 annotate_item = 10;
@@ -34,10 +26,12 @@ void enable_register_items() {
 } // namespace
 
 bool trap_open_event::on_project_event(project_event& event) {
-    const Int32 code = Int32(event.notification);
-    if (code != new_project && code != new_and_reset && code != project_open) return false;
+    const UInt32 code = event.notification;
+    if (code != api_project_event::new_project && code != api_project_event::new_and_reset &&
+        code != api_project_event::open)
+        return false;
     enable_register_items();
-    if (code == project_open) {
+    if (code == api_project_event::open) {
         if (the_application.is_teamwork_project())
             installed_project_events().open_teamwork_project();
         else
@@ -48,23 +42,24 @@ bool trap_open_event::on_project_event(project_event& event) {
 }
 
 bool trap_save_event::on_project_event(project_event& event) {
-    const Int32 code = Int32(event.notification);
-    if (code == pre_save || code == save_done) installed_project_events().save_and_report();
+    const UInt32 code = event.notification;
+    if (code == api_project_event::pre_save || code == api_project_event::save_done)
+        installed_project_events().save_and_report();
     return false;
 }
 
 bool trap_close_event::on_project_event(project_event& event) {
-    if (Int32(event.notification) == project_close) folioset::instance()->close_project();
+    if (event.notification == api_project_event::close) folioset::instance()->close_project();
     return false;
 }
 
 bool trap_send_event::on_project_event(project_event& event) {
-    if (Int32(event.notification) == teamwork_send) folioset::instance()->mark_sent();
+    if (event.notification == api_project_event::teamwork_send) folioset::instance()->mark_sent();
     return false;
 }
 
 bool trap_receive_event::on_project_event(project_event& event) {
-    if (Int32(event.notification) != teamwork_receive) return false;
+    if (event.notification != api_project_event::teamwork_receive) return false;
     std::string reason;
     const bool loaded = installed_project_events().load(reason);
     if (!loaded) Archi_error("Error").show(reason);

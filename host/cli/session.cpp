@@ -8,6 +8,7 @@
 #include "host/loader/registrations.h"
 #include "host/operations/function_table.h"
 #include "host/project/project_file.h"
+#include "platform/acapi/notification_codes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +21,14 @@
 namespace host {
 namespace {
 
-const std::map<std::string, UInt32> project_events = {
-    {"new", 0x1}, {"open", 0x4}, {"save", 0x8}, {"close", 0x20}, {"send", 0x8000}, {"receive", 0x10000},
-};
+// Project events by their script names; events without one go by number.
+const std::map<std::string, UInt32> project_events = [] {
+    std::map<std::string, UInt32> events;
+#define PROJECT_EVENT(code, name, script_name, installed)                                                    \
+    if (*script_name != '\0') events[script_name] = code;
+#include "platform/acapi/notification_codes.def"
+    return events;
+}();
 
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
@@ -104,7 +110,7 @@ private:
         if (start_module(options_.module_path, false, running_) != start_result::started)
             return report("the module could not be started");
         std::printf("loaded %s\n", running_.name.c_str());
-        post_project_event(0x4, 0); // the project is open
+        post_project_event(api_project_event::open, 0);
         return true;
     }
 

@@ -232,7 +232,8 @@ GSErrCode change_story(void* record, void*, void*) {
     const auto& command = *static_cast<const API_StoryCommand*>(record);
     story_model* story = project().find_story(command.index);
     if (story == nullptr) return APIERR_GENERAL;
-    switch (command.action) {
+    if (command.action < api_story_activate || command.action > api_story_set_level) return APIERR_GENERAL;
+    switch (api_story_action(command.action)) {
     case api_story_activate:
         project().active_story = story->index;
         break;
@@ -262,8 +263,6 @@ GSErrCode change_story(void* record, void*, void*) {
     case api_story_set_level:
         story->level = command.value;
         break;
-    default:
-        return APIERR_GENERAL;
     }
     sort_stories();
     return NoError;

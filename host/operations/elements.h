@@ -29,6 +29,9 @@ void take_memo(const API_ElementMemo& memo, element_model& element, UInt32 part_
 // The host's selection kind of an element type, and back; 0 for a kind or type it does not know.
 UInt32 selection_kind_of(UInt32 type_code);
 UInt32 element_type_of_kind(UInt32 kind);
+// 'NTOE': the element type (p2, Int32) of the selection kind p1 (UInt32); APIERR_GENERAL, with type 0,
+// for a kind the host does not know.
+GSErrCode kind_to_element_type(void* kind, void* type, void*);
 
 // The tool commands 'LOCK' and 'ULCK' on a handle of `count` element headers. APIERR_BADID (nothing
 // changed) when a header names no element.

@@ -10,9 +10,6 @@
 
 namespace host {
 
-// 'CANC' answers this while the user has cancelled.
-constexpr GSErrCode APIERR_CANCEL = GSErrCode(0x81060003);
-
 struct progress_window_model {
     bool open = false;
     std::string title;

@@ -3,10 +3,9 @@
 #include "host/operations/project.h"
 
 #include "host/host_state.h"
-#include "host/operations/databases.h"
 #include "host/operations/elements.h"
 #include "host/operations/function_table.h"
-#include "host/operations/navigator.h"
+#include "platform/acapi/element_commands.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_memory.h"
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 namespace host {
 namespace {
@@ -115,63 +113,7 @@ GSErrCode print(void* record, void*, void*) {
     return NoError;
 }
 
-namespace {
-
-const selector_entry environment_selectors[] = {
-    {four_char_code("PROJ"), project_info},
-    {four_char_code("SHAR"), sharing_info},
-    {four_char_code("ISSG"), suspend_groups_state},
-    {four_char_code("GLIB"), library_info},
-    {four_char_code("GDOP"), get_view_options},
-    {four_char_code("CDOP"), change_view_options},
-    {four_char_code("GSTO"), get_stories},
-    {four_char_code("CSTO"), change_story},
-    {four_char_code("GNIT"), navigator_item},
-    {four_char_code("GNPI"), navigator_parent_item},
-    {four_char_code("SNVI"), search_navigator_items},
-    {four_char_code("GLAY"), layout_info},
-};
-
-const selector_entry database_selectors[] = {
-    {four_char_code("GDAT"), get_current_database},
-    {four_char_code("GWIN"), get_front_window},
-    {four_char_code("STVS"), stvs},
-    {four_char_code("CDAT"), change_database},
-    {four_char_code("GDBI"), get_database_info},
-    {four_char_code("NDAT"), new_database},
-    {four_char_code("GLDI"), get_layout_databases},
-    {four_char_code("GMDI"), get_master_databases},
-    {four_char_code("GSCL"), get_drawing_scale},
-    {four_char_code("CDRS"), change_drawing_scale},
-    {four_char_code("RBDB"), rebuild_database},
-    {four_char_code("GZOM"), get_zoom},
-    {four_char_code("SZOM"), set_zoom},
-};
-
-const selector_entry automation_selectors[] = {
-    {four_char_code("PRNT"), print},
-    {four_char_code("CHWD"), change_window},
-    {four_char_code("RBLD"), rebuild_window},
-    {four_char_code("DOOM"), doom},
-};
-
-} // namespace
 } // namespace host
-
-GSErrCode host_op_environment_request(API_AddonToken, UInt32 selector, void* p1, void* p2, void* p3) {
-    return host::dispatch_request(std::begin(host::environment_selectors), std::end(host::environment_selectors),
-                                  selector, p1, p2, p3);
-}
-
-GSErrCode host_op_database_request(API_AddonToken, UInt32 selector, void* p1, void* p2, void* p3) {
-    return host::dispatch_request(std::begin(host::database_selectors), std::end(host::database_selectors), selector,
-                                  p1, p2, p3);
-}
-
-GSErrCode host_op_automation_request(API_AddonToken, UInt32 selector, void* p1, void* p2, void* p3) {
-    return host::dispatch_request(std::begin(host::automation_selectors), std::end(host::automation_selectors),
-                                  selector, p1, p2, p3);
-}
 
 GSErrCode host_op_teamwork_available(API_AddonToken, bool* available) {
     if (available == nullptr) return APIERR_GENERAL;
@@ -218,9 +160,9 @@ GSErrCode host_op_teamwork_release_right(API_AddonToken, const void* component_g
 }
 
 GSErrCode host_op_element_tool(API_AddonToken, const void* guids, Int32 count, UInt32 command, void*) {
-    if (command == four_char_code("LOCK") || command == four_char_code("ULCK"))
-        return host::lock_elements(guids, count, command == four_char_code("LOCK"));
-    if (command == four_char_code("SUSP") && count == 0) {
+    if (command == api_element_tool::lock || command == api_element_tool::unlock)
+        return host::lock_elements(guids, count, command == api_element_tool::lock);
+    if (command == api_element_tool::suspend_groups && count == 0) {
         host::project().groups_suspended = !host::project().groups_suspended;
         return NoError;
     }

@@ -12,25 +12,23 @@
 namespace host {
 namespace {
 
-// Selection kinds of the element types 1 to 26; the other types (the beam, 3, and those from 27 on) have
-// kinds of their own, 100 above their type code.
-constexpr UInt32 kinds_of_types[] = {0,  1,  5,  0,  9,  11, 13, 14, 15, 17, 20, 26, 27, 28,
-                                     30, 31, 32, 35, 38, 40, 42, 44, 46, 48, 49, 51, 52};
+// Types whose kind the element types' table leaves open (the beam, and those from 27 on) have kinds
+// of their own, 100 above their type code.
 constexpr UInt32 late_kind_base = 100;
 
 } // namespace
 
 UInt32 selection_kind_of(UInt32 type_code) {
     if (!is_element_type(type_code)) return 0;
-    if (type_code < std::size(kinds_of_types) && kinds_of_types[type_code] != 0)
-        return kinds_of_types[type_code];
+    if (const UInt32 kind = api_selection_kind_of(type_code); kind != 0) return kind;
     return late_kind_base + type_code;
 }
 
 UInt32 element_type_of_kind(UInt32 kind) {
     if (kind == 0) return 0;
-    for (UInt32 type = 1; type < std::size(kinds_of_types); ++type)
-        if (kinds_of_types[type] == kind) return type;
+#define ELEMENT_TYPE(code, name, text, selection_kind)                                                       \
+    if (kind == selection_kind) return code;
+#include "platform/acapi/element_types.def"
     if (kind > late_kind_base && selection_kind_of(kind - late_kind_base) == kind)
         return kind - late_kind_base;
     return 0;

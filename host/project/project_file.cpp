@@ -1,5 +1,6 @@
 #include "host/project/project_file.h"
 
+#include "platform/acapi/attribute_types.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/ch.h"
 #include "platform/io/io_posix.h"
@@ -39,38 +40,8 @@ struct kind_name {
 };
 
 constexpr kind_name element_kinds[] = {
-    {1, "wall"},
-    {2, "column"},
-    {3, "beam"},
-    {4, "window"},
-    {5, "door"},
-    {6, "object"},
-    {7, "lamp"},
-    {8, "slab"},
-    {9, "roof"},
-    {10, "mesh"},
-    {11, "dimension"},
-    {12, "radial dimension"},
-    {13, "level dimension"},
-    {14, "angle dimension"},
-    {15, "text"},
-    {16, "label"},
-    {17, "zone"},
-    {18, "hatch"},
-    {19, "line"},
-    {20, "polyline"},
-    {21, "arc"},
-    {22, "circle"},
-    {23, "spline"},
-    {24, "hotspot"},
-    {25, "cut plane"},
-    {26, "camera"},
-    {28, "group"},
-    {29, "section segment"},
-    {30, "placed drawing"},
-    {32, "detail"},
-    {33, "elevation"},
-    {35, "worksheet"},
+#define ELEMENT_TYPE(code, name, text, selection_kind) {code, text},
+#include "platform/acapi/element_types.def"
 };
 
 constexpr kind_name database_kinds[] = {
@@ -356,7 +327,7 @@ database_model read_database(const json& value, const std::string& where) {
     return database;
 }
 
-constexpr UInt32 layer_combination_type = 8;
+constexpr UInt32 layer_combination_type = api_layer_comb_attribute;
 
 // A layer combination's "layer_states": [{"layer": index, "flags": bits}, ...]; other kinds have none.
 void read_layer_states(const json& value, UInt32 type, Int16 index, project_model& project,
@@ -376,7 +347,7 @@ void read_layer_states(const json& value, UInt32 type, Int16 index, project_mode
     }
 }
 
-constexpr UInt32 composite_type = 5;
+constexpr UInt32 composite_type = api_composite_attribute;
 
 // A composite's "fills", outside first: [{"thickness": t, "flags": bits}, ...]; other kinds have none.
 void read_composite_fills(const json& value, UInt32 type, Int16 index, project_model& project,
@@ -471,7 +442,8 @@ void read_into(const json& root, project_model& project) {
         for (std::size_t i = 0; i < attributes.size(); ++i) {
             const std::string aw = "attribute " + std::to_string(i + 1);
             require_object(attributes[i], aw);
-            const UInt32 type = UInt32(get_int(attributes[i], "type", 2, 1, 14, aw));
+            const UInt32 type =
+                UInt32(get_int(attributes[i], "type", 2, 1, Int32(api_last_attribute_type), aw));
             attribute_model attribute;
             if (field(attributes[i], "index") == nullptr) fail(aw, "an attribute needs an \"index\"");
             attribute.index = Int16(get_int(attributes[i], "index", 1, 1, INT16_MAX, aw));

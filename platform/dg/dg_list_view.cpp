@@ -9,10 +9,6 @@ using DG::detail::index_of;
 
 namespace {
 
-// The image kinds of an entry whose picture is an icon id, an index and owner drawn.
-constexpr Int16 index_kind = 5;
-constexpr Int16 owner_drawn_kind = 6;
-
 item_state* view(Int16 dialog_id, Int16 item) {
     return dg().item(dialog_id, item, DG_ITM_LISTVIEW);
 }
@@ -189,7 +185,7 @@ bool DGListViewSetItemImageIndex(Int16 dialog_id, Int16 item, Int16 index, Int16
     list_view_entry* e = entry(dialog_id, item, index);
     if (e == nullptr) return false;
     clear_picture(*e);
-    e->image_kind = index_kind;
+    e->image_kind = DG_IMAGE_INDEX;
     e->image_index = image_index;
     return true;
 }
@@ -198,7 +194,7 @@ bool DGListViewSetItemOwnerDrawFlag(Int16 dialog_id, Int16 item, Int16 index) {
     list_view_entry* e = entry(dialog_id, item, index);
     if (e == nullptr) return false;
     clear_picture(*e);
-    e->image_kind = owner_drawn_kind;
+    e->image_kind = DG_IMAGE_OWNER_DRAWN;
     e->owner_drawn = true;
     return true;
 }

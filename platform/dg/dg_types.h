@@ -27,18 +27,19 @@ static_assert(sizeof(DGUserData) == 8 && sizeof(DGImageValue) == 8,
 using DGDialCallBack = Int16 (*)(Int16 message, Int16 dialog_id, Int16 item, DGUserData user_data,
                                  DGMessageData message_data);
 
-// Messages the dialog manager sends.
-constexpr Int16 DG_MSG_IDLE = 0;  // periodic, only while enabled with DGEnableMessage (item 0, message 0)
-constexpr Int16 DG_MSG_INIT = 1;  // the dialog is open; item 0
-constexpr Int16 DG_MSG_CLOSE = 3; // the dialog ends; item = the item that ended it
-constexpr Int16 DG_MSG_CLICK = 4; // a button or user item; a non-zero answer ends the dialog with it
-constexpr Int16 DG_MSG_DOUBLECLICK = 5; // a list, list view or tree
-constexpr Int16 DG_MSG_CHANGE = 6;      // an edit, check box, radio, pop-up, tab control, selection
-constexpr Int16 DG_MSG_FOCUS = 9;       // data 1 when the item gains the focus, 0 when it loses it
-constexpr Int16 DG_MSG_FILTERCHAR = 10; // data = the typed character; a non-zero answer refuses it
-constexpr Int16 DG_MSG_GROW = 12;       // data = width change (low 16 bits), height change (next 16 bits)
-constexpr Int16 DG_MSG_UPDATE = 16;     // a user item is to be painted; data = DGUserUpdateData*
-constexpr Int16 DG_MSG_HELP = 21;       // data = DGHelpData*, which the handler fills
+// Messages the dialog manager sends, from dg_messages.def.
+enum DGMessage : Int16 {
+#define DG_MESSAGE(code, name) DG_MSG_##name = code,
+#include "platform/dg/dg_messages.def"
+};
+
+// Whether `code` is one of the messages above.
+constexpr bool DGIsMessage(Int16 code) {
+#define DG_MESSAGE(row_code, name)                                                                           \
+    if (code == row_code) return true;
+#include "platform/dg/dg_messages.def"
+    return false;
+}
 
 // The item of a close box click; the default answer to it is DG_CANCEL.
 constexpr Int16 DG_CLOSEBOX = -1; // 65535 as an unsigned item number
@@ -94,6 +95,20 @@ constexpr Int16 DG_TVG_CHILD = 4;  // the first child
 // Tree icon kinds.
 constexpr Int16 DG_TVIT_NORMAL = 0;
 constexpr Int16 DG_TVIT_STATE = 1;
+
+// Kinds of a list view entry's picture: a picture value (-1 to 2; 2 bitmap pixels), an icon id (3, 4),
+// an index into the list's picture strip, or painted by the dialog. Kinds known only by their number
+// are named by it.
+enum DGImageKind : Int16 {
+    DG_IMAGE_VALUE_MINUS_1 = -1,
+    DG_IMAGE_VALUE_0 = 0,
+    DG_IMAGE_VALUE_1 = 1,
+    DG_IMAGE_BITMAP = 2,
+    DG_IMAGE_ICON = 3,
+    DG_IMAGE_ICON_4 = 4,
+    DG_IMAGE_INDEX = 5,
+    DG_IMAGE_OWNER_DRAWN = 6,
+};
 
 // A rectangle in screen or dialog coordinates; right and bottom lie just outside.
 struct DGRect {

@@ -2,6 +2,7 @@
 // type's own part.
 #pragma once
 
+#include "platform/acapi/attribute_types.h"
 #include "platform/acapi/records/api_guid.h"
 #include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_types.h"
@@ -10,7 +11,7 @@
 #include <type_traits>
 
 struct API_AttributeHeader {
-    UInt32 type_code;   // +0: 1 pen, 2 layer, 3 line type ... 14
+    UInt32 type_code;   // +0: an api_attribute_type, up to api_last_attribute_type
     Int16 index;        // +4: from 1; 0 for a new attribute or a search by name
     Int16 flags;        // +6
     char name[256];     // +8: zero-terminated, host code page
@@ -35,7 +36,6 @@ static_assert(offsetof(API_Attribute, header) == 0);
 static_assert(offsetof(API_Attribute, type_part) == 296);
 static_assert(sizeof(API_Attribute) == 968);
 
-constexpr UInt32 api_layer_attribute = 2;
 // Layer flags.
 constexpr Int16 api_layer_hidden = 0x0001;
 constexpr Int16 api_layer_locked = 0x0002;
@@ -64,8 +64,6 @@ static_assert(offsetof(API_LayerCombRecord, layer_count) == 296);
 static_assert(offsetof(API_LayerCombRecord, reserved) == 298);
 static_assert(sizeof(API_LayerCombRecord) == 304);
 
-constexpr UInt32 api_layer_comb_attribute = 8;
-
 // One layer's state inside a layer combination, as the memo's layer-state handle holds them.
 struct API_LayerStateEntry {
     UInt16 layer_index; // +0
@@ -79,15 +77,7 @@ static_assert(offsetof(API_LayerStateEntry, reserved) == 4);
 static_assert(sizeof(API_LayerStateEntry) == 8);
 
 // The own parts of the other attribute kinds: each the first bytes of the 968-byte record, header
-// included. The fill type (4) uses the whole record.
-constexpr UInt32 api_pen_attribute = 1;
-constexpr UInt32 api_line_type_attribute = 3;
-constexpr UInt32 api_fill_type_attribute = 4;
-constexpr UInt32 api_composite_attribute = 5;
-constexpr UInt32 api_material_attribute = 6;
-constexpr UInt32 api_city_attribute = 7;
-constexpr UInt32 api_zone_cat_attribute = 9;
-constexpr UInt32 api_font_attribute = 10;
+// included. The fill type uses the whole record.
 
 struct API_PenRecord {
     API_AttributeHeader header;

@@ -3,6 +3,7 @@
 // 160-byte edit command and the GUID lists of teamwork reservation.
 #pragma once
 
+#include "platform/acapi/element_types.h"
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/coordinates.h"
 #include "platform/gsroot/gs_array.h"
@@ -13,12 +14,8 @@
 #include <functional>
 #include <type_traits>
 
-// Element type codes run from 1 to 42; codes without a host element kind are never stored.
-constexpr UInt32 api_first_element_type = 1;
-constexpr UInt32 api_last_element_type = 42;
-
 struct API_Elem_Head {
-    UInt32 type_code;    // +0
+    UInt32 type_code;    // +0: an api_element_type
     UInt32 variation;    // +4
     Int32 index;         // +8: 0 for an element that is not stored
     UInt8 padding0[4];   // +12
@@ -161,7 +158,7 @@ constexpr GSErrCode APIERR_NOTMINE = GSErrCode(0x810600AC);
 
 // The edit command of the host's element edit: what to do with the listed elements.
 struct API_EditPars {
-    UInt32 kind;         // +0: 'DRAG', 'ROTZ', 'MIRR', 'ELEV', 'STRE', 'PDST', 'PHST', 'RSIZ', 'VSTR'
+    UInt32 kind;         // +0: an api_edit_operation::kind
     UInt8 with_delete;   // +4
     UInt8 padding0[3];   // +5
     API_Coord2D origin;  // +8
