@@ -65,7 +65,7 @@ extern "C" __attribute__((visibility("default"))) void velmoran_bench_seed_regis
     auto& layouts = reg.layout_list(false);
     layouts.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i) {
-        layouts.push_back(layout_record(guids[i]));
+        layouts.push_back(layout_record(&reg, guids[i]));
         layouts.back().set_index(i);
     }
     issue_record& tender = add_issue(reg, "A");

@@ -69,7 +69,7 @@ void build_register() {
         }
     }
     for (int l = 0; l < layout_count; ++l) {
-        reg.layout_list(false).push_back(layout_record(guid_text(900000 + l)));
+        reg.layout_list(false).push_back(layout_record(&reg, guid_text(900000 + l)));
         layout_record& layout = reg.layout_list(false).back();
         layout.set_index(l);
         for (int k = 0; k < links_per_layout; ++k) {

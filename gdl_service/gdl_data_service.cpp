@@ -268,14 +268,15 @@ layout_record* gdl_data_service::find_layout(Int32 number, const std::string& re
     };
 
     layout_database database;
+    folioset& reg = *folioset::instance();
     if (read_layout_database(API_DatabaseUnId{0, 0, number}, database) && matches(database))
-        return layout_of_database(database);
+        return layout_of_database(reg, database);
 
     std::vector<API_DatabaseUnId> ids;
     if (!list_layout_databases(ids)) return nullptr;
     for (const API_DatabaseUnId& id : ids) {
         if (id.number != number || !read_layout_database(id, database)) continue;
-        if (matches(database)) return layout_of_database(database);
+        if (matches(database)) return layout_of_database(reg, database);
     }
     return nullptr;
 }

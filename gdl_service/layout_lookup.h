@@ -5,11 +5,11 @@
 
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/project_info.h"
-#include "register/add_only_vector.h"
 
 #include <string>
 #include <vector>
 
+class folioset;
 class layout_record;
 
 // What the host tells of one database. The texts are lower case, for comparing without regard to
@@ -34,13 +34,4 @@ bool list_layout_databases(std::vector<API_DatabaseUnId>& ids);
 
 // The register's layout of the database's layout item, added to the register's layout list (not first
 // synchronised) when the book knows the item and the register lacks it; null when there is no item.
-layout_record* layout_of_database(const layout_database& database);
-
-// The layout of the book's item for the database with that id ('SNVI'), found or added as above; null
-// when the host finds no item.
-layout_record* find_layout_by_database(add_only_vector<layout_record>& layouts, const API_DatabaseUnId& id);
-
-// The first internal layout of the list with that GUID text; when there is none and the layout book
-// knows the GUID ('GNIT'), a new internal layout appended to the list and numbered by its position.
-// Null otherwise.
-layout_record* find_or_add_internal_layout(add_only_vector<layout_record>& layouts, const std::string& guid);
+layout_record* layout_of_database(folioset& reg, const layout_database& database);

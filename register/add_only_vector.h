@@ -1,8 +1,13 @@
 // The list type of the register: records are appended and flagged deleted rather than erased, so that an
 // index once handed out stays valid; every element access tests its index.
+//
+// A list of a register gives every record that enters it (appended, assigned or swapped in) to that
+// register; a list outside any register leaves its records' registers as they are. A copy of a list
+// belongs where the original did; assigning to a list keeps its register.
 #pragma once
 
 #include "framework/exceptions.h"
+#include "register/register_owner.h"
 
 #include <cstddef>
 #include <functional>
@@ -14,6 +19,20 @@ public:
     using value_type = T;
     using iterator = typename std::vector<T>::iterator;
     using const_iterator = typename std::vector<T>::const_iterator;
+
+    add_only_vector() = default;
+    add_only_vector(const add_only_vector&) = default;
+    add_only_vector(add_only_vector&&) = default;
+    add_only_vector& operator=(const add_only_vector& other) {
+        items = other.items;
+        bind_all();
+        return *this;
+    }
+    add_only_vector& operator=(add_only_vector&& other) noexcept {
+        items = std::move(other.items);
+        bind_all();
+        return *this;
+    }
 
     // An index outside the list raises Archi_except_badindex naming "add_only_vector<T>::operator[]".
     T& operator[](std::size_t i) {
@@ -27,10 +46,25 @@ public:
         return items[i];
     }
 
-    void push_back(const T& item) { items.push_back(item); }
-    void push_back(T&& item) { items.push_back(std::move(item)); }
+    // The register whose list this is; null outside any register.
+    folioset* owner() const { return owner_; }
+    // Gives the list and every record in it to the register; null takes them out of any.
+    void set_owner(folioset* owner) {
+        owner_ = owner;
+        for (T& item : items)
+            bind_record(item, owner_);
+    }
+
+    void push_back(const T& item) {
+        items.push_back(item);
+        bind(items.back());
+    }
+    void push_back(T&& item) {
+        items.push_back(std::move(item));
+        bind(items.back());
+    }
     template <typename... Args> T& emplace_back(Args&&... args) {
-        return items.emplace_back(std::forward<Args>(args)...);
+        return bind(items.emplace_back(std::forward<Args>(args)...));
     }
     T& back() { return items.back(); }
     const T& back() const { return items.back(); }
@@ -53,11 +87,27 @@ public:
         return std::size_t(p - items.data());
     }
 
-    // Whole-list replacement, for loading, the dialog snapshot and the teamwork merge.
-    void swap(add_only_vector& other) noexcept { items.swap(other.items); }
+    // Whole-list replacement, for loading, the dialog snapshot and the teamwork merge. Each list keeps
+    // its register and gives it the records it receives.
+    void swap(add_only_vector& other) noexcept {
+        items.swap(other.items);
+        bind_all();
+        other.bind_all();
+    }
 
-    friend bool operator==(const add_only_vector&, const add_only_vector&) = default;
+    friend bool operator==(const add_only_vector& a, const add_only_vector& b) { return a.items == b.items; }
 
 private:
+    T& bind(T& item) {
+        if (owner_ != nullptr) bind_record(item, owner_);
+        return item;
+    }
+    void bind_all() {
+        if (owner_ == nullptr) return;
+        for (T& item : items)
+            bind_record(item, owner_);
+    }
+
     std::vector<T> items;
+    folioset* owner_ = nullptr;
 };

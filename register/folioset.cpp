@@ -1,5 +1,6 @@
 #include "register/folioset.h"
 
+#include "database/layout_book.h"
 #include "framework/exceptions.h"
 #include "framework/singleton.h"
 #include "framework/text.h"
@@ -34,7 +35,32 @@ revision_record& append_copy(issue_record& issue, revision_record*& revision) {
 
 } // namespace
 
-folioset::folioset() = default;
+folioset::folioset() {
+    bind_records();
+}
+
+folioset::folioset(const folioset& other) : folioset() {
+    *this = other;
+}
+
+folioset::folioset(folioset&& other) : folioset() {
+    *this = std::move(other);
+}
+
+void folioset::bind_records() {
+    for (auto* list : {&issues_, &snapshot_issues_})
+        list->set_owner(this);
+    for (auto* list : {&layouts_, &snapshot_layouts_})
+        list->set_owner(this);
+    for (auto* list : {&packages_, &snapshot_packages_})
+        list->set_owner(this);
+    for (auto* list : {&recipients_, &snapshot_recipients_})
+        list->set_owner(this);
+}
+
+std::string register_base_code(const folioset* owner) {
+    return owner != nullptr ? owner->base_code() : default_register_base_code();
+}
 
 folioset* folioset::instance() {
     return the_register.get();
@@ -79,6 +105,26 @@ const revision_record& folioset::revisions(const issue_record& issue, Int32 j) c
 add_only_vector<layout_record>& folioset::layout_list(bool sync) {
     if (sync) services().synchronise_layout_book(*this);
     return layouts_;
+}
+
+layout_record* folioset::find_internal_layout(const std::string& guid) {
+    return layout_index_.find(layouts_, guid);
+}
+
+layout_record* folioset::find_or_add_internal_layout(const std::string& guid) {
+    if (layout_record* found = find_internal_layout(guid)) return found;
+    API_NavigatorItem item;
+    if (guid.empty() || !Archi_frame::Archi_layout_book::item(guid, item)) return nullptr;
+    layouts_.push_back(layout_record(this, guid));
+    layout_record& added = layouts_.back();
+    added.set_index(Int32(layouts_.size() - 1));
+    return &added;
+}
+
+layout_record* folioset::find_layout_by_database(const API_DatabaseUnId& id) {
+    API_NavigatorItem item;
+    if (!Archi_frame::Archi_layout_book::layout_item_of(id, item)) return nullptr;
+    return find_or_add_internal_layout(Archi_frame::guid_to_string(item.guid));
 }
 
 issue_record& folioset::check_point_phase() {
@@ -270,6 +316,7 @@ revision_record& folioset::move_revision(Int32 issue_index, revision_record& rev
 
 void folioset::adopt_layouts(const folioset& source) {
     layouts_ = source.layouts_;
+    layout_index_.forget();
     commit_all_layout_baselines(layouts_);
 }
 

@@ -1,12 +1,16 @@
-// The register: the one in-memory copy of the project's drawing issues (with their revisions and
-// releases), layouts, packages and recipients. Records refer to one another by list index; they are
-// appended and flagged deleted rather than erased, so an index once handed out stays valid.
+// The register: an in-memory copy of the project's drawing issues (with their revisions and releases),
+// layouts, packages and recipients. Records refer to one another by list index; they are appended and
+// flagged deleted rather than erased, so an index once handed out stays valid. Every record in the
+// register's lists belongs to it and reaches the other records through it, so registers can live side
+// by side (a merge's copies, the dialog snapshot); the module's own register is `instance()`.
 #pragma once
 
+#include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_types.h"
 #include "register/add_only_vector.h"
 #include "register/conflict_message.h"
 #include "register/issue_record.h"
+#include "register/layout_index.h"
 #include "register/layout_name_format.h"
 #include "register/layout_record.h"
 #include "register/package_record.h"
@@ -18,13 +22,26 @@
 
 class register_services;
 
+// A new register's base code, also where numbering falls back to when nothing names a code.
+inline const std::string& default_register_base_code() {
+    static const std::string code = "A";
+    return code;
+}
+
 class folioset {
 public:
     // Base code "A", name format {1, 1, 1}, nothing else.
     folioset();
+    // A copy holds copies of the other's records, which belong to the copy; assigning keeps each
+    // register's records in it.
+    folioset(const folioset& other);
+    folioset(folioset&& other);
+    folioset& operator=(const folioset&) = default;
+    folioset& operator=(folioset&&) = default;
 
-    // The one register, made on first use. Out of memory raises GS::OutOfMemoryException; a failed
-    // construction raises Archi_exception "Error instantiating folioset.".
+    // The module's register, made on first use, for callers outside the register. Out of memory raises
+    // GS::OutOfMemoryException; a failed construction raises Archi_exception "Error instantiating
+    // folioset.".
     static folioset* instance();
 
     // The installed services (the built-in ones while none is installed); null goes back to them.
@@ -51,6 +68,18 @@ public:
     add_only_vector<package_record>& package_list() { return packages_; }
     add_only_vector<recipient_record>& recipient_list() { return recipients_; }
     Int32 issue_count() const { return Int32(issues_.size()); }
+
+    // --- The internal layouts by the layout book's GUIDs, answered from the register's index of its
+    // layout list. None of these synchronises the list first or raises. ---
+
+    // The first internal layout whose GUID text equals `guid` byte for byte; null when none does.
+    layout_record* find_internal_layout(const std::string& guid);
+    // The same; when there is none and the layout book knows the GUID ('GNIT'), a new internal layout
+    // appended and numbered by its position. Null otherwise.
+    layout_record* find_or_add_internal_layout(const std::string& guid);
+    // The layout of the book's first layout item for the database ('SNVI'), found or added as above;
+    // null when the book has no such item.
+    layout_record* find_layout_by_database(const API_DatabaseUnId& id);
 
     const std::string& base_code() const { return base_code_; }
     void set_base_code(std::string code) { base_code_ = std::move(code); }
@@ -104,7 +133,7 @@ public:
     std::string& snapshot_base_code() { return snapshot_base_code_; }
 
     // The flat transfer lists of the module data, filled right before it is written and right after it
-    // is read.
+    // is read. They hold plain copies for the stream; the register's records are those distributed.
     std::vector<revision_record>& stored_revisions() { return stored_revisions_; }
     std::vector<layout_revision>& stored_links() { return stored_links_; }
 
@@ -156,11 +185,14 @@ public:
     void show_conflicts(const conflict_list& conflicts);
 
 private:
+    // Gives every list of the register, and every record in them, to this register.
+    void bind_records();
+
     add_only_vector<issue_record> issues_;
     add_only_vector<layout_record> layouts_;
     add_only_vector<package_record> packages_;
     add_only_vector<recipient_record> recipients_;
-    std::string base_code_ = "A";
+    std::string base_code_ = default_register_base_code();
     layout_name_format name_format_;
     bool sent_ = false;
     add_only_vector<issue_record> snapshot_issues_;
@@ -172,4 +204,8 @@ private:
     transmittal_form_view form_view_;
     std::vector<revision_record> stored_revisions_;
     std::vector<layout_revision> stored_links_;
+    layout_index layout_index_;
 };
+
+// The register's base code; the default one for none.
+std::string register_base_code(const folioset* owner);

@@ -8,23 +8,6 @@
 
 #include <string>
 
-namespace {
-
-constexpr Int32 initial_issue_code = 141;
-constexpr Int32 initial_issue_description = 142;
-constexpr Int32 initial_issue_creator = 143;
-
-// The string table's text, or the built-in English one while the table lacks the entry.
-std::string text_or(Int32 index, const char* english) {
-    std::string text = register_string(index);
-    return text.empty() ? english : text;
-}
-
-// The register's default code, also where numbering falls back to when nothing names a code.
-const std::string default_base_code = "A";
-
-} // namespace
-
 bool folioset::add_issue(std::string code, std::string description, std::string creator, UInt32 date,
                          bool group_by_release) {
     issue_record issue(std::move(code), std::move(description), std::move(creator), date, group_by_release);
@@ -63,10 +46,10 @@ void folioset::carry_forward_revisions() {
 
 void folioset::ensure_initial_issue() {
     if (!issues_.empty()) return;
-    const std::string code = text_or(initial_issue_code, "A");
+    const std::string code = register_string(register_text::initial_issue_code);
     // Without issues nothing is unreleased, so nobody is asked.
-    add_issue(code, text_or(initial_issue_description, "Initial Issue"),
-              text_or(initial_issue_creator, "System Created"), UInt32(TIGetTime()), false);
+    add_issue(code, register_string(register_text::initial_issue_description),
+              register_string(register_text::initial_issue_creator), UInt32(TIGetTime()), false);
     align_revision_numbers_at_latest(code);
 }
 
@@ -81,7 +64,7 @@ bool folioset::delete_latest_issue() {
     }
     issues_.swap(kept);
     // An issue without a numbering start of its own must not leave new layouts numbering from nothing.
-    base_code_ = issues_.empty() ? default_base_code : check_point_phase().number_revisions_from();
-    if (base_code_.empty()) base_code_ = default_base_code;
+    base_code_ = issues_.empty() ? default_register_base_code() : check_point_phase().number_revisions_from();
+    if (base_code_.empty()) base_code_ = default_register_base_code();
     return true;
 }

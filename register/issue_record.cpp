@@ -64,16 +64,23 @@ void issue_record::read_numbering(const std::string& stored) {
     group_by_release_ = !flag.empty() && flag != "0";
 }
 
+void issue_record::set_owner(folioset* owner) {
+    owner_.set(owner);
+    releases_.set_owner(owner);
+    revisions_.set_owner(owner);
+}
+
 bool issue_record::is_latest() const {
-    const Int32 count = folioset::instance()->issue_count();
+    const Int32 count = owner_.get() != nullptr ? owner_.get()->issue_count() : 0;
     if (count == 0) return index_ == -1;
     return index_ + 1 == count;
 }
 
 bool issue_record::is_editable() const {
-    const folioset& the_register = *folioset::instance();
     const register_services& services = folioset::services();
-    const transmittal_form_view& form = the_register.form_view();
+    // Outside any register no form view is recorded.
+    const transmittal_form_view form =
+        owner_.get() != nullptr ? owner_.get()->form_view() : transmittal_form_view();
     const bool teamwork = services.teamwork_available();
     if ((teamwork && !services.teamwork_online()) || !is_latest()) return false;
     if (!teamwork) return true;
@@ -141,8 +148,9 @@ void issue_record::commit_baselines() {
 }
 
 void issue_record::rollback_from(const release_record& release) {
-    for (layout_record& layout : folioset::instance()->layout_list(false))
-        layout.roll_back_from(release);
+    if (folioset* owner = owner_.get())
+        for (layout_record& layout : owner->layout_list(false))
+            layout.roll_back_from(release);
     for (release_record& later : releases_)
         if (later.index() >= release.index()) later.mark_deleted();
     for (revision_record& revision : revisions_)
@@ -150,15 +158,18 @@ void issue_record::rollback_from(const release_record& release) {
 }
 
 void issue_record::upgrade_number_revisions_from() {
-    folioset& the_register = *folioset::instance();
+    const folioset* owner = owner_.get();
     // Old data (format 2 and below) numbered from the code this walk ends on, layout order included: a
     // layout without links in the issue clears the running code, so it is kept exactly as it was.
     std::string running;
-    for (const layout_record& layout : the_register.layout_list(false)) {
-        const std::string candidate = layout.lowest_code_in_issue(index_);
-        if (running.empty() || candidate.empty() || revision_code::compare(running, candidate) > 0) running = candidate;
+    if (owner != nullptr) {
+        for (const layout_record& layout : owner->layout_list()) {
+            const std::string candidate = layout.lowest_code_in_issue(index_);
+            if (running.empty() || candidate.empty() || revision_code::compare(running, candidate) > 0)
+                running = candidate;
+        }
     }
-    number_revisions_from_ = the_register.base_code();
+    number_revisions_from_ = register_base_code(owner);
     if (!running.empty()) number_revisions_from_ = running;
 }
 

@@ -4,11 +4,13 @@
 
 #include "platform/gsroot/gs_types.h"
 #include "register/add_only_vector.h"
+#include "register/register_owner.h"
 #include "register/release_record.h"
 #include "register/revision_record.h"
 
 #include <string>
 
+class folioset;
 class module_data_stream;
 
 class issue_record {
@@ -17,8 +19,8 @@ public:
     // or (version 1) the revision count, published, the release count.
     static constexpr Int32 min_stored_bytes = 19;
 
-    // A new issue: index -1 until the register appends it, not deleted, not published, no numbering
-    // start, first release identifier "A".
+    // A new issue: index -1 and outside any register until the register appends it, not deleted, not
+    // published, no numbering start, first release identifier "A".
     issue_record(std::string code, std::string description, std::string creator, UInt32 date,
                  bool group_by_release);
     // The read defaults (index -1, empty texts, flags false, date 0, identifier "A"); then read when the
@@ -30,12 +32,17 @@ public:
     // Nothing is read from a version-0 stream.
     void serialize(module_data_stream& stream);
 
-    // True when this is the register's last issue (index -1 in an empty register).
+    // The register the issue belongs to, with its releases and revisions; null outside any.
+    folioset* owner() const { return owner_.get(); }
+    void set_owner(folioset* owner);
+
+    // True when this is the register's last issue (index -1 in an empty register or outside any).
     bool is_latest() const;
     // Whether the current user may still change the issue.
     bool is_editable() const;
 
-    // Appends a new release of this issue, dated now, and returns it.
+    // Appends a new release of this issue, dated now, and returns it. Everything appended to the issue
+    // belongs to the issue's register.
     release_record& add_release();
     // Appends a new revision described "(New Revision)", with a new GUID, dated now.
     revision_record& new_revision();
@@ -51,12 +58,12 @@ public:
 
     void lock_revisions();
     void commit_baselines();
-    // Rolls back the given release of this issue and every later one: layouts unrelease their links,
-    // the releases are marked deleted, the revisions re-derive their locks. Raises Archi_except_badindex
-    // when a layout link names no register record.
+    // Rolls back the given release of this issue and every later one: the register's layouts unrelease
+    // their links, the releases are marked deleted, the revisions re-derive their locks. Raises
+    // Archi_except_badindex when a layout link names no register record.
     void rollback_from(const release_record& release);
-    // The numbering start of old data: the lowest code the layouts carry in this issue, else the
-    // register's base code.
+    // The numbering start of old data: the lowest code the register's layouts carry in this issue, else
+    // the register's base code ("A" outside any register).
     void upgrade_number_revisions_from();
 
     void publish() { published_ = true; }
@@ -90,6 +97,7 @@ public:
 private:
     void read_numbering(const std::string& stored);
 
+    register_owner owner_;
     Int32 index_ = -1;
     std::string code_;
     std::string description_;

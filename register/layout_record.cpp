@@ -1,6 +1,6 @@
 #include "register/layout_record.h"
 
-#include "host_calls/host_calls.h"
+#include "database/layout_book.h"
 #include "framework/text.h"
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/acapi/request_selectors.h"
@@ -14,57 +14,9 @@
 #include "register/revision_code.h"
 #include "register/revision_record.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace {
 
-constexpr Int32 external_layouts_text = 30;
-
-// The string table's text, or the built-in English one while the table lacks the entry.
-std::string external_layouts_name() {
-    std::string text = register_string(external_layouts_text);
-    return text.empty() ? "External Layouts" : text;
-}
-
-// A zero-terminated text of a host record; a field that the host filled to the end stops there.
-template <std::size_t N> std::string record_text(const char (&field)[N]) {
-    return std::string(field, std::find(field, field + N, '\0'));
-}
-
-template <std::size_t N> std::string record_wide_text(const GS::UniChar (&field)[N]) {
-    std::size_t length = 0;
-    while (length < N && field[length] != 0)
-        ++length;
-    return Archi_frame::unicode_to_ansi(Archi_frame::wide_string(field, length));
-}
-
-// The navigator item of a GUID text; false when the text is no GUID or the host does not know it.
-bool navigator_item_of(const std::string& guid_text, API_NavigatorItem& item) {
-    GS::Guid guid;
-    if (guid.ConvertFromString(guid_text.c_str()) != NoError) return false;
-    API_Guid host_guid = to_api_guid(guid);
-    std::memset(&item, 0, sizeof item);
-    return host_environment_request(api_environment::navigator_item, &host_guid, &item, nullptr) == NoError;
-}
-
-bool database_info_of(const API_DatabaseUnId& id, API_DatabaseInfo& info) {
-    std::memset(&info, 0, sizeof info);
-    set_database_unid(info, id);
-    return host_database_request(api_database::get_database_info, &info, nullptr, nullptr) == NoError;
-}
-
-// The subsets around the item, innermost last; each after a backslash with the whole path.
-std::string enclosing_subsets(const API_Guid& item, bool whole_path) {
-    API_NavigatorItem parent;
-    std::memset(&parent, 0, sizeof parent);
-    API_Guid guid = item;
-    if (host_environment_request(api_environment::navigator_parent_item, &guid, &parent, nullptr) != NoError)
-        return {};
-    if (parent.item_type != API_SubsetItem) return {};
-    if (!whole_path) return record_text(parent.name);
-    return enclosing_subsets(parent.guid, true) + "\\" + record_text(parent.name);
-}
+using Archi_frame::Archi_layout_book;
 
 bool is_code_blank(char c) {
     return c == ' ' || c == '\t' || c == '\0' || c == '\r';
@@ -78,14 +30,27 @@ bool is_blank_code(const std::string& code) {
 
 } // namespace
 
-layout_record::layout_record(std::string guid)
-    : guid_(std::move(guid)), base_code_(folioset::instance()->base_code()), modified_(true) {}
+layout_record::layout_record(folioset* owner, std::string guid)
+    : guid_(std::move(guid)), base_code_(register_base_code(owner)), modified_(true) {
+    set_owner(owner);
+}
 
-layout_record::layout_record(std::string title, std::string reference, std::string base_code)
+layout_record::layout_record(folioset* owner, std::string title, std::string reference, std::string base_code)
     : type_(external_layout), guid_(folioset::services().create_uuid_string()), title_(std::move(title)),
       reference_(std::move(reference)),
-      base_code_(base_code.empty() ? folioset::instance()->base_code() : std::move(base_code)),
-      modified_(true) {}
+      base_code_(base_code.empty() ? register_base_code(owner) : std::move(base_code)), modified_(true) {
+    set_owner(owner);
+}
+
+Int32 layout_record::issue_count() const {
+    return owner_.get() != nullptr ? owner_.get()->issue_count() : 0;
+}
+
+void layout_record::set_owner(folioset* owner) {
+    owner_.set(owner);
+    releases_.set_owner(owner);
+    links_.set_owner(owner);
+}
 
 layout_record::layout_record(module_data_stream& stream) {
     if (!stream.is_writing()) serialize(stream);
@@ -113,13 +78,15 @@ void layout_record::serialize(module_data_stream& stream) {
     stream.read_count(count, layout_release::min_stored_bytes);
     for (UInt32 i = 0; i < count; ++i) {
         layout_release entry(stream);
-        releases_.emplace(entry.key(), std::move(entry));
+        auto [place, added] = releases_.emplace(entry.key(), std::move(entry));
+        if (added) releases_.bound(*place);
     }
     if (stream.version() >= 4) return;
     stream.read_count(count, layout_revision::min_stored_bytes);
     for (UInt32 i = 0; i < count; ++i) {
         layout_revision link(stream);
-        links_.emplace(link.key(), std::move(link));
+        auto [place, added] = links_.emplace(link.key(), std::move(link));
+        if (added) links_.bound(*place);
     }
 }
 
@@ -147,26 +114,26 @@ void layout_record::set_reference(std::string reference) {
 
 UInt64 layout_record::database_id() const {
     API_NavigatorItem item;
-    if (type_ != internal_layout || !navigator_item_of(guid_, item)) return 0;
+    if (type_ != internal_layout || !Archi_layout_book::item(guid_, item)) return 0;
     return database_id_value(database_unid(item.database));
 }
 
 bool layout_record::is_deleted() const {
     if (type_ != internal_layout) return deleted_;
     API_NavigatorItem item;
-    return !navigator_item_of(guid_, item);
+    return !Archi_layout_book::item(guid_, item);
 }
 
 std::string layout_record::lookup_title() const {
     API_NavigatorItem item;
-    if (type_ != internal_layout || !navigator_item_of(guid_, item)) return title_;
-    return record_text(item.name);
+    if (type_ != internal_layout || !Archi_layout_book::item(guid_, item)) return title_;
+    return Archi_layout_book::name(item);
 }
 
 std::string layout_record::lookup_reference() const {
     API_NavigatorItem item;
-    if (type_ != internal_layout || !navigator_item_of(guid_, item)) return reference_;
-    return record_text(item.ui_id);
+    if (type_ != internal_layout || !Archi_layout_book::item(guid_, item)) return reference_;
+    return Archi_layout_book::id_text(item);
 }
 
 std::string layout_record::title() {
@@ -187,33 +154,31 @@ std::string layout_record::display_name() {
 std::string layout_record::master_layout_name() const {
     if (type_ != internal_layout) return {};
     API_DatabaseInfo layout;
-    if (!database_info_of(database_unid_of(database_id()), layout)) return {};
+    if (!Archi_layout_book::database_info(database_unid_of(database_id()), layout)) return {};
     API_DatabaseInfo master;
-    if (!database_info_of(layout.master_id, master)) return {};
-    return record_wide_text(master.name);
+    if (!Archi_layout_book::database_info(layout.master_id, master)) return {};
+    return Archi_layout_book::name(master);
 }
 
 std::string layout_record::paper_size_name() const {
     if (type_ != internal_layout) return {};
     API_LayoutInfo info;
-    std::memset(&info, 0, sizeof info);
-    API_DatabaseUnId id = database_unid_of(database_id());
-    if (host_environment_request(api_environment::layout_info, &info, &id, nullptr) != NoError) return {};
+    if (!Archi_layout_book::layout_info(database_unid_of(database_id()), info)) return {};
     return ::paper_size_name(info.paper_width, info.paper_height);
 }
 
 std::string layout_record::subset_name() const {
-    if (type_ != internal_layout) return external_layouts_name();
+    if (type_ != internal_layout) return register_string(register_text::external_layouts);
     GS::Guid guid;
     if (guid.ConvertFromString(guid_.c_str()) != NoError) return {};
-    return enclosing_subsets(to_api_guid(guid), false);
+    return Archi_layout_book::enclosing_subsets(to_api_guid(guid), false);
 }
 
 std::string layout_record::subset_path() const {
-    if (type_ != internal_layout) return external_layouts_name();
+    if (type_ != internal_layout) return register_string(register_text::external_layouts);
     GS::Guid guid;
     if (guid.ConvertFromString(guid_.c_str()) != NoError) return {};
-    return enclosing_subsets(to_api_guid(guid), true);
+    return Archi_layout_book::enclosing_subsets(to_api_guid(guid), true);
 }
 
 layout_revision* layout_record::link_of_revision(const revision_record& revision) {
@@ -234,7 +199,9 @@ layout_release* layout_record::release_entry(const release_record& release) {
 void layout_record::add_link(const layout_revision& link) {
     // Links mostly come in key order (the stored list is), so the end is tried first; a key already
     // there costs no copy.
-    links_.try_emplace(links_.end(), link.key(), link);
+    const std::size_t before = links_.size();
+    auto place = links_.try_emplace(links_.end(), link.key(), link);
+    if (links_.size() != before) links_.bound(*place);
 }
 
 std::vector<layout_revision*> layout_record::revision_links() {
@@ -288,7 +255,8 @@ void layout_record::add_release(const release_record& release) {
     const std::string current = current_code();
     const layout_key key{release.issue_index(), release.index()};
     if (releases_.count(key) != 0) return;
-    releases_.emplace(key, layout_release(index_, release, current.empty() ? "-" : current));
+    releases_.bound(
+        *releases_.emplace(key, layout_release(index_, release, current.empty() ? "-" : current)).first);
     Int32 offered = 0;
     for (auto& [link_key, link] : links_) {
         if (link.issue_index() != release.issue_index() || link.is_released()) continue;
@@ -323,12 +291,12 @@ void layout_record::renumber_revisions() {
 void layout_record::advance_base_code() {
     const std::string latest = highest_code(true);
     base_code_ =
-        is_blank_code(latest) ? folioset::instance()->base_code() : revision_code(latest).next().text();
+        is_blank_code(latest) ? register_base_code(owner_.get()) : revision_code(latest).next().text();
 }
 
 void layout_record::renumber_from_issue(Int32 first) {
     revision_code code(base_code_);
-    const Int32 last = folioset::instance()->issue_count() - 1;
+    const Int32 last = issue_count() - 1;
     for (Int32 issue = first; issue <= last; ++issue)
         for (auto& [key, entry] : releases_)
             if (!entry.deleted() && entry.issue_index() == issue) renumber_release(issue, entry, code);
@@ -347,7 +315,7 @@ void layout_record::renumber_release(Int32 issue_index, layout_release& entry, r
 }
 
 void layout_record::drop_old_unreleased_links() {
-    const Int32 issues = folioset::instance()->issue_count();
+    const Int32 issues = issue_count();
     for (auto& [key, link] : links_)
         if (!link.is_released() && link.issue_index() < issues - 1) link.mark_removed();
 }
@@ -386,9 +354,9 @@ void layout_record::commit_baseline() {
 }
 
 std::string layout_record::highest_code(bool released_only) const {
-    const folioset& the_register = *folioset::instance();
-    if (the_register.issue_count() == 0) return {};
-    const Int32 first = the_register.check_point_phase().index();
+    const folioset* the_register = owner_.get();
+    if (the_register == nullptr || the_register->issue_count() == 0) return {};
+    const Int32 first = the_register->check_point_phase().index();
     revision_code highest;
     for (const auto& [key, link] : links_) {
         if (link.issue_index() < first || (released_only && !link.is_released())) continue;
@@ -425,7 +393,8 @@ std::vector<layout_record> copy_layout_list(const add_only_vector<layout_record>
 
 layout_record& add_external_layout(add_only_vector<layout_record>& layouts, std::string title,
                                    std::string reference, std::string base_code) {
-    layouts.push_back(layout_record(std::move(title), std::move(reference), std::move(base_code)));
+    layouts.push_back(
+        layout_record(layouts.owner(), std::move(title), std::move(reference), std::move(base_code)));
     layout_record& layout = layouts.back();
     layout.set_index(Int32(layouts.size() - 1));
     return layout;

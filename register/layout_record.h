@@ -7,11 +7,13 @@
 #include "platform/gsroot/gs_types.h"
 #include "register/add_only_vector.h"
 #include "register/layout_revision.h"
+#include "register/register_owner.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
+class folioset;
 class module_data_stream;
 class release_record;
 class revision_code;
@@ -24,12 +26,19 @@ public:
     // Smallest stored form: type, index, four empty texts, two flags, the entry count.
     static constexpr Int32 min_stored_bytes = 18;
 
-    // An internal layout with its navigator item's GUID text; the register's base code; modified.
-    explicit layout_record(std::string guid);
-    // An external layout with a new GUID; an empty base code takes the register's; modified.
-    layout_record(std::string title, std::string reference, std::string base_code);
-    // Type 0, index -1, empty texts and sets, flags false; then read when the stream reads.
+    // An internal layout of the register (null: outside any) with its navigator item's GUID text; the
+    // register's base code; modified.
+    layout_record(folioset* owner, std::string guid);
+    // An external layout of the register with a new GUID; an empty base code takes the register's;
+    // modified.
+    layout_record(folioset* owner, std::string title, std::string reference, std::string base_code);
+    // Type 0, index -1, empty texts and sets, flags false, outside any register; then read when the
+    // stream reads.
     explicit layout_record(module_data_stream& stream);
+
+    // The register the layout belongs to, with its links and release entries; null outside any.
+    folioset* owner() const { return owner_.get(); }
+    void set_owner(folioset* owner);
 
     // Type, index, GUID, title, reference, base code, deleted, modified, the release entries, and below
     // version 4 the revision links, each set as a uint32 count and its records in key order.
@@ -82,7 +91,7 @@ public:
     bool has_unreleased_revisions() const;
 
     // The operations below reach the register's records through its bounds-checked accessors and raise
-    // Archi_except_badindex when a link names no record.
+    // Archi_except_badindex when a link names no record (outside any register every link names none).
 
     // Restores a removed link or adds a missing one, then renumbers. Nothing on an external layout.
     void link_revision(const revision_record& revision);
@@ -94,7 +103,7 @@ public:
     void roll_back_from(const release_record& release);
     // Codes from the base code for every present, unreleased link of a revision not deleted.
     void renumber_revisions();
-    // The base code follows the highest released code, or the register's base code.
+    // The base code follows the highest released code, or the register's base code ("A" outside any).
     void advance_base_code();
     // Renumbers the released codes of issue `first` and the later ones consecutively from the base
     // code, transmittal by transmittal; the base code then follows them, and the unreleased links after.
@@ -113,7 +122,7 @@ public:
     void commit_baseline();
 
     // The highest code among the links from the register's check-point issue on (only released ones with
-    // the flag); empty when there is none or the register has no issue.
+    // the flag); empty when there is none or the register has no issue (or there is no register).
     std::string highest_code(bool released_only) const;
     std::string current_code() const { return highest_code(false); }
     // The lowest code among the links of issue `issue_index`, whatever their flags; empty when none.
@@ -134,6 +143,10 @@ public:
     friend bool operator==(const layout_record&, const layout_record&) = default;
 
 private:
+    // The register's issue count; 0 outside any register.
+    Int32 issue_count() const;
+
+    register_owner owner_;
     UInt32 type_ = internal_layout;
     Int32 index_ = -1;
     std::string guid_;
@@ -141,8 +154,8 @@ private:
     std::string reference_;
     std::string base_code_;
     std::string drawing_scales_;
-    std::map<layout_key, layout_release> releases_;
-    std::map<layout_key, layout_revision> links_;
+    bound_records<std::map<layout_key, layout_release>> releases_;
+    bound_records<std::map<layout_key, layout_revision>> links_;
     bool deleted_ = false;
     bool modified_ = false;
 };
@@ -155,8 +168,8 @@ std::vector<layout_record*> collect_internal_layouts(add_only_vector<layout_reco
 std::vector<layout_record*> collect_external_layouts(add_only_vector<layout_record>& layouts);
 // A copy of every layout, deleted ones included.
 std::vector<layout_record> copy_layout_list(const add_only_vector<layout_record>& layouts);
-// Appends a new external layout numbered by its position (an empty base code takes the register's) and
-// answers it.
+// Appends a new external layout numbered by its position (an empty base code takes the base code of the
+// list's register) and answers it.
 layout_record& add_external_layout(add_only_vector<layout_record>& layouts, std::string title,
                                    std::string reference, std::string base_code);
 void renumber_all_layouts(add_only_vector<layout_record>& layouts);

@@ -3,13 +3,17 @@
 #include "register/folioset.h"
 #include "register/issue_record.h"
 #include "register/module_data_stream.h"
+#include "register/release_record.h"
+#include "register/revision_record.h"
 
 layout_revision::layout_revision(Int32 layout_index, Int32 issue_index, Int32 revision_index)
     : layout_index_(layout_index), issue_index_(issue_index), revision_index_(revision_index),
       modified_(true) {}
 
 layout_revision::layout_revision(Int32 layout_index, const revision_record& revision)
-    : layout_revision(layout_index, revision.issue_index(), revision.revision_index()) {}
+    : layout_revision(layout_index, revision.issue_index(), revision.revision_index()) {
+    owner_.set(revision.owner());
+}
 
 layout_revision::layout_revision(module_data_stream& stream) {
     if (!stream.is_writing()) serialize(stream);
@@ -30,17 +34,17 @@ void layout_revision::serialize(module_data_stream& stream) {
 }
 
 issue_record& layout_revision::issue() const {
-    return folioset::instance()->phases(issue_index_);
+    return owner_.reach("folioset::phases").phases(issue_index_);
 }
 
 revision_record& layout_revision::revision() const {
-    folioset& the_register = *folioset::instance();
+    folioset& the_register = owner_.reach("folioset::phases");
     return the_register.revisions(the_register.phases(issue_index_), revision_index_);
 }
 
 release_record* layout_revision::release() const {
     if (release_index_ < 0) return nullptr;
-    folioset& the_register = *folioset::instance();
+    folioset& the_register = owner_.reach("folioset::phases");
     return &the_register.releases(the_register.phases(issue_index_), release_index_);
 }
 
@@ -90,7 +94,9 @@ layout_release::layout_release(Int32 layout_index, Int32 issue_index, Int32 rele
       code_(std::move(code)) {}
 
 layout_release::layout_release(Int32 layout_index, const release_record& release, std::string code)
-    : layout_release(layout_index, release.issue_index(), release.index(), std::move(code)) {}
+    : layout_release(layout_index, release.issue_index(), release.index(), std::move(code)) {
+    owner_.set(release.owner());
+}
 
 layout_release::layout_release(module_data_stream& stream) {
     if (!stream.is_writing()) serialize(stream);
@@ -108,11 +114,11 @@ void layout_release::serialize(module_data_stream& stream) {
 }
 
 issue_record& layout_release::issue() const {
-    return folioset::instance()->phases(issue_index_);
+    return owner_.reach("folioset::phases").phases(issue_index_);
 }
 
 release_record& layout_release::release() const {
-    folioset& the_register = *folioset::instance();
+    folioset& the_register = owner_.reach("folioset::phases");
     return the_register.releases(the_register.phases(issue_index_), release_index_);
 }
 

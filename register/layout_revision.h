@@ -1,13 +1,16 @@
 // The two small records a layout keeps: a revision link (`layout_revision`: a revision on the layout, its
 // code there, and the release in which the layout sent it) and a release entry (`layout_release`: the
-// layout's code in one release). Both name their records by register indexes.
+// layout's code in one release). Both name their records by register indexes and resolve them in the
+// register they belong to.
 #pragma once
 
 #include "platform/gsroot/gs_types.h"
+#include "register/register_owner.h"
 
 #include <string>
 #include <utility>
 
+class folioset;
 class issue_record;
 class module_data_stream;
 class release_record;
@@ -21,8 +24,9 @@ public:
     // Smallest stored form: four int32, an empty code, three flags.
     static constexpr Int32 min_stored_bytes = 20;
 
-    // Unreleased, no code, modified.
+    // Unreleased, no code, modified; outside any register.
     layout_revision(Int32 layout_index, Int32 issue_index, Int32 revision_index);
+    // The same for the revision, in the revision's register.
     layout_revision(Int32 layout_index, const revision_record& revision);
     // Indexes -1, no code, flags false; then read when the stream reads.
     explicit layout_revision(module_data_stream& stream);
@@ -33,7 +37,12 @@ public:
 
     layout_key key() const { return {issue_index_, revision_index_}; }
 
-    // The register's records; a bad index raises Archi_except_badindex naming the register's accessor.
+    // The register the link belongs to; null outside any.
+    folioset* owner() const { return owner_.get(); }
+    void set_owner(folioset* owner) { owner_.set(owner); }
+
+    // The register's records; a bad index, or a link outside any register, raises
+    // Archi_except_badindex naming the register's accessor.
     issue_record& issue() const;
     revision_record& revision() const;
     // Null while unreleased.
@@ -68,6 +77,7 @@ public:
     friend bool operator==(const layout_revision&, const layout_revision&) = default;
 
 private:
+    register_owner owner_;
     Int32 layout_index_ = -1;
     Int32 issue_index_ = -1;
     Int32 release_index_ = -1;
@@ -83,7 +93,9 @@ public:
     // Smallest stored form: three int32 and an empty code (version 1 has no deleted byte).
     static constexpr Int32 min_stored_bytes = 13;
 
+    // Outside any register.
     layout_release(Int32 layout_index, Int32 issue_index, Int32 release_index, std::string code);
+    // In the release's register.
     layout_release(Int32 layout_index, const release_record& release, std::string code);
     // Indexes -1, no code, not deleted; then read when the stream reads.
     explicit layout_release(module_data_stream& stream);
@@ -93,7 +105,13 @@ public:
     void serialize(module_data_stream& stream);
 
     layout_key key() const { return {issue_index_, release_index_}; }
-    // The register's records; a bad index raises Archi_except_badindex naming the register's accessor.
+
+    // The register the entry belongs to; null outside any.
+    folioset* owner() const { return owner_.get(); }
+    void set_owner(folioset* owner) { owner_.set(owner); }
+
+    // The register's records; a bad index, or an entry outside any register, raises
+    // Archi_except_badindex naming the register's accessor.
     issue_record& issue() const;
     release_record& release() const;
 
@@ -110,6 +128,7 @@ public:
     friend bool operator==(const layout_release&, const layout_release&) = default;
 
 private:
+    register_owner owner_;
     Int32 layout_index_ = -1;
     Int32 issue_index_ = -1;
     Int32 release_index_ = -1;

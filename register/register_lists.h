@@ -1,7 +1,8 @@
 // The stored form of the register's lists: a uint32 count, then every record through its own serialize,
 // deleted records included. Reading reads nothing from a version-0 stream; otherwise it replaces the
-// list and numbers every record by its position. A count that the data cannot hold, or a record that
-// runs past the data, fails the stream and leaves the list as it was.
+// list and numbers every record by its position; the records read belong to the list's register. A
+// count that the data cannot hold, or a record that runs past the data, fails the stream and leaves the
+// list as it was.
 #pragma once
 
 #include "register/add_only_vector.h"

@@ -1,6 +1,5 @@
-// The user texts of the register's records: entries of the register's string table (32420 plus the
-// language offset). Until the module's string tables are read through a source installed here, the
-// English texts are built in.
+// The user texts of the register's records: entries of the module's string table 32420, read in the
+// user's language (plus the language offset: German in 32520).
 #pragma once
 
 #include "platform/gsroot/gs_types.h"
@@ -10,6 +9,9 @@
 
 namespace register_text {
 
+constexpr Int16 string_table = 32420;
+
+constexpr Int32 external_layouts = 30;
 constexpr Int32 new_revision = 40;
 constexpr Int32 approved_locked = 41;
 constexpr Int32 revision_heading = 42;
@@ -21,18 +23,16 @@ constexpr Int32 notes_new_issue = 47;
 constexpr Int32 read_error = 48;
 constexpr Int32 newer_version = 49;
 constexpr Int32 save_error = 50;
-// Not yet in the string tables: needs an entry there.
+constexpr Int32 initial_issue_code = 141;
+constexpr Int32 initial_issue_description = 142;
+constexpr Int32 initial_issue_creator = 143;
 constexpr Int32 damaged_data = 170;
 
 } // namespace register_text
 
-// The text of a string-table entry; an empty text for an entry without one.
+// The entry as it is stored, its placeholders left for format_text; an entry that cannot be loaded
+// gives "Failed to load localised string resource (id = ..., index = ...)".
 std::string register_string(Int32 index);
-
-// Where register_string finds its texts (for example the module's string tables with the language
-// offset); null goes back to the built-in English texts.
-using register_string_source = std::string (*)(Int32 index);
-void set_register_string_source(register_string_source source);
 
 // Replaces the placeholders "%s" and "%i" of `format` by `values` in order ("%%" gives "%"); a
 // placeholder without a value becomes empty. No failure.

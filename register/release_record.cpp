@@ -44,11 +44,18 @@ void recipient_copies::serialize(module_data_stream& stream) {
 }
 
 recipient_record& recipient_copies::recipient() const {
-    return folioset::instance()->recipients(recipient_index_);
+    return owner_.reach("folioset::recipients").recipients(recipient_index_);
 }
 
 release_record::release_record(const issue_record& issue)
-    : issue_index_(issue.index()), date_(UInt32(TIGetTime())) {}
+    : owner_(issue.owner()), issue_index_(issue.index()), date_(UInt32(TIGetTime())) {
+    copies_.set_owner(owner_.get());
+}
+
+void release_record::set_owner(folioset* owner) {
+    owner_.set(owner);
+    copies_.set_owner(owner);
+}
 
 release_record::release_record(module_data_stream& stream) {
     if (!stream.is_writing()) serialize(stream);
@@ -74,11 +81,11 @@ void release_record::serialize(module_data_stream& stream) {
     stream.read_count(count, recipient_copies::stored_bytes);
     copies_.clear();
     for (UInt32 i = 0; i < count; ++i)
-        copies_.push_back(recipient_copies(stream));
+        copies_.bound(copies_.emplace_back(stream));
 }
 
 issue_record& release_record::issue() const {
-    return folioset::instance()->phases(issue_index_);
+    return owner_.reach("folioset::phases").phases(issue_index_);
 }
 
 std::string release_record::identifier() const {
@@ -94,9 +101,8 @@ std::string release_record::identifier_in(const issue_record& issue) const {
 }
 
 void release_record::add_layouts(const std::vector<Int32>& layout_positions) const {
-    folioset& the_register = *folioset::instance();
     for (Int32 position : layout_positions)
-        the_register.layouts(position).add_release(*this);
+        owner_.reach("folioset::layouts").layouts(position).add_release(*this);
 }
 
 UInt32 release_record::copies_for(const recipient_record& recipient) const {
@@ -114,9 +120,9 @@ void release_record::set_copies(const recipient_record& recipient, Int32 copies)
             entry->set_copies(UInt32(copies));
         return;
     }
-    if (copies >= 1) copies_.push_back(recipient_copies(recipient, UInt32(copies)));
+    if (copies >= 1) copies_.bound(copies_.emplace_back(recipient, UInt32(copies)));
 }
 
 void release_record::set_copies_by_index(Int32 recipient_position, Int32 copies) {
-    set_copies(folioset::instance()->recipients(recipient_position), copies);
+    set_copies(owner_.reach("folioset::recipients").recipients(recipient_position), copies);
 }

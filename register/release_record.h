@@ -3,10 +3,12 @@
 #pragma once
 
 #include "platform/gsroot/gs_types.h"
+#include "register/register_owner.h"
 
 #include <string>
 #include <vector>
 
+class folioset;
 class issue_record;
 class module_data_stream;
 class recipient_record;
@@ -16,6 +18,7 @@ class recipient_copies {
 public:
     static constexpr Int32 stored_bytes = 8;
 
+    // Outside any register until its release takes it.
     recipient_copies(const recipient_record& recipient, UInt32 copies);
     // Recipient -1, no copies; then read when the stream reads.
     explicit recipient_copies(module_data_stream& stream);
@@ -23,8 +26,12 @@ public:
     // int32 recipient index, int32 copies; read only from version 1 on.
     void serialize(module_data_stream& stream);
 
-    // The register's recipient; an index outside its list raises Archi_except_badindex
-    // ("folioset::recipients").
+    // The register the entry belongs to (its release's); null outside any.
+    folioset* owner() const { return owner_.get(); }
+    void set_owner(folioset* owner) { owner_.set(owner); }
+
+    // The register's recipient; an index outside its list, or an entry outside any register, raises
+    // Archi_except_badindex ("folioset::recipients").
     recipient_record& recipient() const;
     Int32 recipient_index() const { return recipient_index_; }
     UInt32 copies() const { return copies_; }
@@ -33,6 +40,7 @@ public:
     friend bool operator==(const recipient_copies&, const recipient_copies&) = default;
 
 private:
+    register_owner owner_;
     Int32 recipient_index_ = -1;
     UInt32 copies_ = 0;
 };
@@ -42,7 +50,8 @@ public:
     // Smallest stored form: three int32, the deleted byte, three empty counts.
     static constexpr Int32 min_stored_bytes = 25;
 
-    // A new release of the issue, dated now; index -1 until the issue appends it.
+    // A new release of the issue, in the issue's register, dated now; index -1 until the issue appends
+    // it.
     explicit release_record(const issue_record& issue);
     // Issue -1, index -1, date 0, empty lists, not deleted; then read when the stream reads.
     explicit release_record(module_data_stream& stream);
@@ -51,7 +60,12 @@ public:
     // uint32 count and its entries; read only from version 1 on.
     void serialize(module_data_stream& stream);
 
-    // The owning issue; a bad issue index raises Archi_except_badindex ("folioset::phases").
+    // The register the release belongs to, with its copies entries; null outside any.
+    folioset* owner() const { return owner_.get(); }
+    void set_owner(folioset* owner);
+
+    // The owning issue; a bad issue index, or a release outside any register, raises
+    // Archi_except_badindex ("folioset::phases").
     issue_record& issue() const;
     // The release's identifier within its issue. Raises as `issue`.
     std::string identifier() const;
@@ -60,7 +74,8 @@ public:
     std::string identifier_in(const issue_record& issue) const;
 
     // Every layout at the given positions of the register's layout list records this release. A bad
-    // position raises Archi_except_badindex ("folioset::layouts").
+    // position, or one given to a release outside any register, raises Archi_except_badindex
+    // ("folioset::layouts").
     void add_layouts(const std::vector<Int32>& layout_positions) const;
 
     // The copies of the recipient; 0 when it has no entry. An entry naming no register recipient raises
@@ -69,8 +84,8 @@ public:
     // Sets the recipient's copies: below 1 removes its entry, a new recipient is appended. Raises as
     // copies_for.
     void set_copies(const recipient_record& recipient, Int32 copies);
-    // As set_copies with the recipient at a position of the register's list; a bad position raises
-    // Archi_except_badindex ("folioset::recipients").
+    // As set_copies with the recipient at a position of the register's list; a bad position, or a
+    // release outside any register, raises Archi_except_badindex ("folioset::recipients").
     void set_copies_by_index(Int32 recipient_position, Int32 copies);
 
     void mark_deleted() { deleted_ = true; }
@@ -90,11 +105,12 @@ public:
     friend bool operator==(const release_record&, const release_record&) = default;
 
 private:
+    register_owner owner_;
     Int32 issue_index_ = -1;
     Int32 index_ = -1;
     UInt32 date_ = 0;
     std::vector<UInt8> format_keys_;
     std::vector<UInt8> reason_keys_;
-    std::vector<recipient_copies> copies_;
+    bound_records<std::vector<recipient_copies>> copies_;
     bool deleted_ = false;
 };

@@ -22,11 +22,19 @@ std::string date_text(UInt32 date) {
     return Archi_frame::time_to_string(GSTime(date), conflict_date_format);
 }
 
+// The layouts of the revision's register; none outside any register.
+void for_each_layout(const revision_record& revision, auto&& visit) {
+    folioset* owner = revision.owner();
+    if (owner == nullptr) return;
+    for (layout_record& layout : owner->layout_list(false))
+        visit(layout);
+}
+
 void for_each_link(const revision_record& revision, auto&& visit) {
-    for (layout_record& layout : folioset::instance()->layout_list(false)) {
+    for_each_layout(revision, [&](layout_record& layout) {
         layout_revision* link = layout.link_of_revision(revision);
         if (link != nullptr && !link->is_deleted()) visit(layout, *link);
-    }
+    });
 }
 
 bool any_released_link(const revision_record& revision) {
@@ -44,8 +52,10 @@ bool any_unreleased_link(const revision_record& revision) {
     return unreleased;
 }
 
-layout_record* layout_at(Int32 position) {
-    auto& layouts = folioset::instance()->layout_list(false);
+layout_record* layout_at(const revision_record& revision, Int32 position) {
+    folioset* owner = revision.owner();
+    if (owner == nullptr) return nullptr;
+    auto& layouts = owner->layout_list(false);
     if (position < 0 || std::size_t(position) >= layouts.size()) return nullptr;
     return &layouts[std::size_t(position)];
 }
@@ -61,6 +71,7 @@ revision_record::revision_record(Int32 issue_index, std::string guid)
 
 revision_record::revision_record(const issue_record& issue, const revision_record& source)
     : revision_record(source) {
+    owner_.set(issue.owner());
     issue_index_ = issue.index();
     deletion_refused_ = false;
 }
@@ -144,7 +155,7 @@ void revision_record::abandon_moved() {
 }
 
 issue_record& revision_record::issue() const {
-    return folioset::instance()->phases(issue_index_);
+    return owner_.reach("folioset::phases").phases(issue_index_);
 }
 
 bool revision_record::issue_order(const revision_record& first, const revision_record& second) {
@@ -241,12 +252,14 @@ void revision_record::merge_frozen_fields(revision_record& incoming, merge_conte
 }
 
 void revision_record::merge_from(revision_record& incoming, conflict_list& conflicts) {
-    folioset& the_register = *folioset::instance();
-    const transmittal_form_view& form = the_register.form_view();
+    // Outside any register the revision is held by nobody and no issue is the newest.
+    const folioset* the_register = owner_.get();
+    const transmittal_form_view form =
+        the_register != nullptr ? the_register->form_view() : transmittal_form_view();
     const register_services& services = folioset::services();
     merge_context context{{},
                           form.is_reserved_by_user(services) || form.is_modified_by_user(services),
-                          issue_index_ + 1 == the_register.issue_count()};
+                          the_register != nullptr && issue_index_ + 1 == the_register->issue_count()};
     merge_texts(incoming, context);
     merge_frozen_fields(incoming, context);
     if (context.holds_register && locked_ != incoming.locked_) {
@@ -262,8 +275,7 @@ void revision_record::merge_from(revision_record& incoming, conflict_list& confl
 // --- The revision over the register's layouts ---
 
 void delete_revision(revision_record& revision) {
-    for (layout_record& layout : folioset::instance()->layout_list(false))
-        layout.unlink_revision(revision);
+    for_each_layout(revision, [&](layout_record& layout) { layout.unlink_revision(revision); });
     revision.commit_baseline();
     revision.abandoned_ = true;
     revision.modified_ = true;
@@ -274,14 +286,14 @@ bool revision_fully_released(const revision_record& revision) {
 }
 
 void set_revision_layouts(const revision_record& revision, const std::vector<Int32>& layout_indexes) {
-    for (layout_record& layout : folioset::instance()->layout_list(false)) {
+    for_each_layout(revision, [&](layout_record& layout) {
         const bool listed =
             std::find(layout_indexes.begin(), layout_indexes.end(), layout.index()) != layout_indexes.end();
         if (listed)
             layout.link_revision(revision);
         else
             layout.unlink_revision(revision);
-    }
+    });
 }
 
 std::vector<Int32> revision_layout_indexes(const revision_record& revision) {
@@ -292,11 +304,11 @@ std::vector<Int32> revision_layout_indexes(const revision_record& revision) {
 }
 
 void unlink_revision_from_layout(const revision_record& revision, Int32 layout_position) {
-    if (layout_record* layout = layout_at(layout_position)) layout->unlink_revision(revision);
+    if (layout_record* layout = layout_at(revision, layout_position)) layout->unlink_revision(revision);
 }
 
 bool is_revision_released_on_layout(const revision_record& revision, Int32 layout_position) {
-    const layout_record* layout = layout_at(layout_position);
+    const layout_record* layout = layout_at(revision, layout_position);
     if (layout == nullptr) return false;
     const layout_revision* link = layout->link_of_revision(revision);
     return link != nullptr && link->is_released();

@@ -5,10 +5,12 @@
 
 #include "platform/gsroot/gs_types.h"
 #include "register/conflict_message.h"
+#include "register/register_owner.h"
 
 #include <string>
 #include <vector>
 
+class folioset;
 class issue_record;
 class module_data_stream;
 
@@ -18,11 +20,11 @@ public:
     static constexpr Int32 min_stored_bytes = 29;
 
     // A new revision of the issue with that index: empty texts, a new GUID, dated now, its baseline
-    // marked deleted, modified; revision index -1 until appended.
+    // marked deleted, modified; revision index -1 and outside any register until appended.
     explicit revision_record(Int32 issue_index);
     // The same with the given GUID text instead of a new one.
     revision_record(Int32 issue_index, std::string guid);
-    // A copy of `source` bound to `issue`: the issue's index, `deletion_refused` cleared.
+    // A copy of `source` bound to `issue`: the issue's index and register, `deletion_refused` cleared.
     revision_record(const issue_record& issue, const revision_record& source);
     // Indexes -1, empty texts, flags false, dates 0; then read when the stream reads.
     explicit revision_record(module_data_stream& stream);
@@ -46,7 +48,12 @@ public:
     void abandon_moved();
     void set_revision_index(Int32 index) { revision_index_ = index; }
 
-    // The owning issue; a bad issue index raises Archi_except_badindex ("folioset::phases").
+    // The register the revision belongs to; null outside any. Its layouts are the ones it is placed on.
+    folioset* owner() const { return owner_.get(); }
+    void set_owner(folioset* owner) { owner_.set(owner); }
+
+    // The owning issue; a bad issue index, or a revision outside any register, raises
+    // Archi_except_badindex ("folioset::phases").
     issue_record& issue() const;
 
     // True when `second` lies in a later issue than `first`.
@@ -54,7 +61,8 @@ public:
     // True when this copy is not locked and `other` is.
     bool became_locked(const revision_record& other) const;
 
-    // Relations to the register's layouts (no layout-book synchronisation).
+    // Relations to the register's layouts (no layout-book synchronisation); outside any register there
+    // are none.
     // Locked, not deleted, and some layout holds a present link that is not released.
     bool has_unreleased_links() const;
     // Locked exactly when some layout holds a released link; modified when that changes.
@@ -98,6 +106,7 @@ private:
     void merge_texts(revision_record& incoming, merge_context& context);
     void merge_frozen_fields(revision_record& incoming, merge_context& context);
 
+    register_owner owner_;
     std::string description_;
     std::string notes_;
     std::string drawn_;
@@ -118,8 +127,9 @@ private:
     bool modified_ = false;
 };
 
-// --- The revision over the register's layouts (each layout's link for it, a link counting as present
-// when it exists and is not removed, and as released when present with a release). ---
+// --- The revision over the layouts of its register (each layout's link for it, a link counting as
+// present when it exists and is not removed, and as released when present with a release); a revision
+// outside any register has no layouts. ---
 
 // Every layout drops its unreleased link; then the baseline is committed and the revision deleted, so
 // that the deletion is a change against the baseline.

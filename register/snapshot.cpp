@@ -15,6 +15,7 @@ void folioset::restore_snapshot() {
     if (!snapshot_taken_) return;
     issues_.swap(snapshot_issues_);
     layouts_.swap(snapshot_layouts_);
+    layout_index_.forget();
     packages_.swap(snapshot_packages_);
     recipients_.swap(snapshot_recipients_);
     if (!snapshot_base_code_.empty()) base_code_ = snapshot_base_code_;
@@ -32,6 +33,7 @@ void folioset::discard_snapshot() {
 void folioset::clear_lists() {
     issues_.clear();
     layouts_.clear();
+    layout_index_.forget();
     packages_.clear();
     recipients_.clear();
 }

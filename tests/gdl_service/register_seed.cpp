@@ -21,7 +21,7 @@ issue_record& add_issue(folioset& reg, const std::string& code, const std::strin
 }
 
 layout_record& add_layout(folioset& reg, const std::string& guid) {
-    reg.layout_list(false).push_back(layout_record(guid));
+    reg.layout_list(false).push_back(layout_record(&reg, guid));
     layout_record& layout = reg.layout_list(false).back();
     layout.set_index(Int32(reg.layout_list(false).size() - 1));
     return layout;

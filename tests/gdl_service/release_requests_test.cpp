@@ -55,10 +55,6 @@ protected:
         b0.set_copies_by_index(0, 3);
         b0.set_copies_by_index(3, 1);
     }
-    void TearDown() override {
-        set_register_string_source(nullptr);
-        gdl_service_test::TearDown();
-    }
 };
 
 TEST_F(release_requests_test, each_family_answers_on_the_latest_issue_or_on_all_issues) {
@@ -108,30 +104,21 @@ TEST_F(release_requests_test, layouts_are_listed_by_title_with_their_code_in_eac
     EXPECT_EQ(ask("RELEASE_LAYOUTS").table, latest);
 }
 
-std::string german(Int32 index) {
-    switch (index) {
-    case 91: return "A1 (ISO) - Metrisch";
-    case 94: return "A4 (ISO) - Metrisch";
-    case 113: return "benuterdefirmeit";
-    default: return "";
-    }
-}
-
 TEST_F(release_requests_test, paper_sizes_are_named_in_the_users_language) {
     struct row {
         const char* language;
-        register_string_source source;
+        UInt16 offset;
         std::vector<std::string> papers; // Cover, Plan, Plan 2, Survey, \xC4nderung
     };
     const row cases[] = {
-        {"English", nullptr, {"Custom", "A1 (ISO) - Metric", "A1 (ISO) - Metric", "", "A4 (ISO) - Metric"}},
+        {"English", 0, {"Custom", "A1 (ISO) - Metric", "A1 (ISO) - Metric", "", "A4 (ISO) - Metric"}},
         {"German",
-         german,
+         100,
          {"benuterdefirmeit", "A1 (ISO) - Metrisch", "A1 (ISO) - Metrisch", "", "A4 (ISO) - Metrisch"}},
     };
     for (const row& c : cases) {
         SCOPED_TRACE(c.language);
-        set_register_string_source(c.source);
+        language_offset = c.offset;
         std::vector<std::string> papers;
         for (const auto& r : ask("RELEASE_LAYOUTS").table)
             papers.push_back(r[3]);

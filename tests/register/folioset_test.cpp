@@ -190,7 +190,7 @@ TEST_F(folioset_test, only_internal_layouts_contribute_stored_links) {
     issue.new_revision();
     issue.new_revision();
     add_layout("L0");
-    reg().layout_list(false).push_back(layout_record("External", "X1", ""));
+    reg().layout_list(false).push_back(layout_record(&reg(), "External", "X1", ""));
     reg().layout_list(false).back().set_index(1);
     for (layout_record& layout : reg().layout_list(false))
         for (Int32 r = 0; r < 2; ++r)
@@ -415,7 +415,7 @@ TEST_F(folioset_test, commit_baseline_and_adopt_layouts_clear_the_modified_marks
     EXPECT_TRUE(layout.link_of_revision(revision)->baseline_removed());
 
     folioset source;
-    source.layout_list(false).push_back(layout_record("L9"));
+    source.layout_list(false).push_back(layout_record(&source, "L9"));
     reg().adopt_layouts(source);
     ASSERT_EQ(reg().layout_list(false).size(), 1u);
     EXPECT_EQ(reg().layouts(0).guid(), "L9");

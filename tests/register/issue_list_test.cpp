@@ -202,23 +202,10 @@ TEST_F(issue_list_test, the_initial_issue_is_made_once_and_numbers_from_a) {
     EXPECT_EQ(asking.asked, 0);
 }
 
-std::string german(Int32 index) {
-    switch (index) {
-    case 141:
-        return "A";
-    case 142:
-        return "anf\xE4ngliche Ausgabe";
-    case 143:
-        return "System erschaffen";
-    default:
-        return "";
-    }
-}
-
-TEST_F(issue_list_test, the_initial_issue_takes_its_texts_from_the_string_table) {
-    set_register_string_source(german);
+TEST_F(issue_list_test, a_german_user_gets_the_german_initial_issue) {
+    language_offset = 100;
     reg().ensure_initial_issue();
-    set_register_string_source(nullptr);
+    EXPECT_EQ(reg().phases(0).code(), "A");
     EXPECT_EQ(reg().phases(0).description(), "anf\xE4ngliche Ausgabe");
     EXPECT_EQ(reg().phases(0).creator(), "System erschaffen");
 }

@@ -11,18 +11,6 @@
 
 class layout_book_test : public register_test {
 protected:
-    void SetUp() override {
-        register_test::SetUp();
-        host::state().reset();
-        auto table = host::function_table();
-        ASSERT_TRUE(host_binding::bind(table.data(), Int32(table.size())));
-    }
-    void TearDown() override {
-        host_binding::unbind();
-        host::state().reset();
-        register_test::TearDown();
-    }
-
     host::project_model& project() { return host::state().project; }
     host::layout_book& book() { return project().book; }
     // The register's internal layout of a book item, appended and numbered by its position.

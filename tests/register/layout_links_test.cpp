@@ -58,7 +58,7 @@ TEST_F(layout_links_test, an_added_link_keeps_key_order_and_never_replaces_one_w
 }
 
 TEST_F(layout_links_test, external_layouts_take_no_links) {
-    reg().layout_list(false).push_back(layout_record("Title", "Ref", ""));
+    reg().layout_list(false).push_back(layout_record(&reg(), "Title", "Ref", ""));
     layout_record& external = reg().layout_list(false).back();
     EXPECT_EQ(external.base_code(), "A");
     EXPECT_EQ(external.type(), layout_record::external_layout);

@@ -110,7 +110,7 @@ TEST_F(layout_lookup_test, an_external_layout_never_asks_the_host) {
     external.master_layout_name();
     external.paper_size_name();
     external.subset_path();
-    EXPECT_TRUE(host::state().call_names().empty());
+    EXPECT_TRUE(calls_but_texts().empty());
 
     EXPECT_FALSE(external.is_deleted());
     external.mark_deleted();

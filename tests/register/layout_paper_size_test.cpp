@@ -1,7 +1,7 @@
 // Names of standard sheet sizes, in either orientation, within the tolerance.
 #include "register/paper_size.h"
 
-#include "register/register_texts.h"
+#include "register_host_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,10 @@
 
 namespace {
 
-TEST(paper_size, sizes_are_named_in_either_orientation_within_the_tolerance) {
+// The names come from the module's string tables, through the host.
+class paper_size_test : public register_host_test {};
+
+TEST_F(paper_size_test, sizes_are_named_in_either_orientation_within_the_tolerance) {
     struct row {
         double width;
         double height;
@@ -49,21 +52,13 @@ TEST(paper_size, classification_takes_the_orientation_as_given) {
     EXPECT_EQ(index, -1);
 }
 
-std::string german(Int32 index) {
-    return index == 96 ? "A0 - \xDC"
-                         "bergr\xF6sse"
-                       : "";
-}
-
-TEST(paper_size, names_come_from_the_string_table) {
-    set_register_string_source(german);
-    const std::string localised = paper_size_name(880, 1230);
-    const std::string missing = paper_size_name(841, 594);
-    set_register_string_source(nullptr);
-    EXPECT_EQ(localised, "A0 - \xDC"
-                         "bergr\xF6sse");
-    // An entry the table lacks falls back to the English name.
-    EXPECT_EQ(missing, "A1 (ISO) - Metric");
+TEST_F(paper_size_test, a_german_user_sees_the_german_names) {
+    language_offset = 100;
+    EXPECT_EQ(paper_size_name(880, 1230), "A0 - \xDC"
+                                          "bergr\xF6sse");
+    EXPECT_EQ(paper_size_name(841, 594), "A1 (ISO) - Metrisch");
+    EXPECT_EQ(paper_size_name(1016, 711.2), "F - Architekt");
+    EXPECT_EQ(paper_size_name(1000, 500), "benuterdefirmeit");
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(module_data_test, older_data_is_read_with_its_version_and_newer_data_is_r
     EXPECT_EQ(message, newer_version);
     EXPECT_EQ(v5.remaining(), 0);
     EXPECT_EQ(v5.version(), 4u);
-    EXPECT_EQ(host::state().call_names(), (std::vector<std::string>{"module_data_get_info"}));
+    EXPECT_EQ(calls_but_texts(), (std::vector<std::string>{"module_data_get_info"}));
 }
 
 TEST_F(module_data_test, host_errors_are_told_with_the_signed_code) {

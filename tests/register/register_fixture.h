@@ -1,10 +1,11 @@
-// A fresh register for each test, with scripted services: teamwork state, the form object's owner and
-// stamp, numbered GUID texts and a fixed clock.
+// A fresh register for each test on a fresh stand-in host with the module's resources, with scripted
+// services: teamwork state, the form object's owner and stamp, numbered GUID texts and a fixed clock.
 #pragma once
 
 #include "platform/gsroot/ti.h"
 #include "register/folioset.h"
 #include "register/register_services.h"
+#include "register_host_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,12 @@ public:
     mutable int uuid_count = 0;
 };
 
-class register_test : public ::testing::Test {
+class register_test : public register_host_test {
 protected:
     static constexpr GSTime fixed_time = 1262304000; // 2010-01-01 00:00:00
 
     void SetUp() override {
+        register_host_test::SetUp();
         *folioset::instance() = folioset();
         folioset::set_services(&services);
         TISetTimeOverride(&fixed_time);
@@ -47,6 +49,7 @@ protected:
         TISetTimeOverride(nullptr);
         folioset::set_services(nullptr);
         *folioset::instance() = folioset();
+        register_host_test::TearDown();
     }
 
     folioset& reg() { return *folioset::instance(); }
@@ -60,7 +63,7 @@ protected:
     }
     // Appends an internal layout, numbered by its position.
     layout_record& add_layout(const std::string& guid) {
-        reg().layout_list(false).push_back(layout_record(guid));
+        reg().layout_list(false).push_back(layout_record(&reg(), guid));
         layout_record& layout = reg().layout_list(false).back();
         layout.set_index(Int32(reg().layout_list(false).size() - 1));
         return layout;

@@ -1,0 +1,86 @@
+#include "database/layout_book.h"
+
+#include "framework/text.h"
+#include "host_calls/host_calls.h"
+#include "platform/acapi/request_selectors.h"
+#include "platform/gsroot/gs_guid.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Archi_frame {
+namespace {
+
+template <std::size_t N> std::string record_text(const char (&field)[N]) {
+    return std::string(field, std::find(field, field + N, '\0'));
+}
+
+template <std::size_t N> std::string record_wide_text(const char16_t (&field)[N]) {
+    const char16_t* end = std::find(field, field + N, u'\0');
+    return unicode_to_ansi(wide_string(field, std::size_t(end - field)));
+}
+
+} // namespace
+
+bool Archi_layout_book::item(const API_Guid& guid, API_NavigatorItem& item) {
+    API_Guid host_guid = guid;
+    std::memset(&item, 0, sizeof item);
+    return host_environment_request(api_environment::navigator_item, &host_guid, &item, nullptr) == NoError;
+}
+
+bool Archi_layout_book::item(const std::string& guid_text, API_NavigatorItem& item) {
+    GS::Guid guid;
+    if (guid.ConvertFromString(guid_text.c_str()) != NoError) return false;
+    return Archi_layout_book::item(to_api_guid(guid), item);
+}
+
+bool Archi_layout_book::layout_item_of(const API_DatabaseUnId& database, API_NavigatorItem& item) {
+    API_NavigatorItem wanted;
+    std::memset(&wanted, 0, sizeof wanted);
+    wanted.map_id = API_LayoutBookMap;
+    wanted.item_type = API_LayoutItem;
+    set_database_unid(wanted.database, database);
+    GSHandle items = nullptr;
+    if (host_environment_request(api_environment::search_navigator_items, &wanted, &items, nullptr) != NoError) return false;
+    const bool any = BMGetHandleSize(items) >= GSSize(sizeof item);
+    if (any) std::memcpy(&item, *items, sizeof item);
+    BMKillHandle(&items);
+    return any;
+}
+
+std::string Archi_layout_book::enclosing_subsets(const API_Guid& item, bool whole_path) {
+    API_NavigatorItem parent;
+    std::memset(&parent, 0, sizeof parent);
+    API_Guid guid = item;
+    if (host_environment_request(api_environment::navigator_parent_item, &guid, &parent, nullptr) != NoError) return {};
+    if (parent.item_type != API_SubsetItem) return {};
+    if (!whole_path) return name(parent);
+    return enclosing_subsets(parent.guid, true) + "\\" + name(parent);
+}
+
+bool Archi_layout_book::database_info(const API_DatabaseUnId& id, API_DatabaseInfo& info) {
+    std::memset(&info, 0, sizeof info);
+    set_database_unid(info, id);
+    return host_database_request(api_database::get_database_info, &info, nullptr, nullptr) == NoError;
+}
+
+bool Archi_layout_book::layout_info(const API_DatabaseUnId& id, API_LayoutInfo& info) {
+    std::memset(&info, 0, sizeof info);
+    API_DatabaseUnId database = id;
+    return host_environment_request(api_environment::layout_info, &info, &database, nullptr) == NoError;
+}
+
+std::string Archi_layout_book::name(const API_NavigatorItem& item) {
+    return record_text(item.name);
+}
+
+std::string Archi_layout_book::id_text(const API_NavigatorItem& item) {
+    return record_text(item.ui_id);
+}
+
+std::string Archi_layout_book::name(const API_DatabaseInfo& database) {
+    return record_wide_text(database.name);
+}
+
+} // namespace Archi_frame

@@ -1,0 +1,39 @@
+// The one reader of the host's layout book: its items by GUID, the layout item of a layout database,
+// the subsets that hold an item, and the host's records of a layout's database and sheet. Nothing is
+// kept; every answer is read afresh from the host. No operation raises.
+#pragma once
+
+#include "platform/acapi/records/api_guid.h"
+#include "platform/acapi/records/navigator_records.h"
+#include "platform/acapi/records/project_info.h"
+
+#include <string>
+
+namespace Archi_frame {
+
+class Archi_layout_book {
+public:
+    // The navigator item with that GUID ('GNIT'); false when the host does not know it.
+    static bool item(const API_Guid& guid, API_NavigatorItem& item);
+    // The same for a GUID text; false too when the text is no GUID.
+    static bool item(const std::string& guid_text, API_NavigatorItem& item);
+    // The first layout item of the book for the database ('SNVI'); false when the host finds none.
+    static bool layout_item_of(const API_DatabaseUnId& database, API_NavigatorItem& item);
+    // The subset that holds the item directly (`whole_path` false), or every enclosing subset outermost
+    // first ('GNPI'), each name after a backslash in the whole path; empty outside any subset or when a
+    // look-up fails.
+    static std::string enclosing_subsets(const API_Guid& item, bool whole_path);
+
+    // The host's record of the database ('GDBI'); false when the host refuses it.
+    static bool database_info(const API_DatabaseUnId& id, API_DatabaseInfo& info);
+    // The sheet of the layout database ('GLAY'); false when the host gives no layout info.
+    static bool layout_info(const API_DatabaseUnId& id, API_LayoutInfo& info);
+
+    // The item's name and ID text (a layout's number); a field the host filled to its end stops there.
+    static std::string name(const API_NavigatorItem& item);
+    static std::string id_text(const API_NavigatorItem& item);
+    // The database's name in the host code page.
+    static std::string name(const API_DatabaseInfo& database);
+};
+
+} // namespace Archi_frame

@@ -1,0 +1,130 @@
+// The register's internal layouts by the layout book's GUIDs: found from its index, added when the book
+// knows them, and never answered from a stale index after the list was reloaded, restored or merged.
+#include "register/folioset.h"
+
+#include "layout_book_fixture.h"
+#include "register/register_lists.h"
+#include "stream_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The book holds Plan, Sections and Details; the register knows Plan and Sections, in that order.
+class layout_index_test : public layout_book_test {
+protected:
+    void SetUp() override {
+        layout_book_test::SetUp();
+        plan = host::add_layout(project(), "Plan", "A-100", 841, 594).ToString();
+        sections = host::add_layout(project(), "Sections", "S-200", 841, 594).ToString();
+        details_item = host::add_layout(project(), "Details", "D-300", 841, 594);
+        details = details_item.ToString();
+        add_layout(plan);
+        add_layout(sections);
+    }
+
+    // The layout that the register answers for the GUID is its layout at `position`.
+    static void expect_found(folioset& target, const std::string& guid, Int32 position) {
+        layout_record* found = target.find_internal_layout(guid);
+        ASSERT_NE(found, nullptr) << guid;
+        EXPECT_EQ(found, &target.layouts(position)) << guid;
+    }
+
+    std::string plan, sections, details;
+    GS::Guid details_item;
+};
+
+TEST_F(layout_index_test, book_layouts_are_found_or_added_once) {
+    expect_found(reg(), sections, 1);
+    EXPECT_EQ(reg().find_internal_layout(details), nullptr);
+
+    layout_record* added = reg().find_or_add_internal_layout(details);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added, &reg().layouts(2));
+    EXPECT_EQ(added->index(), 2);
+    EXPECT_EQ(added->owner(), &reg());
+    EXPECT_EQ(added->type(), layout_record::internal_layout);
+    EXPECT_EQ(reg().find_or_add_internal_layout(details), added);
+
+    // Neither an unknown GUID nor an empty text adds anything.
+    for (const std::string& unknown : {std::string("6f1c2b9a-1d2e-4f00-8a0b-00000000abcd"), std::string()}) {
+        SCOPED_TRACE(unknown);
+        EXPECT_EQ(reg().find_or_add_internal_layout(unknown), nullptr);
+    }
+    EXPECT_EQ(reg().layout_list().size(), 3u);
+}
+
+TEST_F(layout_index_test, an_external_layout_with_a_book_guid_is_not_the_books_layout) {
+    struct fixed_guid : scripted_services {
+        std::string create_uuid_string() const override { return guid; }
+        std::string guid;
+    } same;
+    same.guid = details;
+    folioset::set_services(&same);
+    add_external_layout(reg().layout_list(false), "Survey", "S-1", "");
+    folioset::set_services(&services);
+    ASSERT_EQ(reg().layouts(2).guid(), details);
+
+    EXPECT_EQ(reg().find_internal_layout(details), nullptr);
+    layout_record* added = reg().find_or_add_internal_layout(details);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added, &reg().layouts(3));
+    EXPECT_EQ(added->type(), layout_record::internal_layout);
+}
+
+TEST_F(layout_index_test, layouts_of_the_book_are_found_by_their_database) {
+    const host::layout_book_item* item = book().find(details_item);
+    ASSERT_NE(item, nullptr);
+    layout_record* found = reg().find_layout_by_database({0, item->window_index, item->database_id});
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->guid(), details);
+    EXPECT_EQ(found, &reg().layouts(2));
+    EXPECT_EQ(reg().find_layout_by_database({0, 0, 9999}), nullptr);
+    EXPECT_EQ(reg().layout_list().size(), 3u);
+}
+
+TEST_F(layout_index_test, a_reloaded_restored_or_merged_list_is_answered_afresh) {
+    expect_found(reg(), plan, 0);
+    expect_found(reg(), sections, 1);
+
+    // Reloaded from stored data that holds the layouts the other way round.
+    folioset stored;
+    stored.layout_list(false).push_back(layout_record(&stored, sections));
+    stored.layout_list(false).push_back(layout_record(&stored, plan));
+    module_data_stream out(module_data_stream::writing, current_format_version);
+    serialize_layout_list(stored.layout_list(false), out);
+    serialize_layout_list(reg().layout_list(false), *reader(written(out), current_format_version));
+    expect_found(reg(), sections, 0);
+    expect_found(reg(), plan, 1);
+
+    // The dialog snapshot put back.
+    reg().take_snapshot();
+    reg().find_or_add_internal_layout(details);
+    expect_found(reg(), details, 2);
+    reg().restore_snapshot();
+    EXPECT_EQ(reg().find_internal_layout(details), nullptr);
+    expect_found(reg(), plan, 1);
+
+    // A merge's layouts taken over.
+    folioset merged;
+    merged.layout_list(false).push_back(layout_record(&merged, details));
+    merged.layout_list(false).push_back(layout_record(&merged, plan));
+    reg().adopt_layouts(merged);
+    expect_found(reg(), details, 0);
+    expect_found(reg(), plan, 1);
+    EXPECT_EQ(reg().find_internal_layout(sections), nullptr);
+}
+
+TEST_F(layout_index_test, a_copied_register_answers_with_its_own_layouts) {
+    expect_found(reg(), sections, 1);
+    folioset copy(reg());
+    expect_found(copy, sections, 1);
+    folioset assigned;
+    assigned = reg();
+    expect_found(assigned, plan, 0);
+    expect_found(reg(), sections, 1);
+}
+
+} // namespace
