@@ -11,7 +11,7 @@ namespace Archi_frame {
 
 namespace {
 
-picture_part_finder the_finder = nullptr;
+picture_part_finder* the_finder = nullptr;
 
 constexpr UInt32 format_none = 0;
 constexpr UInt32 format_bmp = 1;
@@ -77,7 +77,7 @@ void release(Archi_picture* picture) {
 
 } // namespace
 
-void set_picture_part_finder(picture_part_finder finder) {
+void set_picture_part_finder(picture_part_finder* finder) {
     the_finder = finder;
 }
 
@@ -156,7 +156,7 @@ Archi_picture* Archi_image::load_picture() const {
         Archi_environment* environment = the_application.environment(0);
         std::unique_ptr<Archi_picture_part> part;
         if (environment != nullptr && the_finder != nullptr)
-            part = the_finder(*environment, wide_from_narrow(name_));
+            part = the_finder->find(*environment, wide_from_narrow(name_));
         if (part == nullptr) {
             release(picture);
             return nullptr;

@@ -48,11 +48,17 @@ public:
     virtual GSHandle get_section_data(UInt32 section_type, UInt16 index) const = 0;
 };
 
-// The library part of that name in the environment's library; null when there is none.
-using picture_part_finder = std::unique_ptr<Archi_picture_part> (*)(Archi_environment& environment,
-                                                                    const wide_string& name);
+// How an image finds a library part's picture: the database model implements it, the shell installs it.
+class picture_part_finder {
+public:
+    // The library part of that name in the environment's library; null when there is none.
+    virtual std::unique_ptr<Archi_picture_part> find(Archi_environment& environment, const wide_string& name) = 0;
+
+protected:
+    ~picture_part_finder() = default;
+};
 // Null takes the finder away: library-part images then have no picture.
-void set_picture_part_finder(picture_part_finder finder);
+void set_picture_part_finder(picture_part_finder* finder);
 
 class Archi_image {
 public:

@@ -203,10 +203,12 @@ struct library_picture : Archi_picture_part {
 std::string library_folder;
 Int32 library_type = 11;
 
-std::unique_ptr<Archi_picture_part> find_in_library(Archi_environment&, const wide_string& name) {
-    if (name != u"Logo") return nullptr;
-    return std::make_unique<library_picture>(library_folder + "logo.bmp", library_type);
-}
+struct library_finder final : picture_part_finder {
+    std::unique_ptr<Archi_picture_part> find(Archi_environment&, const wide_string& name) override {
+        if (name != u"Logo") return nullptr;
+        return std::make_unique<library_picture>(library_folder + "logo.bmp", library_type);
+    }
+} find_in_library;
 
 // An environment that is only ever handed to the picture finder.
 struct token_environment_maker final : environment_maker {
