@@ -50,9 +50,13 @@ void preference_data::load() {
     if (handle == nullptr) return;
     UInt16 sign = 0;
     const bool fetched = host_preferences_get(&stored_version, &size, *handle, &sign) == NoError;
+    // Making or filling the stream raises when memory runs out; the handle is freed either way.
+    struct handle_owner {
+        GSHandle& handle;
+        ~handle_owner() { BMKillHandle(&handle); }
+    } owner{handle};
     memo_stream stream;
     if (fetched) stream.load_handle(handle, GS::PlatformSign(sign), Int32(size));
-    BMKillHandle(&handle);
     if (!fetched || stored_version <= 0) return;
     Int32 mode = 0, filter = 0;
     UInt8 open = 0, expanded = 0;
