@@ -24,6 +24,7 @@ const char* const parse_failure = "Error Parsing Language File. Language will De
 const char* const wrong_root = "Invalid Language File. Language will Default to English.";
 const char* const not_available = "The Given language is not avaliable, the language could not be changed.";
 const char* const update_failure = "Failed to update the language file, the language could not be changed.";
+const char* const english_fallback = "Language will Default to English.";
 
 bool trimmed_blank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\0' || c == u'\r';
@@ -99,8 +100,16 @@ bool Archi_language_file::read() {
     const bool user_copy = Archi_file::exists(narrow_from_wide(user_path));
     std::unique_ptr<Archi_xml_element> root(parser.load(user_copy ? user_path : local_path));
     if (!root) {
-        show_error(parse_failure);
-        set_defaults();
+        // Defaults that cannot be written fail every later load too: that is the cause to tell, once.
+        if (set_defaults()) {
+            show_error(parse_failure);
+        } else if (!write_failure_told) {
+            write_failure_told = true;
+            const wide_string target = user_file_path(false);
+            const std::string cause = target.empty() ? ": the host names no settings folder. "
+                                                     : " to " + narrow_from_wide(target) + ". ";
+            show_error("The language file cannot be written" + cause + english_fallback);
+        }
         return false;
     }
     if (root->name() != u"Language_File") {
@@ -138,14 +147,14 @@ bool Archi_language_file::read_node(Archi_xml_element* element) {
     return true;
 }
 
-void Archi_language_file::set_defaults() {
+bool Archi_language_file::set_defaults() {
     startup_flag = true;
     current = u"English";
     default_name = u"English";
     // The defaults are the one language; a second failed read must not list it twice.
     available.clear();
     available.push_back(u"English");
-    write();
+    return write();
 }
 
 bool Archi_language_file::write() {
@@ -186,13 +195,13 @@ wide_string Archi_language_file::local_file_path() const {
     return path_of(location);
 }
 
-wide_string Archi_language_file::user_file_path() const {
+wide_string Archi_language_file::user_file_path(bool make_folders) const {
     IO::Location location;
     if (IO::fileSystem.GetSpecialLocation(IO::FileSystem::UserSettingsFolder, &location) != NoError)
         return {};
     for (std::string_view folder : {host_vendor_folder_name, tools_folder_name, host_version_folder_name})
         if (location.AppendToLocal(IO::Name(std::string(folder).c_str())) != NoError) return {};
-    if (!Archi_file::create_folder_tree(location)) return {};
+    if (make_folders && !Archi_file::create_folder_tree(location)) return {};
     if (location.AppendToLocal(IO::Name(file_name.c_str())) != NoError) return {};
     return path_of(location);
 }

@@ -42,19 +42,22 @@ public:
     bool change_language(const wide_string& language);
 
     // The steps of `load`: read the user's (else the local) copy; on a missing or broken file the
-    // defaults are set and written (false); a root of another name only alerts (false).
+    // defaults are set and written (false); a root of another name only alerts (false). Defaults that
+    // cannot be written are told once (where they were to go), in place of the parse failure.
     bool read();
     // Takes the settings from the element's subtree; always true.
     bool read_node(Archi_xml_element* element);
     // English as the only, default and current language, shown on start-up; written to the user's copy.
-    void set_defaults();
+    // False when they cannot be written.
+    bool set_defaults();
     // The user's copy, replaced whole; false when it cannot be made or written.
     bool write();
     void show_error(const std::string& text);
 
-    // Empty when the path cannot be formed. The user's folders are made when missing.
+    // Empty when the path cannot be formed. The user's folders are made when missing (unless
+    // `make_folders` is false: then the path is only formed).
     wide_string local_file_path() const;
-    wide_string user_file_path() const;
+    wide_string user_file_path(bool make_folders = true) const;
 
     const std::vector<wide_string>& languages() const { return available; }
     const wide_string& default_language() const { return default_name; }
@@ -71,6 +74,7 @@ private:
     wide_string local_path;
     bool startup_flag = true;
     bool loaded = false;
+    bool write_failure_told = false;
 };
 
 } // namespace Archi_frame

@@ -40,9 +40,10 @@ Commands:
                   over in an output request (numbers as integers or reals, others as strings)
   project FILE    read a project file and list its databases and their elements
 
-  run PROJECT SCRIPT [--save FILE] [--module MODULE]
+  run PROJECT SCRIPT [--save FILE [--save-anyway]] [--module MODULE]
                   open a project file, load the add-on (by default the one beside this program),
-                  play the script's steps and optionally save the project
+                  play the script's steps and optionally save the project; a session with failed
+                  steps is saved only with --save-anyway
 
 Options:
   --home DIR      root of the host's special folders (default: $VELMORAN_HOST_HOME)
@@ -288,6 +289,10 @@ int main(int argc, char** argv) {
         options.script_path = args[i++];
         options.module_path = default_module_path(argv[0]);
         for (; i < args.size(); ++i) {
+            if (args[i] == "--save-anyway") {
+                options.save_anyway = true;
+                continue;
+            }
             if (i + 1 >= args.size() || (args[i] != "--save" && args[i] != "--module")) {
                 std::cerr << "velmoran-host: unexpected '" << args[i] << "'\n";
                 return 2;

@@ -1,95 +1,124 @@
 #include "host/cli/session.h"
 
 #include "host/cli/module_start.h"
+#include "host/cli/session_script.h"
 
 #include "host/gdl/gdl_interpreter.h"
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
 #include "host/loader/registrations.h"
-#include "host/operations/function_table.h"
 #include "host/project/project_file.h"
 #include "platform/acapi/notification_codes.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iostream>
 #include <map>
-#include <sstream>
+#include <utility>
 #include <vector>
 
 namespace host {
 namespace {
 
-// Project events by their script names; events without one go by number.
-const std::map<std::string, UInt32> project_events = [] {
-    std::map<std::string, UInt32> events;
-#define PROJECT_EVENT(code, name, script_name, installed)                                                    \
-    if (*script_name != '\0') events[script_name] = code;
-#include "platform/acapi/notification_codes.def"
-    return events;
-}();
-
-std::vector<std::string> words(const std::string& line) {
-    std::vector<std::string> out;
-    std::istringstream in(line);
-    std::string word;
-    while (in >> std::ws) {
-        if (in.peek() == '"') {
-            in.get();
-            std::getline(in, word, '"');
-        } else {
-            in >> word;
-        }
-        out.push_back(word);
-    }
-    return out;
-}
-
-// A value of a GDL request: a number when the word reads as one, else a string.
-gdl_value gdl_value_of(const std::string& word) {
-    char* end = nullptr;
-    const double d = std::strtod(word.c_str(), &end);
-    if (!word.empty() && end != nullptr && *end == '\0') {
-        if (word.find_first_of(".eE") == std::string::npos) return gdl_value::of_integer(Int32(d));
-        return gdl_value::of_real(d);
-    }
-    return gdl_value::of_text(word);
-}
 
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
+// The module's alerts as the session's output tells them: each text once, with the number of times it
+// was shown while it was first seen; a text that comes back later is counted and told at the end.
+class alert_teller {
+public:
+    alert_teller() { state().alerts.report_on_terminal(false); }
+    ~alert_teller() { state().alerts.report_on_terminal(true); }
+
+    // Tells the alerts shown since the last call.
+    void tell_new() {
+        const auto& shown = state().alerts.shown();
+        std::vector<std::pair<std::string, int>> fresh;
+        for (; seen_ < shown.size(); ++seen_) {
+            const std::string line = line_of(shown[seen_]);
+            told& count = told_[line];
+            ++count.shown;
+            if (count.told_count != 0) continue;
+            auto same =
+                std::find_if(fresh.begin(), fresh.end(), [&](const auto& f) { return f.first == line; });
+            if (same == fresh.end())
+                fresh.emplace_back(line, 1);
+            else
+                ++same->second;
+        }
+        for (const auto& [line, count] : fresh) {
+            told_[line].told_count = count;
+            std::printf("  %s%s\n", line.c_str(),
+                        count > 1 ? (" (" + std::to_string(count) + " times)").c_str() : "");
+        }
+    }
+
+    // Tells the alerts that came back after they were told, with how often they were shown in all.
+    void tell_repeats() {
+        for (const auto& [line, count] : told_)
+            if (count.shown > count.told_count)
+                std::printf("  %s (%d times in all)\n", line.c_str(), count.shown);
+    }
+
+private:
+    struct told {
+        int shown = 0;
+        int told_count = 0;
+    };
+
+    static std::string line_of(const shown_alert& alert) {
+        std::string line =
+            "alert \"" + alert.alert.heading.value_or("") + "\": \"" + alert.alert.text.value_or("") + "\"";
+        if (!alert.scripted)
+            line += ": no scripted answer; pressed button 1";
+        else
+            line += ": pressed button " + std::to_string(alert.answer);
+        return line;
+    }
+
+    std::size_t seen_ = 0;
+    std::map<std::string, told> told_;
+};
+
 class session {
 public:
     explicit session(const session_options& options) : options_(options) {}
 
     int run() {
-        if (!open_project() || !load_module()) return 1;
-        std::ifstream script(options_.script_path);
-        if (!script) return report("cannot read the script '" + options_.script_path + "'"), 1;
-        std::string line;
-        int number = 0;
-        int status = 0;
-        while (std::getline(script, line)) {
-            ++number;
-            const auto w = words(line);
-            if (w.empty() || w[0][0] == '#') continue;
-            if (!step(w)) {
-                std::fprintf(stderr, "velmoran-host: %s:%d: %s\n", options_.script_path.c_str(), number,
+        std::vector<std::string> lines;
+        std::string error;
+        if (!read_script_file(options_.script_path, lines, error)) return report(error), 1;
+        if (!open_project()) return 1;
+        const bool started = load_module();
+        alerts_.tell_new();
+        if (!started) return 1;
+        int failed = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const script_line line = read_script_line(lines[i]);
+            if (line.blank) continue;
+            const bool done = line.error.empty() ? step(line.step) : refuse(line.error);
+            alerts_.tell_new();
+            if (!done) {
+                std::fprintf(stderr, "velmoran-host: %s:%zu: %s\n", options_.script_path.c_str(), i + 1,
                              error_.c_str());
-                status = 1;
+                ++failed;
             }
         }
+        extension_.reset();
         stop_module(running_);
-        if (!options_.save_path.empty()) {
-            std::string error;
-            if (!save_project_file(options_.save_path, state().project, error)) return report(error), 1;
-            std::printf("saved the project to %s\n", options_.save_path.c_str());
+        alerts_.tell_new();
+        alerts_.tell_repeats();
+        if (options_.save_path.empty()) return failed != 0;
+        if (failed != 0 && !options_.save_anyway) {
+            report("the project is not saved to " + options_.save_path + ": " + std::to_string(failed) +
+                   (failed == 1 ? " step" : " steps") + " failed (--save-anyway saves it all the same)");
+            return 1;
         }
-        return status;
+        if (!save_project_file(options_.save_path, state().project, error)) return report(error), 1;
+        std::printf("saved the project to %s\n", options_.save_path.c_str());
+        return failed != 0;
     }
 
 private:
@@ -106,75 +135,72 @@ private:
         return true;
     }
 
+    // A module that cannot be started has said why already.
     bool load_module() {
-        if (start_module(options_.module_path, false, running_) != start_result::started)
-            return report("the module could not be started");
+        switch (start_module(options_.module_path, false, running_)) {
+        case start_result::failed:
+            return false;
+        case start_result::no_entries:
+            return report("the module '" + options_.module_path + "' has no entries");
+        case start_result::started:
+            break;
+        }
         std::printf("loaded %s\n", running_.name.c_str());
         post_project_event(api_project_event::open, 0);
         return true;
     }
 
-    bool step(const std::vector<std::string>& w) {
-        const std::string& verb = w[0];
-        if (verb == "print") {
-            std::string text;
-            for (std::size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
-            std::printf("%s\n", text.c_str());
+    bool step(const script_step& step) {
+        switch (step.what) {
+        case script_step::kind::print:
+            std::printf("%s\n", step.text.c_str());
             return true;
-        }
-        if (verb == "menu" && w.size() >= 2) {
-            std::string path;
-            for (std::size_t i = 1; i < w.size(); ++i) path += (i > 1 ? " " : "") + w[i];
+        case script_step::kind::menu: {
             Int16 menu = 0, item = 0;
-            if (!find_menu_item(path, menu, item)) return refuse("no menu item '" + path + "'");
-            std::printf("> menu %s\n", path.c_str());
+            if (!find_menu_item(step.text, menu, item)) return refuse("no menu item '" + step.text + "'");
+            std::printf("> menu %s\n", step.text.c_str());
             post_menu_command(menu, item);
             return true;
         }
-        if (verb == "event" && w.size() == 2) {
-            auto it = project_events.find(w[1]);
-            const UInt32 code = it != project_events.end() ? it->second : UInt32(std::strtoul(w[1].c_str(), nullptr, 0));
-            if (code == 0) return refuse("unknown event '" + w[1] + "'");
-            std::printf("> event %s\n", w[1].c_str());
-            post_project_event(code, 0);
+        case script_step::kind::event:
+            std::printf("> event %s\n", step.text.c_str());
+            post_project_event(step.event_code, 0);
             return true;
-        }
-        if (verb == "alert" && w.size() == 2) {
-            state().alerts.answer_next(Int16(std::atoi(w[1].c_str())));
+        case script_step::kind::alert:
+            state().alerts.answer_next(step.button);
             return true;
-        }
-        if (verb == "input" && (w.size() == 3 || w.size() == 4)) {
-            state().input.answers.push_back({{{std::atof(w[1].c_str()), std::atof(w[2].c_str()),
-                                               w.size() == 4 ? std::atof(w[3].c_str()) : 0.0}}});
+        case script_step::kind::input:
+            state().input.answers.push_back({{step.point}});
             return true;
+        case script_step::kind::gdl:
+            return gdl(step);
         }
-        if (verb == "gdl" && w.size() >= 2) return gdl(w);
-        return refuse("cannot read the step '" + verb + "'");
+        return refuse("cannot read the step");
     }
 
-    bool gdl(const std::vector<std::string>& w) {
+    bool gdl(const script_step& step) {
         if (!extension_) {
             std::string error;
-            extension_ = gdl_interpreter::load(folder_of(options_.module_path) + "/Velmoran Revisions GDL.so", error);
+            extension_ =
+                gdl_interpreter::load(folder_of(options_.module_path) + "/Velmoran Revisions GDL.so", error);
             if (!extension_) return refuse(error);
         }
         extension_->locate();
-        std::printf("> gdl %s\n", w[1].c_str());
-        if (w.size() > 2) {
-            std::vector<gdl_value> values;
-            for (std::size_t i = 2; i < w.size(); ++i) values.push_back(gdl_value_of(w[i]));
-            if (extension_->output(w[1], values) != 0) std::printf("  (the parameters were refused)\n");
+        std::printf("> gdl %s\n", step.text.c_str());
+        if (!step.values.empty()) {
+            const Int16 taken = extension_->output(step.text, step.values);
+            if (taken != 0)
+                return refuse("the extension refused the output request " + step.text + " (" +
+                              std::to_string(taken) + ")");
         }
-        const gdl_answer answer = extension_->input(w[1]);
-        if (answer.values.empty()) {
-            std::printf("  (no values)\n");
-            return true;
-        }
+        const gdl_answer answer = extension_->input(step.text);
+        if (answer.values.empty()) return refuse(step.text + ": no answer from the add-on module");
         const auto rows = answer_rows(answer);
         if (rows.empty()) std::printf("  (no rows)\n");
         for (const auto& row : rows) {
             std::string line = " ";
-            for (const auto& cell : row) line += " | " + cell;
+            for (const auto& cell : row)
+                line += " | " + cell;
             std::printf("%s |\n", line.c_str());
         }
         return true;
@@ -186,6 +212,7 @@ private:
     }
 
     const session_options& options_;
+    alert_teller alerts_;
     running_module running_;
     std::unique_ptr<gdl_interpreter> extension_;
     std::string error_;
@@ -193,6 +220,8 @@ private:
 
 } // namespace
 
-int run_session(const session_options& options) { return session(options).run(); }
+int run_session(const session_options& options) {
+    return session(options).run();
+}
 
 } // namespace host

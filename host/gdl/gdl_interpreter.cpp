@@ -1,5 +1,7 @@
 #include "host/gdl/gdl_interpreter.h"
 
+#include "host/loader/shared_object_check.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -15,6 +17,11 @@ gdl_interpreter::~gdl_interpreter() {
 }
 
 std::unique_ptr<gdl_interpreter> gdl_interpreter::load(const std::string& path, std::string& error) {
+    std::string unsound;
+    if (!check_shared_object(path, unsound)) {
+        error = "cannot load GDL extension '" + path + "': " + unsound;
+        return nullptr;
+    }
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = dlerror();

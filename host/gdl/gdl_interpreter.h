@@ -29,7 +29,8 @@ struct gdl_answer {
 
 class gdl_interpreter {
 public:
-    // Null, with the reason in `error`, when the file is no GDL extension.
+    // Null, with the reason in `error`, when the file cannot be loaded (a truncated or damaged file is
+    // refused before it is mapped) or is no GDL extension.
     static std::unique_ptr<gdl_interpreter> load(const std::string& path, std::string& error);
     ~gdl_interpreter();
     gdl_interpreter(const gdl_interpreter&) = delete;

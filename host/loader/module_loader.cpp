@@ -1,6 +1,7 @@
 #include "host/loader/module_loader.h"
 
 #include "host/host_state.h"
+#include "host/loader/shared_object_check.h"
 #include "platform/gsroot/rs.h"
 
 #include <climits>
@@ -35,6 +36,11 @@ loaded_module::~loaded_module() {
 }
 
 std::unique_ptr<loaded_module> loaded_module::load(const std::string& path, std::string& error) {
+    std::string unsound;
+    if (!check_shared_object(path, unsound)) {
+        error = "cannot load module '" + path + "': " + unsound;
+        return nullptr;
+    }
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = dlerror();

@@ -11,8 +11,9 @@ namespace host {
 
 class loaded_module {
 public:
-    // Null, with the reason in `error`, when the file cannot be loaded, lacks the binding exports or
-    // embeds malformed resources. The module's resources become the host's add-on resources.
+    // Null, with the reason in `error`, when the file cannot be loaded (a truncated or damaged file is
+    // refused before it is mapped), lacks the binding exports or embeds malformed resources. The
+    // module's resources become the host's add-on resources.
     static std::unique_ptr<loaded_module> load(const std::string& path, std::string& error);
     ~loaded_module();
     loaded_module(const loaded_module&) = delete;

@@ -7,9 +7,12 @@
 #include "platform/gsroot/gs_types.h"
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -47,6 +50,11 @@ struct element_model {
     bool has_memo() const { return !memo.empty(); }
 };
 
+struct guid_hash {
+    std::size_t operator()(const GS::Guid& guid) const noexcept;
+};
+
+// An element's GUID is fixed once it is added: the GUID index below relies on it.
 struct database_model {
     Int32 type_code =
         1; // 1 floor plan, 2 section, 3 detail, 5 layout, 9 master layout, 10 elevation, 12 worksheet
@@ -78,6 +86,15 @@ struct database_model {
     Int32 live_count() const;
     // Whether any element of the database, deleted ones included, has the GUID.
     bool guid_in_use(const GS::Guid& guid) const;
+
+private:
+    // Type and table position of every element by GUID, so that a look-up does not walk the tables.
+    // Kept by add; made anew when the tables hold another number of elements than it does (a table
+    // changed without add).
+    const std::pair<UInt32, std::size_t>* indexed(const GS::Guid& guid) const;
+    void reindex() const;
+    mutable std::unordered_map<GS::Guid, std::pair<UInt32, std::size_t>, guid_hash> guid_index_;
+    mutable std::size_t indexed_count_ = 0;
 };
 
 struct story_model {

@@ -8,15 +8,20 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace host {
 namespace {
@@ -226,12 +231,111 @@ std::vector<UInt8> trimmed(std::vector<UInt8> bytes) {
     return bytes;
 }
 
+// --- Parsing. ---
+
+// Deeper values are refused while the text is parsed, so that nothing recursive ever meets them.
+constexpr std::size_t deepest_nesting = 64;
+
+// Where the parser stands: the open objects and lists, each with the key or the position it is in.
+struct nesting_frame {
+    bool list = false;
+    std::size_t items = 0;
+    std::string key;
+};
+
+// The field a too deep value sits in, as a JSON pointer cut after its last key ("/databases/0/type").
+std::string field_path(const std::vector<nesting_frame>& frames) {
+    std::vector<std::string> steps;
+    std::size_t last_key = 0;
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        steps.push_back(frames[i].list ? std::to_string(frames[i].items - 1) : frames[i].key);
+        if (!frames[i].list) last_key = steps.size();
+    }
+    steps.resize(last_key);
+    constexpr std::size_t shown = 8;
+    std::string path;
+    for (std::size_t i = 0; i < steps.size() && i < shown; ++i)
+        path += "/" + steps[i];
+    if (steps.size() > shown) path += "/...";
+    return path.empty() ? "the top" : path;
+}
+
+// Builds the tree as the library's own reader does, keeping count of the nesting and of where the text
+// stopped being JSON.
+class nesting_reader {
+public:
+    explicit nesting_reader(json& root) : tree_(root, true) {}
+
+    bool null() { return value() && tree_.null(); }
+    bool boolean(bool v) { return value() && tree_.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return value() && tree_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return value() && tree_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& s) {
+        return value() && tree_.number_float(v, s);
+    }
+    bool string(json::string_t& v) { return value() && tree_.string(v); }
+    bool binary(json::binary_t& v) { return value() && tree_.binary(v); }
+    bool start_object(std::size_t n) { return open(false) && tree_.start_object(n); }
+    bool key(json::string_t& v) {
+        frames_.back().key = v;
+        return tree_.key(v);
+    }
+    bool end_object() { return close() && tree_.end_object(); }
+    bool start_array(std::size_t n) { return open(true) && tree_.start_array(n); }
+    bool end_array() { return close() && tree_.end_array(); }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+        failed_at = position;
+        return tree_.parse_error(position, token, e);
+    }
+
+    // The byte at which the text stopped being JSON.
+    std::size_t failed_at = 0;
+
+private:
+    bool value() {
+        if (!frames_.empty() && frames_.back().list) ++frames_.back().items;
+        return true;
+    }
+    bool open(bool list) {
+        value();
+        frames_.push_back({list, 0, {}});
+        if (frames_.size() > deepest_nesting)
+            fail(field_path(frames_),
+                 "values nested more than " + std::to_string(deepest_nesting) + " levels deep");
+        return true;
+    }
+    bool close() {
+        frames_.pop_back();
+        return true;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> tree_;
+    std::vector<nesting_frame> frames_;
+};
+
+// The parser's own words without its exception's name and number.
+std::string parser_reason(const json::exception& e) {
+    std::string what = e.what();
+    const std::size_t tag = what.find("] ");
+    if (what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos) what.erase(0, tag + 2);
+    if (what.rfind("parse error ", 0) == 0) what.erase(0, 12);
+    return what;
+}
+
 // --- Reading. ---
+
+// A database's kind, read where it stands; a floor plan when none is given.
+Int32 database_kind(const json& value, const std::string& where) {
+    static const json floor_plan = 1;
+    const json* kind = field(value, "type");
+    return kind_from(database_kinds, kind != nullptr ? *kind : floor_plan, where, 1, 99);
+}
 
 window_info read_key(const json& value, const std::string& where) {
     require_object(value, where);
     window_info key;
-    key.type_code = kind_from(database_kinds, value.contains("type") ? value["type"] : json(1), where, 1, 99);
+    key.type_code = database_kind(value, where);
     key.database_id = Int32(get_int(value, "id", 1, INT32_MIN, INT32_MAX, where));
     key.window_index = UInt16(get_int(value, "window_index", 0, 0, 0xFFFF, where));
     return key;
@@ -240,9 +344,9 @@ window_info read_key(const json& value, const std::string& where) {
 element_model read_element(const json& value, const std::string& where) {
     require_object(value, where);
     element_model element;
-    if (!value.contains("type")) fail(where, "an element needs a \"type\"");
-    element.type_code =
-        UInt32(kind_from(element_kinds, value["type"], where, 1, Int32(api_last_element_type)));
+    const json* kind = field(value, "type");
+    if (kind == nullptr) fail(where, "an element needs a \"type\"");
+    element.type_code = UInt32(kind_from(element_kinds, *kind, where, 1, Int32(api_last_element_type)));
     element.guid = get_guid(value, "guid", where);
     element.variation = UInt32(get_int(value, "variation", 0, 0, UINT32_MAX, where));
     element.story_index = Int16(get_int(value, "story", 0, INT16_MIN, INT16_MAX, where));
@@ -284,8 +388,7 @@ element_model read_element(const json& value, const std::string& where) {
 database_model read_database(const json& value, const std::string& where) {
     require_object(value, where);
     database_model database;
-    database.type_code =
-        kind_from(database_kinds, value.contains("type") ? value["type"] : json(1), where, 1, 99);
+    database.type_code = database_kind(value, where);
     database.id = Int32(get_int(value, "id", 0, INT32_MIN, INT32_MAX, where));
     database.window_index = UInt16(get_int(value, "window_index", 0, 0, 0xFFFF, where));
     database.id_head = UInt16(get_int(value, "id_head", 0, 0, 0xFFFF, where));
@@ -316,13 +419,13 @@ database_model read_database(const json& value, const std::string& where) {
         if (!wanted.IsNull() && !(stored.guid == wanted)) fail(element_where, "a GUID used twice");
     }
     const json& selection = get_array(value, "selection", where);
+    std::unordered_set<GS::Guid, guid_hash> selected;
     for (const json& entry : selection) {
         if (!entry.is_string()) fail(where, "a selection lists GUID texts");
         const GS::Guid guid = guid_of(entry.get<std::string>(), where);
         if (database.find(guid) == nullptr)
             fail(where, "the selection names an element the database does not hold");
-        if (std::find(database.selection.begin(), database.selection.end(), guid) == database.selection.end())
-            database.selection.push_back(guid);
+        if (selected.insert(guid).second) database.selection.push_back(guid);
     }
     return database;
 }
@@ -439,6 +542,7 @@ void read_into(const json& root, project_model& project) {
         project.attributes.clear();
         project.layer_combination_states.clear();
         project.composite_fills.clear();
+        std::set<std::pair<UInt32, Int16>> taken;
         for (std::size_t i = 0; i < attributes.size(); ++i) {
             const std::string aw = "attribute " + std::to_string(i + 1);
             require_object(attributes[i], aw);
@@ -451,7 +555,7 @@ void read_into(const json& root, project_model& project) {
             attribute.name = code_page_of(get_string(attributes[i], "name", "", aw), aw);
             if (attribute.name.size() > 255) fail(aw, "a name of more than 255 characters");
             attribute.guid = get_guid(attributes[i], "guid", aw);
-            if (project.find_attribute(type, attribute.index) != nullptr) fail(aw, "an index used twice");
+            if (!taken.insert({type, attribute.index}).second) fail(aw, "an index used twice");
             read_layer_states(attributes[i], type, attribute.index, project, aw);
             read_composite_fills(attributes[i], type, attribute.index, project, aw);
             project.attributes[type].push_back(attribute);
@@ -468,8 +572,15 @@ void read_into(const json& root, project_model& project) {
             top = std::max(top, database.id);
         std::set<std::pair<UInt16, Int32>> ids;
         Int32 plans = 0;
-        for (database_model& database : project.databases) {
-            if (database.id == 0) database.id = ++top; // a database without an id gets the next free one
+        for (std::size_t i = 0; i < project.databases.size(); ++i) {
+            database_model& database = project.databases[i];
+            // A database without an id gets the next free one.
+            if (database.id == 0) {
+                if (top == INT32_MAX)
+                    fail("database " + std::to_string(i + 1),
+                         "has no \"id\", and none is free above the largest, " + std::to_string(top));
+                database.id = ++top;
+            }
             if (!ids.insert({database.window_index, database.id}).second)
                 fail("databases", "a database id used twice");
             plans += database.type_code == 1;
@@ -574,19 +685,27 @@ json write_database(const database_model& database) {
 } // namespace
 
 bool read_project(const std::string& text, project_model& project, std::string& error) {
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = "the text is no JSON";
+    project_model read;
+    json root;
+    nesting_reader reader(root);
+    try {
+        json::sax_parse(text, &reader);
+    } catch (const bad_file& e) {
+        error = e.what();
+        return false;
+    } catch (const json::exception& e) {
+        const std::string reason = parser_reason(e);
+        error = "the text is no JSON at byte " + std::to_string(reader.failed_at) +
+                (reason.rfind("at line ", 0) == 0 ? ", " + reason.substr(3) : ": " + reason);
         return false;
     }
-    project_model read;
     try {
         read_into(root, read);
     } catch (const bad_file& e) {
         error = e.what();
         return false;
     } catch (const json::exception& e) {
-        error = std::string("malformed project: ") + e.what();
+        error = std::string("malformed project: ") + parser_reason(e);
         return false;
     }
     project = std::move(read);
@@ -649,19 +768,83 @@ std::string write_project(const project_model& project) {
     return root.dump(2) + "\n";
 }
 
+namespace {
+
+std::string system_reason(int code) {
+    return std::strerror(code);
+}
+
+// Closes a descriptor on every way out.
+struct descriptor {
+    int fd = -1;
+    ~descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The whole file; false with the reason in `error`.
+bool read_file(const std::string& path, std::string& text, std::string& error) {
+    descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) {
+        error = "cannot open " + path + ": " + system_reason(errno);
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(file.fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        error = "cannot open " + path + ": is a folder";
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = "cannot read " + path + ": " + system_reason(errno);
+            return false;
+        }
+        text.append(buffer, std::size_t(n));
+    }
+}
+
+// The file a path names: a symbolic link is followed to the file it points to, which need not exist
+// yet. False (a loop of links) with the reason in `error`.
+bool file_behind(const std::string& path, std::filesystem::path& target, std::string& error) {
+    namespace fs = std::filesystem;
+    target = path;
+    for (int links = 0; links < 40; ++links) {
+        std::error_code code;
+        if (!fs::is_symlink(fs::symlink_status(target, code))) return true;
+        const fs::path pointed = fs::read_symlink(target, code);
+        if (code) {
+            error = "cannot write " + path + ": " + code.message();
+            return false;
+        }
+        target = pointed.is_absolute() ? pointed : target.parent_path() / pointed;
+    }
+    error = "cannot write " + path + ": " + system_reason(ELOOP);
+    return false;
+}
+
+bool write_all(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
 bool load_project_file(const std::string& path, project_model& project, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + path;
-        return false;
-    }
-    if (!read_project(text.str(), project, error)) {
+    std::string text;
+    if (!read_file(path, text, error)) return false;
+    if (!read_project(text, project, error)) {
         error = path + ": " + error;
         return false;
     }
@@ -670,24 +853,50 @@ bool load_project_file(const std::string& path, project_model& project, std::str
 
 bool save_project_file(const std::string& path, const project_model& project, std::string& error) {
     const std::string text = write_project(project);
-    const std::string temporary = path + ".saving";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temporary;
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code code;
-    std::filesystem::rename(temporary, path, code);
-    if (code) {
-        error = "cannot replace " + path + ": " + code.message();
-        std::remove(temporary.c_str());
+    std::filesystem::path target;
+    if (!file_behind(path, target, error)) return false;
+    const std::string target_text = target.string();
+
+    // Renaming would replace a file the user may not write, so such a file is refused first.
+    struct stat status {};
+    const bool exists = ::stat(target_text.c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode)) {
+        error = "cannot write " + path + ": is a folder";
         return false;
     }
+    if (exists && ((status.st_mode & 0222) == 0 || ::access(target_text.c_str(), W_OK) != 0)) {
+        error = "cannot write " + path + ": the file is read-only";
+        return false;
+    }
+
+    // A name of its own beside the target, so that nothing that was there is overwritten or removed.
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    descriptor file{::mkstemp(temporary.data())};
+    if (file.fd < 0) {
+        error = "cannot write " + path + ": " + system_reason(errno);
+        return false;
+    }
+    auto give_up = [&](int code, const char* verb) {
+        error = std::string("cannot ") + verb + " " + path + ": " + system_reason(code);
+        ::unlink(temporary.c_str());
+        return false;
+    };
+    mode_t mode = status.st_mode & 07777;
+    if (!exists) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(file.fd, mode) != 0) return give_up(errno, "write");
+    if (!write_all(file.fd, text) || ::fsync(file.fd) != 0) return give_up(errno, "write");
+    const int fd = file.fd;
+    file.fd = -1;
+    if (::close(fd) != 0) return give_up(errno, "write");
+    if (::rename(temporary.c_str(), target_text.c_str()) != 0) return give_up(errno, "replace");
+    // The rename itself reaches the disk with the folder.
+    descriptor directory{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (directory.fd >= 0) ::fsync(directory.fd);
     return true;
 }
 

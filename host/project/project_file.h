@@ -16,14 +16,18 @@
 namespace host {
 
 // Reads a project file's text into `project`. False, with `project` unchanged and `error` saying what
-// is wrong, for text that is not a valid project file.
+// is wrong and where, for text that is not a valid project file: text that is no JSON (the byte at
+// which it stops being JSON and the parser's reason), values nested more than 64 levels deep (the
+// field they sit in), or a project the host cannot hold.
 bool read_project(const std::string& text, project_model& project, std::string& error);
 // The project file's text; never fails.
 std::string write_project(const project_model& project);
 
-// The same through a file; false (and `error`) when the file cannot be read or written or its text is
-// not a valid project file. Saving writes a temporary file and renames it, so a failed save leaves the
-// old file whole.
+// The same through a file; false (and `error`, with the system's reason) when the file cannot be read
+// or written or its text is not a valid project file. Saving writes a temporary file of its own name
+// beside the target, flushes it to the disk and renames it over the target, so a failed save leaves
+// the old file as it was; a symbolic link is followed and the file it points to replaced; a read-only
+// target is refused.
 bool load_project_file(const std::string& path, project_model& project, std::string& error);
 bool save_project_file(const std::string& path, const project_model& project, std::string& error);
 

@@ -46,7 +46,8 @@ Int16 alert_user::respond(const DG::alert_request& alert) {
                            "\": " + problem + "; pressed button 1";
         reports_.push_back(line);
         // On a terminal the user sees it; tests stay quiet.
-        if (::isatty(STDERR_FILENO)) std::fprintf(stderr, "velmoran-host: %s\n", line.c_str());
+        if (report_on_terminal_ && ::isatty(STDERR_FILENO))
+            std::fprintf(stderr, "velmoran-host: %s\n", line.c_str());
     }
     shown_.push_back(entry);
     return entry.answer;

@@ -31,7 +31,12 @@ public:
     // (reported).
     Int16 respond(const DG::alert_request& alert);
 
+    // Whether a report is also written to a terminal's error stream; off while a session tells every
+    // alert in its own output.
+    void report_on_terminal(bool on) { report_on_terminal_ = on; }
+
 private:
+    bool report_on_terminal_ = true;
     std::deque<Int16> answers_;
     std::vector<shown_alert> shown_;
     std::vector<std::string> reports_;

@@ -283,16 +283,41 @@ TEST_F(language_file_test, without_the_modules_location_nothing_is_read_or_said)
     EXPECT_TRUE(user.alerts.empty());
 }
 
-TEST_F(language_file_test, without_a_host_home_the_defaults_cannot_be_written_and_every_load_alerts) {
+TEST_F(language_file_test, without_a_host_home_the_defaults_cannot_be_written_which_is_told_once) {
     IO::set_host_home("");
     const auto before = outside_settings();
     Archi_language_file language;
     EXPECT_EQ(language.current_language(), u"") << "no load succeeds, so the resources stay English";
     EXPECT_FALSE(language.is_loaded());
-    EXPECT_EQ(alert_texts(), (texts{parse_alert, parse_alert}));
+    EXPECT_EQ(alert_texts(), (texts{"The language file cannot be written: the host names no settings folder. "
+                                    "Language will Default to English."}));
     EXPECT_EQ(language.languages(), std::vector<wide_string>{u"English"}) << "not listed twice";
     EXPECT_EQ(outside_settings(), before);
     EXPECT_FALSE(fs::exists(root / "home"));
+}
+
+TEST_F(language_file_test, a_users_copy_that_cannot_be_written_is_told_once_with_its_place) {
+    struct row {
+        const char* name;
+        void (*block)(const fs::path& user_copy);
+    };
+    const row rows[] = {
+        {"a file where its folder should be",
+         [](const fs::path& copy) { put(copy.parent_path().parent_path(), "not a folder"); }},
+        {"a folder of its name", [](const fs::path& copy) { fs::create_directories(copy); }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove_all(root / "home");
+        user.alerts.clear();
+        r.block(user_copy());
+        Archi_language_file language;
+        EXPECT_EQ(language.current_language(), u"");
+        EXPECT_EQ(language.current_language(), u"");
+        const std::string where = narrow_from_wide(module_path(user_copy()));
+        EXPECT_EQ(alert_texts(), (texts{"The language file cannot be written to " + where +
+                                        ". Language will Default to English."}));
+    }
 }
 
 TEST_F(language_file_test, change_language_compares_trimmed_and_stores_as_given) {

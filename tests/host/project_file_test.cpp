@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -155,6 +161,12 @@ TEST(project_file, malformed_files_are_refused_and_change_nothing) {
          "does not hold"},
         {"scale", R"({"databases": [{"type": 1, "scale": 0}]})", "positive"},
         {"name outside the code page", R"({"stories": [{"index": 0, "name": "\u4e00"}]})", "code page"},
+        {"no id free for a database without one",
+         R"({"databases": [{"type": 1, "id": 2147483647}, {"type": 5, "name": "A1"}]})",
+         "database 2: has no \"id\", and none is free above the largest, 2147483647"},
+        {"cut short", "{\"databases\": [", "no JSON at byte 16, line 1, column 16: syntax error"},
+        {"a number too large", R"({"active_story": 1e999})",
+         "no JSON at byte 22: number overflow parsing '1e999'"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.case_name);
@@ -166,6 +178,186 @@ TEST(project_file, malformed_files_are_refused_and_change_nothing) {
         EXPECT_NE(error.find(r.error_part), std::string::npos) << error;
         EXPECT_EQ(host::write_project(project), before);
     }
+}
+
+std::string nested(std::size_t depth, const std::string& inner = "1") {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+TEST(project_file, values_nested_too_deep_are_refused_naming_their_field) {
+    struct row {
+        const char* case_name;
+        std::string text;
+        const char* error;
+    };
+    const std::string deep = nested(100000);
+    const row rows[] = {
+        {"a database's type", R"({"databases": [{"type": )" + deep + "}]}",
+         "/databases/0/type: values nested more than 64 levels deep"},
+        {"the current database", R"({"current_database": )" + deep + "}",
+         "/current_database: values nested more than 64 levels deep"},
+        {"the front window", R"({"front_window": {"type": )" + deep + "}}",
+         "/front_window/type: values nested more than 64 levels deep"},
+        {"a field the host does not know", R"({"notes": )" + nested(64) + "}",
+         "/notes: values nested more than 64 levels deep"},
+        {"objects in objects", [] {
+             std::string text = R"({"a": )";
+             for (int i = 0; i < 200; ++i) text += R"({"b": )";
+             return text + "1" + std::string(201, '}');
+         }(),
+         "/a/b/b/b/b/b/b/b/...: values nested more than 64 levels deep"},
+        {"the whole text", deep, "the top: values nested more than 64 levels deep"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.case_name);
+        project_model project;
+        std::string error;
+        EXPECT_FALSE(host::read_project(r.text, project, error));
+        EXPECT_EQ(error, r.error);
+    }
+    project_model project;
+    std::string error;
+    EXPECT_TRUE(host::read_project(R"({"notes": )" + nested(63) + "}", project, error))
+        << "64 levels with the project itself: " << error;
+}
+
+TEST(project_file, element_look_ups_follow_the_tables) {
+    host::database_model plan;
+    host::element_model wall;
+    wall.type_code = 1;
+    wall.guid = fixture::gs_guid(1);
+    const host::element_model& stored = plan.add(wall);
+    EXPECT_EQ(plan.find(fixture::gs_guid(1)), &stored);
+    EXPECT_FALSE(plan.add(wall).guid == wall.guid) << "a GUID in use is not given twice";
+
+    // A table filled or emptied without add is seen by the next look-up.
+    host::element_model column;
+    column.type_code = 2;
+    column.guid = fixture::gs_guid(2);
+    plan.elements[2].push_back(column);
+    EXPECT_NE(plan.find(fixture::gs_guid(2)), nullptr);
+    EXPECT_TRUE(plan.guid_in_use(fixture::gs_guid(2)));
+    plan.elements.erase(1);
+    EXPECT_EQ(plan.find(fixture::gs_guid(1)), nullptr);
+    plan.elements[2][0].deleted = true;
+    EXPECT_EQ(plan.find(fixture::gs_guid(2)), nullptr) << "deleted";
+    EXPECT_TRUE(plan.guid_in_use(fixture::gs_guid(2))) << "deleted elements keep their GUIDs";
+
+    const host::database_model copy = plan;
+    EXPECT_TRUE(copy.guid_in_use(fixture::gs_guid(2)));
+}
+
+std::string content(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A folder of its own for each test, removed at the end.
+class project_file_folder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmoran_save_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        fixture::build(project);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(folder, ignored);
+    }
+    // The names in the folder, sorted.
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    std::filesystem::path folder;
+    project_model project;
+};
+
+TEST_F(project_file_folder, a_file_that_cannot_be_read_is_named_with_the_reason) {
+    project_model loaded;
+    std::string error;
+    EXPECT_FALSE(host::load_project_file(folder.string(), loaded, error));
+    EXPECT_EQ(error, "cannot open " + folder.string() + ": is a folder");
+    EXPECT_FALSE(host::load_project_file((folder / "none.json").string(), loaded, error));
+    EXPECT_EQ(error, "cannot open " + (folder / "none.json").string() + ": No such file or directory");
+    EXPECT_FALSE(host::save_project_file((folder / "missing" / "p.json").string(), project, error));
+    EXPECT_EQ(error,
+              "cannot write " + (folder / "missing" / "p.json").string() + ": No such file or directory");
+    EXPECT_FALSE(host::save_project_file(folder.string(), project, error));
+    EXPECT_EQ(error, "cannot write " + folder.string() + ": is a folder");
+}
+
+TEST_F(project_file_folder, a_save_uses_a_temporary_of_its_own_and_leaves_others_alone) {
+    const std::string path = (folder / "project.json").string();
+    std::ofstream(path + ".saving") << "the user's own file";
+    std::string error;
+    ASSERT_TRUE(host::save_project_file(path, project, error)) << error;
+    ASSERT_TRUE(host::save_project_file(path, project, error)) << error;
+    EXPECT_EQ(names(), (std::vector<std::string>{"project.json", "project.json.saving"}))
+        << "nothing left behind";
+    EXPECT_EQ(content(path + ".saving"), "the user's own file");
+    EXPECT_EQ(content(path), host::write_project(project));
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::owner_read,
+              std::filesystem::perms::owner_read);
+}
+
+TEST_F(project_file_folder, saving_over_a_link_writes_the_file_it_points_to) {
+    std::filesystem::create_directory(folder / "real");
+    std::ofstream(folder / "real" / "project.json") << "{}";
+    std::filesystem::create_symlink("real/project.json", folder / "link.json");
+    std::string error;
+    ASSERT_TRUE(host::save_project_file((folder / "link.json").string(), project, error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.json"));
+    EXPECT_EQ(content(folder / "real" / "project.json"), host::write_project(project));
+
+    std::filesystem::create_symlink("real/new.json", folder / "dangling.json");
+    ASSERT_TRUE(host::save_project_file((folder / "dangling.json").string(), project, error)) << error;
+    EXPECT_EQ(content(folder / "real" / "new.json"), host::write_project(project));
+}
+
+TEST_F(project_file_folder, a_read_only_file_is_not_replaced) {
+    const auto path = folder / "project.json";
+    std::ofstream(path) << "{}";
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    std::string error;
+    EXPECT_FALSE(host::save_project_file(path.string(), project, error));
+    EXPECT_EQ(error, "cannot write " + path.string() + ": the file is read-only");
+    EXPECT_EQ(content(path), "{}");
+    EXPECT_EQ(names(), std::vector<std::string>{"project.json"});
+}
+
+TEST_F(project_file_folder, a_save_that_fails_midway_keeps_the_previous_file_byte_for_byte) {
+    const std::string path = (folder / "project.json").string();
+    const std::string previous = "{\n  \"untitled\": false\n}\n";
+    std::ofstream(path) << previous;
+    for (int i = 0; i < 200; ++i) {
+        host::element_model wall;
+        wall.type_code = 1;
+        project.databases[0].add(wall);
+    }
+    ASSERT_GT(host::write_project(project).size(), 4096u);
+    // A child whose files may not grow past 4 KB: the write fails partway through the text.
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bool saved = host::save_project_file(path, project, error);
+        std::_Exit(!saved && error.find("cannot write " + path + ": File too large") == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed with the system's reason";
+    EXPECT_EQ(content(path), previous);
+    EXPECT_EQ(names(), std::vector<std::string>{"project.json"}) << "the partial temporary file is gone";
 }
 
 TEST(project_file, files_are_saved_whole_and_loaded) {

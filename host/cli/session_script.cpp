@@ -1,0 +1,206 @@
+#include "host/cli/session_script.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace host {
+namespace {
+
+// Project events by their script names; events without one go by number.
+const std::map<std::string, UInt32, std::less<>> project_events = [] {
+    std::map<std::string, UInt32, std::less<>> events;
+#define PROJECT_EVENT(code, name, script_name, installed)                                                    \
+    if (*script_name != '\0') events[script_name] = code;
+#include "platform/acapi/notification_codes.def"
+    return events;
+}();
+
+constexpr std::string_view blanks = " \t\r\n\v\f";
+
+bool is_blank(char c) {
+    return blanks.find(c) != std::string_view::npos;
+}
+
+// The words of a line; a word in double quotes may hold blanks. False for a quote left open.
+bool split_words(std::string_view line, std::vector<std::string>& words) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (is_blank(line[i])) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '"') {
+            const std::size_t close = line.find('"', i + 1);
+            if (close == std::string_view::npos) return false;
+            words.emplace_back(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < line.size() && !is_blank(line[end]))
+            ++end;
+        words.emplace_back(line.substr(i, end - i));
+        i = end;
+    }
+    return true;
+}
+
+std::string rest_of(const std::vector<std::string>& words) {
+    std::string text;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        text += (i > 1 ? " " : "") + words[i];
+    return text;
+}
+
+// A number written whole; false for any other text, or one too large for a double.
+bool read_number(const std::string& word, double& number) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    number = std::strtod(word.c_str(), &end);
+    return *end == '\0' && errno != ERANGE;
+}
+
+// A value of a GDL request. False, with the reason, for a number that does not fit its type.
+bool gdl_value_of(const std::string& word, gdl_value& value, std::string& error) {
+    char* end = nullptr;
+    errno = 0;
+    const double number = std::strtod(word.c_str(), &end);
+    if (word.empty() || *end != '\0') {
+        value = gdl_value::of_text(word);
+        return true;
+    }
+    if (!std::isfinite(number) || errno == ERANGE) {
+        error = "the number '" + word + "' is no finite real";
+        return false;
+    }
+    const bool whole = word.find_first_of(".eEpP") == std::string::npos && number == std::trunc(number);
+    if (!whole) {
+        value = gdl_value::of_real(number);
+        return true;
+    }
+    if (number < double(INT32_MIN) || number > double(INT32_MAX)) {
+        error = "the number '" + word + "' does not fit a 32-bit integer";
+        return false;
+    }
+    value = gdl_value::of_integer(Int32(number));
+    return true;
+}
+
+script_line refused(std::string error) {
+    script_line line;
+    line.error = std::move(error);
+    return line;
+}
+
+} // namespace
+
+script_line read_script_line(std::string_view text) {
+    std::vector<std::string> w;
+    if (!split_words(text, w)) return refused("a quote is not closed");
+    script_line line;
+    if (w.empty() || w[0][0] == '#') {
+        line.blank = true;
+        return line;
+    }
+    script_step& step = line.step;
+    const std::string& verb = w[0];
+    if (verb == "print") {
+        step.what = script_step::kind::print;
+        step.text = rest_of(w);
+        return line;
+    }
+    if (verb == "menu" && w.size() >= 2) {
+        step.what = script_step::kind::menu;
+        step.text = rest_of(w);
+        return line;
+    }
+    if (verb == "event" && w.size() == 2) {
+        step.what = script_step::kind::event;
+        step.text = w[1];
+        if (auto it = project_events.find(w[1]); it != project_events.end()) {
+            step.event_code = it->second;
+            return line;
+        }
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long code = std::strtoull(w[1].c_str(), &end, 0);
+        if (*end != '\0' || errno == ERANGE || code == 0 || code > UINT32_MAX || w[1][0] == '-')
+            return refused("unknown event '" + w[1] + "'");
+        step.event_code = UInt32(code);
+        return line;
+    }
+    if (verb == "alert" && w.size() == 2) {
+        step.what = script_step::kind::alert;
+        double button = 0;
+        if (!read_number(w[1], button) || button != std::trunc(button) || button < INT16_MIN ||
+            button > INT16_MAX)
+            return refused("an alert is answered with a button number, not '" + w[1] + "'");
+        step.button = Int16(button);
+        return line;
+    }
+    if (verb == "input" && (w.size() == 3 || w.size() == 4)) {
+        step.what = script_step::kind::input;
+        for (std::size_t i = 1; i < w.size(); ++i)
+            if (!read_number(w[i], step.point[i - 1]) || !std::isfinite(step.point[i - 1]))
+                return refused("an input point is two or three finite numbers, not '" + w[i] + "'");
+        return line;
+    }
+    if (verb == "gdl" && w.size() >= 2) {
+        step.what = script_step::kind::gdl;
+        step.text = w[1];
+        for (std::size_t i = 2; i < w.size(); ++i) {
+            std::string error;
+            if (!gdl_value_of(w[i], step.values.emplace_back(), error)) return refused(error);
+        }
+        return line;
+    }
+    return refused("cannot read the step '" + verb + "'");
+}
+
+bool read_script_file(const std::string& path, std::vector<std::string>& lines, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read the script '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    struct stat status {};
+    bool read = true;
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        error = "cannot read the script '" + path + "': is a folder";
+        read = false;
+    }
+    char buffer[16384];
+    while (read) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot read the script '" + path + "': " + std::strerror(errno);
+            read = false;
+            break;
+        }
+        text.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    if (!read) return false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,52 @@
+// The lines of a session script, read into the steps a session plays. Reading checks everything a line
+// says before anything runs, so that a bad line is told with its cause and changes nothing.
+//
+// Script lines ('#' starts a comment; blanks, tabs and a carriage return at either end are ignored;
+// "double quotes" keep blanks inside one word):
+//   menu PATH                 choose a menu item (the rest of the line), e.g. "Velmoran/Revisions/Amendry..."
+//   event open|new|save|close|send|receive|CODE
+//                             post a project notification
+//   alert N                   the next alert is answered with button N
+//   input X Y [Z]             the next point input is answered with this point
+//   gdl NAME [VALUE ...]      a placed part's request through the GDL extension: an output request with
+//                             the values (when given), then the input request; a whole number is an
+//                             integer (32 bits), another number a real (finite), any other word a string
+//   print TEXT                print the text
+#pragma once
+
+#include "host/gdl/gdl_interpreter.h"
+#include "platform/gsroot/gs_types.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+struct script_step {
+    enum class kind { print, menu, event, alert, input, gdl };
+    kind what = kind::print;
+    // The printed text, the menu path, the event as written or the GDL record's name.
+    std::string text;
+    UInt32 event_code = 0;
+    Int16 button = 0;
+    std::array<double, 3> point{};
+    std::vector<gdl_value> values;
+};
+
+struct script_line {
+    // Nothing to do: an empty line or a comment.
+    bool blank = false;
+    // Why the line is no step; empty when it is one.
+    std::string error;
+    script_step step;
+};
+
+script_line read_script_line(std::string_view line);
+
+// The lines of the script file. False, with the cause and the system's reason in `error`, when it
+// cannot be read (a folder among them).
+bool read_script_file(const std::string& path, std::vector<std::string>& lines, std::string& error);
+
+} // namespace host

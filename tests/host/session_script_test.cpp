@@ -1,0 +1,114 @@
+// Reading the lines of session scripts: what each says, and why a bad one is refused.
+#include "host/cli/session_script.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kind = host::script_step::kind;
+
+TEST(session_script, blanks_and_line_ends_do_not_change_a_line) {
+    const std::vector<std::string> spellings = {
+        "menu Velmoran/Revisions/Amendry...", "menu Velmoran/Revisions/Amendry...  ",
+        "menu Velmoran/Revisions/Amendry...\r", "\tmenu  Velmoran/Revisions/Amendry... \t\r",
+        "menu \"Velmoran/Revisions/Amendry...\""};
+    for (const std::string& spelling : spellings) {
+        SCOPED_TRACE(spelling);
+        const host::script_line line = host::read_script_line(spelling);
+        ASSERT_EQ(line.error, "");
+        EXPECT_EQ(line.step.what, kind::menu);
+        EXPECT_EQ(line.step.text, "Velmoran/Revisions/Amendry...");
+    }
+    for (const char* blank : {"", "   ", "\r", "# a comment", "  # indented\r"})
+        EXPECT_TRUE(host::read_script_line(blank).blank) << '"' << blank << '"';
+    EXPECT_EQ(host::read_script_line("event save\r").step.event_code, 0x8u);
+    EXPECT_EQ(host::read_script_line("menu \"Velmoran/Two  Blanks\" \r").step.text, "Velmoran/Two  Blanks");
+}
+
+TEST(session_script, steps_read_their_values) {
+    host::script_line line =
+        host::read_script_line("gdl LAYOUT_REVISIONS 5 -2147483648 2.5 1e3 A-101 \"two words\"");
+    ASSERT_EQ(line.error, "");
+    EXPECT_EQ(line.step.what, kind::gdl);
+    EXPECT_EQ(line.step.text, "LAYOUT_REVISIONS");
+    const auto& v = line.step.values;
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_TRUE(v[0].integer && !v[0].is_string && v[0].number == 5);
+    EXPECT_TRUE(v[1].integer && v[1].number == -2147483648.0);
+    EXPECT_TRUE(!v[2].integer && !v[2].is_string && v[2].number == 2.5);
+    EXPECT_TRUE(!v[3].integer && v[3].number == 1000);
+    EXPECT_TRUE(v[4].is_string && v[4].text == "A-101");
+    EXPECT_TRUE(v[5].is_string && v[5].text == "two words");
+
+    line = host::read_script_line("input 1.5 -2");
+    ASSERT_EQ(line.error, "");
+    EXPECT_EQ(line.step.point, (std::array<double, 3>{1.5, -2, 0}));
+    line = host::read_script_line("event 0x10000");
+    EXPECT_EQ(line.step.event_code, 0x10000u);
+    line = host::read_script_line("alert 2");
+    EXPECT_EQ(line.step.button, 2);
+    line = host::read_script_line("print  two   words ");
+    EXPECT_EQ(line.step.text, "two words");
+}
+
+TEST(session_script, bad_lines_are_refused_with_their_cause) {
+    struct row {
+        const char* line;
+        const char* error;
+    };
+    const row rows[] = {
+        {"gdl LAYOUT_REVISIONS nan", "the number 'nan' is no finite real"},
+        {"gdl LAYOUT_REVISIONS -inf", "the number '-inf' is no finite real"},
+        {"gdl LAYOUT_REVISIONS 1e999", "the number '1e999' is no finite real"},
+        {"gdl LAYOUT_REVISIONS 1e-400", "the number '1e-400' is no finite real"},
+        {"gdl LAYOUT_REVISIONS 2147483648", "the number '2147483648' does not fit a 32-bit integer"},
+        {"gdl LAYOUT_REVISIONS -99999999999999999999",
+         "the number '-99999999999999999999' does not fit a 32-bit integer"},
+        {"input 1 nan", "an input point is two or three finite numbers, not 'nan'"},
+        {"input 1 y", "an input point is two or three finite numbers, not 'y'"},
+        {"alert one", "an alert is answered with a button number, not 'one'"},
+        {"alert 70000", "an alert is answered with a button number, not '70000'"},
+        {"event tomorrow", "unknown event 'tomorrow'"},
+        {"event 0", "unknown event '0'"},
+        {"event 0x100000000", "unknown event '0x100000000'"},
+        {"event -1", "unknown event '-1'"},
+        {"menu \"Velmoran/Revisions", "a quote is not closed"},
+        {"menu", "cannot read the step 'menu'"},
+        {"frobnicate", "cannot read the step 'frobnicate'"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const host::script_line line = host::read_script_line(r.line);
+        EXPECT_FALSE(line.blank);
+        EXPECT_EQ(line.error, r.error);
+    }
+}
+
+TEST(session_script, a_script_file_is_read_as_lines_or_refused_with_the_reason) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("velmoran_script_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "script.txt", std::ios::binary) << "print a\r\n\nprint b";
+    std::vector<std::string> lines;
+    std::string error;
+    ASSERT_TRUE(host::read_script_file((folder / "script.txt").string(), lines, error)) << error;
+    EXPECT_EQ(lines, (std::vector<std::string>{"print a\r", "", "print b"}));
+
+    lines.clear();
+    EXPECT_FALSE(host::read_script_file(folder.string(), lines, error));
+    EXPECT_EQ(error, "cannot read the script '" + folder.string() + "': is a folder");
+    EXPECT_FALSE(host::read_script_file((folder / "none.txt").string(), lines, error));
+    EXPECT_EQ(error,
+              "cannot read the script '" + (folder / "none.txt").string() + "': No such file or directory");
+    EXPECT_TRUE(lines.empty());
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace

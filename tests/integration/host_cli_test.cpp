@@ -1,0 +1,235 @@
+// velmoran-host as a user meets it with damaged and hostile inputs: every fault ends in one line naming
+// its cause and a non-zero exit, and a redirected session shows what the user would have seen.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct outcome {
+    int status = -1;
+    std::string out;
+    std::vector<std::string> error_lines;
+};
+
+std::string content(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class host_cli_test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "velmoran_cli_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        fs::create_directories(folder / "home");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    std::string write(const std::string& name, const std::string& bytes) const {
+        const fs::path path = folder / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    // Runs velmoran-host with the arguments (quoted by the caller), its output read apart from its
+    // error lines.
+    outcome run(const std::string& arguments) const {
+        outcome result;
+        const std::string errors = (folder / "stderr.txt").string();
+        const std::string command = "\"" + std::string(VELMORAN_HOST_PATH) + "\" --home \"" +
+                                    (folder / "home").string() + "\" " + arguments + " 2>\"" + errors + "\"";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) return result;
+        std::array<char, 4096> buffer{};
+        while (std::fgets(buffer.data(), int(buffer.size()), pipe))
+            result.out += buffer.data();
+        const int status = ::pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::istringstream lines(content(errors));
+        for (std::string line; std::getline(lines, line);)
+            result.error_lines.push_back(line);
+        return result;
+    }
+
+    static std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+    static std::string sample_project() {
+        return quoted(std::string(VELMORAN_EXAMPLES) + "/sample_project.json");
+    }
+    static std::string tools_folder() {
+        const std::string module = VELMORAN_MODULE_PATH;
+        return module.substr(0, module.rfind('/'));
+    }
+
+    fs::path folder;
+};
+
+// Expects exactly one error line holding `cause`, and exit status 1.
+void expect_one_line(const outcome& result, const std::string& cause) {
+    EXPECT_EQ(result.status, 1) << result.out;
+    ASSERT_EQ(result.error_lines.size(), 1u) << result.out;
+    EXPECT_EQ(result.error_lines[0].rfind("velmoran-host: ", 0), 0u) << result.error_lines[0];
+    EXPECT_NE(result.error_lines[0].find(cause), std::string::npos) << result.error_lines[0];
+}
+
+TEST_F(host_cli_test, bad_project_files_are_told_in_one_line) {
+    struct row {
+        const char* name;
+        std::string text;
+        const char* cause;
+    };
+    const row rows[] = {
+        {"deep type",
+         R"({"databases": [{"type": )" + std::string(200000, '[') + std::string(200000, ']') + "}]}",
+         "/databases/0/type: values nested more than 64 levels deep"},
+        {"deep front window",
+         R"({"front_window": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "/front_window: values nested more than 64 levels deep"},
+        {"no free id", R"({"databases": [{"type": 1, "id": 2147483647}, {"type": 5}]})",
+         "database 2: has no \"id\", and none is free above the largest, 2147483647"},
+        {"cut short", R"({"databases": [{"type": 1)",
+         "the text is no JSON at byte 26, line 1, column 26: syntax error while parsing object - unexpected "
+         "end of input"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string file = write("project.json", r.text);
+        expect_one_line(run("project " + quoted(file)), file + ": " + r.cause);
+        expect_one_line(run("run " + quoted(file) + " " + quoted(write("s.txt", "print hi\n"))), r.cause);
+    }
+    expect_one_line(run("project " + quoted(folder.string())),
+                    "cannot open " + folder.string() + ": is a folder");
+    expect_one_line(run("project " + quoted((folder / "none.json").string())), "No such file or directory");
+}
+
+TEST_F(host_cli_test, a_cut_module_or_extension_is_refused_before_it_is_loaded) {
+    const std::string module = content(VELMORAN_MODULE_PATH);
+    const std::string extension = content(tools_folder() + "/Velmoran Revisions GDL.so");
+    const std::string cut_module = write("cut/Velmoran Revisions.apx", module.substr(0, module.size() / 3));
+    expect_one_line(run("load " + quoted(cut_module)),
+                    "cannot load module '" + cut_module + "': the file is cut short");
+    expect_one_line(run("run " + sample_project() + " " + quoted(write("s.txt", "print hi\n")) +
+                        " --module " + quoted(cut_module)),
+                    "the file is cut short");
+
+    write("tools/Velmoran Revisions.apx", module);
+    const std::string cut_extension =
+        write("tools/Velmoran Revisions GDL.so", extension.substr(0, extension.size() / 3));
+    expect_one_line(run("gdl --tools " + quoted((folder / "tools").string()) + " ISSUE_NAME"),
+                    "cannot load GDL extension '" + cut_extension + "': the file is cut short");
+}
+
+TEST_F(host_cli_test, session_scripts_read_alike_with_any_line_ends) {
+    const std::string plain = content(std::string(VELMORAN_EXAMPLES) + "/sample_session.txt");
+    std::string crlf;
+    for (char c : plain)
+        crlf += c == '\n' ? std::string(" \t\r\n") : std::string(1, c);
+    const outcome expected = run("run " + sample_project() + " " + quoted(write("plain.txt", plain)));
+    fs::remove_all(folder / "home"); // the first start wrote the language file
+    const outcome read = run("run " + sample_project() + " " + quoted(write("crlf.txt", crlf)));
+    EXPECT_EQ(expected.status, 0) << expected.out;
+    EXPECT_EQ(read.status, 0) << read.out;
+    EXPECT_EQ(read.out, expected.out);
+    EXPECT_EQ(read.error_lines, expected.error_lines);
+}
+
+TEST_F(host_cli_test, bad_session_steps_fail_the_session_with_their_cause) {
+    struct row {
+        const char* script;
+        const char* cause;
+    };
+    const row rows[] = {
+        {"gdl LAYOUT_REVISIONS nan A-1\n", "s.txt:1: the number 'nan' is no finite real"},
+        {"gdl LAYOUT_REVISIONS inf A-1\n", "s.txt:1: the number 'inf' is no finite real"},
+        {"print\ngdl LAYOUT_REVISIONS 1e400\n", "s.txt:2: the number '1e400' is no finite real"},
+        {"gdl LAYOUT_REVISIONS 4294967296\n",
+         "s.txt:1: the number '4294967296' does not fit a 32-bit integer"},
+        {"gdl BACK_REFERENCE_DATA\n", "s.txt:1: BACK_REFERENCE_DATA: no answer from the add-on module"},
+        {"gdl LAYOUT_REVISIONS 2.5 A-1\n",
+         "s.txt:1: the extension refused the output request LAYOUT_REVISIONS (-7003)"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.script);
+        expect_one_line(run("run " + sample_project() + " " + quoted(write("s.txt", r.script))), r.cause);
+    }
+    expect_one_line(run("run " + sample_project() + " " + quoted(folder.string())),
+                    "cannot read the script '" + folder.string() + "': is a folder");
+}
+
+TEST_F(host_cli_test, a_session_whose_steps_failed_is_saved_only_when_asked) {
+    const std::string script = quoted(write("s.txt", "print before\nfrobnicate\nprint after\n"));
+    const std::string saved = (folder / "saved.json").string();
+    outcome result = run("run " + sample_project() + " " + script + " --save " + quoted(saved));
+    EXPECT_EQ(result.status, 1);
+    ASSERT_EQ(result.error_lines.size(), 2u) << result.out;
+    EXPECT_NE(result.error_lines[0].find("s.txt:2: cannot read the step 'frobnicate'"), std::string::npos);
+    EXPECT_EQ(result.error_lines[1], "velmoran-host: the project is not saved to " + saved +
+                                         ": 1 step failed (--save-anyway saves it all the same)");
+    EXPECT_FALSE(fs::exists(saved));
+
+    result = run("run " + sample_project() + " " + script + " --save " + quoted(saved) + " --save-anyway");
+    EXPECT_EQ(result.status, 1) << "a step failed all the same";
+    EXPECT_EQ(result.error_lines.size(), 1u);
+    EXPECT_NE(result.out.find("saved the project to " + saved), std::string::npos) << result.out;
+    EXPECT_TRUE(fs::exists(saved));
+
+    const std::string read_only = write("read-only.json", "{}");
+    fs::permissions(read_only, fs::perms::owner_read);
+    expect_one_line(run("run " + sample_project() + " " + quoted(write("ok.txt", "print hi\n")) + " --save " +
+                        quoted(read_only)),
+                    "cannot write " + read_only + ": the file is read-only");
+    EXPECT_EQ(content(read_only), "{}");
+}
+
+TEST_F(host_cli_test, a_redirected_session_tells_the_alerts_once_with_a_count) {
+    const fs::path settings = folder / "home" / "Settings" / "Graphisoft" / "VelmoranTools" / "ArchiCAD 14";
+    write(fs::relative(settings / "Velmoran_Language.xml", folder).string(),
+          "<?xml version=\"1.0\"?>\n<Other/>\n");
+    const std::string script = quoted(write("s.txt", "print hi\n"));
+    outcome result = run("run " + sample_project() + " " + script);
+    EXPECT_EQ(result.status, 0) << result.out;
+    const std::string alert =
+        "  alert \"Error\": \"Invalid Language File. Language will Default to English.\": "
+        "no scripted answer; pressed button 1";
+    EXPECT_NE(result.out.find(alert + " ("), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find(alert + "\n"), std::string::npos) << "told once\n" << result.out;
+    EXPECT_TRUE(result.error_lines.empty());
+
+    // A language file that cannot be written: said once, with where it was to go.
+    fs::remove_all(folder / "home");
+    write(fs::relative(settings.parent_path().parent_path(), folder).string(),
+          "a file where a folder belongs");
+    result = run("run " + sample_project() + " " + script);
+    EXPECT_EQ(result.status, 0) << result.out;
+    std::size_t told = 0;
+    for (std::size_t at = result.out.find("alert "); at != std::string::npos;
+         at = result.out.find("alert ", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << result.out;
+    EXPECT_NE(result.out.find("The language file cannot be written to "), std::string::npos) << result.out;
+    EXPECT_NE(
+        result.out.find("Velmoran_Language.xml. Language will Default to English.\": no scripted answer; "
+                        "pressed button 1\n"),
+        std::string::npos)
+        << result.out;
+}
+
+} // namespace
