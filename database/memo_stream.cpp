@@ -1,5 +1,22 @@
 #include "database/memo_stream.h"
 
+#include "geometry/path_point.h"
+#include "geometry/point.h"
+#include "geometry/polygon.h"
+
+#include <memory>
+
+using Archi_frame::Archi_axis;
+using Archi_frame::Archi_path_point;
+using Archi_frame::Archi_point;
+using Archi_frame::Archi_polygon;
+
+namespace {
+// A vertex is its point and its arc angle; an empty polygon its two counts.
+constexpr Int32 stored_vertex_bytes = 4 * 8;
+constexpr Int32 stored_empty_polygon_bytes = 2 * 4;
+} // namespace
+
 memo_stream::memo_stream() {
     reserve(initial_capacity);
     capacity_ = initial_capacity;
@@ -43,6 +60,68 @@ memo_stream& memo_stream::read_wstring(std::u16string& text) {
     text.clear();
     fail();
     return *this;
+}
+
+memo_stream& memo_stream::write_point(const Archi_point& point) {
+    return write_double(point.get_coordinate(Archi_axis::x))
+        .write_double(point.get_coordinate(Archi_axis::y))
+        .write_double(point.get_coordinate(Archi_axis::z));
+}
+
+memo_stream& memo_stream::write_polygon(const Archi_polygon& polygon) {
+    const int vertices = polygon.point_count(0);
+    write_int(vertices);
+    for (int i = 0; i < vertices; ++i) {
+        const Archi_path_point& vertex = polygon.get_point(i);
+        write_point(vertex).write_double(vertex.get_arc_angle());
+    }
+    const int holes = polygon.hole_count();
+    write_int(holes);
+    for (int k = 1; k <= holes; ++k)
+        write_polygon(polygon.get_hole(k));
+    return *this;
+}
+
+memo_stream& memo_stream::read_point(Archi_point& point) {
+    read_double(point[Archi_axis::x]);
+    read_double(point[Archi_axis::y]);
+    read_double(point[Archi_axis::z]);
+    return *this;
+}
+
+memo_stream& memo_stream::read_polygon(Archi_polygon& polygon) {
+    polygon.clear();
+    if (!read_polygon_part(polygon, false)) polygon.clear();
+    return *this;
+}
+
+bool memo_stream::read_polygon_part(Archi_polygon& polygon, bool nested) {
+    Int32 vertices = 0;
+    read_int(vertices);
+    // The counts are checked against the data left, so that a damaged count cannot make us allocate or
+    // recurse beyond what the data could hold.
+    if (failed() || vertices < 0 || vertices > remaining() / stored_vertex_bytes) {
+        fail();
+        return false;
+    }
+    for (Int32 i = 0; i < vertices; ++i) {
+        Archi_point position;
+        double arc_angle = 0.0;
+        read_point(position).read_double(arc_angle);
+        polygon.add_point(Archi_path_point(position, arc_angle, 0), -1, false);
+    }
+    Int32 holes = 0;
+    read_int(holes);
+    if (failed() || holes < 0 || holes > remaining() / stored_empty_polygon_bytes || (nested && holes != 0)) {
+        fail();
+        return false;
+    }
+    for (Int32 k = 0; k < holes; ++k) {
+        auto hole = std::make_unique<Archi_polygon>(false, 5);
+        if (!read_polygon_part(*hole, true)) return false;
+        polygon.add_hole(std::move(hole));
+    }
+    return true;
 }
 
 memo_stream& memo_stream::read_count(UInt32& count, Int32 min_item_bytes) {

@@ -18,6 +18,11 @@
 #include <limits>
 #include <string>
 
+namespace Archi_frame {
+class Archi_point;
+class Archi_polygon;
+} // namespace Archi_frame
+
 class memo_stream {
 public:
     static constexpr Int32 initial_capacity = 10000;
@@ -56,6 +61,11 @@ public:
         return *this;
     }
     memo_stream& write_wstring(const std::u16string& text);
+    // x, y and z as three doubles.
+    memo_stream& write_point(const Archi_frame::Archi_point& point);
+    // The outline's vertex count (int32), each vertex as a point and its arc angle, the hole count (int32),
+    // then each hole in the same layout. Vertex ids are not stored.
+    memo_stream& write_polygon(const Archi_frame::Archi_polygon& polygon);
 
     // Readers fill the target from the read position and advance it. Past the end of the data: the
     // neutral value and `failed`. A text must end (with its NUL) inside the data.
@@ -87,6 +97,10 @@ public:
         return *this;
     }
     memo_stream& read_wstring(std::u16string& text);
+    memo_stream& read_point(Archi_frame::Archi_point& point);
+    // Replaces the target's outline and holes; read vertices carry id 0. Failed (and the target left
+    // empty) when the counts promise more vertices or holes than the data holds, or a hole holds holes.
+    memo_stream& read_polygon(Archi_frame::Archi_polygon& polygon);
 
     // Reads a list count. A count whose items, each at least `min_item_bytes` long, cannot fit into the
     // rest of the data is refused: the count becomes 0 and the stream fails.
@@ -199,6 +213,8 @@ private:
         if (swap_) convert(sign_, &value);
         return *this;
     }
+    // One contour and its holes; a hole (`nested`) may hold none.
+    bool read_polygon_part(Archi_frame::Archi_polygon& polygon, bool nested);
     void make_room(Int32 n);
     void reserve(Int32 bytes);
     void fail();

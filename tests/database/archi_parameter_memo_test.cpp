@@ -1,0 +1,360 @@
+#include "database/archi_parameter_memo.h"
+
+#include "framework/exceptions.h"
+#include "tests/database/parameter_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Archi_frame;
+using namespace parameter_fixture;
+using T = API_ParameterType;
+
+namespace {
+
+std::string message_of(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const Archi_except_param& e) {
+        return e.message();
+    }
+    return "(nothing thrown)";
+}
+
+std::string missing(const std::string& part, const std::string& name, const std::string& type_word) {
+    return "Attempt to access missing parameter in library part '" + part + "'.\nThe missing parameter is '" +
+           name + "', of type " + type_word + ".";
+}
+
+// One parameter of every class the typed access tells apart.
+class parameter_memo : public parameter_test {
+protected:
+    void SetUp() override {
+        parameter_test::SetUp();
+        list = pool().list({
+            scalar(T::integer, "count", 4),
+            scalar(T::length, "zzyzx", 2.5),
+            scalar(T::angle, "rotation", 0.75),
+            scalar(T::real_number, "factor", 1.5),
+            scalar(T::light_switch, "lit", 1),
+            scalar(T::colour, "tint", 9),
+            scalar(T::intensity, "power", 60),
+            scalar(T::line_type, "dashes", double(0x00010001)),
+            scalar(T::material, "surface", 11),
+            scalar(T::fill_pattern, "hatch", 12),
+            scalar(T::pen, "outline", 7),
+            text("modifiedID", u"R1"),
+            scalar(T::boolean, "visible", 0),
+            record_of(T::separator, "line"),
+            record_of(T::title, "heading"),
+            pool().numbers(T::real_number, "widths", 1, 3, {1, 2, 3}),
+        });
+    }
+    GSHandle list = nullptr;
+};
+
+TEST_F(parameter_memo, typed_access_accepts_its_classes_and_names_the_rest_in_its_exception) {
+    struct row {
+        const char* type_word;
+        std::function<void(memo_owner&, const std::string&)> access;
+        std::vector<std::string> accepted;
+    };
+    const row rows[] = {
+        {"angle", [](memo_owner& m, const std::string& n) { m.get_angle(n, 0, 0); }, {"rotation"}},
+        {"boolean", [](memo_owner& m, const std::string& n) { m.get_boolean(n, 0, 0); }, {"lit", "visible"}},
+        {"integer",
+         [](memo_owner& m, const std::string& n) { m.get_integer(n, 0, 0); },
+         {"count", "tint", "dashes", "surface", "hatch", "outline"}},
+        {"length", [](memo_owner& m, const std::string& n) { m.get_length(n, 0, 0); }, {"zzyzx"}},
+        {"line type", [](memo_owner& m, const std::string& n) { m.get_line_type(n, 0, 0); }, {"dashes"}},
+        {"pen", [](memo_owner& m, const std::string& n) { m.get_pen(n, 0, 0); }, {"outline"}},
+        {"real",
+         [](memo_owner& m, const std::string& n) { m.get_real(n, 0, 0); },
+         {"zzyzx", "rotation", "factor", "power", "widths"}},
+        {"string", [](memo_owner& m, const std::string& n) { m.get_string(n, 0, 0); }, {"modifiedID"}},
+        {"angle", [](memo_owner& m, const std::string& n) { m.set_angle(n, 1, 0, 0, false); }, {"rotation"}},
+        {"boolean",
+         [](memo_owner& m, const std::string& n) { m.set_boolean(n, true, 0, 0, false); },
+         {"lit", "visible"}},
+        {"integer",
+         [](memo_owner& m, const std::string& n) { m.set_integer(n, 1, 0, 0, false); },
+         {"count", "tint", "dashes", "surface", "hatch", "outline"}},
+        {"length", [](memo_owner& m, const std::string& n) { m.set_length(n, 1, 0, 0, false); }, {"zzyzx"}},
+        {"line type",
+         [](memo_owner& m, const std::string& n) { m.set_line_type(n, 1, 0, 0, false); },
+         {"dashes"}},
+        {"pen", [](memo_owner& m, const std::string& n) { m.set_pen(n, 1, 0, 0, false); }, {"outline"}},
+        {"real",
+         [](memo_owner& m, const std::string& n) { m.set_real(n, 1, 0, 0, false); },
+         {"zzyzx", "rotation", "factor", "power", "widths"}},
+        {"string",
+         [](memo_owner& m, const std::string& n) { m.set_string(n, u"x", 0, 0, false); },
+         {"modifiedID"}},
+    };
+    const std::vector<std::string> all = {"count",   "zzyzx",  "rotation", "factor", "lit",     "tint",
+                                          "power",   "dashes", "surface",  "hatch",  "outline", "modifiedID",
+                                          "visible", "line",   "heading",  "widths", "absent"};
+    for (const row& r : rows) {
+        for (const std::string& name : all) {
+            SCOPED_TRACE(std::string(r.type_word) + " on " + name);
+            memo_owner memo(list, "Frame");
+            const bool accepted = std::find(r.accepted.begin(), r.accepted.end(), name) != r.accepted.end();
+            EXPECT_EQ(message_of([&] { r.access(memo, name); }),
+                      accepted ? "(nothing thrown)" : missing("Frame", name, r.type_word));
+        }
+    }
+}
+
+TEST_F(parameter_memo, names_match_without_regard_to_case_and_the_first_match_wins) {
+    memo_owner memo(list);
+    ASSERT_NE(memo.find("modifiedID"), nullptr);
+    EXPECT_EQ(memo.find("modifiedid"), memo.find("modifiedID"));
+    EXPECT_EQ(memo.find("MODIFIEDID"), memo.find("modifiedID"));
+    EXPECT_EQ(memo.find("modified"), nullptr);
+    EXPECT_EQ(memo.find("modifiedID "), nullptr);
+
+    GSHandle twins = pool().list({scalar(T::integer, "A", 1), scalar(T::integer, "a", 2)});
+    memo_owner pair(twins);
+    EXPECT_EQ(pair.get_integer("a", 0, 0), 1.0);
+    EXPECT_EQ(pair.find("a"), pair.at(0));
+}
+
+TEST_F(parameter_memo, getters_convert_as_their_type_says) {
+    memo_owner memo(list);
+    EXPECT_EQ(memo.get_integer("outline", 0, 0), 7.0);
+    EXPECT_EQ(memo.get_pen("outline", 0, 0), 7);
+    EXPECT_EQ(memo.get_line_type("dashes", 0, 0), 1) << "the low 16 bits";
+    EXPECT_EQ(memo.get_integer("dashes", 0, 0), 65537.0);
+    EXPECT_EQ(memo.get_real("zzyzx", 0, 0), 2.5);
+    EXPECT_EQ(memo.get_length("zzyzx", 0, 0), 2.5);
+    EXPECT_EQ(memo.get_angle("rotation", 0, 0), 0.75);
+    EXPECT_TRUE(memo.get_boolean("lit", 0, 0));
+    EXPECT_FALSE(memo.get_boolean("visible", 0, 0));
+    EXPECT_EQ(memo.get_string("modifiedID", 0, 0), u"R1");
+    EXPECT_EQ(memo.get_real("widths", 0, 2), 3.0);
+    EXPECT_EQ(memo.get_row_count("widths"), 1);
+    EXPECT_EQ(memo.get_column_count("WIDTHS"), 3);
+    EXPECT_EQ(memo.get_row_count("count"), 1);
+    EXPECT_EQ(memo.get_column_count("absent"), 0);
+    EXPECT_EQ(memo.changes, 0);
+}
+
+TEST_F(parameter_memo, cells_outside_the_shape_give_zero_or_false_without_notice) {
+    memo_owner memo(list);
+    EXPECT_EQ(memo.get_string("modifiedID", 0, 1), u"");
+    EXPECT_FALSE(memo.set_string("modifiedID", u"R2", 0, 1, true));
+    EXPECT_EQ(memo.get_real("widths", 1, 0), 0.0);
+    EXPECT_FALSE(memo.set_real("widths", 9, 1, 2, false));
+    EXPECT_FALSE(memo.set_pen("outline", 3, 1, 0, true));
+    EXPECT_EQ(memo.changes, 0);
+    EXPECT_EQ(memo.get_string("modifiedID", 0, 0), u"R1");
+    EXPECT_EQ(memo.get_row_count("widths"), 1);
+}
+
+TEST_F(parameter_memo, setters_set_the_cell_and_notify_once) {
+    memo_owner memo(list);
+    EXPECT_TRUE(memo.set_pen("outline", 3.9, 0, 0, false));
+    EXPECT_EQ(memo.get_pen("outline", 0, 0), 3);
+    EXPECT_TRUE(memo.set_pen("outline", -2.5, 0, 0, false));
+    EXPECT_EQ(memo.get_pen("outline", 0, 0), -2);
+    EXPECT_TRUE(memo.set_line_type("dashes", 5.99, 0, 0, false));
+    EXPECT_EQ(memo.get_line_type("dashes", 0, 0), 5);
+    EXPECT_TRUE(memo.set_boolean("lit", false, 0, 0, false));
+    EXPECT_FALSE(memo.get_boolean("lit", 0, 0));
+    EXPECT_TRUE(memo.set_integer("tint", 21, 0, 0, false));
+    EXPECT_EQ(memo.get_integer("tint", 0, 0), 21.0);
+    EXPECT_TRUE(memo.set_string("modifiedID", u"R2", 0, 0, false));
+    EXPECT_EQ(memo.get_string("modifiedID", 0, 0), u"R2");
+    EXPECT_EQ(memo.changes, 6);
+
+    // Growing a 1 x 3 array to reach [1, 2].
+    EXPECT_FALSE(memo.set_real("widths", 8, 1, 2, false));
+    EXPECT_TRUE(memo.set_real("widths", 8, 1, 2, true));
+    EXPECT_EQ(memo.get_row_count("widths"), 2);
+    EXPECT_EQ(memo.get_column_count("widths"), 3);
+    EXPECT_EQ(memo.get_real("widths", 1, 2), 8.0);
+    EXPECT_EQ(memo.get_real("widths", 0, 1), 2.0);
+    EXPECT_EQ(memo.changes, 7);
+}
+
+TEST_F(parameter_memo, the_exception_names_the_part_or_stands_empty) {
+    memo_owner placed(list, "Frame");
+    EXPECT_EQ(
+        message_of([&] { placed.get_real("x", 0, 0); }),
+        "Attempt to access missing parameter in library part 'Frame'.\nThe missing parameter is 'x', of "
+        "type real.");
+    memo_owner definition(list);
+    EXPECT_EQ(
+        message_of([&] { definition.get_real("x", 0, 0); }),
+        "Attempt to access missing parameter in library part ''.\nThe missing parameter is 'x', of type "
+        "real.");
+    EXPECT_EQ(message_of([&] { definition.reset_parameter("x"); }), missing("", "x", "unknown"));
+}
+
+TEST_F(parameter_memo, a_memo_that_cannot_load_has_no_parameters) {
+    memo_owner unloadable;
+    EXPECT_EQ(unloadable.count(), 0);
+    EXPECT_EQ(unloadable.at(0), nullptr);
+    EXPECT_EQ(unloadable.find("count"), nullptr);
+    EXPECT_EQ(message_of([&] { unloadable.get_integer("count", 0, 0); }), missing("", "count", "integer"));
+    API_ElementMemo host_memo{};
+    EXPECT_FALSE(unloadable.write_parameters(host_memo));
+    EXPECT_EQ(host_memo.params, nullptr);
+    memo_owner other(list);
+    EXPECT_FALSE(unloadable == other);
+}
+
+TEST_F(parameter_memo, reading_a_list_replaces_the_parameters_or_empties_them) {
+    memo_owner memo;
+    EXPECT_FALSE(memo.has_parameters()) << "never loaded";
+    ASSERT_TRUE(memo.read_handle(list));
+    EXPECT_TRUE(memo.has_parameters());
+    EXPECT_FALSE(memo.is_loaded()) << "the owner sets the flag";
+    memo.set_loaded(true);
+    ASSERT_EQ(memo.count(), 16);
+    EXPECT_EQ(memo.at(15)->name(), "widths");
+
+    // A record whose type has no class empties the memo.
+    GSHandle bad = pool().list(
+        {scalar(T::integer, "a", 1), record_of(API_ParameterType(16), "b"), scalar(T::integer, "c", 1)});
+    EXPECT_FALSE(memo.read_handle(bad));
+    EXPECT_FALSE(memo.has_parameters());
+
+    // Count 0 means every record; a count beyond the handle is cut to it.
+    GSHandle five = pool().list(std::vector<host_parameter_record>(5, scalar(T::integer, "n", 1)));
+    ASSERT_EQ(BMGetHandleSize(five), 5400);
+    API_ElementMemo host_memo{};
+    host_memo.params = five;
+    const struct {
+        Int32 count;
+        std::size_t read;
+    } counts[] = {{0, 5}, {2, 2}, {5, 5}, {9, 5}, {-1, 5}};
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.count);
+        memo_owner target;
+        EXPECT_TRUE(target.read_parameters(host_memo, c.count));
+        target.set_loaded(true);
+        EXPECT_EQ(std::size_t(target.count()), c.read);
+    }
+    // A trailing part shorter than a record is not read; no handle, no parameters.
+    GSHandle ragged = pool().make(bytes(1080 + 500, 0));
+    const host_parameter_record title = record_of(T::title, "t");
+    std::memcpy(*ragged, &title, sizeof title);
+    memo_owner target;
+    EXPECT_TRUE(target.read_handle(ragged));
+    target.set_loaded(true);
+    EXPECT_EQ(target.count(), 1);
+    EXPECT_TRUE(target.read_handle(nullptr));
+    EXPECT_FALSE(target.has_parameters());
+}
+
+TEST_F(parameter_memo, writing_stores_every_record_with_new_value_handles) {
+    memo_owner memo(list);
+    ASSERT_TRUE(memo.set_string("modifiedID", u"R7", 0, 0, false));
+    API_ElementMemo host_memo{};
+    ASSERT_TRUE(memo.write_parameters(host_memo));
+    pool().adopt_list(host_memo.params);
+    ASSERT_EQ(BMGetHandleSize(host_memo.params), 16 * 1080);
+
+    host_parameter_record written[16];
+    std::memcpy(written, *host_memo.params, sizeof written);
+    EXPECT_EQ(written[11].type_code, Int32(T::text));
+    EXPECT_EQ(std::u16string(written[11].value.text), u"R7");
+    EXPECT_EQ(std::string(written[1].name), "zzyzx");
+    EXPECT_EQ(written[1].value.number, 2.5);
+    EXPECT_EQ(handle_bytes(written[15].value.array), doubles_bytes({1, 2, 3}));
+
+    // The list reads back as an equal memo, position by position.
+    memo_owner again(host_memo.params);
+    EXPECT_TRUE(again == memo);
+    ASSERT_TRUE(again.set_real("widths", 5, 0, 0, false));
+    EXPECT_FALSE(again == memo);
+}
+
+TEST_F(parameter_memo, writing_without_memory_leaves_the_host_memo_untouched) {
+    memo_owner memo(list);
+    ASSERT_EQ(memo.count(), 16);
+    // The list handle succeeds, the array's value handle fails.
+    GS::SetAllocationFailureCountdown(1);
+    API_ElementMemo host_memo{};
+    EXPECT_FALSE(memo.write_parameters(host_memo));
+    EXPECT_EQ(host_memo.params, nullptr);
+    GS::SetAllocationFailureCountdown(0);
+    EXPECT_FALSE(memo.write_parameters(host_memo));
+    EXPECT_EQ(host_memo.params, nullptr);
+}
+
+TEST_F(parameter_memo, copies_and_assignment_clone_the_parameters) {
+    memo_owner memo(list);
+    ASSERT_EQ(memo.count(), 16);
+    memo_owner copy(memo);
+    EXPECT_TRUE(copy.is_loaded()) << "the most-derived copy takes the loaded flag";
+    EXPECT_NE(copy.at(0), memo.at(0));
+    EXPECT_TRUE(copy == memo);
+
+    memo_owner other;
+    other = memo;
+    EXPECT_FALSE(other.is_loaded()) << "assignment keeps the flag";
+    other.set_loaded(true);
+    EXPECT_TRUE(other == memo);
+
+    Archi_parameter* first = memo.at(0);
+    Archi_parameter_memo& same = memo;
+    memo = static_cast<const memo_owner&>(same);
+    EXPECT_EQ(memo.at(0), first) << "self-assignment leaves the parameters";
+}
+
+TEST_F(parameter_memo, values_copy_by_name_and_class) {
+    GSHandle source = pool().list({
+        scalar(T::pen, "OUTLINE", 2),  // same name in another case, same class
+        scalar(T::integer, "tint", 5), // same name, another class
+        pool().numbers(T::real_number, "widths", 1, 2, {7, 8}),
+        scalar(T::real_number, "unrelated", 1),
+    });
+    memo_owner from(source);
+    {
+        memo_owner memo(list);
+        memo.copy_values_from(from, true);
+        EXPECT_EQ(memo.get_pen("outline", 0, 0), 2);
+        EXPECT_EQ(memo.get_integer("tint", 0, 0), 9.0);
+        EXPECT_EQ(memo.get_column_count("widths"), 3) << "keep_shape";
+        EXPECT_EQ(memo.get_real("widths", 0, 0), 7.0);
+        EXPECT_EQ(memo.get_real("widths", 0, 2), 3.0);
+        EXPECT_EQ(memo.find("unrelated"), nullptr);
+        EXPECT_EQ(memo.changes, 0);
+    }
+    {
+        memo_owner memo(list);
+        memo.copy_values_from(from, false);
+        EXPECT_EQ(memo.get_column_count("widths"), 2);
+    }
+    {
+        memo_owner memo(list);
+        memo_owner unloadable;
+        memo.copy_values_from(unloadable, false);
+        EXPECT_EQ(memo.get_pen("outline", 0, 0), 7);
+    }
+}
+
+TEST_F(parameter_memo, reset_and_resize_by_name) {
+    memo_owner memo(list);
+    EXPECT_TRUE(memo.reset_parameter("widths"));
+    EXPECT_EQ(memo.get_real("widths", 0, 1), 0.0);
+    EXPECT_TRUE(memo.reset_parameter("modifiedID"));
+    EXPECT_EQ(memo.get_string("modifiedID", 0, 0), u"");
+    EXPECT_TRUE(memo.reset_parameter("line"));
+    EXPECT_EQ(memo.changes, 0);
+
+    EXPECT_FALSE(memo.resize_parameter("absent", 2, 2));
+    EXPECT_EQ(memo.changes, 0);
+    EXPECT_TRUE(memo.resize_parameter("widths", 2, 2));
+    EXPECT_EQ(memo.get_row_count("widths"), 2);
+    EXPECT_EQ(memo.changes, 1);
+}
+
+} // namespace
