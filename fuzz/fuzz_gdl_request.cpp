@@ -6,6 +6,7 @@
 // Byte 0 picks the request name (or takes the name from the input), byte 1 the number of values; each
 // value is then a kind byte and 8 value bytes; what remains are the texts, two bytes a UTF-16 unit,
 // each ended by a zero unit.
+#include "addon/archi_application.h"
 #include "database/archi_environment.h"
 #include "gdl_extension/gdx_packing.h"
 #include "gdl_service/gdl_data_service.h"
@@ -63,7 +64,7 @@ void seed_register(const GS::Guid& plan, const GS::Guid& broken) {
     folioset& reg = *folioset::instance();
     reg.recipient_list().push_back(recipient_record("Client"));
     reg.recipient_list().back().set_index(0);
-    reg.layout_list(false).push_back(layout_record(plan.ToString()));
+    reg.layout_list(false).push_back(layout_record(&reg, plan.ToString()));
     reg.layout_list(false).back().set_index(0);
     reg.issue_list().push_back(issue_record("A", "Tender", "JS", march_5_2010, true));
     issue_record& tender = reg.issue_list().back();
@@ -79,7 +80,7 @@ void seed_register(const GS::Guid& plan, const GS::Guid& broken) {
     issue_record& construction = reg.issue_list().back();
     construction.set_index(1);
     reg.layouts(0).link_revision(construction.add_revision_for_guid("6f1c2b9a-1d2e-4f00-8a0b-000000000002"));
-    reg.layout_list(false).push_back(layout_record(broken.ToString()));
+    reg.layout_list(false).push_back(layout_record(&reg, broken.ToString()));
     reg.layout_list(false).back().set_index(1);
     reg.layouts(1).add_link(layout_revision(1, 0, 9));
 }
@@ -101,7 +102,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     host::state().reset();
     auto table = host::function_table();
     check(host_binding::bind(table.data(), Int32(table.size())));
-    Archi_frame::install_environment_factory();
+    Archi_frame::Archi_application::set_environment_maker(&Archi_frame::database_environment_maker());
     auto& project = host::state().project;
     const Int32 master = host::add_master_layout(project, "Master A1", 841, 594);
     const GS::Guid plans = project.book.add_subset("Plans");
