@@ -12,18 +12,11 @@
 #include "host/user/dialog_driver.h"
 #include "platform/dg/dg_model.h"
 #include "platform/gsroot/rs.h"
-#include "platform/io/io_file_system.h"
 
-#include "tests/addon/bound_host.h"
+#include "tests/support/bound_host.h"
+#include "tests/support/installed_module.h"
+#include "tests/support/module_resources.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
-extern "C" const unsigned char VelmoranResources_data[];
-extern "C" const std::size_t VelmoranResources_size;
-
-namespace fs = std::filesystem;
 using namespace Archi_frame;
 
 namespace {
@@ -34,17 +27,8 @@ class entry_faults_test : public bound_host_test {
 protected:
     void SetUp() override {
         bound_host_test::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "entry_faults_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        IO::set_host_home((root / "home").string());
-        fs::create_directories(root / "VelmoranTools");
-        host::state().addon_file_path = (root / "VelmoranTools" / "Velmoran Revisions.apx").string();
-        std::string error;
-        resources = RSRegisterModule(reinterpret_cast<const char*>(VelmoranResources_data),
-                                     VelmoranResources_size, &error);
-        ASSERT_NE(resources, InvalidResModule) << error;
-        host::state().addon_resource_module = resources;
+        host::state().addon_file_path = installed.module_file().string();
+        resources.offer();
         attribute_creator_registry::clear();
     }
     void TearDown() override {
@@ -53,17 +37,11 @@ protected:
         set_free_entry_probe(nullptr);
         for (auto* task : the_application.registered_tasks())
             the_application.remove_task(task), delete task;
-        RSUnregisterModule(resources);
-        IO::reset_host_home();
-        fs::remove_all(root);
         bound_host_test::TearDown();
     }
-    void write_language(const char* current) {
-        std::ofstream(root / "VelmoranTools" / "Velmoran_Language.xml")
-            << "<Language_File><Current_Language>" << current << "</Current_Language></Language_File>";
-    }
-    fs::path root;
-    GSResModule resources = InvalidResModule;
+    void write_language(const char* current) { installed.write_language(current); }
+    test_support::installed_module installed{"entry_faults"};
+    test_support::module_resources resources;
 };
 
 TEST_F(entry_faults_test, an_exception_in_any_entry_is_shown_and_answered_with_an_error_code) {
