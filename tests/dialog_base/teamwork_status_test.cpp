@@ -41,9 +41,7 @@ constexpr UInt16 dialog_item(int area_item) {
 class teamwork_status_test : public dialog_fixture {
 protected:
     // The add-on's own string lists, with the test's dialog.
-    std::string resources() const override {
-        return test_support::module_resource_text() + status_dialog;
-    }
+    std::string resources() const override { return test_support::module_resource_text() + status_dialog; }
     void SetUp() override {
         dialog_fixture::SetUp();
         const GSResModule previous = RSSetActiveModule(module);

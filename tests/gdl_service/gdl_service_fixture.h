@@ -68,7 +68,8 @@ protected:
 
     // An issue appended as the register's newest, numbered by its position.
     issue_record& issue(const std::string& code, bool grouped = false, UInt32 date = march_5_2010) {
-        return test_support::append_issue(reg(), code, code + " description", "creator " + code, date, grouped);
+        return test_support::append_issue(reg(), code, code + " description", "creator " + code, date,
+                                          grouped);
     }
 
     // A revision of the issue with its texts and date.

@@ -16,14 +16,15 @@ constexpr UInt32 march_5_2010 = 1267747200;
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) void velmoran_seed_register(const char* plan_guid,
-                                                                             const char* broken_guid) {
+                                                                              const char* broken_guid) {
     folioset& reg = *folioset::instance();
     reg = folioset();
     append_recipient(reg, "Client");
 
     layout_record& plan = append_layout(reg, plan_guid);
     issue_record& tender = append_issue(reg, "A", "Tender", "JS", march_5_2010, true);
-    plan.link_revision(append_revision(tender, "6f1c2b9a-1d2e-4f00-8a0b-000000000001", "Door schedule", march_5_2010));
+    plan.link_revision(
+        append_revision(tender, "6f1c2b9a-1d2e-4f00-8a0b-000000000001", "Door schedule", march_5_2010));
     release_record& sent = tender.add_release();
     sent.set_date(march_5_2010);
     sent.add_layouts({0});

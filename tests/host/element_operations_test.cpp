@@ -69,7 +69,8 @@ TEST_F(element_operations_test, lists_are_changed_or_deleted_whole_or_not_at_all
     EXPECT_EQ(floor_plan().find(fixture::wall, 1)->layer_index, 2);
     ASSERT_EQ(host_element_change_list(list, 1, &values, nullptr, &mask), NoError);
     EXPECT_EQ(floor_plan().find(fixture::wall, 1)->layer_index, 6);
-    EXPECT_EQ(floor_plan().find(fixture::wall, 1)->guid, fixture::gs_guid(fixture::wall_1)) << "identity stays";
+    EXPECT_EQ(floor_plan().find(fixture::wall, 1)->guid, fixture::gs_guid(fixture::wall_1))
+        << "identity stays";
 
     GSHandle both = headers({head(fixture::arc, 1), head(fixture::arc, 7)});
     EXPECT_EQ(host_element_delete(both, 2), APIERR_BADID);

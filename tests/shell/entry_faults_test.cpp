@@ -6,16 +6,13 @@
 #include "addon/archi_application.h"
 #include "shell/language_offset.h"
 #include "shell/task_factory.h"
-#include "database/attribute_creators.h"
 #include "framework/exceptions.h"
 #include "framework/language_file.h"
 #include "host/user/dialog_driver.h"
 #include "platform/dg/dg_model.h"
 #include "platform/gsroot/rs.h"
 
-#include "tests/support/bound_host.h"
-#include "tests/support/installed_module.h"
-#include "tests/support/module_resources.h"
+#include "tests/shell/shell_fixture.h"
 
 using namespace Archi_frame;
 
@@ -23,25 +20,16 @@ namespace {
 
 // The language settings are read once per module life; CTest runs every test in a process of its own,
 // so each test here starts with none read.
-class entry_faults_test : public bound_host_test {
+class entry_faults_test : public installed_module_test {
 protected:
-    void SetUp() override {
-        bound_host_test::SetUp();
-        host::state().addon_file_path = installed.module_file().string();
-        resources.offer();
-        attribute_creator_registry::clear();
-    }
     void TearDown() override {
         Archi_language_file::set_own_location_query(&host_get_own_file_location);
         install_task_maker(task_kind::select_view_dlg, nullptr);
         set_free_entry_probe(nullptr);
         for (auto* task : the_application.registered_tasks())
             the_application.remove_task(task), delete task;
-        bound_host_test::TearDown();
+        installed_module_test::TearDown();
     }
-    void write_language(const char* current) { installed.write_language(current); }
-    test_support::installed_module installed{"entry_faults"};
-    test_support::module_resources resources;
 };
 
 TEST_F(entry_faults_test, an_exception_in_any_entry_is_shown_and_answered_with_an_error_code) {

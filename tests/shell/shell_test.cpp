@@ -14,9 +14,7 @@
 #include "platform/gsroot/rs.h"
 #include "platform/win/seh.h"
 
-#include "tests/support/bound_host.h"
-#include "tests/support/installed_module.h"
-#include "tests/support/module_resources.h"
+#include "tests/shell/shell_fixture.h"
 
 #include <algorithm>
 
@@ -24,26 +22,17 @@ using namespace Archi_frame;
 
 namespace {
 
-class shell_test : public bound_host_test {
+class shell_test : public installed_module_test {
 protected:
-    void SetUp() override {
-        bound_host_test::SetUp();
-        host::state().addon_file_path = installed.module_file().string();
-        resources.offer();
-        attribute_creator_registry::clear();
-    }
     void TearDown() override {
         set_project_events(nullptr);
-        bound_host_test::TearDown();
+        installed_module_test::TearDown();
     }
-    void write_language(const char* current) { installed.write_language(current); }
     std::vector<Int16> registered_menus() {
         std::vector<Int16> ids;
         for (const auto& menu : host::state().registered.menus) ids.push_back(menu.strings);
         return ids;
     }
-    test_support::installed_module installed{"shell"};
-    test_support::module_resources resources;
 };
 
 TEST(shell_entries, without_the_host_table_entries_are_refused) {

@@ -58,5 +58,7 @@ protected:
         bound_host_test::SetUp();
         fixture::build(project());
     }
-    static host::database_model& floor_plan() { return *project().find_database(1, 0, fixture::floor_plan_id); }
+    static host::database_model& floor_plan() {
+        return *project().find_database(1, 0, fixture::floor_plan_id);
+    }
 };

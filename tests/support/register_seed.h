@@ -59,10 +59,11 @@ inline std::string numbered_guid(int n) {
 
 // The counts of a register of numbered records. Issue i ("DI-i", grouped by release when i is even) holds
 // its revisions and transmittals; every transmittal sends two copies each to `copies_per_release`
-// recipients, the next ones after the previous transmittal's. Layout l links the revisions numbered
-// l * links_per_layout on, counted across the issues and round again; the links are plain stored links
-// (as a load hands them out). The transmittals of the oldest `sent_issues` issues send every layout, so
-// that their links are released in the first of them; the others send none.
+// recipients, the next ones after the previous transmittal's. The links of all layouts are numbered on
+// from layout to layout, and link n names revision n / issues of issue n % issues, round again when the
+// revisions run out; they are plain stored links, as a load hands them out. The transmittals of the
+// oldest `sent_issues` issues each send every layout, releasing the next share of that issue's links of
+// each layout; the others' send none.
 struct register_seed {
     int recipients = 0;
     int issues = 0;
@@ -74,7 +75,7 @@ struct register_seed {
     int packages = 0;
     int sent_issues = 0;
     // The layouts' GUIDs (those of a layout book); numbered ones for the layouts beyond them.
-    std::vector<std::string> layout_guids;
+    std::vector<std::string> layout_guids = {};
 };
 
 inline constexpr UInt32 seed_date = 1262304000; // 2010-01-01 00:00:00
@@ -87,12 +88,13 @@ inline void seed_register(folioset& reg, const register_seed& seed) {
         append_recipient(reg, text("Recipient ", r));
     for (int i = 0; i < seed.issues; ++i) {
         const UInt32 date = seed_date + UInt32(i);
-        issue_record& issue =
-            append_issue(reg, text("DI-", i), text("Issue for construction ", i), "Planner", date, i % 2 == 0);
+        issue_record& issue = append_issue(reg, text("DI-", i), text("Issue for construction ", i), "Planner",
+                                           date, i % 2 == 0);
         issue.set_numbering_start("A");
         for (int j = 0; j < seed.revisions_per_issue; ++j) {
-            revision_record& revision = append_revision(issue, numbered_guid(i * seed.revisions_per_issue + j),
-                                                        text("Revised door schedule ", j), date);
+            revision_record& revision =
+                append_revision(issue, numbered_guid(i * seed.revisions_per_issue + j),
+                                text("Revised door schedule ", j), date + UInt32(j) * 3600);
             revision.set_notes("See sheet notes");
             revision.commit_baseline();
         }
@@ -105,23 +107,34 @@ inline void seed_register(folioset& reg, const register_seed& seed) {
                 release.set_copies_by_index((k * seed.copies_per_release + c) % seed.recipients, 2);
         }
     }
-    const int revision_count = seed.issues * seed.revisions_per_issue;
     const int layouts = std::max(seed.layouts, int(seed.layout_guids.size()));
+    std::vector<Int32> every_layout;
     for (int l = 0; l < layouts; ++l) {
-        const std::string guid =
-            l < int(seed.layout_guids.size()) ? seed.layout_guids[std::size_t(l)] : numbered_guid(900000 + l);
-        layout_record& layout = append_layout(reg, guid);
-        for (int k = 0; k < seed.links_per_layout && revision_count > 0; ++k) {
-            const int n = (l * seed.links_per_layout + k) % revision_count;
-            layout.add_link(layout_revision(l, n / seed.revisions_per_issue, n % seed.revisions_per_issue));
+        const std::size_t known = std::size_t(l);
+        append_layout(reg, known < seed.layout_guids.size() ? seed.layout_guids[known]
+                                                            : numbered_guid(900000 + l));
+        every_layout.push_back(l);
+    }
+    if (seed.revisions_per_issue > 0) {
+        // Issue by issue, a sent issue's links in as many shares as it has transmittals.
+        const int per_issue = (seed.links_per_layout + seed.issues - 1) / seed.issues;
+        for (int i = 0; i < seed.issues; ++i) {
+            const bool sent = i < seed.sent_issues && seed.releases_per_issue > 0;
+            const int shares = sent ? seed.releases_per_issue : 1;
+            for (int share = 0; share < shares; ++share) {
+                for (int l = 0; l < layouts; ++l) {
+                    for (int k = 0, of_issue = 0; k < seed.links_per_layout; ++k) {
+                        const int n = l * seed.links_per_layout + k;
+                        if (n % seed.issues != i) continue;
+                        if (of_issue++ * shares / per_issue != share) continue;
+                        reg.layouts(l).add_link(
+                            layout_revision(l, i, (n / seed.issues) % seed.revisions_per_issue));
+                    }
+                }
+                if (sent) reg.phases(i).releases()[std::size_t(share)].add_layouts(every_layout);
+            }
         }
     }
-    std::vector<Int32> every_layout(std::size_t(layouts), 0);
-    for (int l = 0; l < layouts; ++l)
-        every_layout[std::size_t(l)] = l;
-    for (int i = 0; i < seed.sent_issues && i < seed.issues; ++i)
-        for (const release_record& release : reg.phases(i).releases())
-            release.add_layouts(every_layout);
     for (int p = 0; p < seed.packages; ++p)
         reg.package_list().push_back(package_record(text("Package ", p), {0, 1, 2}));
 }
