@@ -8,83 +8,29 @@
 // (VELMORAN_GDL_BENCH_MODULE) where it gives the register its content.
 #if defined(VELMORAN_GDL_BENCH_MODULE)
 
-#include "register/folioset.h"
+#include "tests/support/register_seed.h"
 
-#include <cstdio>
 #include <string>
-
-namespace {
-
-constexpr int revisions_per_issue = 200;
-constexpr int links_per_issue = 10;
-
-std::string revision_guid(int issue, int n) {
-    char text[40];
-    std::snprintf(text, sizeof text, "6f1c2b9a-1d2e-4f00-8a0b-%06d%06d", issue, n);
-    return text;
-}
-
-issue_record& add_issue(folioset& reg, const char* code) {
-    reg.issue_list().push_back(issue_record(code, std::string("Issue ") + code, "Planner", 1267747200, false));
-    issue_record& issue = reg.issue_list().back();
-    issue.set_index(reg.issue_count() - 1);
-    for (int n = 0; n < revisions_per_issue; ++n) {
-        revision_record& revision = issue.add_revision_for_guid(revision_guid(issue.index(), n));
-        revision.set_description("Revised door schedule and stair details " + std::to_string(n));
-        revision.set_notes("See the sheet notes");
-        revision.set_drawn("JS");
-        revision.set_approved("AB");
-        revision.set_date(1267747200 + UInt32(n) * 3600);
-    }
-    return issue;
-}
-
-// Links revisions [first, last) of the issue, chosen by the layout's position, to every layout.
-void link_revisions(folioset& reg, issue_record& issue, int first, int last) {
-    auto& layouts = reg.layout_list(false);
-    for (std::size_t i = 0; i < layouts.size(); ++i)
-        for (int k = first; k < last; ++k)
-            layouts[i].link_revision(issue.revisions()[std::size_t((int(i) + k * 17) % revisions_per_issue)]);
-}
-
-void send_all(folioset& reg, issue_record& issue) {
-    std::vector<Int32> positions(reg.layout_list(false).size());
-    for (std::size_t i = 0; i < positions.size(); ++i)
-        positions[i] = Int32(i);
-    release_record& release = issue.add_release();
-    release.set_date(1267747200);
-    release.add_layouts(positions);
-}
-
-} // namespace
+#include <vector>
 
 extern "C" __attribute__((visibility("default"))) void velmoran_bench_seed_register(const char* const* guids,
                                                                                    int count) {
-    folioset& reg = *folioset::instance();
-    reg = folioset();
-    auto& layouts = reg.layout_list(false);
-    layouts.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        layouts.push_back(layout_record(&reg, guids[i]));
-        layouts.back().set_index(i);
-    }
-    issue_record& tender = add_issue(reg, "A");
-    link_revisions(reg, tender, 0, links_per_issue / 2);
-    send_all(reg, tender);
-    link_revisions(reg, reg.phases(0), links_per_issue / 2, links_per_issue);
-    send_all(reg, reg.phases(0));
-    add_issue(reg, "B");
-    link_revisions(reg, reg.phases(1), 0, links_per_issue);
+    // Ten links of each issue on every layout; each transmittal of the first issue sends five of them.
+    test_support::seed_register(*folioset::instance(),
+                                {.issues = 2,
+                                 .revisions_per_issue = 200,
+                                 .releases_per_issue = 2,
+                                 .links_per_layout = 20,
+                                 .sent_issues = 1,
+                                 .layout_guids = std::vector<std::string>(guids, guids + count)});
 }
 
 #else
 
 #include "gdl_extension/gdx_records.h"
-#include "host/gdl/gdl_interpreter.h"
 #include "host/host_state.h"
-#include "host/loader/module_loader.h"
-#include "host/operations/function_table.h"
 #include "host/project/layout_book.h"
+#include "tests/support/gdl_road.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,7 +51,7 @@ struct layout_texts {
 };
 
 // The host, the module and the extension, with a register of `count` layouts; rebuilt for another size.
-class road {
+class road : test_support::gdl_road {
 public:
     explicit road(int count) {
         host::state().reset();
@@ -119,26 +65,18 @@ public:
             guids.push_back(item.ToString());
             layouts.push_back({host::state().project.book.find(item)->database_id, reference, name});
         }
-        std::string error;
-        module = host::loaded_module::load(tools_folder + "/Velmoran Revisions.apx", error);
-        if (!module || module->bind(host::function_table()) != NoError) throw std::runtime_error(error);
-        auto seed =
-            reinterpret_cast<void (*)(const char* const*, int)>(module->symbol("velmoran_bench_seed_register"));
+        std::string error = load_module(tools_folder + "/Velmoran Revisions.apx");
+        if (!error.empty()) throw std::runtime_error(error);
+        auto seed = module_function<void (*)(const char* const*, int)>("velmoran_bench_seed_register");
         if (seed == nullptr) throw std::runtime_error("the module has no seed");
         std::vector<const char*> texts;
         for (const std::string& guid : guids)
             texts.push_back(guid.c_str());
         seed(texts.data(), count);
-        gdl = host::gdl_interpreter::load(tools_folder + "/Velmoran Revisions GDL.so", error);
-        if (!gdl) throw std::runtime_error(error);
-        gdl->locate();
-        entry = reinterpret_cast<gdx_entry_point_fn>(module->symbol("GDXEntryPoint"));
+        error = load_extension(tools_folder + "/Velmoran Revisions GDL.so");
+        if (!error.empty()) throw std::runtime_error(error);
+        entry = module_function<gdx_entry_point_fn>("GDXEntryPoint");
         if (entry == nullptr) throw std::runtime_error("the module has no GDXEntryPoint");
-    }
-    ~road() {
-        gdl.reset();
-        module.reset();
-        host::state().reset();
     }
 
     // One placed part's request; answers the number of rows.
@@ -169,8 +107,6 @@ public:
 
 private:
     std::vector<layout_texts> layouts;
-    std::unique_ptr<host::loaded_module> module;
-    std::unique_ptr<host::gdl_interpreter> gdl;
     gdx_entry_point_fn entry = nullptr;
 };
 

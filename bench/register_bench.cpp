@@ -6,10 +6,11 @@
 #include "register/folioset.h"
 #include "register/module_data_stream.h"
 #include "register/register_lists.h"
+#include "tests/support/register_halves.h"
+#include "tests/support/register_seed.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,69 +18,20 @@
 
 namespace {
 
-constexpr int layout_count = 2000;
-constexpr int issue_count = 50;
-constexpr int revisions_per_issue = 800;
-constexpr int releases_per_issue = 4;
-constexpr int recipient_count = 100;
-constexpr int links_per_layout = 20;
-
-std::string numbered(const char* prefix, int n) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%s%d", prefix, n);
-    return text;
-}
-
-std::string guid_text(int n) {
-    char text[40];
-    std::snprintf(text, sizeof text, "6f1c2b9a-1d2e-4f00-8a0b-%012d", n);
-    return text;
-}
-
 // Fills the register once; the benchmarks only store and load it.
 void build_register() {
     static bool built = false;
     if (built) return;
     built = true;
     folioset& reg = *folioset::instance();
-    for (int r = 0; r < recipient_count; ++r) {
-        reg.recipient_list().push_back(recipient_record(numbered("Recipient ", r)));
-        reg.recipient_list().back().set_index(r);
-    }
-    for (int i = 0; i < issue_count; ++i) {
-        reg.issue_list().push_back(issue_record(numbered("DI-", i), numbered("Issue for construction ", i),
-                                                "Planner", 1262304000 + i, i % 2 == 0));
-        issue_record& issue = reg.issue_list().back();
-        issue.set_index(i);
-        issue.set_numbering_start("A");
-        for (int j = 0; j < revisions_per_issue; ++j) {
-            revision_record& revision = issue.add_revision_for_guid(guid_text(i * revisions_per_issue + j));
-            revision.set_description(numbered("Revised door schedule ", j));
-            revision.set_notes("See sheet notes");
-            revision.set_drawn("JS");
-            revision.set_approved("AB");
-            revision.commit_baseline();
-        }
-        for (int k = 0; k < releases_per_issue; ++k) {
-            release_record& release = issue.add_release();
-            release.format_keys() = {1, 3};
-            release.reason_keys() = {2};
-            for (int r = 0; r < 10; ++r)
-                release.set_copies_by_index((k * 10 + r) % recipient_count, 2);
-        }
-    }
-    for (int l = 0; l < layout_count; ++l) {
-        reg.layout_list(false).push_back(layout_record(&reg, guid_text(900000 + l)));
-        layout_record& layout = reg.layout_list(false).back();
-        layout.set_index(l);
-        for (int k = 0; k < links_per_layout; ++k) {
-            const int n = l * links_per_layout + k;
-            const Int32 issue = Int32((n / revisions_per_issue) % issue_count);
-            layout.add_link(layout_revision(l, issue, n % revisions_per_issue));
-        }
-    }
-    for (int p = 0; p < 20; ++p)
-        reg.package_list().push_back(package_record(numbered("Package ", p), {0, 1, 2}));
+    test_support::seed_register(reg, {.recipients = 100,
+                                      .issues = 50,
+                                      .revisions_per_issue = 800,
+                                      .releases_per_issue = 4,
+                                      .layouts = 2000,
+                                      .links_per_layout = 20,
+                                      .copies_per_release = 10,
+                                      .packages = 20});
     reg.form_view().set_window(7, 2, 1234);
 }
 
@@ -101,17 +53,7 @@ void write_module_data(folioset& reg, module_data_stream& stream) {
     serialize_link_list(reg.stored_links(), stream);
 }
 
-struct loaded_register {
-    std::string base_code;
-    add_only_vector<issue_record> issues;
-    add_only_vector<layout_record> layouts;
-    add_only_vector<package_record> packages;
-    add_only_vector<recipient_record> recipients;
-    layout_name_format name_format;
-    transmittal_form_view form_view;
-    std::vector<revision_record> revisions;
-    std::vector<layout_revision> links;
-};
+using loaded_register = test_support::register_halves;
 
 void read_back(const module_data_stream& written_form, const module_data_stream& written_module,
                loaded_register& target) {
@@ -119,19 +61,12 @@ void read_back(const module_data_stream& written_form, const module_data_stream&
     written_form.copy_to_handle(handle);
     module_data_stream form(module_data_stream::reading, 4);
     form.attach_handle(handle);
-    form.read_string(target.base_code);
-    serialize_issue_list(target.issues, form);
-    serialize_layout_list(target.layouts, form);
-    serialize_package_list(target.packages, form);
-    serialize_recipient_list(target.recipients, form);
-    target.name_format.serialize(form);
+    test_support::serialize_form_half(target, form);
 
     written_module.copy_to_handle(handle);
     module_data_stream module(module_data_stream::reading, 4);
     module.attach_handle(handle);
-    target.form_view.serialize(module);
-    serialize_revision_list(target.revisions, module);
-    serialize_link_list(target.links, module);
+    test_support::serialize_module_half(target, module);
     BMKillHandle(&handle);
 }
 

@@ -6,6 +6,7 @@
 #include "register/folioset.h"
 #include "register/module_data_stream.h"
 #include "register/register_lists.h"
+#include "tests/support/register_halves.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,59 +20,11 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
-// The parts of the register a block fills.
-struct register_half {
-    std::string base_code;
-    add_only_vector<issue_record> issues;
-    add_only_vector<layout_record> layouts;
-    add_only_vector<package_record> packages;
-    add_only_vector<recipient_record> recipients;
-    layout_name_format name_format;
-    transmittal_form_view form_view;
-    std::vector<revision_record> revisions;
-    std::vector<layout_revision> links;
-
-    bool operator==(const register_half& other) const {
-        return base_code == other.base_code && issues == other.issues && layouts == other.layouts &&
-               packages == other.packages && recipients == other.recipients &&
-               name_format == other.name_format && form_view.window_type() == other.form_view.window_type() &&
-               form_view.window_index() == other.form_view.window_index() &&
-               form_view.database_id() == other.form_view.database_id() && revisions == other.revisions &&
-               links == other.links;
-    }
-};
-
-// The module data of its version: version 4 holds the form view and the flat lists, earlier versions
-// the whole register.
-void serialize_module_data(register_half& half, module_data_stream& stream) {
-    if (stream.version() >= 4) {
-        half.form_view.serialize(stream);
-        serialize_revision_list(half.revisions, stream);
-        serialize_link_list(half.links, stream);
-        return;
-    }
-    if (!stream.is_writing() && stream.version() >= 1) stream.read_string(half.base_code);
-    if (stream.is_writing()) stream.write_string(half.base_code);
-    serialize_issue_list(half.issues, stream);
-    serialize_layout_list(half.layouts, stream);
-    serialize_package_list(half.packages, stream);
-    serialize_recipient_list(half.recipients, stream);
-    half.name_format.serialize(stream);
-    half.form_view.serialize(stream);
-}
-
-// The user data of the form object: always version 4.
-void serialize_form_data(register_half& half, module_data_stream& stream) {
-    if (stream.is_writing())
-        stream.write_string(half.base_code);
-    else
-        stream.read_string(half.base_code);
-    serialize_issue_list(half.issues, stream);
-    serialize_layout_list(half.layouts, stream);
-    serialize_package_list(half.packages, stream);
-    serialize_recipient_list(half.recipients, stream);
-    half.name_format.serialize(stream);
-}
+// The parts of the register a block fills: the module data in the layout of its version, or the
+// form object's data, always in version 4.
+using register_half = test_support::register_halves;
+constexpr auto serialize_module_data = test_support::serialize_module_half;
+constexpr auto serialize_form_data = test_support::serialize_form_half;
 
 // Writes the half with the version and reads it back; both must agree.
 void round_trip(register_half& half, UInt32 version, void (*serialize)(register_half&, module_data_stream&)) {

@@ -1,6 +1,6 @@
 #include "addon/archi_application.h"
 
-#include "bound_host.h"
+#include "tests/support/bound_host.h"
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/io/io_location.h"
@@ -14,7 +14,6 @@ namespace {
 
 class queries_test : public bound_host_test {
 protected:
-    host::project_model& project() { return host::state().project; }
     void teamwork_project() {
         project().untitled = false;
         project().teamwork = true;

@@ -1,7 +1,7 @@
 #include "addon/archi_application.h"
 
 #include "addon/environment_maker.h"
-#include "bound_host.h"
+#include "tests/support/bound_host.h"
 #include "platform/gsroot/gs_memory.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "addon/event_records.h"
 
-#include "bound_host.h"
+#include "tests/support/bound_host.h"
 #include "platform/io/io_location.h"
 
 #include <cstring>

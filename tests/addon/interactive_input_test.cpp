@@ -1,6 +1,6 @@
 #include "addon/archi_application.h"
 
-#include "bound_host.h"
+#include "tests/support/bound_host.h"
 #include "framework/exceptions.h"
 #include "geometry/line.h"
 #include "geometry/point.h"

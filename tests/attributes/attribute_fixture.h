@@ -13,7 +13,7 @@
 #include "database/archi_specification.h"
 #include "database/attribute_creators.h"
 #include "host/host_state.h"
-#include "tests/addon/bound_host.h"
+#include "tests/support/bound_host.h"
 
 #include <algorithm>
 #include <memory>
@@ -54,13 +54,6 @@ protected:
             a.type_part[i] = UInt8(i + 1);
         return a;
     }
-    static host::project_model& project() { return host::state().project; }
-    static std::vector<std::string> calls() { return host::state().call_names(); }
-    static std::size_t calls_of(const std::string& name) {
-        const auto names = calls();
-        return std::size_t(std::count(names.begin(), names.end(), name));
-    }
-    static void clear_calls() { host::state().clear_calls(); }
 
     // The wrapper the attribute database makes for the attribute, as Kind; null when it is none.
     template <typename Kind> std::unique_ptr<Kind> made(Int16 index) {

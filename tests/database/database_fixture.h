@@ -3,34 +3,35 @@
 // class of its own.
 #pragma once
 
+#include "database/archi_drawing.h"
 #include "database/element_creators.h"
-#include "tests/addon/bound_host.h"
-#include "tests/database/fixture_project.h"
+#include "tests/support/fixture_project.h"
 
-#include <algorithm>
-#include <string>
-#include <vector>
+#include <memory>
 
-class database_test : public bound_host_test {
+class database_test : public fixture_project_test {
 protected:
     void SetUp() override {
-        bound_host_test::SetUp();
-        fixture::build(project());
+        fixture_project_test::SetUp();
         Archi_frame::element_creators::clear();
     }
     void TearDown() override {
         Archi_frame::element_creators::clear();
-        bound_host_test::TearDown();
+        fixture_project_test::TearDown();
+    }
+};
+
+// The same with the fixture project's drawing database open as a plan.
+class database_plan_test : public database_test {
+protected:
+    void SetUp() override {
+        database_test::SetUp();
+        plan = std::make_unique<Archi_frame::Archi_plan>(nullptr, true);
+    }
+    void TearDown() override {
+        plan.reset();
+        database_test::TearDown();
     }
 
-    static host::project_model& project() { return host::state().project; }
-    static host::database_model& floor_plan() {
-        return *project().find_database(1, 0, fixture::floor_plan_id);
-    }
-    static std::vector<std::string> calls() { return host::state().call_names(); }
-    static std::size_t calls_of(const std::string& name) {
-        const auto names = calls();
-        return std::size_t(std::count(names.begin(), names.end(), name));
-    }
-    static void clear_calls() { host::state().clear_calls(); }
+    std::unique_ptr<Archi_frame::Archi_plan> plan;
 };

@@ -15,24 +15,14 @@ using namespace Archi_frame;
 
 namespace {
 
-class drawing_database_test : public database_test {
+class drawing_database_test : public database_plan_test {
 protected:
-    void SetUp() override {
-        database_test::SetUp();
-        plan = std::make_unique<Archi_plan>(nullptr, true);
-    }
-    void TearDown() override {
-        plan.reset();
-        database_test::TearDown();
-    }
     static API_DatabaseUnId id_of(Int32 number) { return {0, 0, number}; }
     API_DatabaseInfo current() {
         API_DatabaseInfo info;
         EXPECT_TRUE(plan->get_current_database(info));
         return info;
     }
-
-    std::unique_ptr<Archi_plan> plan;
 };
 
 TEST_F(drawing_database_test, the_current_database_and_window_are_read_with_their_ids_and_names) {

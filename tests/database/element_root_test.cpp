@@ -57,22 +57,12 @@ public:
 #undef RECORD
 };
 
-class element_root_test : public database_test {
+class element_root_test : public database_plan_test {
 protected:
-    void SetUp() override {
-        database_test::SetUp();
-        plan = std::make_unique<Archi_plan>(nullptr, true);
-    }
-    void TearDown() override {
-        plan.reset();
-        database_test::TearDown();
-    }
     std::unique_ptr<Archi_element> read(UInt32 number, UInt32 type) {
         return std::unique_ptr<Archi_element>(plan->element_by_guid(fixture::fixture_guid(number), type));
     }
     static bool stored(UInt32 number) { return floor_plan().find(fixture::gs_guid(number)) != nullptr; }
-
-    std::unique_ptr<Archi_plan> plan;
 };
 
 TEST_F(element_root_test, elements_without_a_class_of_their_own_are_wrapped_by_the_root_class) {

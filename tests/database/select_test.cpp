@@ -21,16 +21,8 @@ public:
     Int32& deletions;
 };
 
-class select_test : public database_test {
+class select_test : public database_plan_test {
 protected:
-    void SetUp() override {
-        database_test::SetUp();
-        plan = std::make_unique<Archi_plan>(nullptr, true);
-    }
-    void TearDown() override {
-        plan.reset();
-        database_test::TearDown();
-    }
     Archi_element* element(UInt32 number, UInt32 type) {
         return plan->element_by_guid(fixture::fixture_guid(number), type);
     }
@@ -40,7 +32,6 @@ protected:
     }
     static std::vector<GS::Guid> host_selection() { return floor_plan().selection; }
 
-    std::unique_ptr<Archi_plan> plan;
     Int32 deletions = 0;
 };
 

@@ -13,24 +13,21 @@ using namespace Archi_frame;
 
 namespace {
 
-class user_data_test : public database_test {
+class user_data_test : public database_plan_test {
 protected:
     void SetUp() override {
-        database_test::SetUp();
-        plan = std::make_unique<Archi_plan>(nullptr, true);
+        database_plan_test::SetUp();
         object.reset(plan->element_by_guid(fixture::fixture_guid(fixture::object_1), fixture::object));
         ASSERT_NE(object, nullptr);
     }
     void TearDown() override {
         object.reset();
-        plan.reset();
-        database_test::TearDown();
+        database_plan_test::TearDown();
     }
     static std::string bytes_of(GSConstHandle handle) {
         return std::string(*handle, std::size_t(BMGetHandleSize(handle)));
     }
 
-    std::unique_ptr<Archi_plan> plan;
     std::unique_ptr<Archi_element> object;
 };
 

@@ -7,7 +7,7 @@
 #include "database/value_node.h"
 #include "database/value_request.h"
 #include "platform/gsroot/gs_memory.h"
-#include "tests/addon/bound_host.h"
+#include "tests/support/bound_host.h"
 
 #include <gtest/gtest.h>
 

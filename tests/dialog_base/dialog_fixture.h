@@ -5,7 +5,7 @@
 #include "host/user/dialog_driver.h"
 #include "platform/dg/dg_model.h"
 #include "platform/gsroot/rs.h"
-#include "tests/addon/bound_host.h"
+#include "tests/support/bound_host.h"
 
 #include <string>
 #include <vector>

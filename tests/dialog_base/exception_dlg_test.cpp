@@ -5,11 +5,9 @@
 #include "platform/dg/dg.h"
 #include "platform/gsroot/gs_exception.h"
 #include "tests/dialog_base/dialog_fixture.h"
+#include "tests/support/module_resources.h"
 
 #include <new>
-
-extern "C" const unsigned char VelmoranResources_data[];
-extern "C" const std::size_t VelmoranResources_size;
 
 namespace {
 
@@ -19,9 +17,7 @@ constexpr Int16 message_item = 5;
 
 class exception_dlg_test : public dialog_fixture {
 protected:
-    std::string resources() const override {
-        return std::string(reinterpret_cast<const char*>(VelmoranResources_data), VelmoranResources_size);
-    }
+    std::string resources() const override { return test_support::module_resource_text(); }
     // What the user sees of the dialog at one moment.
     struct look {
         Int16 width = 0, height = 0;

@@ -5,7 +5,7 @@
 #include "addon/archi_application.h"
 #include "addon/environment_maker.h"
 #include "platform/dg/dg_painting.h"
-#include "tests/addon/bound_host.h"
+#include "tests/support/bound_host.h"
 
 #include <cstring>
 #include <filesystem>

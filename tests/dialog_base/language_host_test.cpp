@@ -1,11 +1,10 @@
 #include "addon/archi_application.h"
 #include "framework/language_file.h"
-#include "platform/io/io_file_system.h"
 #include "platform/io/io_location.h"
 
-#include "tests/addon/bound_host.h"
+#include "tests/support/bound_host.h"
+#include "tests/support/installed_module.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,21 +25,15 @@ class language_host_test : public bound_host_test {
 protected:
     void SetUp() override {
         bound_host_test::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "language_host_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        IO::set_host_home((root / "home").string());
-        fs::create_directories(root / "VelmoranTools");
-        module_file = root / "VelmoranTools" / "Velmoran Revisions.apx";
+        module_file = installed.module_file();
         Archi_language_file::set_own_location_query(own_location);
     }
     void TearDown() override {
         Archi_language_file::set_own_location_query(nullptr);
-        IO::reset_host_home();
-        fs::remove_all(root);
         bound_host_test::TearDown();
     }
-    fs::path root;
+    test_support::installed_module installed{"language_host"};
+    const fs::path& root = installed.root();
 };
 
 TEST_F(language_host_test, the_application_makes_and_reads_the_settings_once) {

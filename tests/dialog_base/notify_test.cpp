@@ -1,6 +1,6 @@
 #include "dialog_base/notify.h"
 
-#include "tests/addon/bound_host.h"
+#include "tests/support/bound_host.h"
 
 #include <optional>
 #include <string>

@@ -2,6 +2,7 @@
 // stands for, the dialog and the item, and two zero values.
 #include "dialog_base/archi_dialog.h"
 
+#include "host/operations/function_table.h"
 #include "host/user/user_controls.h"
 #include "platform/uc/uc.h"
 #include "tests/dialog_base/dialog_fixture.h"

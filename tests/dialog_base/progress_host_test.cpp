@@ -1,7 +1,7 @@
 #include "addon/archi_application.h"
 #include "framework/progress_window.h"
 
-#include "tests/addon/bound_host.h"
+#include "tests/support/bound_host.h"
 
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 #include "host/host_state.h"
 #include "platform/dg/dg.h"
 #include "tests/dialog_base/dialog_fixture.h"
+#include "tests/support/module_resources.h"
 
 #include <algorithm>
 #include <set>
@@ -12,9 +13,6 @@
 #include <vector>
 
 using namespace Archi_frame;
-
-extern "C" const unsigned char VelmoranResources_data[];
-extern "C" const std::size_t VelmoranResources_size;
 
 namespace {
 
@@ -43,10 +41,7 @@ constexpr UInt16 dialog_item(int area_item) {
 class teamwork_status_test : public dialog_fixture {
 protected:
     // The add-on's own string lists, with the test's dialog.
-    std::string resources() const override {
-        return std::string(reinterpret_cast<const char*>(VelmoranResources_data), VelmoranResources_size) +
-               status_dialog;
-    }
+    std::string resources() const override { return test_support::module_resource_text() + status_dialog; }
     void SetUp() override {
         dialog_fixture::SetUp();
         const GSResModule previous = RSSetActiveModule(module);

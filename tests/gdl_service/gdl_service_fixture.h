@@ -6,6 +6,7 @@
 #include "database/archi_environment.h"
 #include "gdl_service/gdl_data_service.h"
 #include "tests/register/layout_book_fixture.h"
+#include "tests/support/register_seed.h"
 
 #include <gtest/gtest.h>
 
@@ -67,21 +68,15 @@ protected:
 
     // An issue appended as the register's newest, numbered by its position.
     issue_record& issue(const std::string& code, bool grouped = false, UInt32 date = march_5_2010) {
-        issue_record& added = add_issue(code);
-        added = issue_record(code, code + " description", "creator " + code, date, grouped);
-        added.set_index(reg().issue_count() - 1);
-        return added;
+        return test_support::append_issue(reg(), code, code + " description", "creator " + code, date,
+                                          grouped);
     }
 
     // A revision of the issue with its texts and date.
     static revision_record& revision(issue_record& owner, const std::string& guid, const std::string& description,
                                      UInt32 date) {
-        revision_record& added = owner.add_revision_for_guid(guid);
-        added.set_description(description);
+        revision_record& added = test_support::append_revision(owner, guid, description, date);
         added.set_notes(description + " notes");
-        added.set_drawn("JS");
-        added.set_approved("AB");
-        added.set_date(date);
         return added;
     }
 

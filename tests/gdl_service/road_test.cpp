@@ -2,11 +2,9 @@
 // its GDL interpreter loads the GDL extension from the same folder, and the extension finds the module
 // and asks it. The module copy here holds a small register put in through its seed export.
 #include "gdl_extension/gdx_records.h"
-#include "host/gdl/gdl_interpreter.h"
 #include "host/host_state.h"
-#include "host/loader/module_loader.h"
-#include "host/operations/function_table.h"
 #include "host/project/layout_book.h"
+#include "tests/support/gdl_road.h"
 
 #include <gtest/gtest.h>
 
@@ -20,28 +18,19 @@ using host::gdl_value;
 
 const std::string folder = GDL_ROAD_FOLDER;
 
-class gdl_road_test : public ::testing::Test {
+class gdl_road_test : public ::testing::Test, protected test_support::gdl_road {
 protected:
     void SetUp() override {
         host::state().reset();
         plan = host::add_layout(host::state().project, "Ground Floor Plan", "A-101", 841, 594);
         broken = host::add_layout(host::state().project, "Broken", "B-1", 841, 594);
-        std::string error;
-        module = host::loaded_module::load(folder + "/Velmoran Revisions.apx", error);
-        ASSERT_TRUE(module) << error;
-        ASSERT_EQ(module->bind(host::function_table()), NoError);
-        auto seed = reinterpret_cast<void (*)(const char*, const char*)>(module->symbol("velmoran_seed_register"));
+        ASSERT_EQ(load_module(folder + "/Velmoran Revisions.apx"), "");
+        auto seed = module_function<void (*)(const char*, const char*)>("velmoran_seed_register");
         ASSERT_NE(seed, nullptr);
         seed(plan.ToString().c_str(), broken.ToString().c_str());
-        gdl = host::gdl_interpreter::load(folder + "/" + GDL_EXTENSION_NAME, error);
-        ASSERT_TRUE(gdl) << error;
-        ASSERT_EQ(gdl->locate(), 0);
+        ASSERT_EQ(load_extension(folder + "/" + GDL_EXTENSION_NAME), "");
     }
-    void TearDown() override {
-        gdl.reset();
-        module.reset();
-        host::state().reset();
-    }
+    void TearDown() override { close(); }
 
     Int32 number_of(const GS::Guid& item) { return host::state().project.book.find(item)->database_id; }
 
@@ -50,8 +39,6 @@ protected:
     }
 
     GS::Guid plan, broken;
-    std::unique_ptr<host::loaded_module> module;
-    std::unique_ptr<host::gdl_interpreter> gdl;
 };
 
 const std::vector<std::string> door_row = {"A", "Door schedule", "", "JS", "AB", "2010-03-05", "5", "3", "2010",

@@ -4,21 +4,14 @@
 #include "platform/acapi/records/database_records.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_memory.h"
-#include "tests/addon/bound_host.h"
-#include "tests/database/fixture_project.h"
+#include "tests/support/fixture_project.h"
 
 #include <cstring>
 
 namespace {
 
-class element_operations_test : public bound_host_test {
+class element_operations_test : public fixture_project_test {
 protected:
-    void SetUp() override {
-        bound_host_test::SetUp();
-        fixture::build(project());
-    }
-    static host::project_model& project() { return host::state().project; }
-    static host::database_model& plan() { return *project().find_database(1, 0, fixture::floor_plan_id); }
     static GSHandle headers(std::initializer_list<API_Elem_Head> list) {
         GSHandle handle = BMAllocateHandle(GSSize(list.size() * sizeof(API_Elem_Head)), 0, 0);
         std::memcpy(*handle, list.begin(), list.size() * sizeof(API_Elem_Head));
@@ -73,14 +66,15 @@ TEST_F(element_operations_test, lists_are_changed_or_deleted_whole_or_not_at_all
     API_Element mask{};
     mask.header.layer_index = Int16(0xFFFF);
     EXPECT_EQ(host_element_change_list(list, 2, &values, nullptr, &mask), APIERR_BADID);
-    EXPECT_EQ(plan().find(fixture::wall, 1)->layer_index, 2);
+    EXPECT_EQ(floor_plan().find(fixture::wall, 1)->layer_index, 2);
     ASSERT_EQ(host_element_change_list(list, 1, &values, nullptr, &mask), NoError);
-    EXPECT_EQ(plan().find(fixture::wall, 1)->layer_index, 6);
-    EXPECT_EQ(plan().find(fixture::wall, 1)->guid, fixture::gs_guid(fixture::wall_1)) << "identity stays";
+    EXPECT_EQ(floor_plan().find(fixture::wall, 1)->layer_index, 6);
+    EXPECT_EQ(floor_plan().find(fixture::wall, 1)->guid, fixture::gs_guid(fixture::wall_1))
+        << "identity stays";
 
     GSHandle both = headers({head(fixture::arc, 1), head(fixture::arc, 7)});
     EXPECT_EQ(host_element_delete(both, 2), APIERR_BADID);
-    EXPECT_NE(plan().find(fixture::arc, 1), nullptr);
+    EXPECT_NE(floor_plan().find(fixture::arc, 1), nullptr);
     EXPECT_EQ(host_element_delete(both, 3), APIERR_GENERAL) << "a count the handle does not hold";
     BMKillHandle(&both);
 }

@@ -1,24 +1,13 @@
 #include "host/operations/function_table.h"
 
-#include "host_calls/host_calls.h"
-#include "host/host_state.h"
+#include "tests/support/bound_host.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class function_table_test : public ::testing::Test {
-protected:
-    void SetUp() override { host::state().reset(); }
-    void TearDown() override {
-        host_binding::unbind();
-        host::state().reset();
-    }
-    void bind() {
-        auto table = host::function_table();
-        ASSERT_TRUE(host_binding::bind(table.data(), Int32(table.size())));
-    }
-};
+// Each test binds the wrappers itself.
+class function_table_test : public fresh_host_test {};
 
 TEST_F(function_table_test, only_implemented_operations_fill_their_slots) {
     auto table = host::function_table();
@@ -34,14 +23,14 @@ TEST_F(function_table_test, only_implemented_operations_fill_their_slots) {
 TEST_F(function_table_test, wrappers_answer_missing_function_without_a_table_or_for_an_empty_slot) {
     EXPECT_EQ(host_entry_hook(true), APIERR_MISSINGFUNCTION);
     host::state().remove("entry_hook");
-    bind();
+    rebind();
     EXPECT_EQ(host_entry_hook(true), APIERR_MISSINGFUNCTION);
     EXPECT_EQ(host_table_call_15(), NoError);
     EXPECT_EQ(host::state().entry_hook_calls, 0);
 }
 
 TEST_F(function_table_test, a_wrong_table_is_refused_and_the_old_binding_kept) {
-    bind();
+    rebind();
     std::vector<void*> short_table(10, nullptr);
     EXPECT_FALSE(host_binding::bind(short_table.data(), Int32(short_table.size())));
     EXPECT_FALSE(host_binding::bind(nullptr, host_function_count));
@@ -49,7 +38,7 @@ TEST_F(function_table_test, a_wrong_table_is_refused_and_the_old_binding_kept) {
 }
 
 TEST_F(function_table_test, calls_are_logged_in_order_and_faults_answer_their_code) {
-    bind();
+    rebind();
     host::state().fail("table_call_13", GSErrCode(0x81060010));
     EXPECT_EQ(host_table_call_13(0), GSErrCode(0x81060010));
     EXPECT_EQ(host_table_call_15(), NoError);
@@ -60,7 +49,7 @@ TEST_F(function_table_test, calls_are_logged_in_order_and_faults_answer_their_co
 }
 
 TEST_F(function_table_test, the_token_is_passed_to_the_host) {
-    bind();
+    rebind();
     int marker = 0;
     host_binding::set_token(&marker);
     EXPECT_EQ(host_binding::token(), &marker);

@@ -1,6 +1,6 @@
 #include "host/project/project_file.h"
 
-#include "tests/database/fixture_project.h"
+#include "tests/support/fixture_project.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,9 @@
 // The two deliverables from their one tools folder: the stand-in host loads the add-on module, its GDL
 // interpreter loads the GDL extension beside it, and a placed part's requests reach the module's register
 // and the host's layout book. Also the `gdl` command of velmoran-host.
-#include "host/gdl/gdl_interpreter.h"
 #include "host/host_state.h"
-#include "host/loader/module_loader.h"
-#include "host/operations/function_table.h"
 #include "host/project/layout_book.h"
+#include "tests/support/gdl_road.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +23,7 @@ std::string tools_folder() {
     return module.substr(0, module.rfind('/'));
 }
 
-class gdl_deliverables_test : public ::testing::Test {
+class gdl_deliverables_test : public ::testing::Test, protected test_support::gdl_road {
 protected:
     void SetUp() override {
         host::state().reset();
@@ -33,23 +31,12 @@ protected:
         const Int32 master = host::add_master_layout(project, "Master A1", 841, 594);
         const GS::Guid plans = project.book.add_subset("Plans");
         plan = host::add_layout(project, "Ground Floor Plan", "A-101", 594, 841, plans, master);
-        std::string error;
-        module = host::loaded_module::load(tools_folder() + "/Velmoran Revisions.apx", error);
-        ASSERT_TRUE(module) << error;
-        ASSERT_EQ(module->bind(host::function_table()), NoError);
-        gdl = host::gdl_interpreter::load(tools_folder() + "/Velmoran Revisions GDL.so", error);
-        ASSERT_TRUE(gdl) << error;
-        ASSERT_EQ(gdl->locate(), 0);
+        ASSERT_EQ(load_module(tools_folder() + "/Velmoran Revisions.apx"), "");
+        ASSERT_EQ(load_extension(tools_folder() + "/Velmoran Revisions GDL.so"), "");
     }
-    void TearDown() override {
-        gdl.reset();
-        module.reset();
-        host::state().reset();
-    }
+    void TearDown() override { close(); }
 
     GS::Guid plan;
-    std::unique_ptr<host::loaded_module> module;
-    std::unique_ptr<host::gdl_interpreter> gdl;
 };
 
 TEST_F(gdl_deliverables_test, a_placed_part_reads_the_register_and_the_layout_book) {

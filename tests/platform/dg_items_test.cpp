@@ -21,24 +21,14 @@ const char sample[] = R"(DIALOG 32450 modeless 300 200 "Items"
 END
 )";
 
-class dg_items_test : public dg_test::fixture {
+class dg_items_test : public dg_test::modeless_fixture {
 protected:
     const char* resources() const override { return sample; }
-    void SetUp() override {
-        fixture::SetUp();
-        id = DGModelessInit(32450, &dg_test::receiver::callback, target.user_data(), 1);
-        ASSERT_NE(id, 0);
-    }
-    void TearDown() override {
-        DGModelessClose(id);
-        fixture::TearDown();
-    }
     std::string popup_text(Int16 index) {
         char buffer[64];
         DGPopUpGetItemText(id, 2, index, buffer, sizeof buffer);
         return buffer;
     }
-    Int16 id = 0;
 };
 
 TEST_F(dg_items_test, text_queries_answer_the_length_without_a_buffer_and_copy_what_fits) {

@@ -1,8 +1,9 @@
 // A fixture for the dialog manager's tests: a small resource module made active, a fresh dialog
 // manager, a callback that logs and answers as the test says, and a user driver that runs the test's
-// own steps for each modal dialog.
+// own steps for each modal dialog; and the same with a modeless dialog open.
 #pragma once
 
+#include "platform/dg/dg_dialog.h"
 #include "platform/dg/dg_model.h"
 #include "platform/dg/dg_user.h"
 #include "platform/gsroot/rs.h"
@@ -95,6 +96,22 @@ protected:
     DG::dialog_driver* previous_driver = nullptr;
     driver user;
     receiver target;
+};
+
+// The same with dialog 32450 of the test's resources open as a modeless dialog, `id`.
+class modeless_fixture : public fixture {
+protected:
+    void SetUp() override {
+        fixture::SetUp();
+        id = DGModelessInit(32450, &receiver::callback, target.user_data(), 1);
+        ASSERT_NE(id, 0);
+    }
+    void TearDown() override {
+        DGModelessClose(id);
+        fixture::TearDown();
+    }
+
+    Int16 id = 0;
 };
 
 } // namespace dg_test

@@ -55,18 +55,9 @@ public:
     TBUI::IAPIToolUIData* seen_data = nullptr;
 };
 
-class tbui_panel_test : public dg_test::fixture {
+class tbui_panel_test : public dg_test::modeless_fixture {
 protected:
     const char* resources() const override { return settings_resources; }
-    void SetUp() override {
-        fixture::SetUp();
-        id = DGModelessInit(32450, &dg_test::receiver::callback, target.user_data(), 1);
-        ASSERT_NE(id, 0);
-    }
-    void TearDown() override {
-        DGModelessClose(id);
-        fixture::TearDown();
-    }
     const DG::dialog_state& page_state(Int16 page_id) const {
         static const DG::dialog_state none;
         const DG::dialog_state* d = DG::find_dialog(page_id);
@@ -74,7 +65,6 @@ protected:
         return d == nullptr ? none : *d;
     }
 
-    Int16 id = 0;
     no_tool_data data;
 };
 

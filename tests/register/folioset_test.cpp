@@ -10,20 +10,6 @@
 
 namespace {
 
-std::string badindex_text(const std::string& name) {
-    return "Attempt to use invalid array index.  Error rasied by class " + name + ".";
-}
-
-// The message of the Archi_except_badindex that `action` raises; empty when it raises none.
-std::string raised_by(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Archi_frame::Archi_except_badindex& e) {
-        return e.message();
-    }
-    return {};
-}
-
 class folioset_test : public register_test {};
 
 TEST_F(folioset_test, a_fresh_register_is_empty) {

@@ -4,7 +4,7 @@
 #include "addon/archi_application.h"
 #include "database/archi_environment.h"
 #include "database/attribute_creators.h"
-#include "tests/addon/bound_host.h"
+#include "tests/support/bound_host.h"
 #include "tests/database/test_attribute.h"
 
 #include <algorithm>

@@ -2,15 +2,33 @@
 // services: teamwork state, the form object's owner and stamp, numbered GUID texts and a fixed clock.
 #pragma once
 
+#include "framework/exceptions.h"
 #include "platform/gsroot/ti.h"
 #include "register/folioset.h"
 #include "register/register_services.h"
 #include "register_host_fixture.h"
+#include "tests/support/register_seed.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+
+// The message of the Archi_except_badindex that `action` raises; empty when it raises none.
+inline std::string raised_by(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Archi_frame::Archi_except_badindex& e) {
+        return e.message();
+    }
+    return {};
+}
+
+// The message of an Archi_except_badindex raised by the accessor `name`.
+inline std::string badindex_text(const std::string& name) {
+    return "Attempt to use invalid array index.  Error rasied by class " + name + ".";
+}
 
 class scripted_services : public register_services {
 public:
@@ -56,18 +74,10 @@ protected:
 
     // Appends an issue, numbered by its position.
     issue_record& add_issue(const std::string& code) {
-        reg().issue_list().push_back(issue_record(code, code + " description", "creator", 100, false));
-        issue_record& issue = reg().issue_list().back();
-        issue.set_index(reg().issue_count() - 1);
-        return issue;
+        return test_support::append_issue(reg(), code, code + " description", "creator", 100, false);
     }
     // Appends an internal layout, numbered by its position.
-    layout_record& add_layout(const std::string& guid) {
-        reg().layout_list(false).push_back(layout_record(&reg(), guid));
-        layout_record& layout = reg().layout_list(false).back();
-        layout.set_index(Int32(reg().layout_list(false).size() - 1));
-        return layout;
-    }
+    layout_record& add_layout(const std::string& guid) { return test_support::append_layout(reg(), guid); }
 
     scripted_services services;
 };

@@ -13,32 +13,14 @@
 
 namespace {
 
-// The accessor an Archi_except_badindex raised by `action` names; empty when it raises none.
-std::string raised_by(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Archi_frame::Archi_except_badindex& e) {
-        return e.message();
-    }
-    return {};
-}
-
-std::string badindex_text(const std::string& name) {
-    return "Attempt to use invalid array index.  Error rasied by class " + name + ".";
-}
-
 class register_owner_test : public register_test {
 protected:
     // Issue A with revisions r0 and r1 (texts after `name`), recipient "Client", one layout holding both;
     // r0 released in transmittal A with two copies for the client.
     static void fill(folioset& target, const std::string& name) {
-        target.recipient_list().push_back(recipient_record("Client"));
-        target.recipient_list().back().set_index(0);
-        target.issue_list().push_back(issue_record("A", name, "JS", 100, false));
-        issue_record& issue = target.issue_list().back();
-        issue.set_index(0);
-        target.layout_list(false).push_back(layout_record(&target, name + " layout"));
-        target.layouts(0).set_index(0);
+        test_support::append_recipient(target, "Client");
+        issue_record& issue = test_support::append_issue(target, "A", name, "JS", 100, false);
+        test_support::append_layout(target, name + " layout");
         for (int i = 0; i < 2; ++i)
             issue.add_revision_for_guid(name + " r" + std::to_string(i))
                 .set_description(name + " r" + std::to_string(i));

@@ -6,64 +6,30 @@
 #include "addon/archi_application.h"
 #include "shell/language_offset.h"
 #include "shell/task_factory.h"
-#include "database/attribute_creators.h"
 #include "framework/exceptions.h"
 #include "framework/language_file.h"
 #include "host/user/dialog_driver.h"
 #include "platform/dg/dg_model.h"
 #include "platform/gsroot/rs.h"
-#include "platform/io/io_file_system.h"
 
-#include "tests/addon/bound_host.h"
+#include "tests/shell/shell_fixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
-extern "C" const unsigned char VelmoranResources_data[];
-extern "C" const std::size_t VelmoranResources_size;
-
-namespace fs = std::filesystem;
 using namespace Archi_frame;
 
 namespace {
 
 // The language settings are read once per module life; CTest runs every test in a process of its own,
 // so each test here starts with none read.
-class entry_faults_test : public bound_host_test {
+class entry_faults_test : public installed_module_test {
 protected:
-    void SetUp() override {
-        bound_host_test::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "entry_faults_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        IO::set_host_home((root / "home").string());
-        fs::create_directories(root / "VelmoranTools");
-        host::state().addon_file_path = (root / "VelmoranTools" / "Velmoran Revisions.apx").string();
-        std::string error;
-        resources = RSRegisterModule(reinterpret_cast<const char*>(VelmoranResources_data),
-                                     VelmoranResources_size, &error);
-        ASSERT_NE(resources, InvalidResModule) << error;
-        host::state().addon_resource_module = resources;
-        attribute_creator_registry::clear();
-    }
     void TearDown() override {
         Archi_language_file::set_own_location_query(&host_get_own_file_location);
         install_task_maker(task_kind::select_view_dlg, nullptr);
         set_free_entry_probe(nullptr);
         for (auto* task : the_application.registered_tasks())
             the_application.remove_task(task), delete task;
-        RSUnregisterModule(resources);
-        IO::reset_host_home();
-        fs::remove_all(root);
-        bound_host_test::TearDown();
+        installed_module_test::TearDown();
     }
-    void write_language(const char* current) {
-        std::ofstream(root / "VelmoranTools" / "Velmoran_Language.xml")
-            << "<Language_File><Current_Language>" << current << "</Current_Language></Language_File>";
-    }
-    fs::path root;
-    GSResModule resources = InvalidResModule;
 };
 
 TEST_F(entry_faults_test, an_exception_in_any_entry_is_shown_and_answered_with_an_error_code) {

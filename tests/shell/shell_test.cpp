@@ -13,58 +13,26 @@
 #include "platform/dg/dg_model.h"
 #include "platform/gsroot/rs.h"
 #include "platform/win/seh.h"
-#include "platform/io/io_file_system.h"
 
-#include "tests/addon/bound_host.h"
+#include "tests/shell/shell_fixture.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
-extern "C" const unsigned char VelmoranResources_data[];
-extern "C" const std::size_t VelmoranResources_size;
-
-namespace fs = std::filesystem;
 using namespace Archi_frame;
 
 namespace {
 
-class shell_test : public bound_host_test {
+class shell_test : public installed_module_test {
 protected:
-    void SetUp() override {
-        bound_host_test::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "shell_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        IO::set_host_home((root / "home").string());
-        fs::create_directories(root / "VelmoranTools");
-        std::string module = (root / "VelmoranTools" / "Velmoran Revisions.apx").string();
-        host::state().addon_file_path = module;
-        std::string error;
-        resources = RSRegisterModule(reinterpret_cast<const char*>(VelmoranResources_data), VelmoranResources_size, &error);
-        ASSERT_NE(resources, InvalidResModule) << error;
-        host::state().addon_resource_module = resources;
-        attribute_creator_registry::clear();
-    }
     void TearDown() override {
         set_project_events(nullptr);
-        RSUnregisterModule(resources);
-        IO::reset_host_home();
-        fs::remove_all(root);
-        bound_host_test::TearDown();
-    }
-    void write_language(const char* current) {
-        std::ofstream(root / "VelmoranTools" / "Velmoran_Language.xml")
-            << "<Language_File><Current_Language>" << current << "</Current_Language></Language_File>";
+        installed_module_test::TearDown();
     }
     std::vector<Int16> registered_menus() {
         std::vector<Int16> ids;
         for (const auto& menu : host::state().registered.menus) ids.push_back(menu.strings);
         return ids;
     }
-    fs::path root;
-    GSResModule resources = InvalidResModule;
 };
 
 TEST(shell_entries, without_the_host_table_entries_are_refused) {
@@ -372,7 +340,7 @@ TEST_F(shell_test, resource_strings_format_and_report_missing_ones) {
     GSResModule extra = RSRegisterModule(text, sizeof text - 1);
     host::state().addon_resource_module = extra;
     EXPECT_EQ(load_localised_string(32420, 1, "B", 5), "Delete revision 'B'? 5%");
-    host::state().addon_resource_module = resources;
+    resources.offer();
     RSUnregisterModule(extra);
 }
 

@@ -1,45 +1,11 @@
-// The project the database-model tests run on, built straight into the stand-in host's model:
-//   stories -1 to 2 (levels -3, 0, 3, 6), story 0 active;
-//   layers 1 "Default Layer", 2 "Walls", 3 hidden, 4 locked, 5 hidden and locked, 6 not in the workspace;
-//   the floor plan (id 1): walls 1-3, arcs 1-2, a circle, objects 1-2 (with memo), the section marker
-//     of section 2, a group, a detail marker and an elevation marker;
-//   the section (id 2) with one line; the layouts A1 (id 3) and A2 (id 4), each with a placed drawing,
-//   on the master layout (id 5).
-// Element GUIDs are fixed: fixture_guid(n) with the numbers below; the kind record's first byte holds
-// the same number, so a test sees which record it read.
-#pragma once
-
-#include "host/host_state.h"
-#include "platform/acapi/records/api_guid.h"
+#include "tests/support/fixture_project.h"
 
 #include <cstdio>
-#include <string>
+#include <vector>
 
 namespace fixture {
 
-enum element_number : UInt32 {
-    wall_1 = 1,
-    wall_2 = 2,
-    wall_3 = 3,
-    arc_1 = 11,
-    arc_2 = 12,
-    circle_1 = 13,
-    object_1 = 21,
-    object_2 = 22,
-    section_marker = 31,
-    group_1 = 41,
-    detail_marker = 42,
-    elevation_marker = 43,
-    section_line = 51,
-    drawing_a1 = 61,
-    drawing_a2 = 62,
-};
-
-constexpr UInt32 wall = 1, object = 6, line = 19, arc = 21, circle = 22, cut_plane = 25, group = 28,
-                 placed_drawing = 30, detail = 32, elevation = 33;
-constexpr Int32 floor_plan_id = 1, section_id = 2, layout_a1_id = 3, layout_a2_id = 4, master_id = 5;
-
-inline GS::Guid gs_guid(UInt32 n) {
+GS::Guid gs_guid(UInt32 n) {
     char text[40];
     std::snprintf(text, sizeof text, "%08X-0000-4000-8000-00000000FACE", n);
     GS::Guid guid;
@@ -47,11 +13,11 @@ inline GS::Guid gs_guid(UInt32 n) {
     return guid;
 }
 
-inline API_Guid fixture_guid(UInt32 n) {
+API_Guid fixture_guid(UInt32 n) {
     return to_api_guid(gs_guid(n));
 }
 
-inline host::element_model element(UInt32 type, UInt32 number, Int16 story = 0, Int16 layer = 1) {
+host::element_model element(UInt32 type, UInt32 number, Int16 story, Int16 layer) {
     host::element_model e;
     e.type_code = type;
     e.guid = gs_guid(number);
@@ -61,12 +27,12 @@ inline host::element_model element(UInt32 type, UInt32 number, Int16 story = 0, 
     return e;
 }
 
-inline host::element_model with_memo(host::element_model e, const std::string& params) {
+host::element_model with_memo(host::element_model e, const std::string& params) {
     e.memo[4] = std::vector<UInt8>(params.begin(), params.end()); // the parameter handle's slot (+32)
     return e;
 }
 
-inline host::database_model database(Int32 type, Int32 id, const std::u16string& name) {
+host::database_model database(Int32 type, Int32 id, const std::u16string& name) {
     host::database_model d;
     d.type_code = type;
     d.id = id;
@@ -74,8 +40,7 @@ inline host::database_model database(Int32 type, Int32 id, const std::u16string&
     return d;
 }
 
-// Replaces the host's project with the fixture; the floor plan is current and in front.
-inline void build(host::project_model& project) {
+void build(host::project_model& project) {
     project = host::project_model{};
     project.stories = {
         {-1, -3.0, "Basement"}, {0, 0.0, "Ground Floor"}, {1, 3.0, "First Floor"}, {2, 6.0, "Roof"}};
