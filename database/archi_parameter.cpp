@@ -1,6 +1,7 @@
 #include "database/archi_parameter.h"
 
 #include "database/value_node.h"
+#include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_string.h"
 
@@ -18,22 +19,6 @@ constexpr Int64 double_bytes = Int64(sizeof(double));
 Int64 non_negative(Int32 value) {
     return value < 0 ? 0 : value;
 }
-
-// Locks a handle for the length of a scope.
-class handle_lock {
-public:
-    explicit handle_lock(GSHandle handle) : handle_(handle) {
-        if (handle_ != nullptr) BMModifyHandleState(handle_, BM_HANDLE_LOCK, nullptr);
-    }
-    ~handle_lock() {
-        if (handle_ != nullptr) BMModifyHandleState(handle_, BM_HANDLE_UNLOCK, nullptr);
-    }
-    handle_lock(const handle_lock&) = delete;
-    handle_lock& operator=(const handle_lock&) = delete;
-
-private:
-    GSHandle handle_;
-};
 
 // An array record's cell count once its dimensions fit what `held` cells can give. A record that asks
 // for more keeps neither dimension beyond `held` and only the whole rows there are, so every value kept
@@ -62,7 +47,7 @@ bool load_numbers(host_parameter_record& record, std::vector<T>& values, Convert
     GSHandle handle = record.value.array;
     const Int64 cells = clamp_array_shape(record, BMGetHandleSize(handle) / double_bytes);
     if (cells == 0) return true;
-    handle_lock lock(handle);
+    BM::handle_lock lock(handle);
     values.reserve(values.size() + std::size_t(cells));
     for (Int64 i = 0; i < cells; ++i) {
         double number;
@@ -85,7 +70,7 @@ bool store_numbers(host_parameter_record& record, const std::vector<T>& values, 
     GSHandle handle = BMAllocateHandle(GSSize(cells * double_bytes), ALLOCATE_CLEAR, 0);
     if (handle == nullptr) return false;
     {
-        handle_lock lock(handle);
+        BM::handle_lock lock(handle);
         const Int64 filled = std::min<Int64>(cells, Int64(values.size()));
         for (Int64 i = 0; i < filled; ++i) {
             const double number = convert(values[std::size_t(i)]);
@@ -372,7 +357,7 @@ bool Archi_string_parameter::load_own() {
     std::vector<std::u16string> texts;
     texts.reserve(std::size_t(std::min<Int64>(wanted, Int64(units))));
     if (units > 0) {
-        handle_lock lock(handle);
+        BM::handle_lock lock(handle);
         const auto* all = reinterpret_cast<const GS::UniChar*>(*handle);
         std::size_t at = 0;
         while (Int64(texts.size()) < wanted && at < units) {
@@ -411,7 +396,7 @@ bool Archi_string_parameter::store_values() {
     GSHandle handle = BMAllocateHandle(GSSize(units * Int64(sizeof(GS::UniChar))), ALLOCATE_CLEAR, 0);
     if (handle == nullptr) return false;
     {
-        handle_lock lock(handle);
+        BM::handle_lock lock(handle);
         auto* at = reinterpret_cast<GS::UniChar*>(*handle);
         for (Int64 i = 0; i < listed; ++i) {
             const std::u16string& text = values_[std::size_t(i)];

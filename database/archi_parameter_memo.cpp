@@ -3,6 +3,7 @@
 #include "database/value_node.h"
 #include "framework/exceptions.h"
 #include "framework/text.h"
+#include "platform/gsroot/bm_owned.h"
 
 #include <cstring>
 
@@ -50,21 +51,6 @@ Archi_parameter_memo::parameter_creator creator_of(API_ParameterType type) {
     }
     return nullptr;
 }
-
-class handle_lock {
-public:
-    explicit handle_lock(GSHandle handle) : handle_(handle) {
-        if (handle_ != nullptr) BMModifyHandleState(handle_, BM_HANDLE_LOCK, nullptr);
-    }
-    ~handle_lock() {
-        if (handle_ != nullptr) BMModifyHandleState(handle_, BM_HANDLE_UNLOCK, nullptr);
-    }
-    handle_lock(const handle_lock&) = delete;
-    handle_lock& operator=(const handle_lock&) = delete;
-
-private:
-    GSHandle handle_;
-};
 
 constexpr Int64 record_bytes = api_parameter_record_size;
 
@@ -124,7 +110,7 @@ bool Archi_parameter_memo::read_records(GSHandle handle, Int64 count) {
     // Never more records than the handle holds, whatever count the caller was told.
     const Int64 held = BMGetHandleSize(handle) / record_bytes;
     if (count <= 0 || count > held) count = held;
-    handle_lock lock(handle);
+    BM::handle_lock lock(handle);
     const creator_registry& creators = registry();
     parameters.reserve(std::size_t(count));
     for (Int64 i = 0; i < count; ++i) {
@@ -146,7 +132,7 @@ bool Archi_parameter_memo::write_parameters(API_ElementMemo& memo) {
     GSHandle list = BMAllocateHandle(GSSize(count * record_bytes), ALLOCATE_CLEAR, 0);
     if (list == nullptr) return false;
     {
-        handle_lock lock(list);
+        BM::handle_lock lock(list);
         for (Int64 i = 0; i < count; ++i) {
             Archi_parameter& parameter = *parameters[std::size_t(i)];
             // All records or none: a value handle that cannot be had undoes the ones already made.

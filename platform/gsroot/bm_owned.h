@@ -63,4 +63,20 @@ public:
     Record record{};
 };
 
+// Locks a handle for the length of a scope; a null handle is left alone.
+class handle_lock {
+public:
+    explicit handle_lock(GSHandle handle) : handle_(handle) {
+        if (handle_ != nullptr) BMModifyHandleState(handle_, BM_HANDLE_LOCK, nullptr);
+    }
+    ~handle_lock() {
+        if (handle_ != nullptr) BMModifyHandleState(handle_, BM_HANDLE_UNLOCK, nullptr);
+    }
+    handle_lock(const handle_lock&) = delete;
+    handle_lock& operator=(const handle_lock&) = delete;
+
+private:
+    GSHandle handle_;
+};
+
 } // namespace BM
