@@ -1,5 +1,6 @@
 #include "host/project/project.h"
 
+#include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/ch.h"
 
 namespace host {
@@ -14,34 +15,39 @@ database_model project_model::default_floor_plan() {
 
 database_model* project_model::find_database(Int32 type_code, UInt16 window_index, Int32 id) {
     const auto type_fits = [type_code](const database_model& database) {
-        return type_code == 0 || database.type_code == type_code || (type_code == 5 && database.type_code == 9);
+        return type_code == 0 || database.type_code == type_code ||
+               (type_code == API_LayoutDatabase && database.type_code == API_MasterLayoutDatabase);
     };
-    if (type_code != 1) {
+    if (type_code != API_FloorPlanDatabase) {
         // Ids are unique in a project, so the indexed database is the one the walk below would find.
         const UInt64 key = (UInt64(window_index) << 32) | UInt32(id);
         auto it = database_index.find(key);
         if (it != database_index.end() && it->second < databases.size()) {
             database_model& database = databases[it->second];
-            if (database.window_index == window_index && database.id == id && type_fits(database)) return &database;
+            if (database.window_index == window_index && database.id == id && type_fits(database))
+                return &database;
         }
     }
     for (std::size_t i = 0; i < databases.size(); ++i) {
         database_model& database = databases[i];
-        if (type_code != 1 && database.window_index == window_index && database.id == id && type_fits(database)) {
+        if (type_code != API_FloorPlanDatabase && database.window_index == window_index && database.id == id &&
+            type_fits(database)) {
             // Found by walking: the index was out of date; make it anew.
             database_index.clear();
             for (std::size_t k = 0; k < databases.size(); ++k)
-                database_index.emplace((UInt64(databases[k].window_index) << 32) | UInt32(databases[k].id), k);
+                database_index.emplace((UInt64(databases[k].window_index) << 32) | UInt32(databases[k].id),
+                                       k);
             return &database;
         }
     }
     for (auto& database : databases) {
-        if (type_code == 1) {
-            if (database.type_code == 1) return &database;
+        if (type_code == API_FloorPlanDatabase) {
+            if (database.type_code == API_FloorPlanDatabase) return &database;
             continue;
         }
         const bool type_fits =
-            type_code == 0 || database.type_code == type_code || (type_code == 5 && database.type_code == 9);
+            type_code == 0 || database.type_code == type_code ||
+            (type_code == API_LayoutDatabase && database.type_code == API_MasterLayoutDatabase);
         if (type_fits && database.window_index == window_index && database.id == id) return &database;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/acapi/attribute_types.h"
 #include "platform/acapi/records/element_records.h"
+#include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/ch.h"
 #include "platform/io/io_posix.h"
 
@@ -50,8 +51,8 @@ constexpr kind_name element_kinds[] = {
 };
 
 constexpr kind_name database_kinds[] = {
-    {1, "floor plan"},    {2, "section"},    {3, "detail"},     {5, "layout"},
-    {9, "master layout"}, {10, "elevation"}, {12, "worksheet"},
+#define DATABASE_TYPE(code, name, file_name) {code, file_name},
+#include "platform/acapi/database_types.def"
 };
 
 template <std::size_t N> const char* name_of(const kind_name (&table)[N], Int32 code) {
@@ -583,7 +584,7 @@ void read_into(const json& root, project_model& project) {
             }
             if (!ids.insert({database.window_index, database.id}).second)
                 fail("databases", "a database id used twice");
-            plans += database.type_code == 1;
+            plans += database.type_code == API_FloorPlanDatabase;
         }
         if (plans != 1) fail("databases", "a project has exactly one floor plan");
     }
@@ -593,7 +594,7 @@ void read_into(const json& root, project_model& project) {
         if (project.find_database(key) == nullptr) {
             if (value) fail(name, "names no database of the project");
             for (const database_model& database : project.databases)
-                if (database.type_code == 1) key = project_model::key_of(database);
+                if (database.type_code == API_FloorPlanDatabase) key = project_model::key_of(database);
         }
         if (database_model* database = project.find_database(key)) key = project_model::key_of(*database);
         return key;

@@ -96,13 +96,8 @@ inline void set_database_unid(API_DatabaseInfo& info, const API_DatabaseUnId& id
     info.database_id = id.number;
 }
 
-constexpr Int32 API_FloorPlanDatabase = 1;
-constexpr Int32 API_SectionDatabase = 2;
-constexpr Int32 API_DetailDatabase = 3;
-constexpr Int32 API_LayoutDatabase = 5;
-constexpr Int32 API_MasterLayoutDatabase = 9;
-constexpr Int32 API_ElevationDatabase = 10;
-constexpr Int32 API_WorksheetDatabase = 12;
+#define DATABASE_TYPE(code, name, file_name) constexpr Int32 API_##name##Database = code;
+#include "platform/acapi/database_types.def"
 
 // 'GDOP' / 'CDOP': byte 35 holds the option value.
 struct API_ViewOptions {
