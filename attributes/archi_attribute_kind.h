@@ -5,6 +5,7 @@
 #pragma once
 
 #include "database/archi_attribute.h"
+#include "database/archi_specification.h"
 #include "platform/acapi/records/attribute_record.h"
 #include "platform/gsroot/gs_types.h"
 
@@ -13,8 +14,6 @@
 #include <new>
 
 namespace Archi_frame {
-
-class Archi_specification;
 
 template <typename Kind, typename Record, UInt32 TypeCode>
 class Archi_attribute_kind : public Archi_attribute {
@@ -37,12 +36,17 @@ public:
         return new (std::nothrow) Kind(record, database);
     }
 
-    // The record copy, then the base header over it, stored through `database`; false when the host
-    // refuses. The base header takes the host's answer (a new attribute its index); the copy does not.
+    // The record copy, then the base header over it, stored through `database`. Only a write the host
+    // took gives the base header the host's answer (a new attribute its index) and clears `modified`;
+    // the copy is never updated. False, the wrapper unchanged, when the host refuses.
     bool store(Archi_specification& database) override {
         API_Attribute full_data{};
         std::memcpy(&full_data, &kind_record, sizeof kind_record);
-        return store_in(full_data, database);
+        full_data.header = header;
+        if (!database.store(full_data, nullptr)) return false;
+        header = full_data.header;
+        modified = false;
+        return true;
     }
     // Null when no memory can be had.
     Archi_attribute* clone() const override {

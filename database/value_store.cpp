@@ -13,9 +13,6 @@ namespace Archi_frame {
 
 namespace {
 
-// The store shares the project's unnamed block of add-on data.
-constexpr const char* store_module_name = "";
-
 // The fewest bytes a stored node takes: six empty texts, the type and three flags.
 constexpr Int32 min_node_bytes = 13;
 
@@ -130,12 +127,12 @@ bool Archi_value_store::load() {
     const UInt32 wanted = version_;
     module_data_block header;
     std::memset(&header, 0, sizeof header);
-    if (host_module_data_get_info(&header, store_module_name) != NoError) return false;
+    if (host_module_data_get_info(&header, module_name) != NoError) return false;
     if (header.data_version != wanted) return false;
 
     module_data_block block;
     std::memset(&block, 0, sizeof block);
-    const GSErrCode code = host_module_data_get(&block, store_module_name);
+    const GSErrCode code = host_module_data_get(&block, module_name);
     BM::owned_handle fetched(block.data_handle);
     // The fetched block is what is read, so its version is tested again.
     if (code != NoError || block.data_version != wanted) return false;
@@ -187,7 +184,7 @@ bool Archi_value_store::save() {
     block.data_version = version_;
     block.platform_sign = sign;
     block.data_handle = data;
-    if (host_module_data_store(&block, store_module_name) != NoError) return false;
+    if (host_module_data_store(&block, module_name) != NoError) return false;
     changed = false;
     return true;
 }

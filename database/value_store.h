@@ -1,7 +1,7 @@
 // The typed value store: a tree of named values (database/value_node.h) that an embedding component,
-// the store's owner, keeps in the project's add-on data under the empty module name. The environment
-// opens it through its owner; counted references keep it open, and the last one released writes a
-// changed store back to the project.
+// the store's owner, keeps in the project's add-on data under a module name of its own, apart from the
+// register's unnamed block. The environment opens it through its owner; counted references keep it
+// open, and the last one released writes a changed store back to the project.
 #pragma once
 
 #include "database/value_node.h"
@@ -22,6 +22,9 @@ class Archi_value_store {
 public:
     // Stored data nests no deeper than this many path components; deeper data counts as damaged.
     static constexpr Int32 max_path_depth = 100;
+    // The module name of the store's add-on data. Never the empty name: that block is the register's,
+    // and each would overwrite the other.
+    static constexpr const char* module_name = "TypedValues";
 
     // Empty, unchanged, with a one-byte data handle (none when no memory could be had).
     Archi_value_store(UInt32 version, bool persistent);

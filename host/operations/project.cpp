@@ -64,21 +64,6 @@ GSErrCode sharing_info(void* record, void*, void*) {
     return NoError;
 }
 
-GSErrCode library_info(void* record, void*, void*) {
-    if (record == nullptr) return APIERR_GENERAL;
-    auto* info = static_cast<API_LibraryInfo*>(record);
-    const auto& libraries = project().libraries;
-    if (libraries.empty()) return APIERR_GENERAL;
-    GSHandle handle = BMAllocateHandle(GSSize(libraries.size() * sizeof(IO::Location)), ALLOCATE_CLEAR, 0);
-    if (handle == nullptr) return APIERR_GENERAL;
-    for (std::size_t i = 0; i < libraries.size(); ++i)
-        new (*handle + i * sizeof(IO::Location)) IO::Location(libraries[i].c_str());
-    info->count = Int32(libraries.size());
-    info->locations = handle;
-    info->index = project().own_library;
-    return NoError;
-}
-
 GSErrCode suspend_groups_state(void* out, void*, void*) {
     if (out == nullptr) return APIERR_GENERAL;
     *static_cast<UInt8*>(out) = project().groups_suspended;

@@ -7,7 +7,6 @@ namespace host {
 
 GSErrCode project_info(void* record, void*, void*);
 GSErrCode sharing_info(void* record, void*, void*);
-GSErrCode library_info(void* record, void*, void*);
 GSErrCode suspend_groups_state(void* out, void*, void*);
 GSErrCode get_view_options(void* options, void* attribute, void*);
 GSErrCode change_view_options(void* options, void* attribute, void*);

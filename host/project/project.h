@@ -49,6 +49,8 @@ struct project_model {
     // The loaded libraries' folders (module path form), and the one the add-on's own folders go in.
     std::vector<std::string> libraries;
     Int32 own_library = 0;
+    // When not empty, the one folder 'GLIB' names apart, with its flag set, as where the libraries lie.
+    std::string single_library_folder;
 
     bool teamwork_available = false;
     bool teamwork_online = false;
@@ -78,6 +80,8 @@ struct project_model {
     // The layer states of each layer combination (attribute type 8), by the combination's index; a
     // combination without an entry holds none.
     std::map<Int16, std::vector<layer_state_model>> layer_combination_states;
+    // The layer combination in use ('GCLC', 'CCLC'); 0 when none is.
+    Int16 current_layer_combination = 0;
     // The fills of each composite structure (attribute type 5), by the composite's index; a composite
     // without an entry holds none.
     std::map<Int16, std::vector<composite_fill_model>> composite_fills;

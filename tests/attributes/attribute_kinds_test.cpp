@@ -123,20 +123,31 @@ TEST_F(attribute_test, storing_a_new_pen_creates_it_then_modifies_it) {
     EXPECT_EQ(project().attributes[1].size(), 3u) << "no second pen";
 }
 
-TEST_F(attribute_test, a_refused_store_answers_false_and_clears_the_flag) {
+TEST_F(attribute_test, a_refused_store_answers_false_and_leaves_the_wrapper_as_it_was) {
     std::unique_ptr<Archi_font> font = made<Archi_font>(1);
     ASSERT_NE(font, nullptr);
     font->set_name("Bold");
+    const API_AttributeHeader before = font->get_header();
     host::state().fail("attribute_modify", APIERR_GENERAL);
     EXPECT_FALSE(font->store(*spec));
-    EXPECT_FALSE(font->is_modified());
-    EXPECT_EQ(font->get_index(), 1);
+    EXPECT_TRUE(font->is_modified()) << "the change is still to be written";
+    EXPECT_EQ(std::memcmp(&font->get_header(), &before, sizeof before), 0) << "the header is kept";
     EXPECT_EQ(project().find_attribute(10, 1)->name, "Plain");
+    host::state().clear_faults();
+    EXPECT_TRUE(font->store(*spec)) << "stored again once the host takes it";
+    EXPECT_FALSE(font->is_modified());
+    EXPECT_EQ(project().find_attribute(10, 1)->name, "Bold");
 
     Archi_city unnamed; // the host refuses a new attribute without a name
-    host::state().clear_faults();
     EXPECT_FALSE(unnamed.store(*spec));
     EXPECT_EQ(unnamed.get_index(), 0);
+
+    Archi_pen twin; // nor one whose name the type already has
+    twin.set_name("Pen 1");
+    EXPECT_FALSE(twin.store(*spec));
+    EXPECT_EQ(twin.get_index(), 0) << "no index is taken from a refused create";
+    EXPECT_TRUE(twin.is_modified());
+    EXPECT_EQ(project().attributes[1].size(), 2u);
 }
 
 TEST_F(attribute_test, a_clone_is_the_same_kind_with_the_same_record) {

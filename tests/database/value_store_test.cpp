@@ -6,6 +6,8 @@
 #include "database/memo_stream.h"
 #include "database/value_node.h"
 #include "database/value_request.h"
+#include "host_calls/host_calls.h"
+#include "platform/acapi/records/module_data_block.h"
 #include "platform/gsroot/gs_memory.h"
 #include "tests/support/bound_host.h"
 
@@ -364,13 +366,13 @@ protected:
         bound_host_test::TearDown();
     }
     static void store_in_host(UInt32 version, UInt16 sign, const bytes& content) {
-        host::state().module_data[""] = {version, sign, content};
+        host::state().module_data[Archi_value_store::module_name] = {version, sign, content};
     }
     static void store_in_host(UInt32 version, const memo_stream& stream) {
         store_in_host(version, 0x5757, written(stream));
     }
     static const bytes* stored() {
-        auto it = host::state().module_data.find("");
+        auto it = host::state().module_data.find(Archi_value_store::module_name);
         return it == host::state().module_data.end() ? nullptr : &it->second.bytes;
     }
     static std::vector<std::string> calls() { return host::state().call_names(); }
@@ -393,8 +395,8 @@ TEST_F(value_store_test, the_last_reference_saves_a_changed_store_unless_it_is_h
     }
     EXPECT_EQ(store.reference_count(), 0u);
     ASSERT_NE(stored(), nullptr);
-    EXPECT_EQ(host::state().module_data.at("").version, 3u);
-    EXPECT_EQ(host::state().module_data.at("").platform_sign, 0x5757);
+    EXPECT_EQ(host::state().module_data.at(Archi_value_store::module_name).version, 3u);
+    EXPECT_EQ(host::state().module_data.at(Archi_value_store::module_name).platform_sign, 0x5757);
     memo_stream expected;
     store.write_nodes(expected);
     EXPECT_EQ(*stored(), written(expected));
@@ -426,6 +428,53 @@ TEST_F(value_store_test, the_last_reference_saves_a_changed_store_unless_it_is_h
     { Archi_value_store_ref only(&transient); }
     EXPECT_FALSE(transient.is_changed());
     EXPECT_TRUE(calls().empty()) << "a store that is not persistent writes nothing";
+}
+
+// The register keeps its block of add-on data under the empty module name. Its bytes here read as
+// whole nodes of the store's own version, so only the module name keeps the two apart.
+TEST_F(value_store_test, the_store_and_the_registers_block_never_overwrite_each_other) {
+    memo_stream register_data;
+    register_data.write_int(1);
+    write_head(register_data, "R", value_type::string);
+    register_data.write_string("register");
+    const bytes register_bytes = written(register_data);
+    host::state().module_data[""] = {4, 0x5757, register_bytes};
+    ASSERT_STRNE(Archi_value_store::module_name, "");
+
+    test_owner owner(true, 4);
+    owner.fill = [](Archi_value_store& store) {
+        store.set_text_value("A", "a", "", "", false, false, value_type::string, false);
+    };
+    {
+        Archi_environment environment(0, value_store_owner_word(&owner));
+        Archi_value_store_ref store = environment.value_store();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(owner.loaded_calls, 0) << "the register's block is not read as the store";
+        EXPECT_EQ(owner.populated, 1);
+        EXPECT_EQ(store->find("R"), nullptr);
+    }
+    ASSERT_NE(stored(), nullptr) << "the changed store is saved under its own name";
+    const bytes store_bytes = *stored();
+    EXPECT_EQ(host::state().module_data.at("").bytes, register_bytes) << "the register's block is kept";
+    EXPECT_EQ(host::state().module_data.size(), 2u);
+
+    // The register stores its block again, as it does with every save of the project.
+    module_data_block block{};
+    block.data_version = 4;
+    block.platform_sign = 0x5757;
+    block.data_handle = BMAllocateHandle(4, 0, 0);
+    ASSERT_NE(block.data_handle, nullptr);
+    std::memcpy(*block.data_handle, "\x01\x02\x03\x04", 4);
+    ASSERT_EQ(host_module_data_store(&block, ""), NoError);
+    BMKillHandle(&block.data_handle);
+    EXPECT_EQ(*stored(), store_bytes) << "the store's block is kept";
+
+    Archi_environment environment(0, value_store_owner_word(&owner));
+    Archi_value_store_ref store = environment.value_store();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(owner.loaded_calls, 1) << "the store reads its own block back";
+    EXPECT_NE(store->find("A"), nullptr);
+    EXPECT_EQ(store->find("R"), nullptr);
 }
 
 TEST_F(value_store_test, a_stored_store_opens_again_with_what_the_format_keeps) {

@@ -117,15 +117,20 @@ static_assert(offsetof(API_PrintRequest, marker) == 4);
 static_assert(sizeof(API_PrintRequest) == 400);
 
 // 'GLIB': the loaded libraries, as IO::Location objects made in place in `locations`; the caller
-// destroys each and frees the handle.
+// destroys each and frees the handle. With `single_folder` set, the libraries are the one folder at
+// `folder`, which the host keeps (valid until the next 'GLIB').
 struct API_LibraryInfo {
     Int32 count;
     UInt8 padding0[4];
     char** locations;
-    UInt8 padding1[16];
+    UInt8 padding1[7];
+    UInt8 single_folder;
+    const IO::Location* folder;
     Int32 index; // the library own_library_folder uses
     UInt8 padding2[4];
 };
 static_assert(offsetof(API_LibraryInfo, locations) == 8);
+static_assert(offsetof(API_LibraryInfo, single_folder) == 23);
+static_assert(offsetof(API_LibraryInfo, folder) == 24);
 static_assert(offsetof(API_LibraryInfo, index) == 32);
 static_assert(sizeof(API_LibraryInfo) == 40);
