@@ -4,7 +4,7 @@
 
 #include "framework/exceptions.h"
 #include "platform/gsroot/gs_memory.h"
-#include "tests/addon/bound_host.h"
+#include "tests/support/bound_host.h"
 
 #include <cstdlib>
 #include <filesystem>
