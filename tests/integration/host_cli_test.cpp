@@ -213,11 +213,16 @@ TEST_F(host_cli_test, a_redirected_session_tells_the_alerts_once_with_a_count) {
     EXPECT_EQ(result.out.find(alert + "\n"), std::string::npos) << "told once\n" << result.out;
     EXPECT_TRUE(result.error_lines.empty());
 
-    // A language file that cannot be written: said once, with where it was to go.
+    // A language file that cannot be written: said once, with where it was to go. The module runs from
+    // a tools folder without the shipped local copy, so the defaults must be written.
     fs::remove_all(folder / "home");
     write(fs::relative(settings.parent_path().parent_path(), folder).string(),
           "a file where a folder belongs");
-    result = run("run " + sample_project() + " " + script);
+    const fs::path bare_tools = folder / "bare" / "VelmoranTools";
+    fs::create_directories(bare_tools);
+    const fs::path bare_module = bare_tools / fs::path(VELMORAN_MODULE_PATH).filename();
+    fs::copy_file(VELMORAN_MODULE_PATH, bare_module);
+    result = run("run " + sample_project() + " " + script + " --module " + quoted(bare_module.string()));
     EXPECT_EQ(result.status, 0) << result.out;
     std::size_t told = 0;
     for (std::size_t at = result.out.find("alert "); at != std::string::npos;
