@@ -7,6 +7,7 @@
 #include "shell/task_factory.h"
 #include "attributes/attribute_wrappers.h"
 #include "database/archi_environment.h"
+#include "elements/element_wrappers.h"
 #include "dialog_base/archi_exception_dlg.h"
 #include "platform/acapi/callbacks.h"
 #include "platform/acapi/element_types.h"
@@ -107,6 +108,7 @@ GSErrCode initialize_addon() {
     the_application.init("Velmoran Revisions", "Velmoran Revisions.apx");
     Archi_application::set_environment_maker(&database_environment_maker());
     install_attribute_wrappers();
+    install_element_wrappers();
     host_entry_hook(true);
     host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
     host_install_menu_handler(Int16(localised(32402)), callback(&menu_command_callback));

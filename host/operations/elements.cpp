@@ -5,7 +5,9 @@
 
 #include "host/host_state.h"
 #include "host/operations/function_table.h"
+#include "host/project/element_shapes.h"
 #include "platform/acapi/records/attribute_record.h"
+#include "platform/acapi/records/element_kinds.h"
 #include "platform/acapi/records/element_user_data.h"
 #include "platform/gsroot/gs_memory.h"
 
@@ -151,12 +153,32 @@ void fill_header(const element_model& element, API_Elem_Head& header) {
     header.lock_state = element.locked ? 1 : 0;
 }
 
+namespace {
+
+// A wall's record names the wall in its polygon block, so that 'POLY' finds it, and counts the outline
+// 'POLY' gives unless its own memo holds one.
+void fill_wall_polygon(const element_model& wall, API_Element& record) {
+    API_WallType part;
+    std::memcpy(&part, &record, sizeof part);
+    part.polygon_block_wall = api(wall.guid);
+    shape_polygon outline;
+    if (part.geometry_kind != api_polygon_wall && wall_outline(wall, outline)) {
+        part.polygon = API_PolygonSummary{};
+        part.polygon.coordinate_count = Int32(outline.front().size() + 1);
+        part.polygon.contour_count = 1;
+    }
+    std::memcpy(static_cast<void*>(&record), &part, sizeof part);
+}
+
+} // namespace
+
 void fill_record(const element_model& element, API_Element& record) {
     std::memset(&record, 0, sizeof record);
     fill_header(element, record.header);
     if (!element.kind_record.empty())
         std::memcpy(record.kind_record, element.kind_record.data(),
                     std::min(element.kind_record.size(), kind_record_size));
+    if (element.type_code == api_wall_element) fill_wall_polygon(element, record);
 }
 
 void take_record(const API_Element& record, element_model& element) {
@@ -182,6 +204,23 @@ bool fill_memo(const element_model& element, API_ElementMemo& memo, UInt32 part_
         }
         if (!bytes.empty()) std::memcpy(*handle, bytes.data(), bytes.size());
         api_set_memo_handle(memo, slot, handle);
+    }
+    // A section or elevation line's points are also the host's own section coordinates, which live as
+    // long as the coordinate handle and always hold as many points as the record counts.
+    const bool cut_line =
+        element.type_code == api_cut_plane_element || element.type_code == api_elevation_element;
+    if (cut_line && memo.coords != nullptr) {
+        const auto count = get_field<UInt16>(element, offsetof(API_CutPlaneType, point_count));
+        const GSSize needed = GSSize(count) * GSSize(sizeof(API_Coord2D));
+        if (BMGetHandleSize(memo.coords) < needed) {
+            GSHandle grown = BMReallocHandle(memo.coords, needed, ALLOCATE_CLEAR, 0);
+            if (grown == nullptr) {
+                release_memo(memo);
+                return false;
+            }
+            memo.coords = grown;
+        }
+        memo.section_coords = reinterpret_cast<const double*>(*memo.coords);
     }
     return true;
 }

@@ -25,6 +25,17 @@ struct user_data_model {
     std::vector<UInt8> bytes;
 };
 
+// What a placed drawing shows, as 'GDLN' answers it.
+struct drawing_link_model {
+    Int32 kind = 1;        // 1 a view of this project, 2 a view of another project file
+    GS::Guid item;         // the navigator item of the view shown
+    std::string file_path; // the other project file (module path form); empty for none
+    std::string title_1;   // host code page
+    std::string title_2;
+    Int32 value = 0;
+    bool flag = false;
+};
+
 // Element index within its type: its position in the type's table, from 1. A deleted element keeps its
 // place, so the indexes of the others stay; new elements go to the end.
 struct element_model {
@@ -46,6 +57,10 @@ struct element_model {
     // Memo parts by memo slot (0 to 42, slot 24 excepted).
     std::map<Int32, std::vector<UInt8>> memo;
     std::optional<user_data_model> user_data;
+    // A placed drawing's link; none for a drawing that shows nothing.
+    std::optional<drawing_link_model> drawing_link;
+    // The coordinates 'NTOC' gives for the element's points (hotspots, ends), numbered from 1.
+    std::vector<std::array<double, 2>> points;
 
     bool has_memo() const { return !memo.empty(); }
 };

@@ -1,6 +1,9 @@
 #include "host/project/project_file.h"
 
+#include "host/project/element_shapes.h"
+
 #include "platform/acapi/attribute_types.h"
+#include "platform/acapi/records/element_kinds.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/ch.h"
@@ -342,6 +345,216 @@ window_info read_key(const json& value, const std::string& where) {
     return key;
 }
 
+// --- Element shapes: outlines, section lines, drawing links and texts as a user writes them. They
+// are put into the element's record and memo (after "record" and "memo", which they override); only
+// the host's own data, the drawing link and the points, are written back besides the record. ---
+
+std::array<double, 2> read_xy(const json& value, const std::string& where) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+        fail(where, "a point is two numbers");
+    const std::array<double, 2> point{value[0].get<double>(), value[1].get<double>()};
+    if (!std::isfinite(point[0]) || !std::isfinite(point[1])) fail(where, "a point is two finite numbers");
+    return point;
+}
+
+std::vector<std::array<double, 2>> read_points(const json& object, const char* name,
+                                               const std::string& where) {
+    std::vector<std::array<double, 2>> points;
+    for (const json& entry : get_array(object, name, where))
+        points.push_back(read_xy(entry, where + " " + name));
+    return points;
+}
+
+// [[x, y], [x, y, arc angle], ...]: at least three vertices, the first not repeated at the end.
+shape_contour read_contour(const json& value, const std::string& where) {
+    if (!value.is_array() || value.size() < 3) fail(where, "a contour is a list of three or more vertices");
+    shape_contour contour;
+    for (const json& vertex : value) {
+        const bool with_arc = vertex.is_array() && vertex.size() == 3;
+        const std::array<double, 2> xy =
+            read_xy(with_arc ? json::array({vertex[0], vertex[1]}) : vertex, where);
+        double arc = 0.0;
+        if (with_arc) {
+            if (!vertex[2].is_number() || !std::isfinite(vertex[2].get<double>()))
+                fail(where, "an arc angle is a finite number");
+            arc = vertex[2].get<double>();
+        }
+        contour.push_back({xy[0], xy[1], arc});
+    }
+    return contour;
+}
+
+API_DatabaseUnId read_view(const json& value, const std::string& where) {
+    const window_info key = read_key(value, where);
+    API_DatabaseUnId id{};
+    id.window_index = key.window_index;
+    id.number = key.database_id;
+    return id;
+}
+
+// A placed drawing's "link": {"view": GUID, "file": path, "kind": 1 or 2, "titles": [text, text],
+// "value": n, "flag": bool}; the kind is 2 with a file, else 1.
+drawing_link_model read_link(const json& value, const std::string& where) {
+    require_object(value, where);
+    drawing_link_model link;
+    link.item = get_guid(value, "view", where);
+    link.file_path = get_string(value, "file", "", where);
+    link.kind = Int32(get_int(value, "kind", link.file_path.empty() ? 1 : 2, 0, INT32_MAX, where));
+    const json& titles = get_array(value, "titles", where);
+    if (titles.size() > 2) fail(where, "a link has two titles");
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        if (!titles[i].is_string()) fail(where, "a title is a text");
+        (i == 0 ? link.title_1 : link.title_2) = code_page_of(titles[i].get<std::string>(), where);
+    }
+    link.value = Int32(get_int(value, "value", 0, INT32_MIN, INT32_MAX, where));
+    link.flag = get_bool(value, "flag", false, where);
+    return link;
+}
+
+void read_cut_plane_shape(const json& value, element_model& element, const std::string& where) {
+    if (field(value, "line") != nullptr) {
+        const auto points = read_points(value, "line", where);
+        if (points.size() < 2) fail(where, "a section line has two or more points");
+        put_cut_line(element, points);
+        // Drawn the way the view looks unless it says otherwise.
+        put_field(element, offsetof(API_CutPlaneType, direction_flag),
+                  UInt8(get_bool(value, "reversed", false, where) ? 0 : 1));
+    }
+    if (const json* view = field(value, "view"))
+        put_field(element, offsetof(API_CutPlaneType, view_database), read_view(*view, where + " view"));
+    const struct {
+        const char* name;
+        std::size_t index;
+        std::size_t shown;
+    } markers[] = {
+        {"start_marker", offsetof(API_CutPlaneType, start_marker),
+         offsetof(API_CutPlaneType, start_marker_shown)},
+        {"middle_marker", offsetof(API_CutPlaneType, middle_marker), 0},
+        {"end_marker", offsetof(API_CutPlaneType, end_marker), offsetof(API_CutPlaneType, end_marker_shown)},
+    };
+    for (const auto& marker : markers) {
+        if (field(value, marker.name) == nullptr) continue;
+        put_field(element, marker.index, Int32(get_int(value, marker.name, 0, 1, INT32_MAX, where)));
+        if (marker.shown != 0) put_field(element, marker.shown, UInt8(1));
+    }
+    const json& depth = get_array(value, "depth", where);
+    if (!depth.empty()) {
+        const std::array<double, 2> limits = read_xy(depth, where + " depth");
+        put_field(element, offsetof(API_CutPlaneType, depth_limited), UInt8(1));
+        put_field(element, offsetof(API_CutPlaneType, near_depth), limits[0]);
+        put_field(element, offsetof(API_CutPlaneType, far_depth), limits[1]);
+    }
+    const json& texts = get_array(value, "texts", where);
+    if (texts.size() > 2) fail(where, "a section line has two texts");
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i].is_string()) fail(where, "a text is a text");
+        const std::u16string text = wide_of(texts[i].get<std::string>());
+        if (text.size() > 255) fail(where, "a text of more than 255 characters");
+        char16_t units[256] = {};
+        std::copy(text.begin(), text.end(), units);
+        put_field(element, i == 0 ? offsetof(API_CutPlaneType, text_1) : offsetof(API_CutPlaneType, text_2),
+                  units);
+    }
+}
+
+void read_drawing_shape(const json& value, element_model& element, const std::string& where) {
+    if (const json* link = field(value, "link")) element.drawing_link = read_link(*link, where + " link");
+    if (field(value, "position") != nullptr) {
+        const std::array<double, 2> position = read_xy(*field(value, "position"), where + " position");
+        put_field(element, offsetof(API_DrawingType, position_x), position[0]);
+        put_field(element, offsetof(API_DrawingType, position_y), position[1]);
+    }
+    if (field(value, "angle") != nullptr)
+        put_field(element, offsetof(API_DrawingType, angle), get_double(value, "angle", 0.0, where));
+    const json& factors = get_array(value, "scale_factors", where);
+    if (!factors.empty()) {
+        const std::array<double, 2> scale = read_xy(factors, where + " scale factors");
+        put_field(element, offsetof(API_DrawingType, scale_factor_1), scale[0]);
+        put_field(element, offsetof(API_DrawingType, scale_factor_2), scale[1]);
+    }
+    if (field(value, "title") != nullptr) {
+        const std::string title = code_page_of(get_string(value, "title", "", where), where);
+        if (title.size() > 255) fail(where, "a title of more than 255 characters");
+        char text[256] = {};
+        std::copy(title.begin(), title.end(), text);
+        put_field(element, offsetof(API_DrawingType, title_1), text);
+        put_field(element, offsetof(API_DrawingType, title_1_mode), api_drawing_own_title);
+    }
+}
+
+void read_element_shape(const json& value, element_model& element, const std::string& where) {
+    if (field(value, "outline") != nullptr) {
+        const std::size_t summary = polygon_summary_offset(element.type_code);
+        if (summary == 0) fail(where, "this kind of element has no outline");
+        shape_polygon polygon{read_contour(*field(value, "outline"), where + " outline")};
+        for (const json& hole : get_array(value, "holes", where))
+            polygon.push_back(read_contour(hole, where + " hole"));
+        put_polygon(element, summary, polygon);
+        if (element.type_code == api_wall_element)
+            put_field(element, offsetof(API_WallType, geometry_kind), UInt32(api_polygon_wall));
+    } else if (field(value, "holes") != nullptr) {
+        fail(where, "holes need an outline");
+    }
+    if (field(value, "thickness") != nullptr) {
+        if (element.type_code != api_slab_element) fail(where, "only a slab has a \"thickness\"");
+        put_field(element, offsetof(API_SlabType, thickness), get_double(value, "thickness", 0.0, where));
+    }
+    if (field(value, "text") != nullptr) {
+        if (element.type_code != api_text_element && element.type_code != api_label_element)
+            fail(where, "only a text or a label has a \"text\"");
+        put_text(element, code_page_of(get_string(value, "text", "", where), where));
+    }
+    switch (element.type_code) {
+    case api_cut_plane_element:
+    case api_elevation_element:
+        read_cut_plane_shape(value, element, where);
+        break;
+    case api_detail_element:
+    case api_worksheet_element:
+        if (const json* view = field(value, "view"))
+            put_field(element, offsetof(API_DetailType, view_database), read_view(*view, where + " view"));
+        if (field(value, "marker") != nullptr)
+            put_field(element, offsetof(API_DetailType, marker_index),
+                      Int32(get_int(value, "marker", 0, 1, INT32_MAX, where)));
+        break;
+    case api_placed_drawing_element:
+        read_drawing_shape(value, element, where);
+        break;
+    default:
+        break;
+    }
+    element.points = read_points(value, "points", where);
+}
+
+void write_element_shape(const element_model& element, json& value) {
+    if (element.drawing_link) {
+        const drawing_link_model& link = *element.drawing_link;
+        json written = {{"view", link.item.ToString()}, {"kind", link.kind}};
+        if (!link.file_path.empty()) written["file"] = link.file_path;
+        if (!link.title_1.empty() || !link.title_2.empty())
+            written["titles"] = {utf8_of_code_page(link.title_1), utf8_of_code_page(link.title_2)};
+        if (link.value != 0) written["value"] = link.value;
+        if (link.flag) written["flag"] = true;
+        value["link"] = written;
+    }
+    if (!element.points.empty()) value["points"] = element.points;
+}
+
+// A line under its database's for each placed drawing that shows a view: which, and from where.
+void summarise_drawings(const database_model& database, std::ostream& out) {
+    const auto it = database.elements.find(api_placed_drawing_element);
+    if (it == database.elements.end()) return;
+    for (const element_model& drawing : it->second) {
+        if (drawing.deleted || !drawing.drawing_link) continue;
+        const drawing_link_model& link = *drawing.drawing_link;
+        out << "  placed drawing";
+        if (!link.title_1.empty()) out << " \"" << utf8_of_code_page(link.title_1) << "\"";
+        out << " of view " << link.item.ToString();
+        if (!link.file_path.empty()) out << " in " << link.file_path;
+        out << "\n";
+    }
+}
+
 element_model read_element(const json& value, const std::string& where) {
     require_object(value, where);
     element_model element;
@@ -383,6 +596,7 @@ element_model read_element(const json& value, const std::string& where) {
         user_data.bytes = base64_decode(get_string(*data, "data", "", data_where), data_where);
         element.user_data = std::move(user_data);
     }
+    read_element_shape(value, element, where);
     return element;
 }
 
@@ -639,6 +853,7 @@ json write_element(const element_model& element) {
                               {"second_word", data.second_word},
                               {"data", base64_encode(data.bytes)}};
     }
+    write_element_shape(element, value);
     return value;
 }
 
@@ -922,6 +1137,7 @@ std::string project_summary(const project_model& project) {
             separator = ", ";
         }
         out << (separator == ", " ? ")" : "") << "\n";
+        summarise_drawings(database, out);
     }
     return out.str();
 }

@@ -1,0 +1,360 @@
+// The kind parts of the element record: for each element kind, the first bytes of the 2768-byte record
+// that hold its fields, beginning with the element header. A kind whose fields nobody reads yet is an
+// API_ElementPart of its size, to be given named fields when they are needed.
+#pragma once
+
+#include "platform/acapi/records/api_guid.h"
+#include "platform/acapi/records/element_records.h"
+#include "platform/acapi/records/memo_entries.h"
+#include "platform/acapi/records/project_info.h"
+#include "platform/gsroot/gs_types.h"
+
+#include <cstddef>
+#include <type_traits>
+
+// A kind part of N bytes with no named fields after the header.
+template <std::size_t N> struct API_ElementPart {
+    static_assert(N > sizeof(API_Elem_Head) && N <= sizeof(API_Element));
+    API_Elem_Head header;
+    UInt8 fields[N - sizeof(API_Elem_Head)];
+};
+
+using API_ColumnType = API_ElementPart<328>;
+using API_BeamType = API_ElementPart<336>;
+using API_RoofType = API_ElementPart<336>;
+using API_MeshType = API_ElementPart<288>;
+using API_DimensionType = API_ElementPart<584>;
+using API_RadialDimensionType = API_ElementPart<488>;
+using API_LevelDimensionType = API_ElementPart<576>;
+using API_AngleDimensionType = API_ElementPart<752>;
+using API_TextType = API_ElementPart<272>;
+using API_LabelType = API_ElementPart<544>;
+using API_LineType = API_ElementPart<232>;
+using API_PolyLineType = API_ElementPart<240>;
+using API_SplineType = API_ElementPart<184>;
+using API_HotspotType = API_ElementPart<144>;
+using API_CameraType = API_ElementPart<408>;
+using API_GroupType = API_ElementPart<232>;
+
+// Walls (type 1), 408 bytes.
+struct API_WallType {
+    API_Elem_Head header;       // +0
+    Int16 pen_1;                // +104
+    Int16 line_type;            // +106
+    Int16 pen_2;                // +108
+    Int16 unused_110;           // +110
+    Int16 pen_3;                // +112
+    Int16 pen_4;                // +114
+    Int16 fill;                 // +116: a fill type, or a composite's index negated
+    Int16 reference_material;   // +118
+    Int16 opposite_material;    // +120
+    Int16 edge_material;        // +122
+    UInt8 padding0[12];         // +124
+    UInt32 geometry_kind;       // +136: see api_wall_geometry
+    Int32 location_code;        // +140
+    double height;              // +144
+    double base_level;          // +152
+    double thickness;           // +160
+    double end_thickness;       // +168
+    double offset;              // +176
+    double end_offset;          // +184
+    UInt8 padding1[16];         // +192
+    char record_text[16];       // +208
+    UInt8 padding2[24];         // +224
+    API_Coord2D start;          // +248
+    API_Coord2D end;            // +264
+    API_PolygonSummary polygon; // +280: a polygon wall's outline
+    // +296 to +328, over the summary's reserved tail: the host's polygon block, whose address goes to
+    // 'POLY'. The stand-in host keeps the wall's GUID in its last 16 bytes.
+    UInt8 polygon_block_middle[8]; // +304
+    API_Guid polygon_block_wall;   // +312
+    double arc_angle;              // +328
+    UInt8 padding3[17];            // +336
+    UInt8 window_flag;             // +353
+    UInt8 door_flag;               // +354
+    UInt8 padding4[53];            // +355
+};
+static_assert(std::is_standard_layout_v<API_WallType>);
+static_assert(offsetof(API_WallType, pen_1) == 104);
+static_assert(offsetof(API_WallType, line_type) == 106);
+static_assert(offsetof(API_WallType, pen_2) == 108);
+static_assert(offsetof(API_WallType, pen_3) == 112);
+static_assert(offsetof(API_WallType, pen_4) == 114);
+static_assert(offsetof(API_WallType, fill) == 116);
+static_assert(offsetof(API_WallType, reference_material) == 118);
+static_assert(offsetof(API_WallType, opposite_material) == 120);
+static_assert(offsetof(API_WallType, edge_material) == 122);
+static_assert(offsetof(API_WallType, geometry_kind) == 136);
+static_assert(offsetof(API_WallType, location_code) == 140);
+static_assert(offsetof(API_WallType, height) == 144);
+static_assert(offsetof(API_WallType, base_level) == 152);
+static_assert(offsetof(API_WallType, thickness) == 160);
+static_assert(offsetof(API_WallType, end_thickness) == 168);
+static_assert(offsetof(API_WallType, offset) == 176);
+static_assert(offsetof(API_WallType, end_offset) == 184);
+static_assert(offsetof(API_WallType, record_text) == 208);
+static_assert(offsetof(API_WallType, start) == 248);
+static_assert(offsetof(API_WallType, end) == 264);
+static_assert(offsetof(API_WallType, polygon) == 280);
+static_assert(offsetof(API_WallType, polygon.contour_count) == 284);
+static_assert(offsetof(API_WallType, polygon_block_wall) == 312);
+static_assert(offsetof(API_WallType, arc_angle) == 328);
+static_assert(offsetof(API_WallType, window_flag) == 353);
+static_assert(offsetof(API_WallType, door_flag) == 354);
+static_assert(sizeof(API_WallType) == 408);
+
+// A wall record's polygon block, which 'POLY' takes by address: the 32 bytes from +296; the wall's GUID
+// at +16 in it.
+constexpr std::size_t api_wall_polygon_block_offset = 296;
+constexpr std::size_t api_wall_polygon_block_size = 32;
+static_assert(offsetof(API_WallType, polygon_block_wall) == api_wall_polygon_block_offset + 16);
+
+enum api_wall_geometry : UInt32 {
+    api_straight_wall = 0,
+    api_trapezoid_wall = 1,
+    api_polygon_wall = 2,
+};
+
+// Slabs (type 8), 328 bytes.
+struct API_SlabType {
+    API_Elem_Head header;       // +0
+    Int16 pen_1;                // +104
+    Int16 line_type;            // +106
+    Int16 fill;                 // +108: a fill type, or a composite's index negated
+    Int16 pen_2;                // +110
+    Int16 pen_3;                // +112
+    Int16 pen_4;                // +114
+    UInt8 padding0[2];          // +116
+    Int16 material_1;           // +118
+    Int16 material_2;           // +120
+    Int16 material_3;           // +122
+    UInt8 padding1[4];          // +124
+    double thickness;           // +128
+    UInt8 padding2[8];          // +136
+    char record_text[16];       // +144
+    UInt8 padding3[3];          // +160
+    UInt8 orientation_flag;     // +163: the orientation vector is in force
+    UInt8 padding4[44];         // +164
+    API_PolygonSummary polygon; // +208
+    UInt8 padding5[32];         // +232
+    double orientation_a;       // +264
+    double orientation_b;       // +272
+    UInt8 padding6[48];         // +280
+};
+static_assert(std::is_standard_layout_v<API_SlabType>);
+static_assert(offsetof(API_SlabType, pen_1) == 104);
+static_assert(offsetof(API_SlabType, line_type) == 106);
+static_assert(offsetof(API_SlabType, fill) == 108);
+static_assert(offsetof(API_SlabType, pen_2) == 110);
+static_assert(offsetof(API_SlabType, pen_3) == 112);
+static_assert(offsetof(API_SlabType, pen_4) == 114);
+static_assert(offsetof(API_SlabType, material_1) == 118);
+static_assert(offsetof(API_SlabType, material_2) == 120);
+static_assert(offsetof(API_SlabType, material_3) == 122);
+static_assert(offsetof(API_SlabType, thickness) == 128);
+static_assert(offsetof(API_SlabType, record_text) == 144);
+static_assert(offsetof(API_SlabType, orientation_flag) == 163);
+static_assert(offsetof(API_SlabType, polygon) == 208);
+static_assert(offsetof(API_SlabType, orientation_a) == 264);
+static_assert(offsetof(API_SlabType, orientation_b) == 272);
+static_assert(sizeof(API_SlabType) == 328);
+
+// Hatches (type 18), 504 bytes.
+struct API_HatchType {
+    API_Elem_Head header;       // +0
+    Int16 pen_1;                // +104
+    Int16 pen_2;                // +106
+    Int16 pen_3;                // +108
+    Int16 fill;                 // +110
+    Int16 line_type;            // +112
+    UInt8 padding0[6];          // +114
+    char record_text[16];       // +120
+    UInt8 padding1[8];          // +136
+    Int16 pen_4;                // +144
+    UInt8 padding2[174];        // +146
+    API_PolygonSummary polygon; // +320
+    UInt8 padding3[24];         // +344
+    UInt32 orientation;         // +368: 0 when no orientation is stored
+    UInt8 padding4[28];         // +372
+    double orientation_a;       // +400
+    double orientation_b;       // +408
+    UInt8 padding5[88];         // +416
+};
+static_assert(std::is_standard_layout_v<API_HatchType>);
+static_assert(offsetof(API_HatchType, pen_1) == 104);
+static_assert(offsetof(API_HatchType, pen_2) == 106);
+static_assert(offsetof(API_HatchType, pen_3) == 108);
+static_assert(offsetof(API_HatchType, fill) == 110);
+static_assert(offsetof(API_HatchType, line_type) == 112);
+static_assert(offsetof(API_HatchType, record_text) == 120);
+static_assert(offsetof(API_HatchType, pen_4) == 144);
+static_assert(offsetof(API_HatchType, polygon) == 320);
+static_assert(offsetof(API_HatchType, orientation) == 368);
+static_assert(offsetof(API_HatchType, orientation_a) == 400);
+static_assert(offsetof(API_HatchType, orientation_b) == 408);
+static_assert(sizeof(API_HatchType) == 504);
+
+// Arcs (type 21), 272 bytes; a ratio other than 1 makes the arc elliptic.
+struct API_ArcType {
+    API_Elem_Head header; // +0
+    UInt8 padding0[112];  // +104
+    double ratio;         // +216
+    UInt8 padding1[48];   // +224
+};
+static_assert(offsetof(API_ArcType, ratio) == 216);
+static_assert(sizeof(API_ArcType) == 272);
+
+// Circles (type 22), 240 bytes; a ratio other than 1 makes an ellipse.
+struct API_CircleType {
+    API_Elem_Head header; // +0
+    UInt8 padding0[96];   // +104
+    double ratio;         // +200
+    UInt8 padding1[32];   // +208
+};
+static_assert(offsetof(API_CircleType, ratio) == 200);
+static_assert(sizeof(API_CircleType) == 240);
+
+// Section and elevation lines (types 25 and 33), 1496 bytes.
+struct API_CutPlaneType {
+    API_Elem_Head header;     // +0
+    UInt8 padding0[8];        // +104
+    Int16 pen_1;              // +112
+    Int16 pen_2;              // +114
+    Int16 line_type;          // +116
+    Int16 pen_3;              // +118
+    Int16 pen_4;              // +120
+    UInt8 padding1[22];       // +122
+    UInt8 start_marker_shown; // +144
+    UInt8 end_marker_shown;   // +145
+    // +146: set when the line runs the way the view looks along it; clear, it runs against it.
+    UInt8 direction_flag;
+    UInt8 depth_limited;            // +147
+    UInt8 padding2[12];             // +148
+    double near_depth;              // +160
+    double far_depth;               // +168
+    char16_t text_1[256];           // +176: zero-terminated
+    char16_t text_2[256];           // +688: zero-terminated
+    UInt8 padding3[12];             // +1200
+    Int16 fill;                     // +1212: a fill type
+    UInt8 padding4[34];             // +1214
+    Int32 start_marker;             // +1248: database indexes of the marker objects (type 6)
+    Int32 middle_marker;            // +1252
+    Int32 end_marker;               // +1256
+    UInt8 padding5[28];             // +1260
+    UInt16 point_count;             // +1288: points of the cut line in the memo
+    UInt8 padding6[6];              // +1290
+    API_DatabaseUnId view_database; // +1296: the section or elevation view it opens
+    UInt8 padding7[192];            // +1304
+};
+static_assert(std::is_standard_layout_v<API_CutPlaneType>);
+static_assert(offsetof(API_CutPlaneType, pen_1) == 112);
+static_assert(offsetof(API_CutPlaneType, pen_2) == 114);
+static_assert(offsetof(API_CutPlaneType, line_type) == 116);
+static_assert(offsetof(API_CutPlaneType, pen_3) == 118);
+static_assert(offsetof(API_CutPlaneType, pen_4) == 120);
+static_assert(offsetof(API_CutPlaneType, start_marker_shown) == 144);
+static_assert(offsetof(API_CutPlaneType, end_marker_shown) == 145);
+static_assert(offsetof(API_CutPlaneType, direction_flag) == 146);
+static_assert(offsetof(API_CutPlaneType, depth_limited) == 147);
+static_assert(offsetof(API_CutPlaneType, near_depth) == 160);
+static_assert(offsetof(API_CutPlaneType, far_depth) == 168);
+static_assert(offsetof(API_CutPlaneType, text_1) == 176);
+static_assert(offsetof(API_CutPlaneType, text_2) == 688);
+static_assert(offsetof(API_CutPlaneType, fill) == 1212);
+static_assert(offsetof(API_CutPlaneType, start_marker) == 1248);
+static_assert(offsetof(API_CutPlaneType, middle_marker) == 1252);
+static_assert(offsetof(API_CutPlaneType, end_marker) == 1256);
+static_assert(offsetof(API_CutPlaneType, point_count) == 1288);
+static_assert(offsetof(API_CutPlaneType, view_database) == 1296);
+static_assert(offsetof(API_CutPlaneType, view_database.window_index) == 1298);
+static_assert(offsetof(API_CutPlaneType, view_database.number) == 1300);
+static_assert(sizeof(API_CutPlaneType) == 1496);
+
+// Section segments (type 29), 168 bytes: the floor-plan element a section or elevation cuts.
+struct API_SectionSegmentType {
+    API_Elem_Head header; // +0
+    UInt32 parent_type;   // +104
+    UInt8 padding0[4];    // +108
+    API_Guid parent;      // +112
+    UInt8 padding1[40];   // +128
+};
+static_assert(offsetof(API_SectionSegmentType, parent_type) == 104);
+static_assert(offsetof(API_SectionSegmentType, parent) == 112);
+static_assert(sizeof(API_SectionSegmentType) == 168);
+
+// Drawings placed on layouts (type 30), 896 bytes.
+struct API_DrawingType {
+    API_Elem_Head header;        // +0
+    char title_1[256];           // +104: zero-terminated
+    Int32 title_1_mode;          // +360: 2 the drawing's own text, else the link's
+    Int32 title_2_mode;          // +364
+    char title_2[256];           // +368
+    UInt8 padding0[8];           // +624
+    double angle;                // +632: on the layout, radians
+    double scale_factor_1;       // +640
+    UInt8 padding1[8];           // +648
+    double scale_factor_2;       // +656
+    UInt8 padding2[24];          // +664
+    UInt8 cloud_flag;            // +688: tested by the revision clouds
+    UInt8 padding3[3];           // +689
+    Int16 line_type;             // +692
+    Int16 pen;                   // +694
+    UInt8 padding4[36];          // +696
+    Int32 linked_object;         // +732: database index of an object (type 6); below 1 none
+    UInt8 padding5[56];          // +736
+    API_PolygonSummary boundary; // +792
+    UInt8 padding6[4];           // +816
+    Int32 cloud_value;           // +820
+    API_Guid record_guid;        // +824
+    UInt8 padding7[16];          // +840
+    double position_x;           // +856: on the layout
+    double position_y;           // +864
+    UInt8 padding8[24];          // +872
+};
+static_assert(std::is_standard_layout_v<API_DrawingType>);
+static_assert(offsetof(API_DrawingType, title_1) == 104);
+static_assert(offsetof(API_DrawingType, title_1_mode) == 360);
+static_assert(offsetof(API_DrawingType, title_2_mode) == 364);
+static_assert(offsetof(API_DrawingType, title_2) == 368);
+static_assert(offsetof(API_DrawingType, angle) == 632);
+static_assert(offsetof(API_DrawingType, scale_factor_1) == 640);
+static_assert(offsetof(API_DrawingType, scale_factor_2) == 656);
+static_assert(offsetof(API_DrawingType, cloud_flag) == 688);
+static_assert(offsetof(API_DrawingType, line_type) == 692);
+static_assert(offsetof(API_DrawingType, pen) == 694);
+static_assert(offsetof(API_DrawingType, linked_object) == 732);
+static_assert(offsetof(API_DrawingType, boundary) == 792);
+static_assert(offsetof(API_DrawingType, cloud_value) == 820);
+static_assert(offsetof(API_DrawingType, record_guid) == 824);
+static_assert(offsetof(API_DrawingType, position_x) == 856);
+static_assert(offsetof(API_DrawingType, position_y) == 864);
+static_assert(sizeof(API_DrawingType) == 896);
+
+// A title mode: the drawing shows its own title text.
+constexpr Int32 api_drawing_own_title = 2;
+
+// Detail and worksheet markers (types 32 and 35), 1360 bytes.
+struct API_DetailType {
+    API_Elem_Head header;           // +0
+    Int16 pen;                      // +104
+    Int16 line_type;                // +106
+    UInt8 padding0[28];             // +108
+    Int32 marker_index;             // +136: database index of the marker object (type 6)
+    UInt8 padding1[1036];           // +140
+    API_DatabaseUnId view_database; // +1176: the detail or worksheet view it opens
+    UInt8 padding2[32];             // +1184
+    API_PolygonSummary boundary;    // +1216
+    UInt8 padding3[120];            // +1240
+};
+static_assert(std::is_standard_layout_v<API_DetailType>);
+static_assert(offsetof(API_DetailType, pen) == 104);
+static_assert(offsetof(API_DetailType, line_type) == 106);
+static_assert(offsetof(API_DetailType, marker_index) == 136);
+static_assert(offsetof(API_DetailType, view_database) == 1176);
+static_assert(offsetof(API_DetailType, view_database.window_index) == 1178);
+static_assert(offsetof(API_DetailType, view_database.number) == 1180);
+static_assert(offsetof(API_DetailType, boundary) == 1216);
+static_assert(sizeof(API_DetailType) == 1360);
+
+// The object part of a placed library part (type 6), which a detail's marker record starts with.
+constexpr std::size_t api_object_part_size = 328;
