@@ -25,8 +25,8 @@
 #include "host/project/element_shapes.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
-#include "tests/addon/bound_host.h"
-#include "tests/database/fixture_project.h"
+#include "tests/support/bound_host.h"
+#include "tests/support/fixture_project.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -11,8 +11,8 @@
 #include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/io/io_location.h"
-#include "tests/addon/bound_host.h"
-#include "tests/database/fixture_project.h"
+#include "tests/support/bound_host.h"
+#include "tests/support/fixture_project.h"
 
 #include <cstring>
 #include <memory>
