@@ -6,6 +6,7 @@
 #include "shell/language_offset.h"
 #include "shell/task_factory.h"
 #include "attributes/attribute_wrappers.h"
+#include "attributes/model3d/archi_3d_description.h"
 #include "database/archi_environment.h"
 #include "dialog_base/archi_exception_dlg.h"
 #include "platform/acapi/callbacks.h"
@@ -107,6 +108,7 @@ GSErrCode initialize_addon() {
     the_application.init("Velmoran Revisions", "Velmoran Revisions.apx");
     Archi_application::set_environment_maker(&database_environment_maker());
     install_attribute_wrappers();
+    install_3d_descriptions();
     host_entry_hook(true);
     host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
     host_install_menu_handler(Int16(localised(32402)), callback(&menu_command_callback));
