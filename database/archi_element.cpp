@@ -5,6 +5,7 @@
 #include "host_calls/host_calls.h"
 #include "database/archi_attribute.h"
 #include "database/archi_drawing.h"
+#include "database/element_3d_model.h"
 #include "framework/type_names.h"
 #include "platform/acapi/element_commands.h"
 #include "platform/acapi/notification_codes.h"
@@ -80,6 +81,12 @@ Archi_element& Archi_element::operator=(const Archi_element& other) {
 }
 
 Archi_element::~Archi_element() = default;
+
+element_3d_model& Archi_element::get_3d_description() {
+    if (!model_3d) model_3d = make_element_3d_model();
+    if (!model_3d->is_loaded()) model_3d->load(header.index, header.type_code);
+    return *model_3d;
+}
 
 bool Archi_element::refresh_index() {
     API_Element record{};

@@ -21,6 +21,7 @@ namespace Archi_frame {
 class Archi_attribute;
 class Archi_drawing;
 class Archi_elem_cutter;
+class element_3d_model;
 class Archi_point;
 class Archi_poly_collection;
 class Archi_rect;
@@ -163,6 +164,9 @@ public:
     bool get_user_data(element_user_data& record);
     bool delete_user_data();
     bool is_grouped() const;
+    // The element's 3D model, read from the host by index and type when it is not loaded yet; a read
+    // that fails leaves it not loaded, so the next call reads again.
+    element_3d_model& get_3d_description();
     // Whether the layer the element would be placed on can take it: 3 when it can (or can now, the user
     // having unlocked or shown it), else the button the user pressed (1 choose another layer, 2 cancel);
     // 2 also when the layer the user agreed to change cannot be written back.
@@ -181,6 +185,8 @@ protected:
     std::unique_ptr<API_Neig> selection_record;
     API_Elem_Head header{};
     Archi_drawing* database = nullptr;
+    // Made on first use; a copy starts without one, and assignment keeps the element's own.
+    std::unique_ptr<element_3d_model> model_3d;
     bool modified = true;
 };
 

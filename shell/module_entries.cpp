@@ -6,6 +6,7 @@
 #include "shell/language_offset.h"
 #include "shell/task_factory.h"
 #include "attributes/attribute_wrappers.h"
+#include "attributes/model3d/archi_3d_description.h"
 #include "database/archi_environment.h"
 #include "elements/element_wrappers.h"
 #include "dialog_base/archi_exception_dlg.h"
@@ -109,6 +110,7 @@ GSErrCode initialize_addon() {
     Archi_application::set_environment_maker(&database_environment_maker());
     install_attribute_wrappers();
     install_element_wrappers();
+    install_3d_descriptions();
     host_entry_hook(true);
     host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
     host_install_menu_handler(Int16(localised(32402)), callback(&menu_command_callback));

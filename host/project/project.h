@@ -3,6 +3,7 @@
 
 #include "host/project/database_model.h"
 #include "host/project/layout_book.h"
+#include "host/project/model3d.h"
 #include "platform/gsroot/gs_types.h"
 
 #include <array>
@@ -91,6 +92,9 @@ struct project_model {
     // The report window, one line each.
     std::vector<std::string> report_lines;
     Int32 doom_requests = 0;
+
+    // The 3D model of the elements.
+    model3d_model model3d;
 
     static database_model default_floor_plan();
     // The database a request names: type 1 is the floor plan whatever the id; type 5 also finds master
