@@ -1,6 +1,7 @@
 #include "host/host_state.h"
 
 #include "host/user/dialog_driver.h"
+#include "host/user/file_user.h"
 #include "platform/acapi/host_table.h"
 
 #include <stdexcept>
@@ -42,6 +43,7 @@ std::optional<GSErrCode> host_state::injected_fault(Int32 slot) const {
 void host_state::reset() {
     *this = host_state{};
     dialogs().reset();
+    file_dialogs().reset();
 }
 
 host_state& state() {

@@ -8,6 +8,7 @@
 #include "host/loader/module_loader.h"
 #include "host/loader/registrations.h"
 #include "host/project/project_file.h"
+#include "host/user/file_user.h"
 #include "platform/acapi/notification_codes.h"
 
 #include <algorithm>
@@ -160,7 +161,7 @@ private:
             if (!find_menu_item(step.text, menu, item)) return refuse("no menu item '" + step.text + "'");
             std::printf("> menu %s\n", step.text.c_str());
             post_menu_command(menu, item);
-            return true;
+            return tell_file_dialogs();
         }
         case script_step::kind::event:
             std::printf("> event %s\n", step.text.c_str());
@@ -174,6 +175,9 @@ private:
             return true;
         case script_step::kind::gdl:
             return gdl(step);
+        case script_step::kind::file:
+            file_dialogs().answer_next(step.text, step.filter);
+            return true;
         }
         return refuse("cannot read the step");
     }
@@ -211,11 +215,20 @@ private:
         return false;
     }
 
+    // Tells the file dialogs the script left unanswered since the last call; they were cancelled.
+    bool tell_file_dialogs() {
+        const auto& reports = file_dialogs().reports();
+        for (; file_reports_told_ < reports.size(); ++file_reports_told_)
+            std::printf("%s\n", reports[file_reports_told_].c_str());
+        return true;
+    }
+
     const session_options& options_;
     alert_teller alerts_;
     running_module running_;
     std::unique_ptr<gdl_interpreter> extension_;
     std::string error_;
+    std::size_t file_reports_told_ = 0;
 };
 
 } // namespace

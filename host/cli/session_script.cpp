@@ -163,6 +163,16 @@ script_line read_script_line(std::string_view text) {
         }
         return line;
     }
+    if (verb == "file" && (w.size() == 2 || w.size() == 3)) {
+        step.what = script_step::kind::file;
+        step.text = w[1];
+        double filter = 0;
+        if (w.size() == 3 && (!read_number(w[2], filter) || filter != std::trunc(filter) || filter < 0 ||
+                              filter > 1000))
+            return refused("a file dialog's filter is a number from 0, not '" + w[2] + "'");
+        step.filter = UInt32(filter);
+        return line;
+    }
     return refused("cannot read the step '" + verb + "'");
 }
 

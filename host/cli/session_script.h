@@ -8,6 +8,7 @@
 //                             post a project notification
 //   alert N                   the next alert is answered with button N
 //   input X Y [Z]             the next point input is answered with this point
+//   file PATH [FILTER]        the next file dialog is answered with this file and filter (from 0)
 //   gdl NAME [VALUE ...]      a placed part's request through the GDL extension: an output request with
 //                             the values (when given), then the input request; a whole number is an
 //                             integer (32 bits), another number a real (finite), any other word a string
@@ -25,12 +26,14 @@
 namespace host {
 
 struct script_step {
-    enum class kind { print, menu, event, alert, input, gdl };
+    enum class kind { print, menu, event, alert, input, gdl, file };
     kind what = kind::print;
-    // The printed text, the menu path, the event as written or the GDL record's name.
+    // The printed text, the menu path, the event as written, the GDL record's name or the file's path.
     std::string text;
     UInt32 event_code = 0;
     Int16 button = 0;
+    // The file dialog's filter.
+    UInt32 filter = 0;
     std::array<double, 3> point{};
     std::vector<gdl_value> values;
 };

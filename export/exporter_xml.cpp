@@ -1,0 +1,374 @@
+#include "export/exporter_xml.h"
+
+#include "export/form_lookups.h"
+#include "framework/text.h"
+#include "host_calls/host_calls.h"
+#include "platform/gsroot/rs.h"
+#include "register/folioset.h"
+
+#include <vector>
+
+namespace {
+
+using export_xml::value_style;
+
+constexpr const char* declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+// The column lengths of the Access tables; the general document keeps texts whole.
+std::size_t width(value_style how, std::size_t column_length) {
+    return how == value_style::columns ? column_length : 0;
+}
+
+template <typename Write> std::string one_line(Write write) {
+    std::string text;
+    export_xml::xml_lines out(text);
+    write(out);
+    return text;
+}
+
+// Restores the resource module that was active before, also when a look-up throws.
+class own_resource_module {
+public:
+    own_resource_module() { host_use_own_resource_module(&previous_); }
+    ~own_resource_module() { host_restore_resource_module(previous_); }
+    own_resource_module(const own_resource_module&) = delete;
+    own_resource_module& operator=(const own_resource_module&) = delete;
+
+private:
+    Int32 previous_ = CurrentResModule;
+};
+
+} // namespace
+
+std::string pad_left(const std::string& text, UInt32 width, char fill) {
+    if (text.size() > width) return text.substr(0, width);
+    return std::string(width - text.size(), fill) + text;
+}
+
+// --- Line builders ---
+
+std::string exporter_xml::element(const std::string& name, const std::string& value, UInt32 level) {
+    return one_line([&](lines& out) { out.element(name, value, level); });
+}
+
+std::string exporter_xml::open_tag(const std::string& name, UInt32 level) {
+    return one_line([&](lines& out) { out.open_tag(name, level); });
+}
+
+std::string exporter_xml::close_tag(const std::string& name, UInt32 level) {
+    return one_line([&](lines& out) { out.close_tag(name, level); });
+}
+
+std::string exporter_xml::int_element(const std::string& name, Int32 value, UInt32 level) {
+    return one_line([&](lines& out) { out.int_element(name, value, level); });
+}
+
+std::string exporter_xml::bool_element(const std::string& name, UInt8 flag, UInt32 level) {
+    return one_line([&](lines& out) { out.bool_element(name, flag, level); });
+}
+
+std::string exporter_xml::char_element(const std::string& name, UInt8 key, UInt32 level) {
+    return one_line([&](lines& out) { out.char_element(name, key, level); });
+}
+
+std::string exporter_xml::text_element(const std::string& name, const char* text, UInt32 level) {
+    return element(name, text ? text : "", level);
+}
+
+std::string exporter_xml::date_element(const std::string& name, const GSTimeRecord& record, UInt32 level) {
+    return element(name, date_text(record), level);
+}
+
+std::string exporter_xml::escape(const std::string& text, bool markup) {
+    std::string out;
+    export_xml::append_escaped(out, text, markup);
+    return out;
+}
+
+GSTimeRecord exporter_xml::time_record(UInt32 stored) { return export_xml::time_record(stored); }
+
+std::string exporter_xml::date_text(const GSTimeRecord& record) { return export_xml::date_text(record); }
+
+std::string exporter_xml::date_time_text(const GSTimeRecord& record) {
+    return export_xml::date_time_text(record);
+}
+
+std::string exporter_xml::now_text() { return date_time_text(time_record(UInt32(TIGetTime()))); }
+
+std::string exporter_xml::load_text_resource(const std::string& type, UInt32, Int16 id) {
+    own_resource_module own;
+    const RS_blob* blob = RSGetBlob(CurrentResModule, type, id);
+    return blob ? blob->text : std::string();
+}
+
+// --- The general document ---
+
+folioset& exporter_xml::source() const { return source_ ? *source_ : *folioset::instance(); }
+
+std::string exporter_xml::build_document() {
+    std::string text;
+    lines out(text);
+    out.line(declaration, 0);
+    out.open_tag("Folioset", 0);
+    issues(out, 1);
+    layouts(out, 1);
+    lookups(out, 1);
+    out.close_tag("Folioset", 0);
+    return text;
+}
+
+void exporter_xml::issues(lines& out, UInt32 level) const {
+    out.open_tag("Issues", level);
+    Int32 id = 0;
+    for (const issue_record& issue : source().issue_list()) {
+        ++id;
+        out.open_tag("Issue", level + 1);
+        issue_fields(out, issue, id, level + 2, style::whole);
+        revisions(out, issue, id, level + 2);
+        releases(out, issue, id, level + 2);
+        out.close_tag("Issue", level + 1);
+    }
+    out.close_tag("Issues", level);
+}
+
+void exporter_xml::revisions(lines& out, const issue_record& issue, Int32 issue_id, UInt32 level) const {
+    out.open_tag("Revisions", level);
+    Int32 id = 0;
+    for (const revision_record& revision : issue.revisions()) {
+        out.open_tag("Revision", level + 1);
+        revision_fields(out, revision, issue_id, ++id, level + 2, style::whole);
+        out.close_tag("Revision", level + 1);
+    }
+    out.close_tag("Revisions", level);
+}
+
+void exporter_xml::releases(lines& out, const issue_record& issue, Int32 issue_id, UInt32 level) const {
+    out.open_tag("Releases", level);
+    Int32 id = 0;
+    for (const release_record& release : issue.releases()) {
+        out.open_tag("Release", level + 1);
+        release_fields(out, release, issue_id, ++id, level + 2, style::whole);
+        release_reasons(out, release, level + 2);
+        release_formats(out, release, level + 2);
+        release_copies(out, release, level + 2);
+        out.close_tag("Release", level + 1);
+    }
+    out.close_tag("Releases", level);
+}
+
+void exporter_xml::release_reasons(lines& out, const release_record& release, UInt32 level) const {
+    out.open_tag("ReleaseReasons", level);
+    for (UInt8 key : release.reason_keys())
+        out.char_element("ReasonID", key, level + 1);
+    out.close_tag("ReleaseReasons", level);
+}
+
+void exporter_xml::release_formats(lines& out, const release_record& release, UInt32 level) const {
+    out.open_tag("ReleaseFormats", level);
+    for (UInt8 key : release.format_keys())
+        out.char_element("FormatID", key, level + 1);
+    out.close_tag("ReleaseFormats", level);
+}
+
+void exporter_xml::release_copies(lines& out, const release_record& release, UInt32 level) const {
+    out.open_tag("ReleaseCopies", level);
+    for (const recipient_copies& entry : release.copies()) {
+        out.open_tag("ReleaseCopy", level + 1);
+        out.int_element("RecipientID", entry.recipient_index() + 1, level + 2);
+        out.int_element("Copies", Int32(entry.copies()), level + 2);
+        out.close_tag("ReleaseCopy", level + 1);
+    }
+    out.close_tag("ReleaseCopies", level);
+}
+
+void exporter_xml::layouts(lines& out, UInt32 level) const {
+    out.open_tag("Layouts", level);
+    Int32 id = 0;
+    for (layout_record& layout : source().layout_list(false)) {
+        out.open_tag("Layout", level + 1);
+        layout_fields(out, layout, ++id, level + 2, style::whole);
+        layout_revisions(out, layout, level + 2);
+        layout_releases(out, layout, level + 2);
+        out.close_tag("Layout", level + 1);
+    }
+    out.close_tag("Layouts", level);
+}
+
+void exporter_xml::layout_revisions(lines& out, const layout_record& layout, UInt32 level) const {
+    out.open_tag("LayoutRevisions", level);
+    for (const auto& [key, link] : layout.link_map()) {
+        out.open_tag("LayoutRevision", level + 1);
+        layout_revision_fields(out, link, level + 2, style::whole);
+        out.close_tag("LayoutRevision", level + 1);
+    }
+    out.close_tag("LayoutRevisions", level);
+}
+
+void exporter_xml::layout_releases(lines& out, layout_record& layout, UInt32 level) const {
+    out.open_tag("LayoutReleases", level);
+    for (const layout_release* entry : layout.layout_releases()) {
+        out.open_tag("LayoutRelease", level + 1);
+        layout_release_fields(out, *entry, level + 2, style::whole);
+        out.close_tag("LayoutRelease", level + 1);
+    }
+    out.close_tag("LayoutReleases", level);
+}
+
+void exporter_xml::lookups(lines& out, UInt32 level) const {
+    out.open_tag("Lookups", level);
+    out.open_tag("Formats", level + 1);
+    format_rows(out, level + 2, style::whole);
+    out.close_tag("Formats", level + 1);
+    out.open_tag("LayoutTypes", level + 1);
+    layout_type_rows(out, level + 2, style::whole);
+    out.close_tag("LayoutTypes", level + 1);
+    packages(out, level + 1);
+    out.open_tag("Reasons", level + 1);
+    reason_rows(out, level + 2, style::whole);
+    out.close_tag("Reasons", level + 1);
+    recipients(out, level + 1);
+    out.close_tag("Lookups", level);
+}
+
+void exporter_xml::packages(lines& out, UInt32 level) const {
+    out.open_tag("Packages", level);
+    Int32 id = 0;
+    for (const package_record& package : source().package_list()) {
+        out.open_tag("Package", level + 1);
+        package_fields(out, package, ++id, level + 2, style::whole);
+        package_layouts(out, package, level + 2);
+        out.close_tag("Package", level + 1);
+    }
+    out.close_tag("Packages", level);
+}
+
+void exporter_xml::package_layouts(lines& out, const package_record& package, UInt32 level) const {
+    out.open_tag("PackageLayouts", level);
+    for (Int32 layout_index : package.layout_indexes())
+        out.int_element("LayoutID", layout_index + 1, level + 1);
+    out.close_tag("PackageLayouts", level);
+}
+
+void exporter_xml::recipients(lines& out, UInt32 level) const {
+    out.open_tag("Recipients", level);
+    Int32 id = 0;
+    for (const recipient_record& recipient : source().recipient_list()) {
+        out.open_tag("Recipient", level + 1);
+        recipient_fields(out, recipient, ++id, level + 2, style::whole);
+        out.close_tag("Recipient", level + 1);
+    }
+    out.close_tag("Recipients", level);
+}
+
+// --- Field blocks ---
+
+void exporter_xml::issue_fields(lines& out, const issue_record& issue, Int32 issue_id, UInt32 level,
+                                style how) const {
+    out.int_element("IssueID", issue_id, level);
+    out.element("Code", issue.code(), level, width(how, 10));
+    out.element("Description", issue.description(), level, width(how, 100));
+    out.element("Creator", issue.creator(), level, width(how, 50));
+    out.date_element("Date", issue.date(), how, level);
+    out.bool_element("Deleted", issue.deleted(), level);
+}
+
+void exporter_xml::revision_fields(lines& out, const revision_record& revision, Int32 issue_id,
+                                   Int32 revision_id, UInt32 level, style how) const {
+    out.int_element("IssueID", issue_id, level);
+    out.int_element("RevisionID", revision_id, level);
+    out.element("Description", revision.description(), level, width(how, 536870910));
+    out.element("Notes", revision.notes(), level, width(how, 536870910));
+    out.element("Drawn", revision.drawn(), level, width(how, 50));
+    out.element("Approved", revision.approved(), level, width(how, 50));
+    out.date_element("Date", revision.date(), how, level);
+    out.element("GUID", Archi_frame::string_to_upper(revision.guid()), level, width(how, 50));
+    out.bool_element("Locked", revision.locked(), level);
+    out.bool_element("Deleted", revision.abandoned(), level);
+}
+
+void exporter_xml::release_fields(lines& out, const release_record& release, Int32 issue_id, Int32 release_id,
+                                  UInt32 level, style how) const {
+    out.int_element("IssueID", issue_id, level);
+    out.int_element("ReleaseID", release_id, level);
+    out.date_element("Date", release.date(), how, level);
+    out.bool_element("Deleted", release.deleted(), level);
+}
+
+void exporter_xml::layout_fields(lines& out, const layout_record& layout, Int32 layout_id, UInt32 level,
+                                 style how) const {
+    out.int_element("LayoutID", layout_id, level);
+    out.element("GUID", Archi_frame::string_to_upper(layout.guid()), level, width(how, 50));
+    out.int_element("LayoutTypeID", Int32(layout.type()) + 1, level);
+    out.element("Reference", layout.lookup_reference(), level, width(how, 10));
+    out.element("Title", layout.lookup_title(), level, width(how, 50));
+    out.element("BaseCode", layout.base_code(), level, width(how, 10));
+    out.bool_element("Deleted", layout.is_deleted(), level);
+}
+
+void exporter_xml::layout_revision_fields(lines& out, const layout_revision& link, UInt32 level,
+                                          style how) const {
+    out.int_element("LayoutID", link.layout_index() + 1, level);
+    out.int_element("IssueID", link.issue_index() + 1, level);
+    out.int_element("RevisionID", link.revision_index() + 1, level);
+    // An unreleased link's release index is -1, so it is written as 0.
+    out.int_element("ReleaseID", link.release_index() + 1, level);
+    out.element("RevisionCode", link.code(), level, width(how, 10));
+    out.bool_element("Deleted", link.is_deleted(), level);
+}
+
+void exporter_xml::layout_release_fields(lines& out, const layout_release& entry, UInt32 level,
+                                         style how) const {
+    out.int_element("LayoutID", entry.layout_index() + 1, level);
+    out.int_element("IssueID", entry.issue_index() + 1, level);
+    out.int_element("ReleaseID", entry.release_index() + 1, level);
+    out.element("ReleaseCode", entry.code(), level, width(how, 10));
+    out.bool_element("Deleted", entry.deleted(), level);
+}
+
+void exporter_xml::package_fields(lines& out, const package_record& package, Int32 package_id, UInt32 level,
+                                  style how) const {
+    out.int_element("PackageID", package_id, level);
+    out.element("Name", package.name(), level, width(how, 35));
+    out.bool_element("Deleted", package.deleted(), level);
+}
+
+void exporter_xml::recipient_fields(lines& out, const recipient_record& recipient, Int32 recipient_id,
+                                    UInt32 level, style how) const {
+    out.int_element("RecipientID", recipient_id, level);
+    out.element("Name", recipient.name(), level, width(how, 35));
+    out.bool_element("Deleted", recipient.deleted(), level);
+}
+
+// --- Lookup rows ---
+
+void exporter_xml::form_part_rows(lines& out, const char* array_name, const char* row_name,
+                                  const char* key_name, UInt32 level, style how) const {
+    form_part_lookups* part = installed_form_part_lookups();
+    std::vector<lookup_row> rows;
+    if (part == nullptr || !part->rows(array_name, rows)) return;
+    for (const lookup_row& row : rows) {
+        out.open_tag(row_name, level);
+        out.element(key_name, row.key, level + 1, width(how, 50));
+        out.element("Description", row.description, level + 1, width(how, 255));
+        out.close_tag(row_name, level);
+    }
+}
+
+void exporter_xml::format_rows(lines& out, UInt32 level, style how) const {
+    form_part_rows(out, "format", "Format", "FormatID", level, how);
+}
+
+void exporter_xml::reason_rows(lines& out, UInt32 level, style how) const {
+    form_part_rows(out, "reason", "Reason", "ReasonID", level, how);
+}
+
+void exporter_xml::layout_type_rows(lines& out, UInt32 level, style how) const {
+    static constexpr const char* descriptions[] = {"Internal", "External"};
+    Int32 id = 0;
+    for (const char* description : descriptions) {
+        out.open_tag("LayoutType", level);
+        out.int_element("LayoutTypeID", ++id, level + 1);
+        out.element("Description", description, level + 1, width(how, 50));
+        out.close_tag("LayoutType", level);
+    }
+}

@@ -1,0 +1,35 @@
+// The Access-table export: the register as 15 flat tables in the XML form a desktop database imports,
+// with the schema of the tables (the add-on's resource "XSDR" 1) embedded before the rows. Every row
+// carries the identifiers of the records it refers to; texts are cut to their column's length and
+// dates carry their time of day, so that the rows validate against that schema.
+#pragma once
+
+#include "export/exporter_xml.h"
+
+#include <vector>
+
+class exporter_xml_access : public exporter_xml {
+public:
+    explicit exporter_xml_access(folioset* source = nullptr) : exporter_xml(source) {}
+
+    std::string build_document() override;
+
+private:
+    // The rows of one table of whole records, each record's field block one level deeper.
+    void issue_rows(lines& out, UInt32 level) const;
+    void layout_rows(lines& out, UInt32 level) const;
+    void package_rows(lines& out, UInt32 level) const;
+    void recipient_rows(lines& out, UInt32 level) const;
+    // The flattened lists.
+    void layout_release_rows(lines& out, UInt32 level) const;
+    void layout_revision_rows(lines& out, UInt32 level) const;
+    void package_layout_rows(lines& out, UInt32 level) const;
+    void release_rows(lines& out, UInt32 level) const;
+    void release_copies_rows(lines& out, UInt32 level) const;
+    void release_format_rows(lines& out, UInt32 level) const;
+    void release_reason_rows(lines& out, UInt32 level) const;
+    void revision_rows(lines& out, UInt32 level) const;
+    // One row of a release's keys: IssueID, ReleaseID and the one-character key.
+    void key_row(lines& out, const char* row_name, const char* key_name, Int32 issue_id, Int32 release_id,
+                 UInt8 key, UInt32 level) const;
+};

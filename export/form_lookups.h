@@ -1,0 +1,24 @@
+// Where the exports find the Formats and Reasons lookups: the rows of the "format" and "reason" arrays
+// of the transmittal form library part, in the part's own order (column 0 the key that releases store,
+// column 1 its description).
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct lookup_row {
+    std::string key;
+    std::string description;
+};
+
+class form_part_lookups {
+public:
+    virtual ~form_part_lookups() = default;
+    // The rows of the part's array parameter `array_name` ("format" or "reason"); false when no
+    // transmittal form part is loaded.
+    virtual bool rows(const std::string& array_name, std::vector<lookup_row>& out) = 0;
+};
+
+// The installed source is not owned; null removes it, and the exports then find no part.
+void install_form_part_lookups(form_part_lookups* source);
+form_part_lookups* installed_form_part_lookups();

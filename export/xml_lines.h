@@ -1,0 +1,58 @@
+// The line writer of the XML exports: appends indented lines (three blanks a level, CR LF at the end)
+// to one growing document text. Values are escaped so that the document holds only 7-bit characters:
+// the markup characters as entities, every character of the code page from 128 up as a reference of
+// its Unicode code point, and the control characters that XML cannot carry as U+FFFD.
+#pragma once
+
+#include "platform/gsroot/gs_types.h"
+#include "platform/gsroot/ti.h"
+
+#include <string>
+#include <string_view>
+
+namespace export_xml {
+
+// How a document writes the register's texts and dates.
+enum class value_style {
+    // Texts whole, dates as year-month-day.
+    whole,
+    // Texts cut to their table column's length, dates with their time of day.
+    columns,
+};
+
+// Appends the escaped text. `markup` also escapes the quotes, "<" and ">"; "&" always is. No failure.
+void append_escaped(std::string& out, std::string_view text, bool markup);
+
+// The time record of a stored host time value (UTC); a cleared record when the host refuses it.
+GSTimeRecord time_record(UInt32 stored);
+// "2009-03-05"; a year beyond four digits is cut to its first four.
+std::string date_text(const GSTimeRecord& record);
+// "2009-03-05T07:04:09", no zone.
+std::string date_time_text(const GSTimeRecord& record);
+
+class xml_lines {
+public:
+    explicit xml_lines(std::string& out) : out_(out) {}
+
+    void line(std::string_view text, UInt32 level);
+    void open_tag(std::string_view name, UInt32 level);
+    void close_tag(std::string_view name, UInt32 level);
+    // The name's element holding the escaped value on one line; a `max_length` above 0 cuts the value
+    // to that many characters first.
+    void element(std::string_view name, std::string_view value, UInt32 level, std::size_t max_length = 0);
+    void int_element(std::string_view name, Int32 value, UInt32 level);
+    // "1" for any byte but 0.
+    void bool_element(std::string_view name, UInt8 flag, UInt32 level);
+    // A one-character value: the key byte itself.
+    void char_element(std::string_view name, UInt8 key, UInt32 level);
+    // The stored date as the style writes it.
+    void date_element(std::string_view name, UInt32 stored, value_style style, UInt32 level);
+
+    std::string& text() { return out_; }
+
+private:
+    void indent(UInt32 level) { out_.append(std::size_t(level) * 3, ' '); }
+    std::string& out_;
+};
+
+} // namespace export_xml

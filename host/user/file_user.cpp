@@ -1,0 +1,57 @@
+#include "host/user/file_user.h"
+
+#include <filesystem>
+
+namespace host {
+namespace {
+
+// The dialog manager asks the host's user through this driver, installed when the host is loaded.
+class scripted_file_driver : public DG::file_dialog_driver {
+public:
+    scripted_file_driver() { DG::set_file_dialog_driver(this); }
+    ~scripted_file_driver() override {
+        if (DG::current_file_dialog_driver() == this) DG::set_file_dialog_driver(nullptr);
+    }
+    bool answer_file_dialog(const DG::file_dialog_request& request, DG::file_dialog_answer& answer) override {
+        return file_dialogs().respond(request, answer);
+    }
+};
+
+scripted_file_driver the_driver;
+
+} // namespace
+
+void file_user::answer_next(const std::string& path, UInt32 filter) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    answers_.push_back({error ? path : full.lexically_normal().string(), filter});
+}
+
+bool file_user::respond(const DG::file_dialog_request& request, DG::file_dialog_answer& answer) {
+    shown_file_dialog entry{request, false, {}};
+    std::string problem;
+    if (answers_.empty()) {
+        problem = "no scripted answer";
+    } else {
+        entry.answer = answers_.front();
+        answers_.pop_front();
+        if (!request.filters.empty() && entry.answer.filter >= request.filters.size())
+            problem = "the scripted filter " + std::to_string(entry.answer.filter) + " is not offered";
+        else
+            entry.answered = true;
+    }
+    if (!entry.answered)
+        reports_.push_back("file dialog \"" + request.title + "\": " + problem + "; cancelled");
+    shown_.push_back(entry);
+    if (entry.answered) answer = entry.answer;
+    return entry.answered;
+}
+
+void file_user::reset() { *this = file_user{}; }
+
+file_user& file_dialogs() {
+    static file_user the_user;
+    return the_user;
+}
+
+} // namespace host

@@ -1,0 +1,46 @@
+// The scripted user's side of file dialogs: the file and filter a test or session script chooses, in
+// order, and the log of every file dialog shown. A file dialog the script has no answer for is
+// cancelled, and the host reports it.
+#pragma once
+
+#include "platform/dg/dg_file_dialog.h"
+#include "platform/gsroot/gs_types.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct shown_file_dialog {
+    DG::file_dialog_request request;
+    // False when the user cancelled it (no scripted answer, or a filter it does not offer).
+    bool answered = false;
+    DG::file_dialog_answer answer;
+};
+
+class file_user {
+public:
+    // Queues the file (a path of this system; a relative one is taken from the working folder) and the
+    // filter (from 0) chosen at the next file dialog.
+    void answer_next(const std::string& path, UInt32 filter);
+    std::size_t pending_answers() const { return answers_.size(); }
+    const std::vector<shown_file_dialog>& shown() const { return shown_; }
+    // What the host reported about cancelled file dialogs, one line each.
+    const std::vector<std::string>& reports() const { return reports_; }
+
+    // The next scripted answer when its filter is offered; false (reported) otherwise.
+    bool respond(const DG::file_dialog_request& request, DG::file_dialog_answer& answer);
+    // Forgets answers, logs and reports.
+    void reset();
+
+private:
+    std::deque<DG::file_dialog_answer> answers_;
+    std::vector<shown_file_dialog> shown_;
+    std::vector<std::string> reports_;
+};
+
+// The host's one file user, answering the dialog manager's file dialogs.
+file_user& file_dialogs();
+
+} // namespace host

@@ -1,0 +1,59 @@
+#include "export/exporter_xml.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct escape_case {
+    const char* caption;
+    std::string text;
+    bool markup;
+    std::string escaped;
+};
+
+TEST(export_escape, table_of_cases) {
+    const escape_case cases[] = {
+        {"markup escaped", "A&B <C> \"q\" 'a'", true, "A&amp;B &lt;C&gt; &quot;q&quot; &apos;a&apos;"},
+        {"only the ampersand without markup", "A&B <C> \"q\"", false, "A&amp;B <C> \"q\""},
+        {"the euro sign is its code point", "\x80", true, "&#8364;"},
+        {"Latin-1 letters keep their number", "caf\xE9", true, "caf&#233;"},
+        {"the dash of the code page", "a\x96z", false, "a&#8211;z"},
+        {"an undefined byte is its C1 control", "\x81", true, "&#129;"},
+        {"line breaks and tabs stay", "a\r\nb\tc", true, "a\r\nb\tc"},
+        {"controls XML cannot carry", std::string("a\x01z\0", 4), true, "a&#65533;z&#65533;"},
+        {"empty", "", true, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(exporter_xml::escape(c.text, c.markup), c.escaped) << c.caption;
+}
+
+TEST(export_lines, elements_tags_and_values) {
+    EXPECT_EQ(exporter_xml::element("Code", "A&B <C>", 2), "      <Code>A&amp;B &lt;C&gt;</Code>\r\n");
+    EXPECT_EQ(exporter_xml::element("Notes", "", 0), "<Notes></Notes>\r\n");
+    EXPECT_EQ(exporter_xml::open_tag("Issues", 3), "         <Issues>\r\n");
+    EXPECT_EQ(exporter_xml::close_tag("Issues", 0), "</Issues>\r\n");
+    EXPECT_EQ(exporter_xml::int_element("N", -1, 0), "<N>-1</N>\r\n");
+    EXPECT_EQ(exporter_xml::int_element("N", 0, 0), "<N>0</N>\r\n");
+    EXPECT_EQ(exporter_xml::bool_element("F", 2, 0), "<F>1</F>\r\n");
+    EXPECT_EQ(exporter_xml::bool_element("F", 0, 0), "<F>0</F>\r\n");
+    EXPECT_EQ(exporter_xml::char_element("K", 'B', 0), "<K>B</K>\r\n");
+    EXPECT_EQ(exporter_xml::char_element("K", 0xE9, 0), "<K>&#233;</K>\r\n");
+    EXPECT_EQ(exporter_xml::text_element("T", "x'y", 1), "   <T>x&apos;y</T>\r\n");
+}
+
+TEST(export_lines, dates_and_padding) {
+    GSTimeRecord record{};
+    record.year = 2009, record.month = 3, record.day = 5, record.hour = 7, record.minute = 4, record.second = 9;
+    EXPECT_EQ(exporter_xml::date_text(record), "2009-03-05");
+    EXPECT_EQ(exporter_xml::date_time_text(record), "2009-03-05T07:04:09");
+    EXPECT_EQ(exporter_xml::date_element("Date", record, 1), "   <Date>2009-03-05</Date>\r\n");
+    EXPECT_EQ(exporter_xml::date_time_text(exporter_xml::time_record(1236236649)), "2009-03-05T07:04:09");
+    record.year = 12345;
+    EXPECT_EQ(exporter_xml::date_text(record), "1234-03-05");
+    EXPECT_EQ(pad_left("7", 2, '0'), "07");
+    EXPECT_EQ(pad_left("123", 2, '0'), "12");
+    EXPECT_EQ(pad_left("", 4, '0'), "0000");
+    EXPECT_EQ(pad_left("ab", 2, '0'), "ab");
+}
+
+} // namespace
