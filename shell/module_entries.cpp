@@ -8,6 +8,8 @@
 #include "attributes/attribute_wrappers.h"
 #include "database/archi_environment.h"
 #include "dialog_base/archi_exception_dlg.h"
+#include "dialogs/dialog_services.h"
+#include "register/folioset.h"
 #include "platform/acapi/callbacks.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/notification_codes.h"
@@ -107,6 +109,8 @@ GSErrCode initialize_addon() {
     the_application.init("Velmoran Revisions", "Velmoran Revisions.apx");
     Archi_application::set_environment_maker(&database_environment_maker());
     install_attribute_wrappers();
+    // The register asks its questions through the dialogs.
+    folioset::set_services(&the_dialog_services());
     host_entry_hook(true);
     host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
     host_install_menu_handler(Int16(localised(32402)), callback(&menu_command_callback));
@@ -130,6 +134,7 @@ GSErrCode initialize_addon() {
 
 GSErrCode free_addon_data() {
     the_application.exit();
+    folioset::set_services(nullptr);
     return 0;
 }
 
