@@ -174,6 +174,9 @@ private:
             return true;
         case script_step::kind::gdl:
             return gdl(step);
+        case script_step::kind::dialog:
+            dialogs().answer_next(step.button, step.dialog_steps);
+            return true;
         }
         return refuse("cannot read the step");
     }
