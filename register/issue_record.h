@@ -69,6 +69,8 @@ public:
     void publish() { published_ = true; }
     // Sets the align flag and the numbering start.
     void set_numbering_start(const std::string& code);
+    // Clears the align flag; the numbering start text stays for the next time it is set.
+    void clear_align_flag() { align_revision_numbers_ = false; }
 
     Int32 index() const { return index_; }
     void set_index(Int32 index) { index_ = index; }
@@ -79,6 +81,7 @@ public:
     bool deleted() const { return deleted_; }
     void set_deleted(bool deleted) { deleted_ = deleted; }
     const std::string& creator() const { return creator_; }
+    void set_creator(std::string creator) { creator_ = std::move(creator); }
     UInt32 date() const { return date_; }
     bool align_revision_numbers() const { return align_revision_numbers_; }
     const std::string& number_revisions_from() const { return number_revisions_from_; }

@@ -10,6 +10,8 @@
 #include "database/archi_environment.h"
 #include "elements/element_wrappers.h"
 #include "dialog_base/archi_exception_dlg.h"
+#include "dialogs/dialog_services.h"
+#include "register/folioset.h"
 #include "platform/acapi/callbacks.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/notification_codes.h"
@@ -111,6 +113,8 @@ GSErrCode initialize_addon() {
     install_attribute_wrappers();
     install_element_wrappers();
     install_3d_descriptions();
+    // The register asks its questions through the dialogs.
+    folioset::set_services(&the_dialog_services());
     host_entry_hook(true);
     host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
     host_install_menu_handler(Int16(localised(32402)), callback(&menu_command_callback));
@@ -134,6 +138,7 @@ GSErrCode initialize_addon() {
 
 GSErrCode free_addon_data() {
     the_application.exit();
+    folioset::set_services(nullptr);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/task_factory.h"
 
 #include "export/export_data.h"
+#include "dialogs/annotate_layout_name.h"
 #include "shell/trap_tasks.h"
 
 #include <array>
@@ -29,6 +30,7 @@ std::array<task_maker, kind_count>& makers() {
     static std::array<task_maker, kind_count> all = [] {
         std::array<task_maker, kind_count> m{};
         m[std::size_t(task_kind::export_data)] = &make<::export_data>;
+        m[std::size_t(task_kind::annotate_layout_name)] = &make<::annotate_layout_name>;
         m[std::size_t(task_kind::trap_save_event)] = &make<trap_save_event>;
         m[std::size_t(task_kind::trap_close_event)] = &make<trap_close_event>;
         m[std::size_t(task_kind::trap_comm_event)] = &make<trap_comm_event>;

@@ -178,6 +178,9 @@ private:
         case script_step::kind::file:
             file_dialogs().answer_next(step.text, step.filter);
             return true;
+        case script_step::kind::dialog:
+            dialogs().answer_next(step.button, step.dialog_steps);
+            return true;
         }
         return refuse("cannot read the step");
     }

@@ -1,5 +1,9 @@
 #include "host/cli/session_script.h"
 
+#include "host/user/dialog_reading.h"
+
+#include <cstdio>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -95,6 +99,77 @@ bool gdl_value_of(const std::string& word, gdl_value& value, std::string& error)
     return true;
 }
 
+// A whole number within 16 or 32 bits; false for any other word.
+bool read_whole(const std::string& word, Int32 low, Int32 high, Int32& value) {
+    double number = 0;
+    if (!read_number(word, number) || number != std::trunc(number) || number < low || number > high) return false;
+    value = Int32(number);
+    return true;
+}
+
+bool read_list(const std::string& word, std::vector<Int32>& values) {
+    std::size_t start = 0;
+    while (start <= word.size()) {
+        std::size_t end = word.find(',', start);
+        if (end == std::string::npos) end = word.size();
+        Int32 value = 0;
+        if (!read_whole(word.substr(start, end - start), INT32_MIN, INT32_MAX, value)) return false;
+        values.push_back(value);
+        start = end + 1;
+    }
+    return !values.empty();
+}
+
+void print_dialog(Int16 dialog_id) {
+    for (const std::string& line : read_dialog_items(dialog_id))
+        std::printf("%s\n", line.c_str());
+}
+
+// The actions of a dialog line from word `i` on; the reason when one cannot be read.
+std::string read_dialog_actions(const std::vector<std::string>& w, std::size_t i, std::vector<dialog_step>& steps) {
+    while (i < w.size()) {
+        const std::string& action = w[i];
+        if (action == "close") {
+            steps.push_back(dialog_step::close());
+            ++i;
+            continue;
+        }
+        if (action == "print") {
+            steps.push_back(dialog_step::inspect(&print_dialog));
+            ++i;
+            continue;
+        }
+        const bool with_value = action == "text" || action == "type" || action == "set" || action == "rows" ||
+                                action == "tree";
+        if (action != "click" && !with_value) return "unknown dialog action '" + action + "'";
+        Int32 item = 0;
+        if (i + 1 >= w.size() || !read_whole(w[i + 1], 1, INT16_MAX, item))
+            return "the dialog action '" + action + "' needs an item number";
+        if (action == "click") {
+            steps.push_back(dialog_step::click(Int16(item)));
+            i += 2;
+            continue;
+        }
+        if (i + 2 >= w.size()) return "the dialog action '" + action + "' needs a value";
+        const std::string& value = w[i + 2];
+        if (action == "text") steps.push_back(dialog_step::set_text(Int16(item), value));
+        if (action == "type") steps.push_back(dialog_step::type(Int16(item), value));
+        if (action == "set") {
+            Int32 number = 0;
+            if (!read_whole(value, INT32_MIN, INT32_MAX, number)) return "'" + value + "' is no whole number";
+            steps.push_back(dialog_step::set_value(Int16(item), number));
+        }
+        if (action == "rows" || action == "tree") {
+            std::vector<Int32> values;
+            if (!read_list(value, values)) return "'" + value + "' is no list of numbers";
+            steps.push_back(action == "rows" ? dialog_step::select_rows(Int16(item), values)
+                                             : dialog_step::select_tree(Int16(item), values));
+        }
+        i += 3;
+    }
+    return {};
+}
+
 script_line refused(std::string error) {
     script_line line;
     line.error = std::move(error);
@@ -171,6 +246,16 @@ script_line read_script_line(std::string_view text) {
                               filter > 1000))
             return refused("a file dialog's filter is a number from 0, not '" + w[2] + "'");
         step.filter = UInt32(filter);
+        return line;
+    }
+    if (verb == "dialog" && w.size() >= 2) {
+        step.what = script_step::kind::dialog;
+        Int32 resource = 0;
+        if (!read_whole(w[1], 1, INT16_MAX, resource)) return refused("a dialog is named by its resource id, not '" + w[1] + "'");
+        step.button = Int16(resource);
+        step.text = w[1];
+        const std::string error = read_dialog_actions(w, 2, step.dialog_steps);
+        if (!error.empty()) return refused(error);
         return line;
     }
     return refused("cannot read the step '" + verb + "'");

@@ -13,9 +13,15 @@
 //                             the values (when given), then the input request; a whole number is an
 //                             integer (32 bits), another number a real (finite), any other word a string
 //   print TEXT                print the text
+//   dialog ID ACTION ...      the next modal dialog of resource ID is answered with the actions, in order:
+//                             text ITEM WORD (an edit's text), type ITEM WORD (typed through its filter),
+//                             set ITEM N (check box 0/1, radio, pop-up entry, number), rows ITEM N,N...,
+//                             tree ITEM N,N..., click ITEM, close (the close box), print (its items as
+//                             the user reads them at that moment)
 #pragma once
 
 #include "host/gdl/gdl_interpreter.h"
+#include "host/user/dialog_driver.h"
 #include "platform/gsroot/gs_types.h"
 
 #include <array>
@@ -26,7 +32,7 @@
 namespace host {
 
 struct script_step {
-    enum class kind { print, menu, event, alert, input, gdl, file };
+    enum class kind { print, menu, event, alert, input, gdl, file, dialog };
     kind what = kind::print;
     // The printed text, the menu path, the event as written, the GDL record's name or the file's path.
     std::string text;
@@ -36,6 +42,8 @@ struct script_step {
     UInt32 filter = 0;
     std::array<double, 3> point{};
     std::vector<gdl_value> values;
+    // A dialog step: the resource id in `button`, what the user does there.
+    std::vector<dialog_step> dialog_steps;
 };
 
 struct script_line {

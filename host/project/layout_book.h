@@ -34,6 +34,10 @@ struct layout_book_item {
     Int32 database_id = 0;
     double paper_width = 0.0; // millimetres
     double paper_height = 0.0;
+    // Faults a test sets up: the host refuses to rename the layout ('MDAT'), or to list the item's
+    // children ('GNCI').
+    bool refuses_rename = false;
+    bool children_unreadable = false;
 
     bool has_database() const { return item_type == layout || item_type == master_layout; }
 };

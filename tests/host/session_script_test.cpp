@@ -112,3 +112,28 @@ TEST(session_script, a_script_file_is_read_as_lines_or_refused_with_the_reason) 
 }
 
 } // namespace
+
+TEST(session_script, a_dialog_line_lists_what_the_user_does_in_the_dialog) {
+    const host::script_line line =
+        host::read_script_line("dialog 32411 text 7 \"For tender\" set 14 1 rows 4 1,3 tree 2 5 click 1");
+    ASSERT_TRUE(line.error.empty()) << line.error;
+    EXPECT_EQ(line.step.what, host::script_step::kind::dialog);
+    EXPECT_EQ(line.step.button, 32411);
+    std::vector<std::string> described;
+    for (const host::dialog_step& step : line.step.dialog_steps) described.push_back(step.describe());
+    ASSERT_EQ(described.size(), 5u);
+    EXPECT_EQ(line.step.dialog_steps[0].text, "For tender");
+    EXPECT_EQ(line.step.dialog_steps[2].rows, (std::vector<Int32>{1, 3}));
+    const struct {
+        const char* line;
+        const char* cause;
+    } refused[] = {
+        {"dialog x click 1", "resource id"},
+        {"dialog 32411 click", "needs an item number"},
+        {"dialog 32411 set 4", "needs a value"},
+        {"dialog 32411 set 4 many", "no whole number"},
+        {"dialog 32411 wave 1", "unknown dialog action 'wave'"},
+    };
+    for (const auto& r : refused)
+        EXPECT_NE(host::read_script_line(r.line).error.find(r.cause), std::string::npos) << r.line;
+}

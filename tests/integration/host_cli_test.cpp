@@ -238,3 +238,16 @@ TEST_F(host_cli_test, a_redirected_session_tells_the_alerts_once_with_a_count) {
 }
 
 } // namespace
+
+TEST_F(host_cli_test, a_session_answers_a_dialog_and_the_register_keeps_the_choice) {
+    const std::string script = quoted(write("s.txt", "dialog 32418 set 4 4 set 8 3 click 1\n"
+                                                     "menu Velmoran/Revisions/Annotate Layout Name...\n"
+                                                     "dialog 32418 print click 2\n"
+                                                     "menu Velmoran/Revisions/Annotate Layout Name...\n"));
+    const outcome result = run("run " + sample_project() + " " + script);
+    EXPECT_EQ(result.status, 0) << result.out;
+    // The second opening shows what the first one stored in the register.
+    EXPECT_NE(result.out.find("  4 pop-up 4 \"Layout Name (Revision)\""), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("  10 \"Layout Name [Revision Code]\""), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("  6 pop-up"), std::string::npos) << "the separator is hidden" << result.out;
+}

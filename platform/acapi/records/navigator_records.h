@@ -1,5 +1,5 @@
 // Records of the navigator requests: one item of a navigator map ('GNIT' by GUID, 'GNPI' the parent of
-// an item, 'SNVI' a search), and the layout info of a layout database ('GLAY').
+// an item, 'SNVI' a search, 'GNCI' the children of an item), a map's set ('GNSE'), and the layout info of a layout database ('GLAY').
 #pragma once
 
 #include "platform/acapi/records/api_guid.h"
@@ -44,6 +44,18 @@ static_assert(offsetof(API_NavigatorItem, map_id) == 1896);
 static_assert(offsetof(API_NavigatorItem, item_type) == 1900);
 static_assert(offsetof(API_NavigatorItem, padding1) == 1904);
 static_assert(sizeof(API_NavigatorItem) == 1952);
+
+// A navigator set ('GNSE'), 208 bytes: the map id on input, the root item's id on output.
+struct API_NavigatorSet {
+    UInt8 padding0[144];
+    API_Guid root_item; // +144
+    Int32 map_id;       // +160
+    UInt8 padding1[44];
+};
+static_assert(std::is_standard_layout_v<API_NavigatorSet>);
+static_assert(offsetof(API_NavigatorSet, root_item) == 144);
+static_assert(offsetof(API_NavigatorSet, map_id) == 160);
+static_assert(sizeof(API_NavigatorSet) == 208);
 
 // 'GLAY': the layout settings of a layout database, 600 bytes.
 struct API_LayoutInfo {

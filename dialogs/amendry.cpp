@@ -1,0 +1,16 @@
+#include "dialogs/amendry.h"
+
+#include "addon/archi_application.h"
+#include "database/archi_drawing.h"
+#include "register/issue_record.h"
+
+namespace {
+constexpr Int32 layout_window = 5;
+}
+
+void amendry::refresh_layout_window() {
+    if (!the_application.front_window_is(layout_window)) return;
+    Archi_frame::Archi_drawing drawing(the_application.environment(0), true);
+    drawing.rebuild();
+    drawing.touch_project();
+}

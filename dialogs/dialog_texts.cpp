@@ -1,0 +1,7 @@
+#include "dialogs/dialog_texts.h"
+
+#include "framework/resource_strings.h"
+
+std::string dialog_string(Int32 index) {
+    return load_localised_text(UInt16(32420 + language_offset), Int16(index));
+}

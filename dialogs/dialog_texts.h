@@ -1,0 +1,34 @@
+// The user texts the dialogs read from string table 32420 (plus the language offset), by index.
+#pragma once
+
+#include "platform/gsroot/gs_types.h"
+
+#include <string>
+
+namespace dialog_text {
+
+constexpr Int32 ok = 3;
+constexpr Int32 cancel = 4;
+constexpr Int32 package_title_heading = 16;
+constexpr Int32 edit_external_layout = 27;
+constexpr Int32 update_layout = 28;
+constexpr Int32 new_external_layout = 29;
+constexpr Int32 external_layouts = 30;
+constexpr Int32 layout_name = 32;
+constexpr Int32 revision_code = 33;
+constexpr Int32 drawing_issue = 117;
+constexpr Int32 update_issue = 118;
+constexpr Int32 annotate_heading = 120;
+constexpr Int32 annotate_failures = 121;
+constexpr Int32 annotate_unreadable = 122;
+constexpr Int32 new_drawing_issue = 127;
+constexpr Int32 create_issue = 128;
+constexpr Int32 renumber_question = 129;
+constexpr Int32 view_drawing_issue = 132;
+constexpr Int32 close = 133;
+constexpr Int32 first_code = 141;
+
+} // namespace dialog_text
+
+// Entry `index` of the user texts in the user's language.
+std::string dialog_string(Int32 index);

@@ -1,0 +1,102 @@
+// The layout-name format dialog and the annotation it runs over the layout book.
+#include "dialogs/annotate_layout_name.h"
+#include "dialogs/revision_format_dlg.h"
+#include "framework/text.h"
+#include "host/host_state.h"
+#include "tests/dialogs/register_dialog_fixture.h"
+
+namespace {
+
+class annotation_test : public register_dialog_test {
+protected:
+    std::string layout_name(Int32 index) {
+        const layout_record& layout = reg().layouts(index);
+        const host::layout_book_item* item = nullptr;
+        for (const host::layout_book_item& i : book().items)
+            if (i.guid.ToString() == layout.guid()) item = &i;
+        if (item == nullptr) return "?";
+        const host::database_model* db = project().find_database(0, item->window_index, item->database_id);
+        return db == nullptr ? "?" : Archi_frame::unicode_to_ansi(db->name);
+    }
+    std::vector<std::string> alert_texts() const {
+        std::vector<std::string> out;
+        for (const host::shown_alert& a : host::state().alerts.shown()) out.push_back(a.alert.text.value_or(""));
+        return out;
+    }
+};
+
+TEST_F(annotation_test, the_format_dialog_shows_the_example_of_each_format_and_cancel_keeps_the_format) {
+    struct example_case {
+        Int32 format;
+        const char* example;
+        bool separator_visible;
+        bool separator_enabled;
+    };
+    const example_case cases[] = {
+        {1, "Layout Name", true, false},
+        {2, "Revision Code - Layout Name", true, true},
+        {3, "Layout Name - Revision Code", true, true},
+        {4, "Layout Name (Revision Code)", false, true},
+    };
+    std::vector<host::dialog_step> steps = {step::set_value(6, 2)};
+    for (const example_case& c : cases) {
+        steps.push_back(step::set_value(4, c.format));
+        steps.push_back(inspect([c](Int16 id) {
+            SCOPED_TRACE("format " + std::to_string(c.format));
+            EXPECT_EQ(item(id, 10).text, c.example);
+            EXPECT_EQ(item(id, 6).visible, c.separator_visible);
+            EXPECT_EQ(item(id, 8).visible, !c.separator_visible);
+            EXPECT_EQ(item(id, 6).enabled, c.separator_enabled);
+            EXPECT_FALSE(item(id, 12).visible) << "no teamwork note outside teamwork";
+        }));
+    }
+    steps.push_back(step::click(2));
+    answer(32418, steps);
+    revision_format_dlg dialog;
+    EXPECT_FALSE(dialog.run_modal());
+    EXPECT_EQ(reg().name_format(), layout_name_format());
+}
+
+TEST_F(annotation_test, every_layout_is_renamed_and_refused_or_unreadable_ones_are_told) {
+    const Int32 plan = add_layout("Plan", "A-101");
+    const Int32 refused = add_layout("Section", "A-201");
+    const GS::Guid hidden = book().add_subset("Archive");
+    const Int32 unreachable = add_layout("Old plan", "Z-1", hidden);
+    // A layout the register has never seen is found and added by the walk.
+    host::add_layout(project(), "Elevation", "A-301", 420, 297);
+    for (host::layout_book_item& item : book().items) {
+        if (item.guid.ToString() == reg().layouts(refused).guid()) item.refuses_rename = true;
+        if (item.guid == hidden) item.children_unreadable = true;
+    }
+    reg().ensure_initial_issue();
+    answer(32418, {step::set_value(4, 3), step::set_value(6, 2), step::click(1)});
+    annotate_layout_name task;
+    task.annotate_all();
+    EXPECT_EQ(reg().name_format(), layout_name_format(3, 2, 1));
+    EXPECT_EQ(layout_name(plan), "Plan - ");
+    EXPECT_EQ(layout_name(refused), "Section");
+    EXPECT_EQ(layout_name(unreachable), "Old plan");
+    const std::vector<std::string> texts = alert_texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("1 layout names out of 3 could not be updated."), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("Part of the layout book could not be read"), std::string::npos) << texts[0];
+}
+
+TEST_F(annotation_test, a_second_run_strips_the_previous_annotation_and_cancel_renames_nothing) {
+    const Int32 plan = add_layout("Plan", "A-101");
+    answer(32418, {step::set_value(4, 3), step::set_value(6, 1), step::click(1)});
+    annotate_layout_name first;
+    first.annotate_all();
+    ASSERT_EQ(layout_name(plan), "Plan-");
+    answer(32418, {step::set_value(4, 2), step::set_value(6, 1), step::click(1)});
+    annotate_layout_name second;
+    second.annotate_all();
+    EXPECT_EQ(layout_name(plan), "-Plan");
+    EXPECT_TRUE(alert_texts().empty());
+    answer(32418, {step::set_value(4, 4), step::click(2)});
+    annotate_layout_name cancelled;
+    cancelled.annotate_all();
+    EXPECT_EQ(layout_name(plan), "-Plan");
+}
+
+} // namespace

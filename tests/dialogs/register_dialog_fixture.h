@@ -1,0 +1,32 @@
+// The module's own resources on a fresh host and dialog manager, a fresh module register, and a small
+// layout book the tests fill.
+#pragma once
+
+#include "host/project/layout_book.h"
+#include "register/folioset.h"
+#include "tests/dialog_base/dialog_fixture.h"
+#include "tests/support/module_resources.h"
+
+#include <string>
+
+class register_dialog_test : public dialog_fixture {
+protected:
+    std::string resources() const override { return test_support::module_resource_text(); }
+    void SetUp() override {
+        dialog_fixture::SetUp();
+        *folioset::instance() = folioset();
+    }
+    void TearDown() override {
+        *folioset::instance() = folioset();
+        dialog_fixture::TearDown();
+    }
+    static folioset& reg() { return *folioset::instance(); }
+    static host::layout_book& book() { return project().book; }
+    // A layout of the book, known to the register: its index there (records move as the list grows).
+    Int32 add_layout(const std::string& name, const std::string& number, const GS::Guid& parent = {}) {
+        const GS::Guid item = host::add_layout(project(), name, number, 420, 297, parent);
+        return reg().find_or_add_internal_layout(item.ToString())->index();
+    }
+    // Runs on the dialog's id once it is open.
+    static step inspect(std::function<void(Int16)> check) { return step::inspect(std::move(check)); }
+};
