@@ -7,6 +7,7 @@
 #include "shell/task_factory.h"
 #include "attributes/attribute_wrappers.h"
 #include "database/archi_environment.h"
+#include "database/library_pictures.h"
 #include "dialog_base/archi_exception_dlg.h"
 #include "platform/acapi/callbacks.h"
 #include "platform/acapi/element_types.h"
@@ -99,6 +100,8 @@ GSErrCode register_addon_interface() {
     host_register_addon_command(four_char_code("CLUD"), 1);
     host_register_settings_panel(cloud_panel_refcon, api_object_element, four_char_code("QTCL"),
                                  Int16(localised(32412)), 32421, 1); // the icon is the same in every language
+    // The library parts the module's resources hold, the revision cloud tool's among them.
+    host_register_builtin_library();
     return host_register_tool(four_char_code("QTCL"), 32451, 0, Int16(localised(32411)), 32449, 32450, 1, 1371, 32436);
 }
 
@@ -107,6 +110,7 @@ GSErrCode initialize_addon() {
     the_application.init("Velmoran Revisions", "Velmoran Revisions.apx");
     Archi_application::set_environment_maker(&database_environment_maker());
     install_attribute_wrappers();
+    set_picture_part_finder(&library_picture_finder());
     host_entry_hook(true);
     host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
     host_install_menu_handler(Int16(localised(32402)), callback(&menu_command_callback));
@@ -130,6 +134,7 @@ GSErrCode initialize_addon() {
 
 GSErrCode free_addon_data() {
     the_application.exit();
+    set_picture_part_finder(nullptr);
     return 0;
 }
 

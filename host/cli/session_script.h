@@ -11,6 +11,8 @@
 //   gdl NAME [VALUE ...]      a placed part's request through the GDL extension: an output request with
 //                             the values (when given), then the input request; a whole number is an
 //                             integer (32 bits), another number a real (finite), any other word a string
+//   library                   list the host's loaded library: the project's parts and the add-on's
+//                             built-in ones
 //   print TEXT                print the text
 #pragma once
 
@@ -25,7 +27,7 @@
 namespace host {
 
 struct script_step {
-    enum class kind { print, menu, event, alert, input, gdl };
+    enum class kind { print, menu, event, alert, input, gdl, library };
     kind what = kind::print;
     // The printed text, the menu path, the event as written or the GDL record's name.
     std::string text;

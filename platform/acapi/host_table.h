@@ -9,6 +9,9 @@ using API_AddonToken = void*;
 namespace IO {
 class Location;
 }
+namespace GS {
+class UniString;
+}
 
 // Slots in the host's function table.
 constexpr Int32 host_function_count = 344;
