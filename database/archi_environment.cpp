@@ -15,6 +15,7 @@ Archi_environment::Archi_environment(UInt32 database_id, UInt64 owner)
 Archi_environment::~Archi_environment() {
     delete plan_;
     release_attribute_database();
+    release_library();
     release_attribute_cache();
     release_value_store();
     delete stories;

@@ -9,6 +9,8 @@
 namespace Archi_frame {
 
 class Archi_plan;
+class Archi_library;
+class Archi_lib_cache;
 class Archi_specification;
 class Archi_spec_cache;
 class Archi_value_store;
@@ -21,7 +23,8 @@ class Archi_environment {
 public:
     // `owner` is the application's owner-data word, kept for the typed value store.
     Archi_environment(UInt32 database_id, UInt64 owner);
-    // Deletes what it made: the plan first, the story list last.
+    // Deletes what it made: the plan, the attribute database, the library and its cache, the attribute
+    // cache, the value store and the story list, in this order.
     ~Archi_environment();
     Archi_environment(const Archi_environment&) = delete;
     Archi_environment& operator=(const Archi_environment&) = delete;
@@ -31,6 +34,10 @@ public:
     Archi_plan* plan(bool no_scan = false);
     // Made on first use; null when it cannot be made.
     Archi_frame::story_list* story_list();
+    // The cursor over the loaded library and the cache of its definitions, each made on first use;
+    // null when it cannot be made.
+    Archi_library* library();
+    Archi_lib_cache* lib_cache();
     // The attribute database and its cache, each made on first use; null when it cannot be made.
     Archi_specification* specification();
     Archi_spec_cache* spec_cache();
@@ -47,6 +54,8 @@ public:
     UInt64 owner_data() const { return value_store_owner; }
     void set_owner_data(UInt64 owner) { value_store_owner = owner; }
     bool has_plan() const { return plan_ != nullptr; }
+    bool has_library() const { return library_ != nullptr; }
+    bool has_lib_cache() const { return lib_cache_ != nullptr; }
     bool has_story_list() const { return stories != nullptr; }
     bool has_value_store() const { return store != nullptr; }
     bool is_value_store_loaded() const { return value_store_loaded; }
@@ -54,11 +63,14 @@ public:
 private:
     // Defined beside the classes they delete, so this file needs none of them.
     void release_attribute_database();
+    void release_library();
     void release_attribute_cache();
     void release_value_store();
 
     UInt32 database_id_;
     Archi_plan* plan_ = nullptr;
+    Archi_library* library_ = nullptr;
+    Archi_lib_cache* lib_cache_ = nullptr;
     Archi_specification* specification_ = nullptr;
     Archi_spec_cache* spec_cache_ = nullptr;
     Archi_frame::story_list* stories = nullptr;

@@ -67,6 +67,16 @@ public:
     input_user input;
     // The open project.
     project_model project;
+    // The library parts the loaded add-on registered from its resources; they outlive projects.
+    std::vector<library_part_model> builtin_parts;
+    // The parameter list 'OPAR' opened: whose it is and the values 'CHGP' changes until 'CPAR'.
+    struct open_parameter_list {
+        Int32 library_index = 0;
+        UInt32 type_code = 0;
+        Int32 index = 0;
+        std::vector<parameter_model> parameters;
+    };
+    std::optional<open_parameter_list> open_parameters;
 
     // The scripted user's alert answers and the log of shown alerts.
     alert_user alerts;

@@ -9,6 +9,7 @@
 #include "attributes/model3d/archi_3d_description.h"
 #include "database/archi_environment.h"
 #include "elements/element_wrappers.h"
+#include "database/library_pictures.h"
 #include "dialog_base/archi_exception_dlg.h"
 #include "dialogs/dialog_services.h"
 #include "register/folioset.h"
@@ -103,6 +104,8 @@ GSErrCode register_addon_interface() {
     host_register_addon_command(four_char_code("CLUD"), 1);
     host_register_settings_panel(cloud_panel_refcon, api_object_element, four_char_code("QTCL"),
                                  Int16(localised(32412)), 32421, 1); // the icon is the same in every language
+    // The library parts the module's resources hold, the revision cloud tool's among them.
+    host_register_builtin_library();
     return host_register_tool(four_char_code("QTCL"), 32451, 0, Int16(localised(32411)), 32449, 32450, 1, 1371, 32436);
 }
 
@@ -115,6 +118,7 @@ GSErrCode initialize_addon() {
     install_3d_descriptions();
     // The register asks its questions through the dialogs.
     folioset::set_services(&the_dialog_services());
+    set_picture_part_finder(&library_picture_finder());
     host_entry_hook(true);
     host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
     host_install_menu_handler(Int16(localised(32402)), callback(&menu_command_callback));
@@ -139,6 +143,7 @@ GSErrCode initialize_addon() {
 GSErrCode free_addon_data() {
     the_application.exit();
     folioset::set_services(nullptr);
+    set_picture_part_finder(nullptr);
     return 0;
 }
 

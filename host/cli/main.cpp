@@ -38,7 +38,8 @@ Commands:
                   VelmoranTools beside this program), ask for the record NAME as a placed part's
                   script does, and print the answer as a table; with values, first hand them
                   over in an output request (numbers as integers or reals, others as strings)
-  project FILE    read a project file and list its databases and their elements
+  project FILE    read a project file and list its library parts, its databases and their elements,
+                  and the placed library parts with their parameters
 
   run PROJECT SCRIPT [--save FILE [--save-anyway]] [--module MODULE]
                   open a project file, load the add-on (by default the one beside this program),

@@ -7,6 +7,7 @@
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
 #include "host/loader/registrations.h"
+#include "host/operations/library.h"
 #include "host/project/project_file.h"
 #include "host/user/file_user.h"
 #include "platform/acapi/notification_codes.h"
@@ -180,6 +181,10 @@ private:
             return true;
         case script_step::kind::dialog:
             dialogs().answer_next(step.button, step.dialog_steps);
+            return true;
+        case script_step::kind::library:
+            std::printf("> library\n");
+            std::fputs(library_listing("  ").c_str(), stdout);
             return true;
         }
         return refuse("cannot read the step");

@@ -229,6 +229,10 @@ script_line read_script_line(std::string_view text) {
                 return refused("an input point is two or three finite numbers, not '" + w[i] + "'");
         return line;
     }
+    if (verb == "library" && w.size() == 1) {
+        step.what = script_step::kind::library;
+        return line;
+    }
     if (verb == "gdl" && w.size() >= 2) {
         step.what = script_step::kind::gdl;
         step.text = w[1];

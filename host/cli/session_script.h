@@ -12,6 +12,8 @@
 //   gdl NAME [VALUE ...]      a placed part's request through the GDL extension: an output request with
 //                             the values (when given), then the input request; a whole number is an
 //                             integer (32 bits), another number a real (finite), any other word a string
+//   library                   list the host's loaded library: the project's parts and the add-on's
+//                             built-in ones
 //   print TEXT                print the text
 //   dialog ID ACTION ...      the next modal dialog of resource ID is answered with the actions, in order:
 //                             text ITEM WORD (an edit's text), type ITEM WORD (typed through its filter),
@@ -32,7 +34,7 @@
 namespace host {
 
 struct script_step {
-    enum class kind { print, menu, event, alert, input, gdl, file, dialog };
+    enum class kind { print, menu, event, alert, input, gdl, file, dialog, library };
     kind what = kind::print;
     // The printed text, the menu path, the event as written, the GDL record's name or the file's path.
     std::string text;

@@ -6,6 +6,7 @@
 #include "host/host_state.h"
 #include "host/operations/function_table.h"
 #include "host/project/element_shapes.h"
+#include "host/operations/library.h"
 #include "platform/acapi/records/attribute_record.h"
 #include "platform/acapi/records/element_kinds.h"
 #include "platform/acapi/records/element_user_data.h"
@@ -79,7 +80,11 @@ void release_memo(API_ElementMemo& memo) {
     for (Int32 slot = 0; slot < api_memo_slot_count; ++slot) {
         if (slot == api_memo_pointer_slot) continue;
         GSHandle handle = api_memo_handle(memo, slot);
-        BMKillHandle(&handle);
+        // The parameter records' arrays have value handles of their own.
+        if (slot == api_memo_params_slot)
+            dispose_parameter_list(handle);
+        else
+            BMKillHandle(&handle);
     }
     std::memset(&memo, 0, sizeof memo);
 }
@@ -92,6 +97,24 @@ bool has_memo_parts(const API_ElementMemo& memo) {
 
 bool slot_in_mask(Int32 slot, UInt32 part_mask) {
     return slot >= 32 || (part_mask & (UInt32(1) << slot)) != 0;
+}
+
+// Objects and lamps name the library part they were placed from in their type record.
+bool names_library_part(UInt32 type_code) {
+    return type_code == api_object_element || type_code == api_lamp_element;
+}
+
+Int32 library_index_in(const API_Element& record) {
+    API_ObjectType part;
+    std::memcpy(&part, record.kind_record, sizeof part);
+    return part.library_index;
+}
+
+void set_library_index(API_Element& record, Int32 index) {
+    API_ObjectType part;
+    std::memcpy(&part, record.kind_record, sizeof part);
+    part.library_index = index;
+    std::memcpy(record.kind_record, &part, sizeof part);
 }
 
 element_model defaults_of(UInt32 type_code) {
@@ -179,6 +202,8 @@ void fill_record(const element_model& element, API_Element& record) {
         std::memcpy(record.kind_record, element.kind_record.data(),
                     std::min(element.kind_record.size(), kind_record_size));
     if (element.type_code == api_wall_element) fill_wall_polygon(element, record);
+    if (names_library_part(element.type_code) && !element.library_part_id.empty())
+        set_library_index(record, library_index_of(element.library_part_id));
 }
 
 void take_record(const API_Element& record, element_model& element) {
@@ -189,6 +214,9 @@ void take_record(const API_Element& record, element_model& element) {
     element.layer_index = record.header.layer_index;
     element.drawing_order = record.header.drawing_order;
     element.kind_record.assign(record.kind_record, record.kind_record + kind_record_size);
+    if (!names_library_part(element.type_code)) return;
+    const library_part_model* part = library_part_at(library_index_in(record));
+    element.library_part_id = part != nullptr ? part->own_id : std::string();
 }
 
 bool fill_memo(const element_model& element, API_ElementMemo& memo, UInt32 part_mask) {
@@ -197,12 +225,15 @@ bool fill_memo(const element_model& element, API_ElementMemo& memo, UInt32 part_
         if (slot < 0 || slot >= api_memo_slot_count || slot == api_memo_pointer_slot ||
             !slot_in_mask(slot, part_mask))
             continue;
+        if (slot == api_memo_params_slot && element.parameters) continue;
         GSHandle handle = BMAllocateHandle(GSSize(bytes.size()), 0, 0);
         if (handle == nullptr) {
             release_memo(memo);
             return false;
         }
         if (!bytes.empty()) std::memcpy(*handle, bytes.data(), bytes.size());
+        // Pointers kept as bytes lead nowhere now; nobody may free or follow them.
+        if (slot == api_memo_params_slot) forget_value_handles(handle);
         api_set_memo_handle(memo, slot, handle);
     }
     // A section or elevation line's points are also the host's own section coordinates, which live as
@@ -222,6 +253,14 @@ bool fill_memo(const element_model& element, API_ElementMemo& memo, UInt32 part_
         }
         memo.section_coords = reinterpret_cast<const double*>(*memo.coords);
     }
+    if (element.parameters && slot_in_mask(api_memo_params_slot, part_mask)) {
+        GSHandle list = make_parameter_list(*element.parameters);
+        if (list == nullptr) {
+            release_memo(memo);
+            return false;
+        }
+        memo.params = list;
+    }
     return true;
 }
 
@@ -229,7 +268,14 @@ void take_memo(const API_ElementMemo& memo, element_model& element, UInt32 part_
     for (Int32 slot = 0; slot < api_memo_slot_count; ++slot) {
         if (slot == api_memo_pointer_slot || !slot_in_mask(slot, part_mask)) continue;
         GSConstHandle handle = api_memo_handle(memo, slot);
+        if (slot == api_memo_params_slot) element.parameters.reset();
         if (handle == nullptr) {
+            element.memo.erase(slot);
+            continue;
+        }
+        // A list of whole parameter records is kept as parameters, array values and all.
+        if (slot == api_memo_params_slot && holds_parameter_records(handle)) {
+            element.parameters = read_parameter_list(handle);
             element.memo.erase(slot);
             continue;
         }
@@ -296,6 +342,10 @@ GSErrCode host_op_element_change_defaults(API_AddonToken, void* element2768, voi
     if (!is_element_type(type)) return APIERR_GENERAL;
     element_model defaults = defaults_of(type);
     change_masked(defaults, record, static_cast<const API_Element*>(mask2768));
+    // The part an object tool places is named by the record, whatever the mask says.
+    if (names_library_part(type))
+        if (const library_part_model* part = library_part_at(library_index_in(record)))
+            defaults.library_part_id = part->own_id;
     if (memo344 != nullptr) take_memo(*static_cast<const API_ElementMemo*>(memo344), defaults, every_part);
     project().element_defaults[type] = std::move(defaults);
     return NoError;

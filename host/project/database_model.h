@@ -3,6 +3,7 @@
 // project's stories and its attributes. The operations turn these into host records and back.
 #pragma once
 
+#include "host/project/parameter_model.h"
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_types.h"
 
@@ -56,13 +57,19 @@ struct element_model {
     std::vector<UInt8> kind_record;
     // Memo parts by memo slot (0 to 42, slot 24 excepted).
     std::map<Int32, std::vector<UInt8>> memo;
+    // A placed library part's parameters: its memo's parameter list (slot 4), in place of raw bytes
+    // there. The memo hands them out as parameter records with value handles.
+    std::optional<std::vector<parameter_model>> parameters;
+    // The unique id of the library part an object or lamp was placed from ("" for none): the record's
+    // library index is that part's place in the library as it is when the record is read.
+    std::string library_part_id;
     std::optional<user_data_model> user_data;
     // A placed drawing's link; none for a drawing that shows nothing.
     std::optional<drawing_link_model> drawing_link;
     // The coordinates 'NTOC' gives for the element's points (hotspots, ends), numbered from 1.
     std::vector<std::array<double, 2>> points;
 
-    bool has_memo() const { return !memo.empty(); }
+    bool has_memo() const { return !memo.empty() || parameters.has_value(); }
 };
 
 struct guid_hash {

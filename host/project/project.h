@@ -4,6 +4,7 @@
 #include "host/project/database_model.h"
 #include "host/project/layout_book.h"
 #include "host/project/model3d.h"
+#include "host/project/library_model.h"
 #include "platform/gsroot/gs_types.h"
 
 #include <array>
@@ -47,6 +48,8 @@ struct project_model {
     std::string file_path;     // module path form ("\" separators)
     std::string teamwork_path; // the shared project's path
     std::vector<teamwork_member> members;
+    // The project's library parts, in library order (the add-on's built-in parts come after them).
+    std::vector<library_part_model> library_parts;
     // The loaded libraries' folders (module path form), and the one the add-on's own folders go in.
     std::vector<std::string> libraries;
     Int32 own_library = 0;

@@ -6,6 +6,7 @@
 #include "platform/acapi/records/element_kinds.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/project_info.h"
+#include "platform/acapi/records/library_records.h"
 #include "platform/gsroot/ch.h"
 #include "platform/io/io_posix.h"
 
@@ -555,6 +556,125 @@ void summarise_drawings(const database_model& database, std::ostream& out) {
     }
 }
 
+// --- Library parts and parameters. ---
+
+constexpr kind_name library_part_kinds[] = {
+#define LIBRARY_PART_KIND(code, name) {code, #name},
+    API_LIBRARY_PART_TYPES(LIBRARY_PART_KIND)
+#undef LIBRARY_PART_KIND
+};
+
+bool is_boolean_kind(Int32 type_code) {
+    return type_code == Int32(API_ParameterType::boolean) ||
+           type_code == Int32(API_ParameterType::light_switch);
+}
+
+// A library-part unique id as a text field: at most 127 characters.
+std::string get_unique_id(const json& object, const char* name, const std::string& where) {
+    const std::string id = get_string(object, name, "", where);
+    if (id.size() >= std::size_t(api_library_part_id_bytes))
+        fail(where, std::string("\"") + name + "\" of more than 127 characters");
+    return id;
+}
+
+void read_parameter_value(const json& value, parameter_model& parameter, std::size_t cell,
+                          const std::string& where) {
+    if (parameter.is_text()) {
+        if (!value.is_string()) fail(where, "a text parameter's values are texts");
+        parameter.texts[cell] = wide_of(value.get<std::string>());
+        if (!parameter.array && parameter.texts[cell].size() >= std::size_t(api_parameter_text_units))
+            fail(where, "a text of more than 255 characters");
+        return;
+    }
+    if (value.is_boolean() && is_boolean_kind(parameter.type_code)) {
+        parameter.numbers[cell] = value.get<bool>() ? 1.0 : 0.0;
+        return;
+    }
+    if (!value.is_number() || !std::isfinite(value.get<double>()))
+        fail(where, "a parameter's values are numbers");
+    parameter.numbers[cell] = value.get<double>();
+}
+
+// {"name", "type", "value"} for a scalar; {"name", "type", "rows", "columns", "values"} for an array.
+std::vector<parameter_model> read_parameters(const json& list, const std::string& where) {
+    std::vector<parameter_model> parameters;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string pw = where + ", parameter " + std::to_string(i + 1);
+        require_object(list[i], pw);
+        const json* type = field(list[i], "type");
+        if (type == nullptr || !type->is_string()) fail(pw, "a parameter needs a \"type\" word");
+        const Int32 code = parameter_type_code(type->get<std::string>());
+        if (code == 0) fail(pw, "no parameter type \"" + type->get<std::string>() + "\"");
+        const std::string name = code_page_of(get_string(list[i], "name", "", pw), pw);
+        if (name.empty() || name.size() >= std::size_t(api_parameter_name_bytes))
+            fail(pw, "a parameter needs a \"name\" of 1 to 543 characters");
+        const bool array = field(list[i], "rows") != nullptr || field(list[i], "columns") != nullptr;
+        const Int32 rows = Int32(get_int(list[i], "rows", 1, 0, 10000, pw));
+        const Int32 columns = Int32(get_int(list[i], "columns", 1, 0, 10000, pw));
+        const json& values = get_array(list[i], "values", pw);
+        // Counted before the cells are made, so that no file makes the host hold more than it lists.
+        if (array && make_parameter(code, name).has_value() &&
+            values.size() != std::size_t(rows) * std::size_t(columns))
+            fail(pw, "an array of " + std::to_string(rows) + " x " + std::to_string(columns) +
+                         " needs as many \"values\"");
+        parameter_model parameter =
+            array ? make_array(code, name, rows, columns) : make_parameter(code, name);
+        if (!parameter.has_value()) {
+            if (field(list[i], "value") != nullptr || field(list[i], "values") != nullptr)
+                fail(pw, "a separator or title has no value");
+        } else if (array) {
+            for (std::size_t c = 0; c < values.size(); ++c)
+                read_parameter_value(values[c], parameter, c, pw);
+        } else if (const json* one = field(list[i], "value")) {
+            read_parameter_value(*one, parameter, 0, pw);
+        }
+        parameters.push_back(std::move(parameter));
+    }
+    return parameters;
+}
+
+library_part_model read_library_part(const json& value, const std::string& where) {
+    require_object(value, where);
+    library_part_model part;
+    part.name = wide_of(get_string(value, "name", "", where));
+    if (part.name.empty() || part.name.size() >= std::size_t(api_library_part_name_units))
+        fail(where, "a library part needs a \"name\" of 1 to 255 characters");
+    if (const json* kind = field(value, "type"))
+        part.type_code =
+            UInt32(kind_from(library_part_kinds, *kind, where, 0, Int32(api_last_library_part_type)));
+    part.file_name = wide_of(get_string(value, "file", "", where));
+    if (part.file_name.size() >= std::size_t(api_library_part_name_units))
+        fail(where, "a file name of more than 255 characters");
+    part.own_id = get_unique_id(value, "id", where);
+    if (part.own_id.empty()) fail(where, "a library part needs its unique \"id\"");
+    part.parent_id = get_unique_id(value, "parent", where);
+    part.file_path = get_string(value, "path", "", where);
+    part.size_a = get_double(value, "size_a", 1.0, where);
+    part.size_b = get_double(value, "size_b", 1.0, where);
+    part.fixed_size = get_bool(value, "fixed_size", false, where);
+    part.parameters = read_parameters(get_array(value, "parameters", where), where);
+    const json& sections = get_array(value, "sections", where);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const std::string sw = where + ", section " + std::to_string(i + 1);
+        require_object(sections[i], sw);
+        const std::string type = get_string(sections[i], "type", "", sw);
+        if (type.size() != 4) fail(sw, "a section type is four characters");
+        library_section_model section;
+        section.section_type = (UInt32(UInt8(type[0])) << 24) | (UInt32(UInt8(type[1])) << 16) |
+                               (UInt32(UInt8(type[2])) << 8) | UInt32(UInt8(type[3]));
+        if (section.section_type == api_parameter_section)
+            fail(sw, "the parameter section is the \"parameters\"");
+        section.sub_index = UInt16(get_int(sections[i], "index", 0, 0, 0xFFFF, sw));
+        section.data = base64_decode(get_string(sections[i], "data", "", sw), sw);
+        section.text = wide_of(get_string(sections[i], "text", "", sw));
+        for (const library_section_model& other : part.sections)
+            if (other.section_type == section.section_type && other.sub_index == section.sub_index)
+                fail(sw, "a section listed twice");
+        part.sections.push_back(std::move(section));
+    }
+    return part;
+}
+
 element_model read_element(const json& value, const std::string& where) {
     require_object(value, where);
     element_model element;
@@ -585,6 +705,16 @@ element_model read_element(const json& value, const std::string& where) {
             element.memo[Int32(slot)] = base64_decode(part.get<std::string>(), part_where);
         }
     }
+    if (const json* parameters = field(value, "parameters")) {
+        if (element.memo.count(api_memo_params_slot) != 0)
+            fail(where, "\"parameters\" and memo part 4 are the same part");
+        if (!parameters->is_array()) fail(where, "\"parameters\" is no list");
+        element.parameters = read_parameters(*parameters, where);
+    }
+    element.library_part_id = get_unique_id(value, "library_part", where);
+    if (!element.library_part_id.empty() && element.type_code != api_object_element &&
+        element.type_code != api_lamp_element)
+        fail(where, "only an object or a lamp names its \"library_part\"");
     if (const json* data = field(value, "user_data")) {
         const std::string data_where = where + " user data";
         require_object(*data, data_where);
@@ -777,6 +907,15 @@ void read_into(const json& root, project_model& project) {
         }
     }
 
+    const json& parts = get_array(root, "library_parts", where);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string pw = "library part " + std::to_string(i + 1);
+        library_part_model part = read_library_part(parts[i], pw);
+        for (const library_part_model& other : project.library_parts)
+            if (same_unique_id(other.own_id, part.own_id)) fail(pw, "a unique id used twice");
+        project.library_parts.push_back(std::move(part));
+    }
+
     const json& databases = get_array(root, "databases", where);
     if (!databases.empty()) {
         project.databases.clear();
@@ -825,6 +964,67 @@ json write_key(const window_info& key) {
     return value;
 }
 
+json write_parameter_value(const parameter_model& parameter, std::size_t cell) {
+    if (parameter.is_text()) return utf8_of(parameter.texts[cell]);
+    if (is_boolean_kind(parameter.type_code)) return parameter.numbers[cell] != 0.0;
+    return parameter.numbers[cell];
+}
+
+json write_parameters(const std::vector<parameter_model>& parameters) {
+    json list = json::array();
+    for (const parameter_model& parameter : parameters) {
+        json value = {{"name", utf8_of_code_page(parameter.name)},
+                      {"type", parameter_type_name(parameter.type_code)}};
+        if (parameter.array) {
+            value["rows"] = parameter.rows;
+            value["columns"] = parameter.columns;
+        }
+        const std::size_t cells = parameter.is_text() ? parameter.texts.size() : parameter.numbers.size();
+        if (parameter.has_value() && parameter.array) {
+            json values = json::array();
+            for (std::size_t c = 0; c < cells; ++c)
+                values.push_back(write_parameter_value(parameter, c));
+            value["values"] = values;
+        } else if (parameter.has_value() && cells > 0) {
+            value["value"] = write_parameter_value(parameter, 0);
+        }
+        list.push_back(value);
+    }
+    return list;
+}
+
+std::string section_type_text(UInt32 type) {
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += char((type >> shift) & 0xFF);
+    return text;
+}
+
+json write_library_part(const library_part_model& part) {
+    json value = {{"name", utf8_of(part.name)},
+                  {"type", kind_json(library_part_kinds, Int32(part.type_code))},
+                  {"id", part.own_id}};
+    if (!part.file_name.empty()) value["file"] = utf8_of(part.file_name);
+    if (!part.parent_id.empty()) value["parent"] = part.parent_id;
+    if (!part.file_path.empty()) value["path"] = part.file_path;
+    value["size_a"] = part.size_a;
+    value["size_b"] = part.size_b;
+    if (part.fixed_size) value["fixed_size"] = true;
+    value["parameters"] = write_parameters(part.parameters);
+    if (!part.sections.empty()) {
+        json sections = json::array();
+        for (const library_section_model& section : part.sections) {
+            json entry = {{"type", section_type_text(section.section_type)},
+                          {"index", section.sub_index},
+                          {"data", base64_encode(section.data)}};
+            if (!section.text.empty()) entry["text"] = utf8_of(section.text);
+            sections.push_back(entry);
+        }
+        value["sections"] = sections;
+    }
+    return value;
+}
+
 json write_element(const element_model& element) {
     json value = {{"type", kind_json(element_kinds, Int32(element.type_code))},
                   {"guid", element.guid.ToString()}};
@@ -845,6 +1045,8 @@ json write_element(const element_model& element) {
             memo[std::to_string(slot)] = base64_encode(bytes);
         value["memo"] = memo;
     }
+    if (!element.library_part_id.empty()) value["library_part"] = element.library_part_id;
+    if (element.parameters) value["parameters"] = write_parameters(*element.parameters);
     if (element.user_data) {
         const user_data_model& data = *element.user_data;
         value["user_data"] = {{"version", data.version},
@@ -975,6 +1177,12 @@ std::string write_project(const project_model& project) {
             attributes.push_back(value);
         }
     root["attributes"] = attributes;
+    if (!project.library_parts.empty()) {
+        json parts = json::array();
+        for (const library_part_model& part : project.library_parts)
+            if (!part.built_in) parts.push_back(write_library_part(part));
+        root["library_parts"] = parts;
+    }
     json databases = json::array();
     for (const database_model& database : project.databases)
         databases.push_back(write_database(database));
@@ -1116,10 +1324,55 @@ bool save_project_file(const std::string& path, const project_model& project, st
     return true;
 }
 
+namespace {
+
+// A parameter's value as the summary shows it: numbers as they are, texts quoted, an array by its shape.
+std::string shown_value(const parameter_model& parameter) {
+    if (!parameter.has_value()) return "-";
+    if (parameter.array)
+        return "[" + std::to_string(parameter.rows) + " x " + std::to_string(parameter.columns) + "]";
+    if (parameter.is_text())
+        return "\"" + (parameter.texts.empty() ? std::string() : utf8_of(parameter.texts[0])) + "\"";
+    const double value = parameter.numbers.empty() ? 0.0 : parameter.numbers[0];
+    if (is_boolean_kind(parameter.type_code)) return value != 0.0 ? "true" : "false";
+    std::ostringstream number;
+    number << value;
+    return number.str();
+}
+
+std::string shown_parameters(const std::vector<parameter_model>& parameters) {
+    std::string text;
+    for (const parameter_model& parameter : parameters) {
+        if (!parameter.has_value()) continue;
+        text +=
+            (text.empty() ? "" : ", ") + utf8_of_code_page(parameter.name) + " = " + shown_value(parameter);
+    }
+    return text;
+}
+
+const library_part_model* part_of(const project_model& project, const std::string& id) {
+    for (const library_part_model& part : project.library_parts)
+        if (same_unique_id(part.own_id, id)) return &part;
+    return nullptr;
+}
+
+} // namespace
+
 std::string project_summary(const project_model& project) {
     std::ostringstream out;
     out << project.databases.size() << (project.databases.size() == 1 ? " database, " : " databases, ")
-        << project.stories.size() << (project.stories.size() == 1 ? " story" : " stories") << "\n";
+        << project.stories.size() << (project.stories.size() == 1 ? " story" : " stories");
+    const std::size_t parts = project.library_parts.size();
+    if (parts != 0) out << ", " << parts << (parts == 1 ? " library part" : " library parts");
+    out << "\n";
+    for (std::size_t i = 0; i < parts; ++i) {
+        const library_part_model& part = project.library_parts[i];
+        const char* kind = name_of(library_part_kinds, Int32(part.type_code));
+        const std::size_t n = part.parameters.size();
+        out << "library part " << i + 1 << " \"" << utf8_of(part.name) << "\" ("
+            << (kind ? std::string(kind) : "type " + std::to_string(part.type_code)) << ") " << part.own_id
+            << ": " << n << (n == 1 ? " parameter" : " parameters") << "\n";
+    }
     for (const database_model& database : project.databases) {
         const char* kind = name_of(database_kinds, database.type_code);
         out << (kind ? std::string(kind) : "database type " + std::to_string(database.type_code)) << " "
@@ -1138,6 +1391,20 @@ std::string project_summary(const project_model& project) {
         }
         out << (separator == ", " ? ")" : "") << "\n";
         summarise_drawings(database, out);
+        // Placed library parts, each with its parameters.
+        for (const auto& [type, table] : database.elements)
+            for (const element_model& element : table) {
+                if (element.deleted || (element.library_part_id.empty() && !element.parameters)) continue;
+                const char* name = name_of(element_kinds, Int32(type));
+                out << "  " << (name ? std::string(name) : "type " + std::to_string(type)) << " "
+                    << element.index;
+                if (!element.library_part_id.empty()) {
+                    const library_part_model* part = part_of(project, element.library_part_id);
+                    out << " of " << (part ? "\"" + utf8_of(part->name) + "\"" : element.library_part_id);
+                }
+                const std::string values = element.parameters ? shown_parameters(*element.parameters) : "";
+                out << (values.empty() ? "" : ": " + values) << "\n";
+            }
     }
     return out.str();
 }

@@ -7,6 +7,12 @@
 // parts, user data) is base64; texts are UTF-8. An element's memo parts are keyed by their slot in the
 // host memo record (its byte offset / 8: "4" is the parameter list). A layer combination's attribute
 // may list its per-layer states as "layer_states", a composite's its "fills".
+//
+// "library_parts" lists the project's library parts in library order: name, type, file, unique "id",
+// "parent" subtype id, file "path", sizes, "parameters" and other "sections" (type, index, base64 data,
+// text). A parameter is {"name", "type" (the host's type word), "value"} or, for an array, {"name",
+// "type", "rows", "columns", "values"}. An object or lamp names the part it was placed from by its id
+// ("library_part"); a placed library part may list its "parameters" in place of memo part 4.
 #pragma once
 
 #include "host/project/project.h"
@@ -31,8 +37,9 @@ std::string write_project(const project_model& project);
 bool load_project_file(const std::string& path, project_model& project, std::string& error);
 bool save_project_file(const std::string& path, const project_model& project, std::string& error);
 
-// One line per database (kind, id, name, element count and counts by element type), after a line with
-// the number of databases and stories.
+// A line with the number of databases, stories and library parts; one line per library part (index,
+// name, kind, unique id, number of parameters); one line per database (kind, id, name, element count and
+// counts by element type), followed by a line for each placed library part with its parameters.
 std::string project_summary(const project_model& project);
 
 } // namespace host

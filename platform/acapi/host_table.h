@@ -4,10 +4,15 @@
 
 #include "platform/gsroot/gs_types.h"
 
+#include <iterator>
+
 using API_AddonToken = void*;
 
 namespace IO {
 class Location;
+}
+namespace GS {
+class UniString;
 }
 
 // Slots in the host's function table.
@@ -29,6 +34,21 @@ constexpr GSErrCode APIERR_CANCEL = GSErrCode(0x81060003);      // the user canc
     using host_function_##name = GSErrCode (*)(HOST_WITH_TOKEN parameters);                                \
     constexpr Int32 host_slot_##name = slot;
 #include "platform/acapi/host_operations.def"
+
+// Every row has a slot of its own inside the table.
+constexpr bool host_slots_are_distinct() {
+    constexpr Int32 slots[] = {
+#define HOST_OPERATION(slot, name, parameters, arguments) slot,
+#include "platform/acapi/host_operations.def"
+    };
+    for (Int32 slot : slots)
+        if (slot < 0 || slot >= host_function_count) return false;
+    for (std::size_t i = 0; i < std::size(slots); ++i)
+        for (std::size_t k = i + 1; k < std::size(slots); ++k)
+            if (slots[i] == slots[k]) return false;
+    return true;
+}
+static_assert(host_slots_are_distinct(), "two host operations share a slot, or a slot lies outside the table");
 
 // The module's entry table, answered by GetExportedFuncAddrs.
 constexpr UInt32 api_entry_table_version = 0x000E0001;

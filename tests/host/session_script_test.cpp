@@ -56,6 +56,9 @@ TEST(session_script, steps_read_their_values) {
     EXPECT_EQ(line.step.button, 2);
     line = host::read_script_line("print  two   words ");
     EXPECT_EQ(line.step.text, "two words");
+    line = host::read_script_line("library");
+    ASSERT_EQ(line.error, "");
+    EXPECT_EQ(line.step.what, kind::library);
 }
 
 TEST(session_script, bad_lines_are_refused_with_their_cause) {
@@ -82,6 +85,7 @@ TEST(session_script, bad_lines_are_refused_with_their_cause) {
         {"menu \"Velmoran/Revisions", "a quote is not closed"},
         {"menu", "cannot read the step 'menu'"},
         {"frobnicate", "cannot read the step 'frobnicate'"},
+        {"library parts", "cannot read the step 'library'"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.line);

@@ -29,9 +29,8 @@ const std::vector<selector_row> selector_rows = {
 #include "platform/acapi/request_selectors.def"
 };
 
-// The module sends these, and the stand-in host plays no part that answers them.
-const std::set<std::string> unserved = {"open_parameters", "get_parameters", "close_parameters",
-                                        "convert_picture"};
+// The module sends these, and the stand-in host plays no part that answers them: none now.
+const std::set<std::string> unserved = {};
 
 std::string four_chars(UInt32 value) {
     std::string text;

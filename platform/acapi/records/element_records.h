@@ -59,6 +59,17 @@ static_assert(std::is_standard_layout_v<API_Element>);
 static_assert(offsetof(API_Element, kind_record) == 104);
 static_assert(sizeof(API_Element) == 2768);
 
+// The type record of objects and lamps (element types 6 and 7): what the host names of it.
+struct API_ObjectType {
+    UInt8 host_fields0[160];
+    Int32 library_index; // +160 (+264 in the element record): the part placed; 0 none
+    UInt8 host_fields1[164];
+};
+static_assert(std::is_standard_layout_v<API_ObjectType> && std::is_trivially_copyable_v<API_ObjectType>);
+static_assert(offsetof(API_ObjectType, library_index) == 160);
+static_assert(offsetof(API_Element, kind_record) + offsetof(API_ObjectType, library_index) == 264);
+static_assert(sizeof(API_ObjectType) == 328);
+
 // A change mask of all bits set: every field of the record is written.
 inline API_Element api_full_element_mask() {
     API_Element mask;
@@ -109,6 +120,8 @@ static_assert(sizeof(API_ElementMemo) == 344);
 // The memo as its 43 eight-byte slots; slot 24 is the section-coordinate pointer, not a handle.
 constexpr Int32 api_memo_slot_count = 43;
 constexpr Int32 api_memo_pointer_slot = 24;
+// The slot of the parameter list (+32).
+constexpr Int32 api_memo_params_slot = 4;
 inline char** api_memo_handle(const API_ElementMemo& memo, Int32 slot) {
     char** handle;
     std::memcpy(&handle, reinterpret_cast<const unsigned char*>(&memo) + std::size_t(slot) * 8,
