@@ -22,6 +22,8 @@ struct extension_state {
     IO::Location own_location;
     HMODULE addon_module_handle = nullptr;
     gdx_parameters request_parameters;
+    // The last answer, emptied before each request so that its buffers serve the next one.
+    gdx_table answer;
     Int16 imported_value = 0;
     GDL_EnvironmentTable environment{};
     GSResModule resources = InvalidResModule;
@@ -45,11 +47,6 @@ extension_state& state() {
     return the_state;
 }
 
-// Destroys an answer on every way out, also the rows the add-on module allocated.
-struct answer_table {
-    gdx_table rows;
-};
-
 Int16 noop_handler() { return 0; }
 
 Int16 locate_addon_module() {
@@ -69,16 +66,16 @@ Int16 input_handler(Int32, const GS::UniString& name, Int32, Int32, Int32* count
     auto& s = state();
     auto entry = reinterpret_cast<gdx_entry_point_fn>(GetProcAddress(s.addon_module_handle, "GDXEntryPoint"));
     if (entry == nullptr || values == nullptr || texts == nullptr) return 0;
-    answer_table answer;
+    s.answer.clear();
     short result;
     try {
-        result = entry(name.ToCStr().c_str(), &s.request_parameters, &answer.rows);
+        result = entry(name.ToCStr().c_str(), &s.request_parameters, &s.answer);
     } catch (...) {
         // Nothing may cross into the interpreter: a throwing module answers like a failed request.
         result = -1;
     }
     if (result != 0) return 0;
-    const Int32 n = gdl_extension::pack_answer(answer.rows, *values, *texts);
+    const Int32 n = gdl_extension::pack_answer(s.answer, *values, *texts);
     if (count != nullptr) *count = n;
     return 0;
 }

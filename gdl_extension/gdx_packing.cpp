@@ -45,13 +45,22 @@ bool string_values_valid(const GDL_ValueArray& values, const GDL_TextArray& text
     return strings <= texts.GetSize();
 }
 
-// The cell as GDL's text: up to its first zero byte, as a C text of it reads. Converted through one
-// scratch buffer of the answer, so that each text is allocated once, at its own size.
-GS::UniString cell_text(const gdx_text& cell, std::u16string& scratch) {
-    if (scratch.size() < cell.size() + 1) scratch.resize(cell.size() + 1);
-    // Every byte of the code page maps and the buffer holds the whole cell, so this cannot fail.
-    const Int32 n = CHANSI2Unicode(cell.c_str(), -1, scratch.data(), Int32(scratch.size()));
-    return GS::UniString(scratch.data(), USize(n));
+// The cell as GDL's text: up to its first zero byte, as a C text of it reads, converted straight into
+// the text's own storage. Bytes below 0x80 are the same characters in the code page and in UTF-16, so
+// a cell of them alone is widened here; any other goes through the code-page conversion.
+GS::UniString cell_text(std::string_view cell) {
+    const void* nul = std::memchr(cell.data(), 0, cell.size());
+    const std::size_t n = nul == nullptr ? cell.size() : std::size_t(static_cast<const char*>(nul) - cell.data());
+    std::u16string units(n, u'\0');
+    unsigned char high = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(cell[i]);
+        high |= byte;
+        units[i] = char16_t(byte);
+    }
+    // Every byte of the code page maps and the text holds the whole cell, so this cannot fail.
+    if ((high & 0x80) != 0) CHANSI2Unicode(cell.data(), Int32(n), units.data(), Int32(n), CC_Default, nullptr);
+    return GS::UniString(std::move(units));
 }
 
 // Filled in the array's own element: a value built on the stack and copied in stalls the copy, whose
@@ -74,20 +83,14 @@ void reset_request_parameters(gdx_parameters& parameters) {
 
 void collect_string_rows(const GDL_ValueArray& values, const GDL_TextArray& texts, std::size_t row_width,
                          gdx_table& rows) {
-    gdx_row row;
     std::size_t k = 0;
     for (const GDL_Value& v : values) {
         if (v.kind != GDL_StringKind) continue;
         if (k >= texts.GetSize()) break;
-        const std::string text = texts[k].ToCStr();
-        row.emplace_back(text.begin(), text.end());
+        if (k % row_width == 0) rows.add_row();
+        rows.add_cell(texts[k].ToCStr());
         ++k;
-        if (k % row_width == 0) {
-            rows.push_back(std::move(row));
-            row = gdx_row();
-        }
     }
-    if (!row.empty()) rows.push_back(std::move(row));
 }
 
 Int16 take_output_request(const char* name, const GDL_ValueArray& values, const GDL_TextArray& texts,
@@ -114,9 +117,7 @@ Int16 take_output_request(const char* name, const GDL_ValueArray& values, const 
 }
 
 table_size packed_size(const gdx_table& table) {
-    std::size_t columns = 0;
-    for (const auto& row : table) columns = std::max(columns, row.size());
-    return {Int32(table.size()), Int32(columns)};
+    return {Int32(table.size()), Int32(table.widest_row())};
 }
 
 Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray& texts) {
@@ -127,13 +128,12 @@ Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray&
         push_value(values, GDL_NumberKind, GDL_IntegerNumber, size.rows);
         push_value(values, GDL_NumberKind, GDL_IntegerNumber, size.columns);
     }
-    std::u16string scratch;
     Int32 index = 0;
-    for (const auto& row : table) {
-        for (Int32 c = 0; c < size.columns; ++c) {
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        const std::size_t present = table.row_size(r);
+        for (std::size_t c = 0; c < std::size_t(size.columns); ++c) {
             push_value(values, GDL_StringKind, 0, index++);
-            const bool present = std::size_t(c) < row.size();
-            texts.Push(present ? cell_text(row[std::size_t(c)], scratch) : GS::UniString());
+            texts.Push(c < present ? cell_text(table.cell(r, c)) : GS::UniString());
         }
     }
     return single ? 1 : cells + 2;

@@ -25,7 +25,7 @@ public:
     Int16 process_request(const char* name, const gdx_parameters& parameters, gdx_table& table);
 
     // Appends the host's date text, the day, the month and the year of a register date. No failure.
-    static void append_date_cells(UInt32 date, gdx_row& row);
+    static void append_date_cells(UInt32 date, gdx_table& table);
 
     // --- Issue requests; each appends its answer and answers 0. No failure. ---
     Int16 issue_name(gdx_table& table);

@@ -35,5 +35,5 @@ bool list_layout_databases(std::vector<API_DatabaseUnId>& ids) {
 
 layout_record* layout_of_database(folioset& reg, const layout_database& database) {
     if (!database.has_item) return nullptr;
-    return reg.find_or_add_internal_layout(Archi_frame::guid_to_string(database.item));
+    return reg.find_or_add_internal_layout(database.item);
 }

@@ -1,0 +1,106 @@
+// The register's two stored halves, written straight from its records and handed out as they are read.
+#include "register/folioset.h"
+
+#include "register/module_data_stream.h"
+#include "register/register_lists.h"
+
+#include <type_traits>
+
+namespace {
+
+// Room for the stream's bytes: the last store's size with some to spare, so a register that grew a
+// little is not copied while it is written.
+void size_from_last(module_data_stream& stream, Int32 last) {
+    if (last > 0) stream.write_to_handle(last + last / 16 + 4096);
+}
+
+std::size_t unsigned_index(Int32 index) {
+    // A negative index wraps to a large one and is refused as one beyond the list.
+    return std::size_t(std::make_unsigned_t<Int32>(index));
+}
+
+} // namespace
+
+void folioset::write_form_data(module_data_stream& stream) {
+    if (stream.size() == 0) size_from_last(stream, last_form_bytes_);
+    stream.write_string(base_code_);
+    serialize_issue_list(issues_, stream);
+    serialize_layout_list(layouts_, stream);
+    serialize_package_list(packages_, stream);
+    serialize_recipient_list(recipients_, stream);
+    name_format_.serialize(stream);
+    last_form_bytes_ = stream.size();
+}
+
+void folioset::write_module_data(module_data_stream& stream) {
+    if (stream.size() == 0) size_from_last(stream, last_module_bytes_);
+    form_view_.serialize(stream);
+    std::size_t revisions = 0;
+    for (const issue_record& issue : issues_)
+        revisions += issue.revisions().size();
+    stream.write_uint(UInt32(revisions));
+    Int32 stored_index = 0;
+    for (const issue_record& issue : issues_)
+        for (const revision_record& revision : issue.revisions())
+            revision.write(stream, stored_index++);
+    std::size_t links = 0;
+    for (const layout_record& layout : layouts_)
+        if (layout.type() == layout_record::internal_layout) links += layout.link_map().size();
+    stream.write_uint(UInt32(links));
+    for (const layout_record& layout : layouts_)
+        if (layout.type() == layout_record::internal_layout)
+            for (const layout_revision& link : layout.link_map())
+                link.write(stream);
+    last_module_bytes_ = stream.size();
+}
+
+void folioset::read_form_data(module_data_stream& stream) {
+    stream.read_string(base_code_);
+    serialize_issue_list(issues_, stream);
+    // A list read whole replaced the issues, and with them the revisions that named an earlier load's
+    // bytes.
+    if (stream.version() >= 1 && !stream.failed()) loaded_bytes_.clear();
+    serialize_layout_list(layouts_, stream);
+    serialize_package_list(packages_, stream);
+    serialize_recipient_list(recipients_, stream);
+    name_format_.serialize(stream);
+}
+
+void folioset::read_module_data(module_data_stream& stream) {
+    form_view_.serialize(stream);
+    if (stream.version() < 1) return;
+    UInt32 count = 0;
+    stream.read_count(count, revision_record::min_stored_bytes);
+    // Room first, shared evenly: a stored list is mostly spread over the issues.
+    if (!issues_.empty())
+        for (issue_record& issue : issues_)
+            issue.revisions().reserve(issue.revisions().size() + count / issues_.size() + 1);
+    for (UInt32 i = 0; i < count && !stream.failed(); ++i) {
+        revision_record revision(stream);
+        if (stream.failed()) break;
+        issues_[unsigned_index(revision.issue_index())].add_revision(std::move(revision));
+    }
+    if (stream.failed()) return;
+    stream.read_count(count, layout_revision::min_stored_bytes);
+    std::vector<layout_revision> links;
+    links.reserve(count);
+    for (UInt32 i = 0; i < count && !stream.failed(); ++i)
+        links.emplace_back(stream);
+    if (stream.failed()) return;
+    // Each layout's array sized once; the stored links come in its key order, so each is appended.
+    std::vector<std::size_t> per_layout(layouts_.size());
+    for (const layout_revision& link : links)
+        if (unsigned_index(link.layout_index()) < per_layout.size()) ++per_layout[unsigned_index(link.layout_index())];
+    for (std::size_t l = 0; l < per_layout.size(); ++l)
+        if (per_layout[l] > 0) layouts_[l].reserve_links(per_layout[l]);
+    for (layout_revision& link : links)
+        layouts_[unsigned_index(link.layout_index())].add_link(std::move(link));
+}
+
+void folioset::keep_loaded_bytes(GSHandle handle) {
+    if (handle == nullptr) return;
+    loaded_bytes_.emplace_back(static_cast<const void*>(handle), [](const void* bytes) {
+        GSHandle owned = static_cast<GSHandle>(const_cast<void*>(bytes));
+        BMKillHandle(&owned);
+    });
+}
