@@ -93,7 +93,9 @@ void memo_stream::read_in_place(GSConstHandle handle, GS::PlatformSign sign) {
         GS_free(buffer_);
     buffer_ = n > 0 ? const_cast<GSPtr>(*handle) : nullptr;
     borrowed_ = true;
+    // No room of its own: the first write makes some and copies the bytes there.
     allocated_ = 0;
+    capacity_ = 0;
     write_position_ = 0;
     read_position_ = 0;
     loaded_ = Int32(n);
@@ -150,6 +152,7 @@ void memo_stream::reserve(Int32 bytes) {
         buffer_ = *handle_;
     } else if (borrowed_) {
         // Bytes read in place are copied before the stream writes.
+        if (target < data_end()) target = data_end();
         void* own = GS_malloc(std::size_t(target));
         if (own == nullptr) throw GS::OutOfMemoryException();
         if (data_end() > 0) std::memcpy(own, buffer_, std::size_t(data_end()));

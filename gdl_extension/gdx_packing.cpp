@@ -45,22 +45,32 @@ bool string_values_valid(const GDL_ValueArray& values, const GDL_TextArray& text
     return strings <= texts.GetSize();
 }
 
-// The cell as GDL's text: up to its first zero byte, as a C text of it reads, converted straight into
-// the text's own storage. Bytes below 0x80 are the same characters in the code page and in UTF-16, so
-// a cell of them alone is widened here; any other goes through the code-page conversion.
-GS::UniString cell_text(std::string_view cell) {
+// Appends the cell as GDL's text: up to its first zero byte, as a C text of it reads. Bytes below 0x80
+// are the same characters in the code page and in UTF-16, so a cell of them alone is widened here; any
+// other goes through the code-page conversion. A cell of common length is widened on the stack, so
+// that its text is made once, at its own size, and moved into the array.
+void push_cell_text(std::string_view cell, GDL_TextArray& texts) {
+    constexpr std::size_t on_stack = 256;
+    if (cell.size() > on_stack) {
+        const void* nul = std::memchr(cell.data(), 0, cell.size());
+        const std::size_t n = nul == nullptr ? cell.size() : std::size_t(static_cast<const char*>(nul) - cell.data());
+        std::u16string units(n, u'\0');
+        // Every byte of the code page maps and the text holds the whole cell, so this cannot fail.
+        CHANSI2Unicode(cell.data(), Int32(n), units.data(), Int32(n), CC_Default, nullptr);
+        texts.Push(GS::UniString(std::move(units)));
+        return;
+    }
     const void* nul = std::memchr(cell.data(), 0, cell.size());
     const std::size_t n = nul == nullptr ? cell.size() : std::size_t(static_cast<const char*>(nul) - cell.data());
-    std::u16string units(n, u'\0');
+    char16_t units[on_stack];
     unsigned char high = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char byte = static_cast<unsigned char>(cell[i]);
         high |= byte;
         units[i] = char16_t(byte);
     }
-    // Every byte of the code page maps and the text holds the whole cell, so this cannot fail.
-    if ((high & 0x80) != 0) CHANSI2Unicode(cell.data(), Int32(n), units.data(), Int32(n), CC_Default, nullptr);
-    return GS::UniString(std::move(units));
+    if ((high & 0x80) != 0) CHANSI2Unicode(cell.data(), Int32(n), units, Int32(n), CC_Default, nullptr);
+    texts.Push(GS::UniString(units, USize(n)));
 }
 
 // Filled in the array's own element: a value built on the stack and copied in stalls the copy, whose
@@ -133,7 +143,10 @@ Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray&
         const std::size_t present = table.row_size(r);
         for (std::size_t c = 0; c < std::size_t(size.columns); ++c) {
             push_value(values, GDL_StringKind, 0, index++);
-            texts.Push(c < present ? cell_text(table.cell(r, c)) : GS::UniString());
+            if (c < present)
+                push_cell_text(table.cell(r, c), texts);
+            else
+                texts.Push(GS::UniString());
         }
     }
     return single ? 1 : cells + 2;

@@ -214,8 +214,24 @@ private:
     // Gives every list of the register, and every record in them, to this register.
     void bind_records();
 
+    // The loaded bytes the revisions' texts are views of. A copy of a register holds copies of the
+    // texts, so it takes none of them, and a register assigned a copy needs its own no more.
+    class loaded_bytes {
+    public:
+        loaded_bytes() = default;
+        loaded_bytes(const loaded_bytes&) {}
+        loaded_bytes(loaded_bytes&&) = default;
+        loaded_bytes& operator=(const loaded_bytes& other) {
+            if (this != &other) handles.clear();
+            return *this;
+        }
+        loaded_bytes& operator=(loaded_bytes&&) = default;
+
+        std::vector<std::shared_ptr<const void>> handles;
+    };
+
     // First, so that it outlives every record whose texts it holds.
-    std::vector<std::shared_ptr<const void>> loaded_bytes_;
+    loaded_bytes loaded_bytes_;
     add_only_vector<issue_record> issues_;
     add_only_vector<layout_record> layouts_;
     add_only_vector<package_record> packages_;

@@ -88,6 +88,36 @@ revision_record::revision_record(module_data_stream& stream) {
     if (!stream.is_writing()) serialize(stream);
 }
 
+bool revision_record::take_stored(module_data_stream& stream, stored_items& items) {
+    if (stream.swaps_bytes()) return false;
+    record_bytes::reader in(stream);
+    std::string_view* text = items.texts;
+    in.text(text[0]).text(text[1]).text(text[2]).text(text[3]).int32(items.date).boolean(items.abandoned);
+    in.text(text[4]).text(text[5]).text(text[6]).text(text[7]);
+    in.int32(items.baseline_date).boolean(items.baseline_abandoned);
+    in.text(text[8]).boolean(items.locked).int32(items.issue_index).int32(items.revision_index);
+    in.boolean(items.modified);
+    if (!in.ok()) return false;
+    in.finish();
+    return true;
+}
+
+revision_record::revision_record(const issue_record& issue, const stored_items& items, bool keep_texts)
+    : owner_(issue.owner()), date_(UInt32(items.date)), abandoned_(items.abandoned),
+      baseline_date_(UInt32(items.baseline_date)), baseline_abandoned_(items.baseline_abandoned),
+      locked_(items.locked), issue_index_(issue.index()), revision_index_(items.revision_index),
+      modified_(items.modified) {
+    stored_text* texts[] = {&description_,          &notes_,          &drawn_,          &approved_,
+                            &baseline_description_, &baseline_notes_, &baseline_drawn_, &baseline_approved_,
+                            &guid_};
+    for (std::size_t i = 0; i < 9; ++i) {
+        if (keep_texts)
+            texts[i]->set_view(items.texts[i].data(), items.texts[i].size());
+        else
+            *texts[i] = items.texts[i];
+    }
+}
+
 void revision_record::write(module_data_stream& stream, Int32 stored_index) const {
     const std::size_t sizes[] = {description_.stored_size(),          notes_.stored_size(),
                                  drawn_.stored_size(),                approved_.stored_size(),

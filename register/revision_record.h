@@ -33,6 +33,27 @@ public:
     // Indexes -1, empty texts, flags false, dates 0; then read when the stream reads.
     explicit revision_record(module_data_stream& stream);
 
+    // One revision's stored items where they lie in a stream's bytes, so that a load can make the
+    // revision straight in its issue's list.
+    struct stored_items {
+        std::string_view texts[9];
+        Int32 date = 0;
+        Int32 baseline_date = 0;
+        Int32 issue_index = -1;
+        Int32 revision_index = -1;
+        bool abandoned = false;
+        bool baseline_abandoned = false;
+        bool locked = false;
+        bool modified = false;
+    };
+    // Takes the items of the revision at the read position of a stream of version 1 or later and moves
+    // the stream past them; false, the stream as it was, when the data's byte order must be swapped or
+    // the items run past the data (they are then to be read by the stream constructor).
+    static bool take_stored(module_data_stream& stream, stored_items& items);
+    // The revision of the items, bound to `issue` as the copying constructor binds; the texts are views
+    // of the stream's bytes with `keep_texts`, else copies.
+    revision_record(const issue_record& issue, const stored_items& items, bool keep_texts);
+
     // The 17 stored items in order (the four texts, date, abandoned, their baselines, GUID, locked,
     // issue index, revision index, modified); read only from version 1 on.
     void serialize(module_data_stream& stream);

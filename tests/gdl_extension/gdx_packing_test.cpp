@@ -177,3 +177,37 @@ TEST(packing, cell_texts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(answer_table, rows_of_cells_in_one_buffer) {
+    gdx_table table(2);
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.row_size(1), 0u);
+    table.add_cell("to the second row");
+    table.add_row({"a", "", std::string_view("nul\0kept", 8)});
+    EXPECT_EQ(plain(table), (std::vector<std::vector<std::string>>{{}, {"to the second row"}, {"a", "", std::string("nul\0kept", 8)}}));
+    EXPECT_EQ(table.widest_row(), 3u);
+    const gdx_table copy = table;
+    EXPECT_EQ(copy, table);
+    // Cut back to whole rows, and emptied with its buffers kept for the next answer.
+    table.truncate(2);
+    EXPECT_EQ(plain(table), (std::vector<std::vector<std::string>>{{}, {"to the second row"}}));
+    table.add_cell("appended");
+    EXPECT_EQ(table.cell(1, 1), "appended");
+    table.clear();
+    EXPECT_TRUE(table.empty());
+    table.add_cell("begins a row");
+    EXPECT_EQ(plain(table), (std::vector<std::vector<std::string>>{{"begins a row"}}));
+    EXPECT_EQ(plain(copy).size(), 3u);
+    // Many cells grow the buffers and keep every text where it was put.
+    gdx_table large;
+    for (int r = 0; r < 300; ++r) {
+        large.add_row();
+        for (int c = 0; c < 12; ++c) large.add_cell(std::to_string(r * 12 + c));
+    }
+    EXPECT_EQ(large.cell(299, 11), "3599");
+    EXPECT_EQ(large.cell(0, 0), "0");
+}
+
+} // namespace
