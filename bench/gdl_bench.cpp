@@ -25,7 +25,8 @@ std::string revision_guid(int issue, int n) {
 }
 
 issue_record& add_issue(folioset& reg, const char* code) {
-    reg.issue_list().push_back(issue_record(code, std::string("Issue ") + code, "Planner", 1267747200, false));
+    reg.issue_list().push_back(
+        issue_record(code, std::string("Issue ") + code, "Planner", 1267747200, false));
     issue_record& issue = reg.issue_list().back();
     issue.set_index(reg.issue_count() - 1);
     for (int n = 0; n < revisions_per_issue; ++n) {
@@ -59,7 +60,7 @@ void send_all(folioset& reg, issue_record& issue) {
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) void velmoran_bench_seed_register(const char* const* guids,
-                                                                                   int count) {
+                                                                                    int count) {
     folioset& reg = *folioset::instance();
     reg = folioset();
     auto& layouts = reg.layout_list(false);
@@ -138,8 +139,8 @@ public:
         std::string error;
         module = host::loaded_module::load(tools_folder + "/Velmoran Revisions.apx", error);
         if (!module || module->bind(host::function_table()) != NoError) throw std::runtime_error(error);
-        auto seed =
-            reinterpret_cast<void (*)(const char* const*, int)>(module->symbol("velmoran_bench_seed_register"));
+        auto seed = reinterpret_cast<void (*)(const char* const*, int)>(
+            module->symbol("velmoran_bench_seed_register"));
         if (seed == nullptr) throw std::runtime_error("the module has no seed");
         std::vector<const char*> texts;
         for (const std::string& guid : guids)
@@ -155,7 +156,8 @@ public:
         auto exported = extension != nullptr
                             ? reinterpret_cast<gdl_get_exported_fn>(dlsym(extension, "GetExportedFuncAddrs"))
                             : nullptr;
-        if (exported == nullptr || exported(&handlers) != 0) throw std::runtime_error("no extension handlers");
+        if (exported == nullptr || exported(&handlers) != 0)
+            throw std::runtime_error("no extension handlers");
         if (extension != nullptr) dlclose(extension);
     }
     ~road() {
@@ -167,9 +169,9 @@ public:
     // One placed part's request through the interpreter; answers the number of rows.
     std::size_t ask(std::size_t layout) {
         const layout_texts& texts = layouts[layout];
-        gdl->output("LAYOUT_REVISIONS", {host::gdl_value::of_integer(texts.number),
-                                         host::gdl_value::of_text(texts.reference),
-                                         host::gdl_value::of_text(texts.name)});
+        gdl->output("LAYOUT_REVISIONS",
+                    {host::gdl_value::of_integer(texts.number), host::gdl_value::of_text(texts.reference),
+                     host::gdl_value::of_text(texts.name)});
         return rows_of(gdl->input("LAYOUT_REVISIONS"));
     }
 
@@ -206,17 +208,33 @@ public:
     // Every answer the register gives, written to `out` as the interpreter sees it, so that two builds'
     // answers can be compared byte for byte.
     void dump_answers(std::FILE* out) {
-        static const char* const plain_requests[] = {
-            "ISSUE_NAME",          "ISSUE_CODE",          "ISSUE_LIST",         "RELEASE_IDS",
-            "RELEASE_IDS_ALL",     "RELEASE_DATES",       "RELEASE_DATES_ALL",  "RELEASE_LAYOUTS",
-            "RELEASE_LAYOUTS_ALL", "RELEASE_RECIPIENTS",  "RELEASE_RECIPIENTS_ALL", "RELEASE_REASONS",
-            "RELEASE_REASONS_ALL", "RELEASE_FORMATS",     "RELEASE_FORMATS_ALL", "FIRST_REVISION_LABEL",
-            "GROUP_REVISIONS",     "GROUP_REVISIONS_ALL", "issue_code",         "NO_SUCH_REQUEST"};
-        for (const char* name : plain_requests) write_answer(out, name, gdl->input(name));
+        static const char* const plain_requests[] = {"ISSUE_NAME",
+                                                     "ISSUE_CODE",
+                                                     "ISSUE_LIST",
+                                                     "RELEASE_IDS",
+                                                     "RELEASE_IDS_ALL",
+                                                     "RELEASE_DATES",
+                                                     "RELEASE_DATES_ALL",
+                                                     "RELEASE_LAYOUTS",
+                                                     "RELEASE_LAYOUTS_ALL",
+                                                     "RELEASE_RECIPIENTS",
+                                                     "RELEASE_RECIPIENTS_ALL",
+                                                     "RELEASE_REASONS",
+                                                     "RELEASE_REASONS_ALL",
+                                                     "RELEASE_FORMATS",
+                                                     "RELEASE_FORMATS_ALL",
+                                                     "FIRST_REVISION_LABEL",
+                                                     "GROUP_REVISIONS",
+                                                     "GROUP_REVISIONS_ALL",
+                                                     "issue_code",
+                                                     "NO_SUCH_REQUEST"};
+        for (const char* name : plain_requests)
+            write_answer(out, name, gdl->input(name));
         for (std::size_t i = 0; i < layouts.size(); ++i) {
             const layout_texts& texts = layouts[i];
             for (const char* name : {"LAYOUT_REVISIONS", "LAYOUT_REVISIONS_LATEST", "layout_revisions"}) {
-                gdl->output(name, {host::gdl_value::of_integer(texts.number), host::gdl_value::of_text(texts.reference),
+                gdl->output(name, {host::gdl_value::of_integer(texts.number),
+                                   host::gdl_value::of_text(texts.reference),
                                    host::gdl_value::of_text(texts.name)});
                 write_answer(out, name, gdl->input(name));
             }
@@ -224,19 +242,21 @@ public:
             // Linked in the first issue, not linked, linked in the second issue, unknown.
             char guids[4][40];
             std::snprintf(guids[0], sizeof guids[0], "6f1c2b9a-1d2e-4f00-8a0b-%06d%06d", 0, int(i % 200));
-            std::snprintf(guids[1], sizeof guids[1], "6f1c2b9a-1d2e-4f00-8a0b-%06d%06d", 0, int((i + 1) % 200));
+            std::snprintf(guids[1], sizeof guids[1], "6f1c2b9a-1d2e-4f00-8a0b-%06d%06d", 0,
+                          int((i + 1) % 200));
             std::snprintf(guids[2], sizeof guids[2], "6F1C2B9A-1D2E-4F00-8A0B-%06d%06d", 1, int(i % 200));
             std::snprintf(guids[3], sizeof guids[3], "6f1c2b9a-1d2e-4f00-8a0b-%06d%06d", 7, 7);
             for (const char* guid : guids) {
-                gdl->output("REVISION_LABEL", {host::gdl_value::of_integer(texts.number),
-                                               host::gdl_value::of_text(texts.reference),
-                                               host::gdl_value::of_text(texts.name), host::gdl_value::of_text(guid)});
+                gdl->output("REVISION_LABEL",
+                            {host::gdl_value::of_integer(texts.number),
+                             host::gdl_value::of_text(texts.reference), host::gdl_value::of_text(texts.name),
+                             host::gdl_value::of_text(guid)});
                 write_answer(out, "REVISION_LABEL", gdl->input("REVISION_LABEL"));
             }
             // A layout asked for by another layout's name.
-            gdl->output("LAYOUT_REVISIONS", {host::gdl_value::of_integer(texts.number),
-                                             host::gdl_value::of_text(texts.reference),
-                                             host::gdl_value::of_text("Elsewhere")});
+            gdl->output("LAYOUT_REVISIONS",
+                        {host::gdl_value::of_integer(texts.number), host::gdl_value::of_text(texts.reference),
+                         host::gdl_value::of_text("Elsewhere")});
             write_answer(out, "LAYOUT_REVISIONS", gdl->input("LAYOUT_REVISIONS"));
         }
     }
@@ -248,7 +268,8 @@ private:
     }
 
     static void write_answer(std::FILE* out, const char* name, const host::gdl_answer& answer) {
-        std::fprintf(out, "%s %d %d %zu\n", name, int(answer.result), int(answer.count), answer.values.size());
+        std::fprintf(out, "%s %d %d %zu\n", name, int(answer.result), int(answer.count),
+                     answer.values.size());
         for (const host::gdl_value& v : answer.values) {
             if (v.is_string)
                 std::fprintf(out, "S%zu:%s\n", v.text.size(), v.text.c_str());
@@ -359,7 +380,8 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]).rfind(dump_flag, 0) != 0) continue;
         std::FILE* out = std::fopen(argv[i] + dump_flag.size(), "wb");
         if (out == nullptr) return 1;
-        for (int count : {2000, 20000}) road_of(count).dump_answers(out);
+        for (int count : {2000, 20000})
+            road_of(count).dump_answers(out);
         std::fclose(out);
         current_road.reset();
         return 0;

@@ -195,7 +195,8 @@ void register_round_trip(benchmark::State& state) {
         const auto done = clock::now();
         round_trip += (stored_at - start) + (done - copied_at);
         copies += copied_at - stored_at;
-        state.SetIterationTime(std::chrono::duration<double>((stored_at - start) + (done - copied_at)).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>((stored_at - start) + (done - copied_at)).count());
     }
     const double n = double(state.iterations());
     const double trip_ms = round_trip.count() / n;
@@ -208,7 +209,11 @@ void register_round_trip(benchmark::State& state) {
     state.counters["of_goal_4x"] = trip_ms / memcpy_ms / memcpy_ratio_goal;
     state.SetLabel(heap == warm_heap ? "warm heap" : "cold heap");
 }
-BENCHMARK(register_round_trip)->Arg(cold_heap)->Arg(warm_heap)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(register_round_trip)
+    ->Arg(cold_heap)
+    ->Arg(warm_heap)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The stream's own share: the same bytes written as the stored primitives and read back, no records.
 void stream_round_trip(benchmark::State& state) {

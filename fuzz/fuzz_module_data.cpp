@@ -97,7 +97,8 @@ void fill(folioset& reg) {
         reg.issue_list().back().set_index(i);
     }
     for (int l = 0; l < 8; ++l) {
-        reg.layout_list(false).push_back(layout_record(&reg, "6F1C2B9A-1D2E-4F00-8A0B-00000000000" + std::to_string(l)));
+        reg.layout_list(false).push_back(
+            layout_record(&reg, "6F1C2B9A-1D2E-4F00-8A0B-00000000000" + std::to_string(l)));
         reg.layout_list(false).back().set_index(l);
     }
 }
@@ -196,7 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (form_data) stream.set_version(4);
 
     // Little-endian data of version 1 on, read in place as a load reads it.
-    if (block.data_version >= 1 && !(data[0] & 0x80)) compare_loads(data + 2, size - 2, form_data ? 4 : block.data_version, form_data);
+    if (block.data_version >= 1 && !(data[0] & 0x80))
+        compare_loads(data + 2, size - 2, form_data ? 4 : block.data_version, form_data);
 
     register_half half;
     if (form_data)

@@ -51,9 +51,14 @@ bool string_values_valid(const GDL_ValueArray& values, const GDL_TextArray& text
 // that its text is made once, at its own size, and moved into the array.
 void push_cell_text(std::string_view cell, GDL_TextArray& texts) {
     constexpr std::size_t on_stack = 256;
+    if (cell.empty()) {
+        texts.Push(GS::UniString());
+        return;
+    }
     if (cell.size() > on_stack) {
         const void* nul = std::memchr(cell.data(), 0, cell.size());
-        const std::size_t n = nul == nullptr ? cell.size() : std::size_t(static_cast<const char*>(nul) - cell.data());
+        const std::size_t n =
+            nul == nullptr ? cell.size() : std::size_t(static_cast<const char*>(nul) - cell.data());
         std::u16string units(n, u'\0');
         // Every byte of the code page maps and the text holds the whole cell, so this cannot fail.
         CHANSI2Unicode(cell.data(), Int32(n), units.data(), Int32(n), CC_Default, nullptr);
@@ -61,7 +66,8 @@ void push_cell_text(std::string_view cell, GDL_TextArray& texts) {
         return;
     }
     const void* nul = std::memchr(cell.data(), 0, cell.size());
-    const std::size_t n = nul == nullptr ? cell.size() : std::size_t(static_cast<const char*>(nul) - cell.data());
+    const std::size_t n =
+        nul == nullptr ? cell.size() : std::size_t(static_cast<const char*>(nul) - cell.data());
     char16_t units[on_stack];
     unsigned char high = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -108,7 +114,8 @@ Int16 take_output_request(const char* name, const GDL_ValueArray& values, const 
     reset_request_parameters(parameters);
     const std::string_view request = name ? name : "";
     std::size_t row_width = 0;
-    if (request == "LAYOUT_REVISIONS" || request == "LAYOUT_REVISIONS_LATEST" || request == "REVISION_LABEL") {
+    if (request == "LAYOUT_REVISIONS" || request == "LAYOUT_REVISIONS_LATEST" ||
+        request == "REVISION_LABEL") {
         const std::size_t wanted = request == "REVISION_LABEL" ? 4 : 3;
         if (values.GetSize() != wanted) return GDL_UnknownRequest;
         if (values[0].kind != GDL_NumberKind) return GDL_UnknownRequest;

@@ -24,7 +24,8 @@ class gdx_bytes {
 public:
     gdx_bytes() = default;
     gdx_bytes(const gdx_bytes& other) { append(other.data_, other.size_); }
-    gdx_bytes(gdx_bytes&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+    gdx_bytes(gdx_bytes&& other) noexcept
+        : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
         other.data_ = nullptr;
         other.size_ = other.capacity_ = 0;
     }
@@ -102,7 +103,8 @@ public:
     void add_row() { row_ends_.push_back(row_ends_.empty() ? 0 : row_ends_.back()); }
     void add_row(std::initializer_list<std::string_view> cells) {
         add_row();
-        for (std::string_view text : cells) add_cell(text);
+        for (std::string_view text : cells)
+            add_cell(text);
     }
     // Appends a cell to the last row, beginning one when there is none. Out of memory (or an answer
     // beyond 4 GB) raises GS::OutOfMemoryException.
@@ -156,5 +158,6 @@ struct gdx_parameters {
 
 // The add-on module's export that answers a request: 0 when answered, -7003 for an unknown name.
 extern "C" {
-using gdx_entry_point_fn = short (*)(const char* request, const gdx_parameters* parameters, gdx_table* result);
+using gdx_entry_point_fn = short (*)(const char* request, const gdx_parameters* parameters,
+                                     gdx_table* result);
 }

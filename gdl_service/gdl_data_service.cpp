@@ -29,9 +29,9 @@ void add_number_cell(gdx_table& table, UInt32 value) {
 }
 
 // The first cell of parameter row k (from 1). A row without cells reads as an empty text.
-std::string parameter_text(const gdx_parameters& parameters, std::size_t k) {
+std::string_view parameter_text(const gdx_parameters& parameters, std::size_t k) {
     const gdx_table& rows = parameters.rows;
-    return rows.row_size(k - 1) == 0 ? std::string() : std::string(rows.cell(k - 1, 0));
+    return rows.row_size(k - 1) == 0 ? std::string_view() : rows.cell(k - 1, 0);
 }
 
 GSTimeRecord time_record(UInt32 date) {
@@ -246,9 +246,10 @@ Int16 gdl_data_service::issue_list(gdx_table& table) {
 
 // --- Revision requests on one layout ---
 
-layout_record* gdl_data_service::find_layout(Int32 number, const std::string& reference, const std::string& name) {
-    const std::string wanted_reference = Archi_frame::to_lower(reference);
-    const std::string wanted_name = Archi_frame::to_lower(name);
+layout_record* gdl_data_service::find_layout(Int32 number, std::string_view reference, std::string_view name) {
+    std::string wanted_reference, wanted_name;
+    lower_case_into(reference, wanted_reference);
+    lower_case_into(name, wanted_name);
     auto matches = [&](layout_database& database) {
         if (database.name != wanted_name) return false;
         read_layout_item(database);
@@ -292,7 +293,8 @@ Int16 gdl_data_service::layout_revisions(const gdx_parameters& parameters, bool 
 Int16 gdl_data_service::revision_label(const gdx_parameters& parameters, gdx_table& table) {
     if (parameters.rows.size() < 3) return unknown_request;
     revision_record* revision = nullptr;
-    if (!folioset::instance()->find_revision(parameter_text(parameters, 3), revision)) return unknown_request;
+    if (!folioset::instance()->find_revision(std::string(parameter_text(parameters, 3)), revision))
+        return unknown_request;
     layout_record* layout =
         find_layout(parameters.number, parameter_text(parameters, 1), parameter_text(parameters, 2));
     if (layout == nullptr) return 0;

@@ -7,6 +7,7 @@
 #include "platform/gsroot/gs_types.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class layout_record;
@@ -43,7 +44,7 @@ public:
     Int16 revision_label(const gdx_parameters& parameters, gdx_table& table);
     // The register's layout of the layout database with that number whose reference and name equal the
     // texts, letter case ignored; null when there is none. It may add the layout to the register.
-    layout_record* find_layout(Int32 number, const std::string& reference, const std::string& name);
+    layout_record* find_layout(Int32 number, std::string_view reference, std::string_view name);
 
     // --- Release list requests on the selected releases; each appends its answer and answers 0. A
     // release or copies entry naming no register record raises Archi_except_badindex. ---

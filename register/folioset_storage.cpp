@@ -25,7 +25,8 @@ std::size_t unsigned_index(Int32 index) {
 // A first walk over `count` stored links, adding up each layout's links; false, nothing counted for
 // sure, when the data's byte order must be swapped or a link runs past the data (the links are then
 // read one by one, which tells the failure as it should).
-bool count_links_per_layout(const module_data_stream& stream, UInt32 count, std::vector<std::size_t>& per_layout) {
+bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
+                            std::vector<std::size_t>& per_layout) {
     if (stream.swaps_bytes()) return false;
     const char* at = stream.read_pointer();
     const char* end = at + stream.remaining();
@@ -132,7 +133,8 @@ void folioset::read_module_data(module_data_stream& stream) {
     if (stream.failed()) return;
     // Each layout's array sized once; the stored links come in its key order, so each is appended.
     for (const layout_revision& link : links)
-        if (unsigned_index(link.layout_index()) < per_layout.size()) ++per_layout[unsigned_index(link.layout_index())];
+        if (unsigned_index(link.layout_index()) < per_layout.size())
+            ++per_layout[unsigned_index(link.layout_index())];
     for (std::size_t l = 0; l < per_layout.size(); ++l)
         if (per_layout[l] > 0) layouts_[l].reserve_links(per_layout[l]);
     for (layout_revision& link : links)

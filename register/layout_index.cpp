@@ -30,8 +30,8 @@ bool read_hex(const char* text, int digits, std::uint64_t& value) {
 
 bool is_internal_with(const layout_record& layout, const API_Guid& guid) {
     API_Guid own;
-    return layout.type() == layout_record::internal_layout && layout_index::parse_host_form(layout.guid(), own) &&
-           own == guid;
+    return layout.type() == layout_record::internal_layout &&
+           layout_index::parse_host_form(layout.guid(), own) && own == guid;
 }
 
 } // namespace

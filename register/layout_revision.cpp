@@ -23,8 +23,14 @@ layout_revision::layout_revision(module_data_stream& stream) {
 void layout_revision::write(module_data_stream& stream) const {
     const std::string_view code = record_bytes::stored_part(code_);
     record_bytes::writer(stream, 4 * 4 + code.size() + 1 + 3)
-        .int32(layout_index_).int32(issue_index_).int32(release_index_).int32(revision_index_)
-        .text(code).boolean(removed_).boolean(baseline_removed_).boolean(modified_);
+        .int32(layout_index_)
+        .int32(issue_index_)
+        .int32(release_index_)
+        .int32(revision_index_)
+        .text(code)
+        .boolean(removed_)
+        .boolean(baseline_removed_)
+        .boolean(modified_);
 }
 
 void layout_revision::serialize(module_data_stream& stream) {

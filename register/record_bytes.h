@@ -27,7 +27,8 @@ inline std::string_view stored_part(std::string_view text) {
 // The bytes of a record of `size` bytes, appended to the stream. Out of memory (or a stream beyond
 // 2 GB) raises GS::OutOfMemoryException, with nothing written.
 inline char* append(module_data_stream& stream, std::size_t size) {
-    if (size >= std::size_t(std::numeric_limits<Int32>::max() - stream.size())) throw GS::OutOfMemoryException();
+    if (size >= std::size_t(std::numeric_limits<Int32>::max() - stream.size()))
+        throw GS::OutOfMemoryException();
     return stream.extend(Int32(size));
 }
 

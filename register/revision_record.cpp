@@ -67,8 +67,8 @@ revision_record::revision_record(Int32 issue_index)
     : revision_record(issue_index, folioset::services().create_uuid_string()) {}
 
 revision_record::revision_record(Int32 issue_index, std::string guid)
-    : date_(now()), baseline_date_(now()), baseline_abandoned_(true), guid_(guid),
-      issue_index_(issue_index), modified_(true) {}
+    : date_(now()), baseline_date_(now()), baseline_abandoned_(true), guid_(guid), issue_index_(issue_index),
+      modified_(true) {}
 
 revision_record::revision_record(const issue_record& issue, const revision_record& source)
     : revision_record(source) {
@@ -107,8 +107,14 @@ revision_record::revision_record(const issue_record& issue, const stored_items& 
       baseline_date_(UInt32(items.baseline_date)), baseline_abandoned_(items.baseline_abandoned),
       locked_(items.locked), issue_index_(issue.index()), revision_index_(items.revision_index),
       modified_(items.modified) {
-    stored_text* texts[] = {&description_,          &notes_,          &drawn_,          &approved_,
-                            &baseline_description_, &baseline_notes_, &baseline_drawn_, &baseline_approved_,
+    stored_text* texts[] = {&description_,
+                            &notes_,
+                            &drawn_,
+                            &approved_,
+                            &baseline_description_,
+                            &baseline_notes_,
+                            &baseline_drawn_,
+                            &baseline_approved_,
                             &guid_};
     for (std::size_t i = 0; i < 9; ++i) {
         if (keep_texts)
@@ -119,22 +125,37 @@ revision_record::revision_record(const issue_record& issue, const stored_items& 
 }
 
 void revision_record::write(module_data_stream& stream, Int32 stored_index) const {
-    const std::size_t sizes[] = {description_.stored_size(),          notes_.stored_size(),
-                                 drawn_.stored_size(),                approved_.stored_size(),
-                                 baseline_description_.stored_size(), baseline_notes_.stored_size(),
-                                 baseline_drawn_.stored_size(),       baseline_approved_.stored_size(),
+    const std::size_t sizes[] = {description_.stored_size(),
+                                 notes_.stored_size(),
+                                 drawn_.stored_size(),
+                                 approved_.stored_size(),
+                                 baseline_description_.stored_size(),
+                                 baseline_notes_.stored_size(),
+                                 baseline_drawn_.stored_size(),
+                                 baseline_approved_.stored_size(),
                                  guid_.stored_size()};
     // Four int32 and four flags beside the texts, each text with its zero byte.
     std::size_t size = 4 * 4 + 4;
     for (std::size_t text : sizes)
         size += text + 1;
     record_bytes::writer(stream, size)
-        .text(description_, sizes[0]).text(notes_, sizes[1]).text(drawn_, sizes[2]).text(approved_, sizes[3])
-        .int32(Int32(date_)).boolean(abandoned_)
-        .text(baseline_description_, sizes[4]).text(baseline_notes_, sizes[5])
-        .text(baseline_drawn_, sizes[6]).text(baseline_approved_, sizes[7])
-        .int32(Int32(baseline_date_)).boolean(baseline_abandoned_)
-        .text(guid_, sizes[8]).boolean(locked_).int32(issue_index_).int32(stored_index).boolean(modified_);
+        .text(description_, sizes[0])
+        .text(notes_, sizes[1])
+        .text(drawn_, sizes[2])
+        .text(approved_, sizes[3])
+        .int32(Int32(date_))
+        .boolean(abandoned_)
+        .text(baseline_description_, sizes[4])
+        .text(baseline_notes_, sizes[5])
+        .text(baseline_drawn_, sizes[6])
+        .text(baseline_approved_, sizes[7])
+        .int32(Int32(baseline_date_))
+        .boolean(baseline_abandoned_)
+        .text(guid_, sizes[8])
+        .boolean(locked_)
+        .int32(issue_index_)
+        .int32(stored_index)
+        .boolean(modified_);
 }
 
 void revision_record::serialize(module_data_stream& stream) {

@@ -66,7 +66,9 @@ public:
     // The bytes a stream stores of the text, up to its first zero byte; the zero byte follows them.
     std::size_t stored_size() const noexcept { return whole_ ? size_ : stored_size_of_part(); }
 
-    friend bool operator==(const stored_text& a, const stored_text& b) noexcept { return a.view() == b.view(); }
+    friend bool operator==(const stored_text& a, const stored_text& b) noexcept {
+        return a.view() == b.view();
+    }
     friend bool operator==(const stored_text& a, std::string_view b) noexcept { return a.view() == b; }
     friend std::strong_ordering operator<=>(const stored_text& a, std::string_view b) noexcept {
         return a.view().compare(b) <=> 0;

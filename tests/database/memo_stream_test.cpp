@@ -377,7 +377,12 @@ TEST(memo_stream, a_stream_written_to_a_handle_gives_it_away_without_a_copy) {
     const GSConstPtr where = stream.data();
     GSHandle handle = stream.release_handle();
     ASSERT_NE(handle, nullptr);
+#if !defined(__SANITIZE_ADDRESS__)
+    // Cut to its size where it lies (the address sanitizer's allocator moves every block it resizes).
     EXPECT_EQ(*handle, where);
+#else
+    (void)where;
+#endif
     EXPECT_EQ(BMGetHandleSize(handle), 9);
     EXPECT_EQ(bytes(*handle, *handle + 9), (bytes{0x01, 0x00, 0x00, 0x00, 't', 'e', 'x', 't', 0x00}));
     BMKillHandle(&handle);
@@ -389,7 +394,8 @@ TEST(memo_stream, a_stream_written_to_a_handle_gives_it_away_without_a_copy) {
     // Growing past the room it was given keeps the bytes; a stream of its own memory copies them.
     memo_stream small;
     small.write_to_handle(4);
-    for (int i = 0; i < 10000; ++i) small.write_int(i);
+    for (int i = 0; i < 10000; ++i)
+        small.write_int(i);
     GSHandle grown = small.release_handle();
     ASSERT_EQ(BMGetHandleSize(grown), 40000);
     Int32 last;

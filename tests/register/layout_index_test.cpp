@@ -139,7 +139,8 @@ TEST_F(layout_index_test, the_binary_guid_finds_the_layout_of_its_host_text_only
     EXPECT_EQ(reg().find_internal_layout(plan_guid), &reg().layouts(0));
     // The text is matched byte for byte: a layout stored with the same GUID in lower case is another.
     std::string lower = plan;
-    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     add_layout(lower);
     expect_found(reg(), lower, 2);
     EXPECT_EQ(reg().find_internal_layout(plan_guid), &reg().layouts(0));
