@@ -176,15 +176,18 @@ public:
     }
 
     // The deliverables alone: the extension's handlers called with the values the interpreter would hand
-    // over, made once beforehand, and the answer's arrays emptied for the next request.
-    std::size_t ask_deliverables(std::size_t layout) {
+    // over, made once beforehand, and the answer's arrays emptied for the next request as the
+    // interpreter empties them. `spent` gets the time inside the two handlers.
+    std::size_t ask_deliverables(std::size_t layout, std::chrono::duration<double>& spent) {
         if (outputs.empty()) prepare_outputs();
         const output_values& given = outputs[layout];
-        handlers.output(0, request_name, 0, &given.values, &given.texts);
         answer_values.Clear();
         answer_texts.Clear();
         Int32 count = -1;
+        const auto start = std::chrono::steady_clock::now();
+        handlers.output(0, request_name, 0, &given.values, &given.texts);
         handlers.input(0, request_name, 0, 0, &count, &answer_values, &answer_texts);
+        spent = std::chrono::steady_clock::now() - start;
         if (count < 2) return std::size_t(count > 0 ? count : 0);
         Int32 rows;
         std::memcpy(&rows, answer_values[0].value, sizeof rows);
@@ -355,14 +358,26 @@ void BM_layout_revisions_road(benchmark::State& state) {
 }
 BENCHMARK(BM_layout_revisions_road)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-// The deliverables' share: the extension's handlers and the module behind them (with the stand-in
-// host's answers to the module's questions), without the interpreter's own work.
+// The deliverables' share: the time inside the extension's handlers, with the module behind them and
+// the stand-in host's answers to the module's questions, without the interpreter's own work.
 void BM_layout_revisions_deliverables(benchmark::State& state) {
     road& r = road_of(int(state.range(0)));
-    const double us = measure(state, r, [&](std::size_t layout) { return r.ask_deliverables(layout); });
-    state.counters["of_goal_8us"] = us / deliverables_goal_us;
+    std::chrono::duration<double> spent{0}, total{0};
+    if (r.ask_deliverables(0, spent) != 20) state.SkipWithError("a layout does not answer its 20 revisions");
+    std::size_t layout = 0;
+    std::size_t asked = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(r.ask_deliverables(layout, spent));
+        state.SetIterationTime(spent.count());
+        total += spent;
+        layout = (layout + 7919) % r.size();
+        if (++asked % 4096 == 0) host::state().clear_calls();
+    }
+    state.SetItemsProcessed(state.iterations());
+    if (state.iterations() > 0)
+        state.counters["of_goal_8us"] = total.count() * 1e6 / double(state.iterations()) / deliverables_goal_us;
 }
-BENCHMARK(BM_layout_revisions_deliverables)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_layout_revisions_deliverables)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The module's entry alone, without the extension's packing.
 void BM_layout_revisions_module(benchmark::State& state) {

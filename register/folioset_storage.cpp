@@ -5,7 +5,9 @@
 #include "register/record_bytes.h"
 #include "register/register_lists.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include <type_traits>
 
@@ -14,7 +16,9 @@ namespace {
 // Room for the stream's bytes: the last store's size with some to spare, so a register that grew a
 // little is not copied while it is written.
 void size_from_last(module_data_stream& stream, Int32 last) {
-    if (last > 0) stream.write_to_handle(last + last / 16 + 4096);
+    if (last <= 0) return;
+    const Int64 room = Int64(last) + last / 16 + 4096;
+    stream.write_to_handle(Int32(std::min<Int64>(room, std::numeric_limits<Int32>::max())));
 }
 
 std::size_t unsigned_index(Int32 index) {
