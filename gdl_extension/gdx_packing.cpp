@@ -45,40 +45,6 @@ bool string_values_valid(const GDL_ValueArray& values, const GDL_TextArray& text
     return strings <= texts.GetSize();
 }
 
-// Appends the cell as GDL's text: up to its first zero byte, as a C text of it reads. Bytes below 0x80
-// are the same characters in the code page and in UTF-16, so a cell of them alone is widened here; any
-// other goes through the code-page conversion. A cell of common length is widened on the stack, so
-// that its text is made once, at its own size, and moved into the array.
-void push_cell_text(std::string_view cell, GDL_TextArray& texts) {
-    constexpr std::size_t on_stack = 256;
-    if (cell.empty()) {
-        texts.Push(GS::UniString());
-        return;
-    }
-    if (cell.size() > on_stack) {
-        const void* nul = std::memchr(cell.data(), 0, cell.size());
-        const std::size_t n =
-            nul == nullptr ? cell.size() : std::size_t(static_cast<const char*>(nul) - cell.data());
-        std::u16string units(n, u'\0');
-        // Every byte of the code page maps and the text holds the whole cell, so this cannot fail.
-        CHANSI2Unicode(cell.data(), Int32(n), units.data(), Int32(n), CC_Default, nullptr);
-        texts.Push(GS::UniString(std::move(units)));
-        return;
-    }
-    const void* nul = std::memchr(cell.data(), 0, cell.size());
-    const std::size_t n =
-        nul == nullptr ? cell.size() : std::size_t(static_cast<const char*>(nul) - cell.data());
-    char16_t units[on_stack];
-    unsigned char high = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char byte = static_cast<unsigned char>(cell[i]);
-        high |= byte;
-        units[i] = char16_t(byte);
-    }
-    if ((high & 0x80) != 0) CHANSI2Unicode(cell.data(), Int32(n), units, Int32(n), CC_Default, nullptr);
-    texts.Push(GS::UniString(units, USize(n)));
-}
-
 // Filled in the array's own element: a value built on the stack and copied in stalls the copy, whose
 // one wide load cannot be forwarded from the narrow stores of the parts.
 void push_value(GDL_ValueArray& values, Int32 kind, Int32 numeric_kind, Int32 n) {
@@ -90,6 +56,46 @@ void push_value(GDL_ValueArray& values, Int32 kind, Int32 numeric_kind, Int32 n)
 }
 
 } // namespace
+
+const GS::UniString& short_cell_texts::of(std::string_view cell) {
+    entry& slot = slots_[hash(cell) % slot_count];
+    if (!slot.filled || slot.size != cell.size() || std::memcmp(slot.bytes, cell.data(), cell.size()) != 0) {
+        slot.text = convert(cell);
+        slot.size = cell.size();
+        if (!cell.empty()) std::memcpy(slot.bytes, cell.data(), cell.size());
+        slot.filled = true;
+    }
+    return slot.text;
+}
+
+GS::UniString short_cell_texts::convert(std::string_view cell) {
+    const void* nul = cell.empty() ? nullptr : std::memchr(cell.data(), 0, cell.size());
+    const std::size_t n =
+        nul == nullptr ? cell.size() : std::size_t(static_cast<const char*>(nul) - cell.data());
+    constexpr std::size_t on_stack = 256;
+    if (n > on_stack) {
+        std::u16string units(n, u'\0');
+        // Every byte of the code page maps and the text holds the whole cell, so this cannot fail.
+        CHANSI2Unicode(cell.data(), Int32(n), units.data(), Int32(n), CC_Default, nullptr);
+        return GS::UniString(std::move(units));
+    }
+    char16_t units[on_stack];
+    unsigned char high = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(cell[i]);
+        high |= byte;
+        units[i] = char16_t(byte);
+    }
+    if ((high & 0x80) != 0) CHANSI2Unicode(cell.data(), Int32(n), units, Int32(n), CC_Default, nullptr);
+    return GS::UniString(units, USize(n));
+}
+
+std::size_t short_cell_texts::hash(std::string_view cell) {
+    std::size_t h = cell.size();
+    for (char c : cell)
+        h = h * 31 + static_cast<unsigned char>(c);
+    return h;
+}
 
 void reset_request_parameters(gdx_parameters& parameters) {
     parameters.number = 0;
@@ -137,7 +143,8 @@ table_size packed_size(const gdx_table& table) {
     return {Int32(table.size()), Int32(table.widest_row())};
 }
 
-Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray& texts) {
+Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray& texts,
+                  short_cell_texts* short_texts) {
     const table_size size = packed_size(table);
     const Int32 cells = size.rows * size.columns;
     const bool single = cells == 1;
@@ -150,10 +157,15 @@ Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray&
         const std::size_t present = table.row_size(r);
         for (std::size_t c = 0; c < std::size_t(size.columns); ++c) {
             push_value(values, GDL_StringKind, 0, index++);
-            if (c < present)
-                push_cell_text(table.cell(r, c), texts);
-            else
+            if (c >= present) {
                 texts.Push(GS::UniString());
+                continue;
+            }
+            const std::string_view cell = table.cell(r, c);
+            if (short_texts != nullptr && cell.size() <= short_cell_texts::longest)
+                texts.Push(short_texts->of(cell));
+            else
+                texts.Push(short_cell_texts::convert(cell));
         }
     }
     return single ? 1 : cells + 2;
