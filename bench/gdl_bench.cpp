@@ -167,12 +167,16 @@ public:
     }
 
     // One placed part's request through the interpreter; answers the number of rows.
+    // The script's values of each layout are made once, as a placed part holds them.
     std::size_t ask(std::size_t layout) {
-        const layout_texts& texts = layouts[layout];
-        gdl->output("LAYOUT_REVISIONS",
-                    {host::gdl_value::of_integer(texts.number), host::gdl_value::of_text(texts.reference),
-                     host::gdl_value::of_text(texts.name)});
-        return rows_of(gdl->input("LAYOUT_REVISIONS"));
+        if (script_values.empty()) {
+            for (const layout_texts& texts : layouts)
+                script_values.push_back({host::gdl_value::of_integer(texts.number),
+                                         host::gdl_value::of_text(texts.reference),
+                                         host::gdl_value::of_text(texts.name)});
+        }
+        gdl->output(request_text, script_values[layout]);
+        return rows_of(gdl->input(request_text));
     }
 
     // The deliverables alone: the extension's handlers called with the values the interpreter would hand
@@ -307,6 +311,8 @@ private:
     gdx_table table;
     GDL_HandlerTable handlers{};
     const GS::UniString request_name{"LAYOUT_REVISIONS"};
+    const std::string request_text{"LAYOUT_REVISIONS"};
+    std::vector<std::vector<host::gdl_value>> script_values;
     std::vector<output_values> outputs;
     GDL_ValueArray answer_values;
     GDL_TextArray answer_texts;
@@ -375,9 +381,14 @@ void BM_layout_revisions_deliverables(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     if (state.iterations() > 0)
-        state.counters["of_goal_8us"] = total.count() * 1e6 / double(state.iterations()) / deliverables_goal_us;
+        state.counters["of_goal_8us"] =
+            total.count() * 1e6 / double(state.iterations()) / deliverables_goal_us;
 }
-BENCHMARK(BM_layout_revisions_deliverables)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_layout_revisions_deliverables)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The module's entry alone, without the extension's packing.
 void BM_layout_revisions_module(benchmark::State& state) {

@@ -159,6 +159,13 @@ void compare_loads(const std::uint8_t* data, std::size_t size, UInt32 version, b
             check(old_load.package_list() == new_load.package_list());
             check(old_load.recipient_list() == new_load.recipient_list());
             check(old_load.name_format() == new_load.name_format());
+            // Every record read belongs to the register that read it.
+            for (const issue_record& issue : new_load.issue_list())
+                for (const revision_record& revision : issue.revisions())
+                    check(revision.owner() == &new_load);
+            for (const layout_record& layout : new_load.layout_list())
+                for (const layout_revision& link : layout.link_map())
+                    check(link.owner() == &new_load);
         }
     }
     if (form_data) {

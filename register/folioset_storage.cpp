@@ -125,8 +125,10 @@ void folioset::read_module_data(module_data_stream& stream) {
         for (std::size_t l = 0; l < per_layout.size(); ++l)
             if (per_layout[l] > 0) layouts_[l].reserve_links(per_layout[l]);
         for (UInt32 i = 0; i < count; ++i) {
-            layout_revision link(stream);
-            layouts_[unsigned_index(link.layout_index())].add_link(std::move(link));
+            // The layout index leads the link, whose bytes the count has found whole.
+            Int32 layout;
+            std::memcpy(&layout, stream.read_pointer(), sizeof layout);
+            layouts_[unsigned_index(layout)].read_link(stream);
         }
         return;
     }

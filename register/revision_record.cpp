@@ -9,6 +9,7 @@
 #include "register/register_texts.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -102,27 +103,26 @@ bool revision_record::take_stored(module_data_stream& stream, stored_items& item
     return true;
 }
 
-revision_record::revision_record(const issue_record& issue, const stored_items& items, bool keep_texts)
-    : owner_(issue.owner()), date_(UInt32(items.date)), abandoned_(items.abandoned),
-      baseline_date_(UInt32(items.baseline_date)), baseline_abandoned_(items.baseline_abandoned),
-      locked_(items.locked), issue_index_(issue.index()), revision_index_(items.revision_index),
-      modified_(items.modified) {
-    stored_text* texts[] = {&description_,
-                            &notes_,
-                            &drawn_,
-                            &approved_,
-                            &baseline_description_,
-                            &baseline_notes_,
-                            &baseline_drawn_,
-                            &baseline_approved_,
-                            &guid_};
-    for (std::size_t i = 0; i < 9; ++i) {
-        if (keep_texts)
-            texts[i]->set_view(items.texts[i].data(), items.texts[i].size());
-        else
-            *texts[i] = items.texts[i];
-    }
+namespace {
+
+// A stored text as a view of the loaded bytes, or as a copy.
+stored_text text_of(std::string_view stored, bool keep_texts) {
+    return keep_texts ? stored_text::view_of(stored.data(), stored.size()) : stored_text(stored);
 }
+
+} // namespace
+
+revision_record::revision_record(const issue_record& issue, const stored_items& items, bool keep_texts)
+    : owner_(issue.owner()), description_(text_of(items.texts[0], keep_texts)),
+      notes_(text_of(items.texts[1], keep_texts)), drawn_(text_of(items.texts[2], keep_texts)),
+      approved_(text_of(items.texts[3], keep_texts)), date_(UInt32(items.date)), abandoned_(items.abandoned),
+      baseline_description_(text_of(items.texts[4], keep_texts)),
+      baseline_notes_(text_of(items.texts[5], keep_texts)),
+      baseline_drawn_(text_of(items.texts[6], keep_texts)),
+      baseline_approved_(text_of(items.texts[7], keep_texts)), baseline_date_(UInt32(items.baseline_date)),
+      baseline_abandoned_(items.baseline_abandoned), guid_(text_of(items.texts[8], keep_texts)),
+      locked_(items.locked), issue_index_(issue.index()), revision_index_(items.revision_index),
+      modified_(items.modified) {}
 
 void revision_record::write(module_data_stream& stream, Int32 stored_index) const {
     const std::size_t sizes[] = {description_.stored_size(),

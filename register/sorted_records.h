@@ -44,6 +44,23 @@ public:
         return {&*records_.insert(it, std::forward<R>(record)), true};
     }
 
+    // Makes the record in place at the end, hands it to `prepare`, and moves it to its place; one whose
+    // key is there already is dropped again. Answers as insert.
+    template <typename Prepare, typename... Args>
+    std::pair<Record*, bool> emplace(Prepare prepare, Args&&... args) {
+        Record& made = records_.emplace_back(std::forward<Args>(args)...);
+        prepare(made);
+        if (records_.size() == 1 || records_[records_.size() - 2].key() < made.key()) return {&made, true};
+        const key_type key = made.key();
+        const auto it = records_.begin() + (lower_bound(key) - records_.cbegin());
+        if (it->key() == key && &*it != &made) {
+            records_.pop_back();
+            return {&*it, false};
+        }
+        std::rotate(it, records_.end() - 1, records_.end());
+        return {&*it, true};
+    }
+
     template <typename Predicate> void erase_if(Predicate predicate) { std::erase_if(records_, predicate); }
 
     friend bool operator==(const sorted_records&, const sorted_records&) = default;

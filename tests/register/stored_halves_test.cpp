@@ -174,4 +174,29 @@ TEST_F(stored_halves_test, flat_lists_naming_no_issue_or_layout_raise_and_damage
     }
 }
 
+TEST_F(stored_halves_test, stored_links_out_of_order_are_sorted_and_a_repeated_key_keeps_the_first) {
+    module_data_stream out(module_data_stream::writing, 4);
+    reg().form_view().serialize(out);
+    out.write_uint(0);
+    out.write_uint(3);
+    for (const auto& [revision, code] :
+         {std::pair{1, "first"}, std::pair{0, "second"}, std::pair{1, "again"}}) {
+        layout_revision link(0, 0, revision);
+        link.set_code(code);
+        link.write(out);
+    }
+    folioset loaded;
+    loaded.issue_list().push_back(issue_record("I0", "", "", 0, false));
+    loaded.layout_list(false).push_back(layout_record(&loaded, "6F1C2B9A-1D2E-4F00-8A0B-000000000001"));
+    auto in = reader(written(out), 4);
+    loaded.read_module_data(*in);
+    ASSERT_FALSE(in->failed());
+    std::vector<std::string> codes;
+    for (const layout_revision& link : loaded.layouts(0).link_map()) {
+        codes.push_back(link.code());
+        EXPECT_EQ(link.owner(), &loaded);
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{"second", "first"}));
+}
+
 } // namespace
