@@ -39,6 +39,7 @@ private:
 } // namespace
 
 Archi_application::~Archi_application() {
+    current_task = nullptr;
     for (Archi_task* task : tasks) delete task;
     tasks.clear();
     drop_environment();
@@ -80,6 +81,8 @@ void Archi_application::add_task(Archi_task* task, bool exclusive_flag) {
 }
 
 void Archi_application::remove_task(Archi_task* task) {
+    // A removed task may be deleted next; a fault text after it still names it.
+    if (task != nullptr && task == current_task) set_current_task_name(task->name());
     if (exclusive != nullptr && exclusive == task) {
         exclusive = nullptr;
         activate_tasks();
@@ -218,7 +221,7 @@ void Archi_application::offer(bool (Archi_task::*operation)(Record&), Record& re
         for (auto it = tasks.begin(); it != tasks.end(); ++it) {
             Archi_task* task = *it;
             if (task == nullptr) continue;
-            set_current_task_name(task->name());
+            current_task = task;
             if ((task->*operation)(record)) break;
         }
     }

@@ -126,8 +126,12 @@ public:
     static double arc_input(std::string prompt1, std::string prompt2, std::string prompt3);
     static Archi_polygon polygon_input(std::string prompt1, std::string prompt2);
 
-    void set_current_task_name(std::string name) { task_name = std::move(name); }
-    std::string current_task_name() const { return task_name; }
+    // The task last offered an event, named only when a fault text asks; a set name stands alone.
+    void set_current_task_name(std::string name) {
+        task_name = std::move(name);
+        current_task = nullptr;
+    }
+    std::string current_task_name() const { return current_task != nullptr ? current_task->name() : task_name; }
 
     // The one progress window, made on first use and deleted with the application; null when it
     // cannot be made (the next call tries again).
@@ -166,6 +170,8 @@ private:
     UInt64 owner_word = 0;
     Archi_task* exclusive = nullptr;
     Archi_environment* env = nullptr;
+    // Cleared, its name kept, when the task leaves the registry.
+    Archi_task* current_task = nullptr;
     std::string task_name;
     Archi_progress_window* progress = nullptr;
     Archi_language_file* language = nullptr;

@@ -8,41 +8,106 @@
 // (VELMORAN_GDL_BENCH_MODULE) where it gives the register its content.
 #if defined(VELMORAN_GDL_BENCH_MODULE)
 
-#include "tests/support/register_seed.h"
+#include "register/folioset.h"
 
+#include <cstdio>
 #include <string>
-#include <vector>
+
+namespace {
+
+constexpr int revisions_per_issue = 200;
+constexpr int links_per_issue = 10;
+
+std::string revision_guid(int issue, int n) {
+    char text[40];
+    std::snprintf(text, sizeof text, "6f1c2b9a-1d2e-4f00-8a0b-%06d%06d", issue, n);
+    return text;
+}
+
+issue_record& add_issue(folioset& reg, const char* code) {
+    reg.issue_list().push_back(
+        issue_record(code, std::string("Issue ") + code, "Planner", 1267747200, false));
+    issue_record& issue = reg.issue_list().back();
+    issue.set_index(reg.issue_count() - 1);
+    for (int n = 0; n < revisions_per_issue; ++n) {
+        revision_record& revision = issue.add_revision_for_guid(revision_guid(issue.index(), n));
+        revision.set_description("Revised door schedule and stair details " + std::to_string(n));
+        revision.set_notes("See the sheet notes");
+        revision.set_drawn("JS");
+        revision.set_approved("AB");
+        revision.set_date(1267747200 + UInt32(n) * 3600);
+    }
+    return issue;
+}
+
+// Links revisions [first, last) of the issue, chosen by the layout's position, to every layout.
+void link_revisions(folioset& reg, issue_record& issue, int first, int last) {
+    auto& layouts = reg.layout_list(false);
+    for (std::size_t i = 0; i < layouts.size(); ++i)
+        for (int k = first; k < last; ++k)
+            layouts[i].link_revision(issue.revisions()[std::size_t((int(i) + k * 17) % revisions_per_issue)]);
+}
+
+void send_all(folioset& reg, issue_record& issue) {
+    std::vector<Int32> positions(reg.layout_list(false).size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        positions[i] = Int32(i);
+    release_record& release = issue.add_release();
+    release.set_date(1267747200);
+    release.add_layouts(positions);
+}
+
+} // namespace
 
 extern "C" __attribute__((visibility("default"))) void velmoran_bench_seed_register(const char* const* guids,
-                                                                                   int count) {
-    // Ten links of each issue on every layout; each transmittal of the first issue sends five of them.
-    test_support::seed_register(*folioset::instance(),
-                                {.issues = 2,
-                                 .revisions_per_issue = 200,
-                                 .releases_per_issue = 2,
-                                 .links_per_layout = 20,
-                                 .sent_issues = 1,
-                                 .layout_guids = std::vector<std::string>(guids, guids + count)});
+                                                                                    int count) {
+    folioset& reg = *folioset::instance();
+    reg = folioset();
+    auto& layouts = reg.layout_list(false);
+    layouts.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        layouts.push_back(layout_record(&reg, guids[i]));
+        layouts.back().set_index(i);
+    }
+    issue_record& tender = add_issue(reg, "A");
+    link_revisions(reg, tender, 0, links_per_issue / 2);
+    send_all(reg, tender);
+    link_revisions(reg, reg.phases(0), links_per_issue / 2, links_per_issue);
+    send_all(reg, reg.phases(0));
+    add_issue(reg, "B");
+    link_revisions(reg, reg.phases(1), 0, links_per_issue);
 }
 
 #else
 
 #include "gdl_extension/gdx_records.h"
+#include "host/gdl/gdl_interpreter.h"
 #include "host/host_state.h"
+#include "host/loader/module_loader.h"
+#include "host/operations/function_table.h"
 #include "host/project/layout_book.h"
-#include "tests/support/gdl_road.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <dlfcn.h>
 
 namespace {
 
 const std::string tools_folder = GDL_BENCH_TOOLS;
+const std::string extension_path = tools_folder + "/Velmoran Revisions GDL.so";
+
+// The goals: the whole road and the deliverables' share (extension and module) of one request on 2,000
+// layouts, and the road on 20,000 layouts at most this many times the road on 2,000.
+constexpr double road_goal_us = 15;
+constexpr double deliverables_goal_us = 8;
+constexpr double larger_register_goal = 1.5;
 
 struct layout_texts {
     Int32 number;
@@ -50,8 +115,14 @@ struct layout_texts {
     std::string name;
 };
 
+// One layout's output request as the interpreter hands it to the extension.
+struct output_values {
+    GDL_ValueArray values;
+    GDL_TextArray texts;
+};
+
 // The host, the module and the extension, with a register of `count` layouts; rebuilt for another size.
-class road : test_support::gdl_road {
+class road {
 public:
     explicit road(int count) {
         host::state().reset();
@@ -65,27 +136,66 @@ public:
             guids.push_back(item.ToString());
             layouts.push_back({host::state().project.book.find(item)->database_id, reference, name});
         }
-        std::string error = load_module(tools_folder + "/Velmoran Revisions.apx");
-        if (!error.empty()) throw std::runtime_error(error);
-        auto seed = module_function<void (*)(const char* const*, int)>("velmoran_bench_seed_register");
+        std::string error;
+        module = host::loaded_module::load(tools_folder + "/Velmoran Revisions.apx", error);
+        if (!module || module->bind(host::function_table()) != NoError) throw std::runtime_error(error);
+        auto seed = reinterpret_cast<void (*)(const char* const*, int)>(
+            module->symbol("velmoran_bench_seed_register"));
         if (seed == nullptr) throw std::runtime_error("the module has no seed");
         std::vector<const char*> texts;
         for (const std::string& guid : guids)
             texts.push_back(guid.c_str());
         seed(texts.data(), count);
-        error = load_extension(tools_folder + "/Velmoran Revisions GDL.so");
-        if (!error.empty()) throw std::runtime_error(error);
-        entry = module_function<gdx_entry_point_fn>("GDXEntryPoint");
+        gdl = host::gdl_interpreter::load(extension_path, error);
+        if (!gdl) throw std::runtime_error(error);
+        gdl->locate();
+        entry = reinterpret_cast<gdx_entry_point_fn>(module->symbol("GDXEntryPoint"));
         if (entry == nullptr) throw std::runtime_error("the module has no GDXEntryPoint");
+        // The interpreter's own copy of the extension, for calling its handlers without the interpreter.
+        void* extension = dlopen(extension_path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        auto exported = extension != nullptr
+                            ? reinterpret_cast<gdl_get_exported_fn>(dlsym(extension, "GetExportedFuncAddrs"))
+                            : nullptr;
+        if (exported == nullptr || exported(&handlers) != 0)
+            throw std::runtime_error("no extension handlers");
+        if (extension != nullptr) dlclose(extension);
+    }
+    ~road() {
+        gdl.reset();
+        module.reset();
+        host::state().reset();
     }
 
-    // One placed part's request; answers the number of rows.
+    // One placed part's request through the interpreter; answers the number of rows.
+    // The script's values of each layout are made once, as a placed part holds them.
     std::size_t ask(std::size_t layout) {
-        const layout_texts& texts = layouts[layout];
-        gdl->output("LAYOUT_REVISIONS", {host::gdl_value::of_integer(texts.number),
+        if (script_values.empty()) {
+            for (const layout_texts& texts : layouts)
+                script_values.push_back({host::gdl_value::of_integer(texts.number),
                                          host::gdl_value::of_text(texts.reference),
                                          host::gdl_value::of_text(texts.name)});
-        return host::answer_rows(gdl->input("LAYOUT_REVISIONS")).size();
+        }
+        gdl->output(request_text, script_values[layout]);
+        return rows_of(gdl->input(request_text));
+    }
+
+    // The deliverables alone: the extension's handlers called with the values the interpreter would hand
+    // over, made once beforehand, and the answer's arrays emptied for the next request as the
+    // interpreter empties them. `spent` gets the time inside the two handlers.
+    std::size_t ask_deliverables(std::size_t layout, std::chrono::duration<double>& spent) {
+        if (outputs.empty()) prepare_outputs();
+        const output_values& given = outputs[layout];
+        answer_values.Clear();
+        answer_texts.Clear();
+        Int32 count = -1;
+        const auto start = std::chrono::steady_clock::now();
+        handlers.output(0, request_name, 0, &given.values, &given.texts);
+        handlers.input(0, request_name, 0, 0, &count, &answer_values, &answer_texts);
+        spent = std::chrono::steady_clock::now() - start;
+        if (count < 2) return std::size_t(count > 0 ? count : 0);
+        Int32 rows;
+        std::memcpy(&rows, answer_values[0].value, sizeof rows);
+        return std::size_t(rows);
     }
 
     // The module's part alone: its entry called as the extension calls it, without the packing.
@@ -93,21 +203,119 @@ public:
         const layout_texts& texts = layouts[layout];
         gdx_parameters parameters;
         parameters.number = texts.number;
-        for (const std::string* text : {&texts.reference, &texts.name}) {
-            gdx_row row;
-            row.emplace_back(text->begin(), text->end());
-            parameters.rows.push_back(std::move(row));
-        }
-        gdx_table table;
+        parameters.rows.add_row({texts.reference});
+        parameters.rows.add_row({texts.name});
+        table.clear();
         entry("LAYOUT_REVISIONS", &parameters, &table);
         return table.size();
     }
 
     std::size_t size() const { return layouts.size(); }
 
+    // Every answer the register gives, written to `out` as the interpreter sees it, so that two builds'
+    // answers can be compared byte for byte.
+    void dump_answers(std::FILE* out) {
+        static const char* const plain_requests[] = {"ISSUE_NAME",
+                                                     "ISSUE_CODE",
+                                                     "ISSUE_LIST",
+                                                     "RELEASE_IDS",
+                                                     "RELEASE_IDS_ALL",
+                                                     "RELEASE_DATES",
+                                                     "RELEASE_DATES_ALL",
+                                                     "RELEASE_LAYOUTS",
+                                                     "RELEASE_LAYOUTS_ALL",
+                                                     "RELEASE_RECIPIENTS",
+                                                     "RELEASE_RECIPIENTS_ALL",
+                                                     "RELEASE_REASONS",
+                                                     "RELEASE_REASONS_ALL",
+                                                     "RELEASE_FORMATS",
+                                                     "RELEASE_FORMATS_ALL",
+                                                     "FIRST_REVISION_LABEL",
+                                                     "GROUP_REVISIONS",
+                                                     "GROUP_REVISIONS_ALL",
+                                                     "issue_code",
+                                                     "NO_SUCH_REQUEST"};
+        for (const char* name : plain_requests)
+            write_answer(out, name, gdl->input(name));
+        for (std::size_t i = 0; i < layouts.size(); ++i) {
+            const layout_texts& texts = layouts[i];
+            for (const char* name : {"LAYOUT_REVISIONS", "LAYOUT_REVISIONS_LATEST", "layout_revisions"}) {
+                gdl->output(name, {host::gdl_value::of_integer(texts.number),
+                                   host::gdl_value::of_text(texts.reference),
+                                   host::gdl_value::of_text(texts.name)});
+                write_answer(out, name, gdl->input(name));
+            }
+            if (i % 7 != 0) continue;
+            // Linked in the first issue, not linked, linked in the second issue, unknown.
+            char guids[4][40];
+            std::snprintf(guids[0], sizeof guids[0], "6f1c2b9a-1d2e-4f00-8a0b-%06d%06d", 0, int(i % 200));
+            std::snprintf(guids[1], sizeof guids[1], "6f1c2b9a-1d2e-4f00-8a0b-%06d%06d", 0,
+                          int((i + 1) % 200));
+            std::snprintf(guids[2], sizeof guids[2], "6F1C2B9A-1D2E-4F00-8A0B-%06d%06d", 1, int(i % 200));
+            std::snprintf(guids[3], sizeof guids[3], "6f1c2b9a-1d2e-4f00-8a0b-%06d%06d", 7, 7);
+            for (const char* guid : guids) {
+                gdl->output("REVISION_LABEL",
+                            {host::gdl_value::of_integer(texts.number),
+                             host::gdl_value::of_text(texts.reference), host::gdl_value::of_text(texts.name),
+                             host::gdl_value::of_text(guid)});
+                write_answer(out, "REVISION_LABEL", gdl->input("REVISION_LABEL"));
+            }
+            // A layout asked for by another layout's name.
+            gdl->output("LAYOUT_REVISIONS",
+                        {host::gdl_value::of_integer(texts.number), host::gdl_value::of_text(texts.reference),
+                         host::gdl_value::of_text("Elsewhere")});
+            write_answer(out, "LAYOUT_REVISIONS", gdl->input("LAYOUT_REVISIONS"));
+        }
+    }
+
 private:
+    static std::size_t rows_of(const host::gdl_answer& answer) {
+        if (answer.values.size() < 2) return answer.values.size();
+        return std::size_t(answer.values[0].number);
+    }
+
+    static void write_answer(std::FILE* out, const char* name, const host::gdl_answer& answer) {
+        std::fprintf(out, "%s %d %d %zu\n", name, int(answer.result), int(answer.count),
+                     answer.values.size());
+        for (const host::gdl_value& v : answer.values) {
+            if (v.is_string)
+                std::fprintf(out, "S%zu:%s\n", v.text.size(), v.text.c_str());
+            else
+                std::fprintf(out, "N%d:%.17g\n", int(v.integer), v.number);
+        }
+    }
+
+    void prepare_outputs() {
+        outputs.resize(layouts.size());
+        for (std::size_t i = 0; i < layouts.size(); ++i) {
+            GDL_Value number{};
+            std::memcpy(number.value, &layouts[i].number, sizeof layouts[i].number);
+            number.kind = GDL_NumberKind;
+            number.numeric_kind = GDL_IntegerNumber;
+            outputs[i].values.Push(number);
+            for (const std::string* text : {&layouts[i].reference, &layouts[i].name}) {
+                GDL_Value value{};
+                const Int32 index = Int32(outputs[i].texts.GetSize());
+                std::memcpy(value.value, &index, sizeof index);
+                value.kind = GDL_StringKind;
+                outputs[i].values.Push(value);
+                outputs[i].texts.Push(GS::UniString(text->c_str()));
+            }
+        }
+    }
+
     std::vector<layout_texts> layouts;
+    std::unique_ptr<host::loaded_module> module;
+    std::unique_ptr<host::gdl_interpreter> gdl;
     gdx_entry_point_fn entry = nullptr;
+    gdx_table table;
+    GDL_HandlerTable handlers{};
+    const GS::UniString request_name{"LAYOUT_REVISIONS"};
+    const std::string request_text{"LAYOUT_REVISIONS"};
+    std::vector<std::vector<host::gdl_value>> script_values;
+    std::vector<output_values> outputs;
+    GDL_ValueArray answer_values;
+    GDL_TextArray answer_texts;
 };
 
 // Torn down by main before the process exits, while the host and the platform are whole.
@@ -121,41 +329,89 @@ road& road_of(int count) {
     return *current_road;
 }
 
-// Placed parts on layouts all over the register, not one layout again and again.
-void BM_layout_revisions_road(benchmark::State& state) {
-    road& r = road_of(int(state.range(0)));
-    if (r.ask(0) != 20) state.SkipWithError("a layout does not answer its 20 revisions");
+// The last whole-road figure on 2,000 layouts, in microseconds, for the ratio of the larger register.
+double road_2000_us = 0;
+
+// Runs `ask` on layouts all over the register, not one layout again and again; answers the microseconds
+// per request.
+template <typename Ask> double measure(benchmark::State& state, road& r, Ask ask) {
+    if (ask(0) != 20) state.SkipWithError("a layout does not answer its 20 revisions");
     std::size_t layout = 0;
     std::size_t asked = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(r.ask(layout));
+        benchmark::DoNotOptimize(ask(layout));
         layout = (layout + 7919) % r.size();
         // The stand-in host logs every call; keep the log from growing without end.
         if (++asked % 4096 == 0) host::state().clear_calls();
     }
+    const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
     state.SetItemsProcessed(state.iterations());
+    return state.iterations() > 0 ? spent.count() / double(state.iterations()) : 0;
+}
+
+// The whole road: the stand-in interpreter, the extension and the module.
+void BM_layout_revisions_road(benchmark::State& state) {
+    road& r = road_of(int(state.range(0)));
+    const double us = measure(state, r, [&](std::size_t layout) { return r.ask(layout); });
+    if (state.range(0) == 2000) {
+        road_2000_us = us;
+        state.counters["of_goal_15us"] = us / road_goal_us;
+    } else if (road_2000_us > 0) {
+        state.counters["x_2000_goal_1.5"] = us / road_2000_us;
+        state.counters["of_goal_1.5"] = us / road_2000_us / larger_register_goal;
+    }
 }
 BENCHMARK(BM_layout_revisions_road)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-// The same requests handed to the module's entry directly: what the module and the host's database and
-// navigator answers cost, without the interpreter and the extension.
-void BM_layout_revisions_module(benchmark::State& state) {
+// The deliverables' share: the time inside the extension's handlers, with the module behind them and
+// the stand-in host's answers to the module's questions, without the interpreter's own work.
+void BM_layout_revisions_deliverables(benchmark::State& state) {
     road& r = road_of(int(state.range(0)));
-    if (r.ask_module(0) != 20) state.SkipWithError("a layout does not answer its 20 revisions");
+    std::chrono::duration<double> spent{0}, total{0};
+    if (r.ask_deliverables(0, spent) != 20) state.SkipWithError("a layout does not answer its 20 revisions");
     std::size_t layout = 0;
     std::size_t asked = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(r.ask_module(layout));
+        benchmark::DoNotOptimize(r.ask_deliverables(layout, spent));
+        state.SetIterationTime(spent.count());
+        total += spent;
         layout = (layout + 7919) % r.size();
         if (++asked % 4096 == 0) host::state().clear_calls();
     }
     state.SetItemsProcessed(state.iterations());
+    if (state.iterations() > 0)
+        state.counters["of_goal_8us"] =
+            total.count() * 1e6 / double(state.iterations()) / deliverables_goal_us;
+}
+BENCHMARK(BM_layout_revisions_deliverables)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The module's entry alone, without the extension's packing.
+void BM_layout_revisions_module(benchmark::State& state) {
+    road& r = road_of(int(state.range(0)));
+    measure(state, r, [&](std::size_t layout) { return r.ask_module(layout); });
 }
 BENCHMARK(BM_layout_revisions_module)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // --dump_answers=PATH writes every answer of both registers to PATH instead of measuring.
+    const std::string dump_flag = "--dump_answers=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]).rfind(dump_flag, 0) != 0) continue;
+        std::FILE* out = std::fopen(argv[i] + dump_flag.size(), "wb");
+        if (out == nullptr) return 1;
+        for (int count : {2000, 20000})
+            road_of(count).dump_answers(out);
+        std::fclose(out);
+        current_road.reset();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

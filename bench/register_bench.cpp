@@ -5,18 +5,40 @@
 #include "platform/gsroot/gs_memory.h"
 #include "register/folioset.h"
 #include "register/module_data_stream.h"
-#include "register/register_lists.h"
-#include "tests/support/register_halves.h"
-#include "tests/support/register_seed.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
+#include <malloc.h>
 
 namespace {
+
+constexpr int layout_count = 2000;
+constexpr int issue_count = 50;
+constexpr int revisions_per_issue = 800;
+constexpr int releases_per_issue = 4;
+constexpr int recipient_count = 100;
+constexpr int links_per_layout = 20;
+
+std::string numbered(const char* prefix, int n) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%d", prefix, n);
+    return text;
+}
+
+std::string guid_text(int n) {
+    char text[40];
+    std::snprintf(text, sizeof text, "6f1c2b9a-1d2e-4f00-8a0b-%012d", n);
+    return text;
+}
 
 // Fills the register once; the benchmarks only store and load it.
 void build_register() {
@@ -24,100 +46,189 @@ void build_register() {
     if (built) return;
     built = true;
     folioset& reg = *folioset::instance();
-    test_support::seed_register(reg, {.recipients = 100,
-                                      .issues = 50,
-                                      .revisions_per_issue = 800,
-                                      .releases_per_issue = 4,
-                                      .layouts = 2000,
-                                      .links_per_layout = 20,
-                                      .copies_per_release = 10,
-                                      .packages = 20});
+    for (int r = 0; r < recipient_count; ++r) {
+        reg.recipient_list().push_back(recipient_record(numbered("Recipient ", r)));
+        reg.recipient_list().back().set_index(r);
+    }
+    for (int i = 0; i < issue_count; ++i) {
+        reg.issue_list().push_back(issue_record(numbered("DI-", i), numbered("Issue for construction ", i),
+                                                "Planner", 1262304000 + i, i % 2 == 0));
+        issue_record& issue = reg.issue_list().back();
+        issue.set_index(i);
+        issue.set_numbering_start("A");
+        for (int j = 0; j < revisions_per_issue; ++j) {
+            revision_record& revision = issue.add_revision_for_guid(guid_text(i * revisions_per_issue + j));
+            revision.set_description(numbered("Revised door schedule ", j));
+            revision.set_notes("See sheet notes");
+            revision.set_drawn("JS");
+            revision.set_approved("AB");
+            revision.commit_baseline();
+        }
+        for (int k = 0; k < releases_per_issue; ++k) {
+            release_record& release = issue.add_release();
+            release.format_keys() = {1, 3};
+            release.reason_keys() = {2};
+            for (int r = 0; r < 10; ++r)
+                release.set_copies_by_index((k * 10 + r) % recipient_count, 2);
+        }
+    }
+    for (int l = 0; l < layout_count; ++l) {
+        reg.layout_list(false).push_back(layout_record(&reg, guid_text(900000 + l)));
+        layout_record& layout = reg.layout_list(false).back();
+        layout.set_index(l);
+        for (int k = 0; k < links_per_layout; ++k) {
+            const int n = l * links_per_layout + k;
+            const Int32 issue = Int32((n / revisions_per_issue) % issue_count);
+            layout.add_link(layout_revision(l, issue, n % revisions_per_issue));
+        }
+    }
+    for (int p = 0; p < 20; ++p)
+        reg.package_list().push_back(package_record(numbered("Package ", p), {0, 1, 2}));
     reg.form_view().set_window(7, 2, 1234);
 }
 
-// The two halves, as the register's store writes them.
-void write_form_data(folioset& reg, module_data_stream& stream) {
-    stream.write_string(reg.base_code());
-    serialize_issue_list(reg.issue_list(), stream);
-    serialize_layout_list(reg.layout_list(false), stream);
-    serialize_package_list(reg.package_list(), stream);
-    serialize_recipient_list(reg.recipient_list(), stream);
-    reg.name_format().serialize(stream);
-}
-
-void write_module_data(folioset& reg, module_data_stream& stream) {
-    reg.form_view().serialize(stream);
-    reg.collect_revisions();
-    reg.collect_layout_links();
-    serialize_revision_list(reg.stored_revisions(), stream);
-    serialize_link_list(reg.stored_links(), stream);
-}
-
-using loaded_register = test_support::register_halves;
-
-void read_back(const module_data_stream& written_form, const module_data_stream& written_module,
-               loaded_register& target) {
-    GSHandle handle = nullptr;
-    written_form.copy_to_handle(handle);
-    module_data_stream form(module_data_stream::reading, 4);
-    form.attach_handle(handle);
-    test_support::serialize_form_half(target, form);
-
-    written_module.copy_to_handle(handle);
-    module_data_stream module(module_data_stream::reading, 4);
-    module.attach_handle(handle);
-    test_support::serialize_module_half(target, module);
-    BMKillHandle(&handle);
-}
-
-// Both stored halves of the register.
-struct stored_halves {
-    explicit stored_halves(folioset& reg) {
-        write_form_data(reg, form);
-        write_module_data(reg, module);
+// The two stored halves in the host's handles, as a store hands them over.
+struct stored_handles {
+    explicit stored_handles(folioset& reg) {
+        module_data_stream form(module_data_stream::writing, 4);
+        module_data_stream module(module_data_stream::writing, 4);
+        reg.write_form_data(form);
+        reg.write_module_data(module);
+        module_data_block block;
+        if (!form.release_to_module_data_block(block)) throw GS::OutOfMemoryException();
+        form_handle = block.data_handle;
+        if (!module.release_to_module_data_block(block)) throw GS::OutOfMemoryException();
+        module_handle = block.data_handle;
     }
-    module_data_stream form{module_data_stream::writing, 4};
-    module_data_stream module{module_data_stream::writing, 4};
+    ~stored_handles() {
+        BMKillHandle(&form_handle);
+        BMKillHandle(&module_handle);
+    }
+    stored_handles(const stored_handles&) = delete;
+    stored_handles& operator=(const stored_handles&) = delete;
+
+    Int64 size() const { return Int64(BMGetHandleSize(form_handle)) + BMGetHandleSize(module_handle); }
+
+    GSHandle form_handle = nullptr;
+    GSHandle module_handle = nullptr;
 };
 
-Int64 stored_bytes() {
-    folioset& reg = *folioset::instance();
-    const stored_halves stored(reg);
-    const module_data_stream& form = stored.form;
-    const module_data_stream& module = stored.module;
-    return Int64(form.size()) + module.size();
+// A load: both halves read in place into a new register and handed out to its issues and layouts; the
+// register takes over the module data, whose bytes its revisions' texts are.
+std::unique_ptr<folioset> load(stored_handles& stored) {
+    auto loaded = std::make_unique<folioset>();
+    module_data_stream form(module_data_stream::reading, 4);
+    form.attach_handle_in_place(stored.form_handle, false);
+    loaded->read_form_data(form);
+    module_data_stream module(module_data_stream::reading, 4);
+    module.attach_handle_in_place(stored.module_handle, true);
+    loaded->read_module_data(module);
+    if (form.failed() || module.failed()) throw std::runtime_error("the stored register does not read back");
+    loaded->keep_loaded_bytes(stored.module_handle);
+    stored.module_handle = nullptr;
+    return loaded;
 }
 
+Int64 stored_bytes() {
+    const stored_handles stored(*folioset::instance());
+    return stored.size();
+}
+
+// The heap is pinned so that the figures follow the code: warm, freed memory stays in the heap and is
+// used again; cold, every large block is mapped afresh (each of its pages faulted in) and given back.
+enum heap_state { cold_heap = 0, warm_heap = 1 };
+
+void pin_heap(heap_state heap) {
+    if (heap == warm_heap) {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    } else {
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    }
+}
+
+// The yardstick: the stored bytes copied out into a fresh buffer and back into another, as a store and
+// a load move them.
+void copy_out_and_back(const stored_handles& stored) {
+    for (GSConstHandle handle : {GSConstHandle(stored.form_handle), GSConstHandle(stored.module_handle)}) {
+        const auto size = std::size_t(BMGetHandleSize(handle));
+        char* out = static_cast<char*>(std::malloc(size));
+        char* back = static_cast<char*>(std::malloc(size));
+        if (out == nullptr || back == nullptr) throw std::bad_alloc();
+        std::memcpy(out, *handle, size);
+        benchmark::ClobberMemory();
+        std::memcpy(back, out, size);
+        benchmark::ClobberMemory();
+        std::free(back);
+        std::free(out);
+    }
+}
+
+constexpr double round_trip_goal_ms = 12;
+constexpr double memcpy_ratio_goal = 4;
+
+// The round trip of a save and an open: both halves stored, then loaded and handed out, and the loaded
+// register dropped; beside it, in the same loop, the memcpy of the same bytes.
 void register_round_trip(benchmark::State& state) {
     build_register();
+    const auto heap = heap_state(state.range(0));
+    pin_heap(heap);
     folioset& reg = *folioset::instance();
     const Int64 bytes = stored_bytes();
+    using clock = std::chrono::steady_clock;
+    std::chrono::duration<double, std::milli> round_trip{0}, copies{0};
     for (auto _ : state) {
-        const stored_halves stored(reg);
-        const module_data_stream& form = stored.form;
-        const module_data_stream& module = stored.module;
-        loaded_register loaded;
-        read_back(form, module, loaded);
-        benchmark::DoNotOptimize(loaded.revisions.data());
+        if (heap == cold_heap) {
+            state.PauseTiming();
+            malloc_trim(0);
+            state.ResumeTiming();
+        }
+        const auto start = clock::now();
+        stored_handles stored(reg);
+        const auto stored_at = clock::now();
+        copy_out_and_back(stored);
+        const auto copied_at = clock::now();
+        std::unique_ptr<folioset> loaded = load(stored);
+        benchmark::DoNotOptimize(loaded.get());
+        loaded.reset();
+        const auto done = clock::now();
+        round_trip += (stored_at - start) + (done - copied_at);
+        copies += copied_at - stored_at;
+        state.SetIterationTime(
+            std::chrono::duration<double>((stored_at - start) + (done - copied_at)).count());
     }
+    const double n = double(state.iterations());
+    const double trip_ms = round_trip.count() / n;
+    const double memcpy_ms = copies.count() / n;
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["stored_bytes"] = double(bytes);
+    state.counters["memcpy_ms"] = memcpy_ms;
+    state.counters["x_memcpy_goal_4"] = trip_ms / memcpy_ms;
+    state.counters["of_goal_12ms"] = trip_ms / round_trip_goal_ms;
+    state.counters["of_goal_4x"] = trip_ms / memcpy_ms / memcpy_ratio_goal;
+    state.SetLabel(heap == warm_heap ? "warm heap" : "cold heap");
 }
-BENCHMARK(register_round_trip)->Unit(benchmark::kMillisecond);
+BENCHMARK(register_round_trip)
+    ->Arg(cold_heap)
+    ->Arg(warm_heap)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The stream's own share: the same bytes written as the stored primitives and read back, no records.
 void stream_round_trip(benchmark::State& state) {
     build_register();
+    pin_heap(warm_heap);
     const Int64 bytes = stored_bytes();
     const Int64 values = bytes / 4;
     for (auto _ : state) {
         module_data_stream out(module_data_stream::writing, 4);
+        out.write_to_handle(Int32(bytes));
         for (Int64 i = 0; i < values; ++i)
             out.write_int(Int32(i));
-        GSHandle handle = nullptr;
-        out.copy_to_handle(handle);
+        GSHandle handle = out.release_handle();
         module_data_stream in(module_data_stream::reading, 4);
-        in.attach_handle(handle);
+        in.attach_handle_in_place(handle, false);
         Int32 sum = 0, value = 0;
         for (Int64 i = 0; i < values; ++i) {
             in.read_int(value);
@@ -129,24 +240,6 @@ void stream_round_trip(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(stream_round_trip)->Unit(benchmark::kMillisecond);
-
-// The yardstick: copying the stored byte count out and back in.
-void memcpy_round_trip(benchmark::State& state) {
-    build_register();
-    const Int64 bytes = stored_bytes();
-    const auto size = static_cast<std::size_t>(bytes);
-    std::vector<char> source(size, 'x');
-    std::vector<char> middle(size);
-    std::vector<char> back(size);
-    for (auto _ : state) {
-        std::memcpy(middle.data(), source.data(), size);
-        benchmark::ClobberMemory();
-        std::memcpy(back.data(), middle.data(), size);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * bytes);
-}
-BENCHMARK(memcpy_round_trip)->Unit(benchmark::kMillisecond);
 
 // Appending stays amortised O(1): the time per byte does not grow with the stream.
 void append_bytes(benchmark::State& state) {
@@ -162,71 +255,72 @@ void append_bytes(benchmark::State& state) {
 }
 BENCHMARK(append_bytes)->RangeMultiplier(8)->Range(1 << 12, 1 << 24)->Complexity(benchmark::oN);
 
-// The parts of the round trip: the store alone (both halves, the flat lists rebuilt), the rebuilding of
-// the flat lists alone, and the load alone (from the stored bytes into a new register).
+// The parts of the round trip on a warm heap: the store alone (both halves into their handles) and the
+// load alone (read in place, handed out, dropped).
 void register_store(benchmark::State& state) {
     build_register();
+    pin_heap(warm_heap);
     folioset& reg = *folioset::instance();
     for (auto _ : state) {
-        const stored_halves stored(reg);
-        benchmark::DoNotOptimize(stored.module.data());
+        const stored_handles stored(reg);
+        benchmark::DoNotOptimize(stored.module_handle);
     }
     state.SetBytesProcessed(state.iterations() * stored_bytes());
 }
 BENCHMARK(register_store)->Unit(benchmark::kMillisecond);
 
-void register_collect(benchmark::State& state) {
-    build_register();
-    folioset& reg = *folioset::instance();
-    for (auto _ : state) {
-        reg.collect_revisions();
-        reg.collect_layout_links();
-        benchmark::DoNotOptimize(reg.stored_revisions().data());
-    }
-}
-BENCHMARK(register_collect)->Unit(benchmark::kMillisecond);
-
 void register_load(benchmark::State& state) {
     build_register();
+    pin_heap(warm_heap);
     folioset& reg = *folioset::instance();
-    const stored_halves stored(reg);
-    const module_data_stream& form = stored.form;
-    const module_data_stream& module = stored.module;
+    const stored_handles stored(reg);
     for (auto _ : state) {
-        loaded_register loaded;
-        read_back(form, module, loaded);
-        benchmark::DoNotOptimize(loaded.revisions.data());
+        state.PauseTiming();
+        stored_handles copy(reg);
+        state.ResumeTiming();
+        std::unique_ptr<folioset> loaded = load(copy);
+        benchmark::DoNotOptimize(loaded.get());
+        loaded.reset();
     }
-    state.SetBytesProcessed(state.iterations() * (Int64(form.size()) + module.size()));
+    state.SetBytesProcessed(state.iterations() * stored.size());
 }
 BENCHMARK(register_load)->Unit(benchmark::kMillisecond);
 
-// The hand-out after a load: the flat lists' revisions to their issues and links to their layouts, the
-// issues and layouts being those of the form object's half (without revisions and links).
-void register_distribute(benchmark::State& state) {
-    build_register();
-    folioset& reg = *folioset::instance();
-    const stored_halves stored(reg);
-    const module_data_stream& form = stored.form;
-    const module_data_stream& module = stored.module;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto target = std::make_unique<loaded_register>();
-        read_back(form, module, *target);
-        auto loaded = std::make_unique<folioset>();
-        loaded->issue_list().swap(target->issues);
-        loaded->layout_list(false).swap(target->layouts);
-        loaded->stored_revisions().swap(target->revisions);
-        loaded->stored_links().swap(target->links);
-        state.ResumeTiming();
-        loaded->distribute_revisions();
-        loaded->distribute_layout_links();
-        state.PauseTiming();
-        loaded.reset();
-        target.reset();
-        state.ResumeTiming();
-    }
+} // namespace
+
+namespace {
+
+void write_bytes(std::FILE* out, GSConstHandle handle) {
+    const Int32 n = Int32(BMGetHandleSize(handle));
+    std::fwrite(&n, sizeof n, 1, out);
+    std::fwrite(*handle, 1, std::size_t(n), out);
 }
-BENCHMARK(register_distribute)->Unit(benchmark::kMillisecond);
+
+// The stored bytes of the bench's register, then those of a register loaded from them and stored again.
+int dump_stored(const char* path) {
+    std::FILE* out = std::fopen(path, "wb");
+    if (out == nullptr) return 1;
+    build_register();
+    stored_handles stored(*folioset::instance());
+    write_bytes(out, stored.form_handle);
+    write_bytes(out, stored.module_handle);
+    std::unique_ptr<folioset> loaded = load(stored);
+    const stored_handles again(*loaded);
+    write_bytes(out, again.form_handle);
+    write_bytes(out, again.module_handle);
+    std::fclose(out);
+    return 0;
+}
 
 } // namespace
+
+int main(int argc, char** argv) {
+    const std::string dump_flag = "--dump_stored=";
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind(dump_flag, 0) == 0) return dump_stored(argv[i] + dump_flag.size());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -23,7 +23,10 @@ memo_stream::memo_stream() {
 }
 
 memo_stream::~memo_stream() {
-    GS_free(buffer_);
+    if (handle_ != nullptr)
+        BMKillHandle(&handle_);
+    else if (!borrowed_)
+        GS_free(buffer_);
 }
 
 void memo_stream::grow() {
@@ -160,6 +163,54 @@ void memo_stream::load_handle(GSConstHandle handle, GS::PlatformSign sign, Int32
     swap_ = GS::NeedsByteSwap(sign);
 }
 
+void memo_stream::read_in_place(GSConstHandle handle, GS::PlatformSign sign) {
+    const GSSize n = BMGetHandleSize(handle);
+    if (n > largest_stream) throw GS::OutOfMemoryException();
+    if (handle_ != nullptr)
+        BMKillHandle(&handle_);
+    else if (!borrowed_)
+        GS_free(buffer_);
+    buffer_ = n > 0 ? const_cast<GSPtr>(*handle) : nullptr;
+    borrowed_ = true;
+    // No room of its own: the first write makes some and copies the bytes there.
+    allocated_ = 0;
+    capacity_ = 0;
+    write_position_ = 0;
+    read_position_ = 0;
+    loaded_ = Int32(n);
+    sign_ = sign;
+    swap_ = GS::NeedsByteSwap(sign);
+}
+
+void memo_stream::write_to_handle(Int32 expected) {
+    if (handle_ != nullptr || borrowed_ || write_position_ != 0 || loaded_ != 0) return;
+    const Int32 bytes = expected > allocated_ ? expected : allocated_;
+    GSHandle handle = BMAllocateHandle(bytes, 0, 0);
+    if (handle == nullptr) throw GS::OutOfMemoryException();
+    GS_free(buffer_);
+    handle_ = handle;
+    buffer_ = *handle_;
+    allocated_ = bytes;
+}
+
+GSHandle memo_stream::release_handle() {
+    if (handle_ == nullptr) {
+        GSHandle copy = nullptr;
+        return copy_to_handle(copy) ? copy : nullptr;
+    }
+    // Shrinking keeps the block where it is.
+    GSHandle handle = BMReallocHandle(handle_, write_position_, 0, 0);
+    if (handle == nullptr) return nullptr;
+    handle_ = nullptr;
+    buffer_ = nullptr;
+    allocated_ = 0;
+    write_position_ = 0;
+    read_position_ = 0;
+    reserve(initial_capacity);
+    capacity_ = initial_capacity;
+    return handle;
+}
+
 void memo_stream::make_room(Int32 n) {
     // As many 5000-byte steps as the value needs, taken at once.
     const Int32 missing = n - free_bytes();
@@ -175,9 +226,22 @@ void memo_stream::reserve(Int32 bytes) {
     Int64 target = Int64(allocated_) * 2;
     if (target < bytes) target = bytes;
     if (target > largest_stream) target = largest_stream;
-    void* grown = GS_realloc(buffer_, std::size_t(target));
-    if (grown == nullptr) throw GS::OutOfMemoryException();
-    buffer_ = static_cast<GSPtr>(grown);
+    if (handle_ != nullptr) {
+        if (BMReallocHandle(handle_, GSSize(target), 0, 0) == nullptr) throw GS::OutOfMemoryException();
+        buffer_ = *handle_;
+    } else if (borrowed_) {
+        // Bytes read in place are copied before the stream writes.
+        if (target < data_end()) target = data_end();
+        void* own = GS_malloc(std::size_t(target));
+        if (own == nullptr) throw GS::OutOfMemoryException();
+        if (data_end() > 0) std::memcpy(own, buffer_, std::size_t(data_end()));
+        buffer_ = static_cast<GSPtr>(own);
+        borrowed_ = false;
+    } else {
+        void* grown = GS_realloc(buffer_, std::size_t(target));
+        if (grown == nullptr) throw GS::OutOfMemoryException();
+        buffer_ = static_cast<GSPtr>(grown);
+    }
     allocated_ = Int32(target);
 }
 

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace Archi_frame {
 class Archi_point;
@@ -50,13 +51,13 @@ public:
     }
     memo_stream& write_byte(UInt8 value) { return put(&value, 1); }
     memo_stream& write_double(double value) { return put(&value, sizeof value); }
-    memo_stream& write_string(const std::string& text) {
+    memo_stream& write_string(std::string_view text) {
         const std::size_t length = nul_position(text.data(), text.size());
         if (length >= std::size_t(largest_stream)) too_large();
-        // c_str() ends in a NUL, and a cut text has one at `length` too.
         const Int32 n = Int32(length + 1);
         if (free_bytes() < n) make_room(n);
-        copy_text(buffer_ + write_position_, text.c_str(), std::size_t(n));
+        if (length > 0) copy_text(buffer_ + write_position_, text.data(), length);
+        buffer_[write_position_ + Int32(length)] = '\0';
         write_position_ += n;
         return *this;
     }
@@ -101,33 +102,35 @@ public:
     // Replaces the target's outline and holes; read vertices carry id 0. Failed (and the target left
     // empty) when the counts promise more vertices or holes than the data holds, or a hole holds holes.
     memo_stream& read_polygon(Archi_frame::Archi_polygon& polygon);
+    // The same text as a view of the stream's bytes, followed by its NUL there: valid while the data
+    // lies where it is (bytes read in place, or until the stream writes or is destroyed).
+    memo_stream& read_string_view(std::string_view& text) {
+        const char* start = buffer_ + read_position_;
+        const std::size_t left = std::size_t(remaining());
+        const std::size_t length = nul_position(start, left);
+        if (length == left) {
+            text = std::string_view();
+            fail();
+            return *this;
+        }
+        text = std::string_view(start, length);
+        read_position_ += Int32(length + 1);
+        return *this;
+    }
 
-    // Reads a list count. A count whose items, each at least `min_item_bytes` long, cannot fit into the
-    // rest of the data is refused: the count becomes 0 and the stream fails.
-    memo_stream& read_count(UInt32& count, Int32 min_item_bytes);
-
-    // Takes the bytes of a memory handle as the stream's data, read from the start; `sign` names their
-    // byte order. A positive `limit` below the handle's size loads nothing (the sign is still taken).
-    // Out of memory raises GS::OutOfMemoryException. A null handle loads nothing.
-    void load_handle(GSConstHandle handle, GS::PlatformSign sign, Int32 limit);
-    // Puts the written bytes into `handle`, allocating it when null and resizing it otherwise. False, the
-    // handle as it was, when no memory can be had.
-    bool copy_to_handle(GSHandle& handle) const;
-
-    // The written bytes: `size` of them from `data`.
-    GSConstPtr data() const { return buffer_; }
-    Int32 size() const { return write_position_; }
-
-    Int32 capacity() const { return capacity_; }
-    Int32 free_bytes() const { return capacity_ - write_position_; }
-    Int32 read_position() const { return read_position_; }
-    // Bytes left to read: what was loaded or written, beyond the read position.
-    Int32 remaining() const { return data_end() - read_position_; }
-    GS::PlatformSign platform_sign() const { return sign_; }
-    bool failed() const { return failed_; }
-
-private:
-    static constexpr Int32 largest_stream = std::numeric_limits<Int32>::max();
+    // For the readers and writers of whole records, which check their bounds themselves: the bytes at
+    // the read position (remaining() of them), skipping `n` <= remaining() of them, whether values read
+    // need their bytes swapped, and `n` bytes appended at the write position for the caller to fill
+    // (out of memory raises as `grow`).
+    GSConstPtr read_pointer() const { return buffer_ + read_position_; }
+    void skip(Int32 n) { read_position_ += n; }
+    bool swaps_bytes() const { return swap_; }
+    GSPtr extend(Int32 n) {
+        if (free_bytes() < n) make_room(n);
+        GSPtr at = buffer_ + write_position_;
+        write_position_ += n;
+        return at;
+    }
 
     // Where the first NUL among the n bytes at p is; n when there is none. Stored texts are mostly
     // short, so their first bytes are tested a word at a time here rather than through a library call.
@@ -164,7 +167,6 @@ private:
             return nul == nullptr ? n : std::size_t(static_cast<const char*>(nul) - p);
         }
     }
-    [[noreturn]] static void too_large();
     // memcpy for the few bytes of most texts, without a library call: two copies that may overlap.
     static void copy_text(char* to, const char* from, std::size_t n) {
         if (n > 32) {
@@ -189,6 +191,45 @@ private:
         std::memcpy(to + n - Width, tail, Width);
     }
 
+    // Reads a list count. A count whose items, each at least `min_item_bytes` long, cannot fit into the
+    // rest of the data is refused: the count becomes 0 and the stream fails.
+    memo_stream& read_count(UInt32& count, Int32 min_item_bytes);
+
+    // Takes the bytes of a memory handle as the stream's data, read from the start; `sign` names their
+    // byte order. A positive `limit` below the handle's size loads nothing (the sign is still taken).
+    // Out of memory raises GS::OutOfMemoryException. A null handle loads nothing.
+    void load_handle(GSConstHandle handle, GS::PlatformSign sign, Int32 limit);
+    // Puts the written bytes into `handle`, allocating it when null and resizing it otherwise. False, the
+    // handle as it was, when no memory can be had.
+    bool copy_to_handle(GSHandle& handle) const;
+
+    // For data too large to copy twice. Reads the handle's bytes where they lie, as load_handle would
+    // load them: the handle must stay as it is while the stream reads, and a write first copies them.
+    void read_in_place(GSConstHandle handle, GS::PlatformSign sign);
+    // Writes into a memory handle of room for `expected` bytes, so that release_handle can give the bytes
+    // away without a copy. Only on a new stream, before anything is written or loaded; out of memory
+    // raises GS::OutOfMemoryException.
+    void write_to_handle(Int32 expected);
+    // The written bytes in a handle of their size, now the caller's; the stream is then empty. A stream
+    // that does not write to a handle copies its bytes into a new one. Null when no memory can be had.
+    GSHandle release_handle();
+
+    // The written bytes: `size` of them from `data`.
+    GSConstPtr data() const { return buffer_; }
+    Int32 size() const { return write_position_; }
+
+    Int32 capacity() const { return capacity_; }
+    Int32 free_bytes() const { return capacity_ - write_position_; }
+    Int32 read_position() const { return read_position_; }
+    // Bytes left to read: what was loaded or written, beyond the read position.
+    Int32 remaining() const { return data_end() - read_position_; }
+    GS::PlatformSign platform_sign() const { return sign_; }
+    bool failed() const { return failed_; }
+
+private:
+    static constexpr Int32 largest_stream = std::numeric_limits<Int32>::max();
+
+    [[noreturn]] static void too_large();
     memo_stream& put(const void* bytes, Int32 n) {
         if (free_bytes() < n) make_room(n);
         std::memcpy(buffer_ + write_position_, bytes, std::size_t(n));
@@ -230,6 +271,10 @@ private:
     Int32 allocated_ = 0;
     // Bytes taken in by load_handle.
     Int32 loaded_ = 0;
+    // The handle the stream writes to (buffer_ is its memory); null for the stream's own memory.
+    GSHandle handle_ = nullptr;
+    // buffer_ is bytes read in place, not the stream's.
+    bool borrowed_ = false;
     bool swap_ = false;
     bool failed_ = false;
 };

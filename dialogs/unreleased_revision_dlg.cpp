@@ -30,7 +30,7 @@ void unreleased_revision_dlg::initialise(DGMessageData) {
     // Byte order, equal descriptions once.
     std::set<std::string> descriptions;
     for (const revision_record& revision : reg.phases(reg.issue_count() - 1).revisions())
-        if (!revision.abandoned() && !revision_fully_released(revision)) descriptions.insert(revision.description());
+        if (!revision.abandoned() && !revision_fully_released(revision)) descriptions.insert(revision.description().str());
     for (const std::string& text : descriptions) {
         DGListInsertItem(Int16(dialog_id()), revision_list, -1);
         const Int16 row = DGListGetItemCount(Int16(dialog_id()), revision_list);

@@ -196,7 +196,7 @@ void exporter_xml::layouts(lines& out, UInt32 level) const {
 
 void exporter_xml::layout_revisions(lines& out, const layout_record& layout, UInt32 level) const {
     out.open_tag("LayoutRevisions", level);
-    for (const auto& [key, link] : layout.link_map()) {
+    for (const layout_revision& link : layout.link_map()) {
         out.open_tag("LayoutRevision", level + 1);
         layout_revision_fields(out, link, level + 2, style::whole);
         out.close_tag("LayoutRevision", level + 1);
@@ -281,7 +281,7 @@ void exporter_xml::revision_fields(lines& out, const revision_record& revision, 
     out.element("Drawn", revision.drawn(), level, width(how, 50));
     out.element("Approved", revision.approved(), level, width(how, 50));
     out.date_element("Date", revision.date(), how, level);
-    out.element("GUID", Archi_frame::string_to_upper(revision.guid()), level, width(how, 50));
+    out.element("GUID", Archi_frame::string_to_upper(revision.guid().str()), level, width(how, 50));
     out.bool_element("Locked", revision.locked(), level);
     out.bool_element("Deleted", revision.abandoned(), level);
 }

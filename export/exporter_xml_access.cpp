@@ -87,7 +87,7 @@ void exporter_xml_access::layout_release_rows(lines& out, UInt32 level) const {
 
 void exporter_xml_access::layout_revision_rows(lines& out, UInt32 level) const {
     for (const layout_record& layout : source().layout_list(false)) {
-        for (const auto& [key, link] : layout.link_map()) {
+        for (const layout_revision& link : layout.link_map()) {
             out.open_tag("LayoutRevision", level);
             layout_revision_fields(out, link, level + 1, style::columns);
             out.close_tag("LayoutRevision", level);

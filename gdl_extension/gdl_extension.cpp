@@ -21,7 +21,12 @@ constexpr const char* addon_file_name = "Velmoran Revisions.apx";
 struct extension_state {
     IO::Location own_location;
     HMODULE addon_module_handle = nullptr;
+    // The add-on module's entry, found once when the module is located.
+    gdx_entry_point_fn entry = nullptr;
     gdx_parameters request_parameters;
+    // The last answer, emptied before each request so that its buffers serve the next one.
+    gdx_table answer;
+    gdl_extension::short_cell_texts short_texts;
     Int16 imported_value = 0;
     GDL_EnvironmentTable environment{};
     GSResModule resources = InvalidResModule;
@@ -45,40 +50,37 @@ extension_state& state() {
     return the_state;
 }
 
-// Destroys an answer on every way out, also the rows the add-on module allocated.
-struct answer_table {
-    gdx_table rows;
-};
-
 Int16 noop_handler() { return 0; }
 
 Int16 locate_addon_module() {
     auto& s = state();
     IO::Location location = s.own_location;
     s.addon_module_handle = nullptr;
+    s.entry = nullptr;
     if (location.DeleteLastLocalName() != NoError) return 0;
     if (location.AppendToLocal(IO::Name(addon_file_name)) != NoError) return 0;
     GS::UniString path;
     if (location.ToPath(&path) != NoError) return 0;
     s.addon_module_handle = GetModuleHandleA(path.ToCStr().c_str());
+    s.entry = reinterpret_cast<gdx_entry_point_fn>(GetProcAddress(s.addon_module_handle, "GDXEntryPoint"));
     return 0;
 }
 
 Int16 input_handler(Int32, const GS::UniString& name, Int32, Int32, Int32* count, GDL_ValueArray* values,
                     GDL_TextArray* texts) {
     auto& s = state();
-    auto entry = reinterpret_cast<gdx_entry_point_fn>(GetProcAddress(s.addon_module_handle, "GDXEntryPoint"));
+    const gdx_entry_point_fn entry = s.entry;
     if (entry == nullptr || values == nullptr || texts == nullptr) return 0;
-    answer_table answer;
+    s.answer.clear();
     short result;
     try {
-        result = entry(name.ToCStr().c_str(), &s.request_parameters, &answer.rows);
+        result = entry(name.ToCStr().c_str(), &s.request_parameters, &s.answer);
     } catch (...) {
         // Nothing may cross into the interpreter: a throwing module answers like a failed request.
         result = -1;
     }
     if (result != 0) return 0;
-    const Int32 n = gdl_extension::pack_answer(answer.rows, *values, *texts);
+    const Int32 n = gdl_extension::pack_answer(s.answer, *values, *texts, &s.short_texts);
     if (count != nullptr) *count = n;
     return 0;
 }

@@ -45,15 +45,6 @@ bool string_values_valid(const GDL_ValueArray& values, const GDL_TextArray& text
     return strings <= texts.GetSize();
 }
 
-// The cell as GDL's text: up to its first zero byte, as a C text of it reads. Converted through one
-// scratch buffer of the answer, so that each text is allocated once, at its own size.
-GS::UniString cell_text(const gdx_text& cell, std::u16string& scratch) {
-    if (scratch.size() < cell.size() + 1) scratch.resize(cell.size() + 1);
-    // Every byte of the code page maps and the buffer holds the whole cell, so this cannot fail.
-    const Int32 n = CHANSI2Unicode(cell.c_str(), -1, scratch.data(), Int32(scratch.size()));
-    return GS::UniString(scratch.data(), USize(n));
-}
-
 // Filled in the array's own element: a value built on the stack and copied in stalls the copy, whose
 // one wide load cannot be forwarded from the narrow stores of the parts.
 void push_value(GDL_ValueArray& values, Int32 kind, Int32 numeric_kind, Int32 n) {
@@ -66,6 +57,46 @@ void push_value(GDL_ValueArray& values, Int32 kind, Int32 numeric_kind, Int32 n)
 
 } // namespace
 
+const GS::UniString& short_cell_texts::of(std::string_view cell) {
+    entry& slot = slots_[hash(cell) % slot_count];
+    if (!slot.filled || slot.size != cell.size() || std::memcmp(slot.bytes, cell.data(), cell.size()) != 0) {
+        slot.text = convert(cell);
+        slot.size = cell.size();
+        if (!cell.empty()) std::memcpy(slot.bytes, cell.data(), cell.size());
+        slot.filled = true;
+    }
+    return slot.text;
+}
+
+GS::UniString short_cell_texts::convert(std::string_view cell) {
+    const void* nul = cell.empty() ? nullptr : std::memchr(cell.data(), 0, cell.size());
+    const std::size_t n =
+        nul == nullptr ? cell.size() : std::size_t(static_cast<const char*>(nul) - cell.data());
+    constexpr std::size_t on_stack = 256;
+    if (n > on_stack) {
+        std::u16string units(n, u'\0');
+        // Every byte of the code page maps and the text holds the whole cell, so this cannot fail.
+        CHANSI2Unicode(cell.data(), Int32(n), units.data(), Int32(n), CC_Default, nullptr);
+        return GS::UniString(std::move(units));
+    }
+    char16_t units[on_stack];
+    unsigned char high = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(cell[i]);
+        high |= byte;
+        units[i] = char16_t(byte);
+    }
+    if ((high & 0x80) != 0) CHANSI2Unicode(cell.data(), Int32(n), units, Int32(n), CC_Default, nullptr);
+    return GS::UniString(units, USize(n));
+}
+
+std::size_t short_cell_texts::hash(std::string_view cell) {
+    std::size_t h = cell.size();
+    for (char c : cell)
+        h = h * 31 + static_cast<unsigned char>(c);
+    return h;
+}
+
 void reset_request_parameters(gdx_parameters& parameters) {
     parameters.number = 0;
     parameters.text.clear();
@@ -74,20 +105,14 @@ void reset_request_parameters(gdx_parameters& parameters) {
 
 void collect_string_rows(const GDL_ValueArray& values, const GDL_TextArray& texts, std::size_t row_width,
                          gdx_table& rows) {
-    gdx_row row;
     std::size_t k = 0;
     for (const GDL_Value& v : values) {
         if (v.kind != GDL_StringKind) continue;
         if (k >= texts.GetSize()) break;
-        const std::string text = texts[k].ToCStr();
-        row.emplace_back(text.begin(), text.end());
+        if (k % row_width == 0) rows.add_row();
+        rows.add_cell(texts[k].ToCStr());
         ++k;
-        if (k % row_width == 0) {
-            rows.push_back(std::move(row));
-            row = gdx_row();
-        }
     }
-    if (!row.empty()) rows.push_back(std::move(row));
 }
 
 Int16 take_output_request(const char* name, const GDL_ValueArray& values, const GDL_TextArray& texts,
@@ -95,7 +120,8 @@ Int16 take_output_request(const char* name, const GDL_ValueArray& values, const 
     reset_request_parameters(parameters);
     const std::string_view request = name ? name : "";
     std::size_t row_width = 0;
-    if (request == "LAYOUT_REVISIONS" || request == "LAYOUT_REVISIONS_LATEST" || request == "REVISION_LABEL") {
+    if (request == "LAYOUT_REVISIONS" || request == "LAYOUT_REVISIONS_LATEST" ||
+        request == "REVISION_LABEL") {
         const std::size_t wanted = request == "REVISION_LABEL" ? 4 : 3;
         if (values.GetSize() != wanted) return GDL_UnknownRequest;
         if (values[0].kind != GDL_NumberKind) return GDL_UnknownRequest;
@@ -114,12 +140,11 @@ Int16 take_output_request(const char* name, const GDL_ValueArray& values, const 
 }
 
 table_size packed_size(const gdx_table& table) {
-    std::size_t columns = 0;
-    for (const auto& row : table) columns = std::max(columns, row.size());
-    return {Int32(table.size()), Int32(columns)};
+    return {Int32(table.size()), Int32(table.widest_row())};
 }
 
-Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray& texts) {
+Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray& texts,
+                  short_cell_texts* short_texts) {
     const table_size size = packed_size(table);
     const Int32 cells = size.rows * size.columns;
     const bool single = cells == 1;
@@ -127,13 +152,20 @@ Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray&
         push_value(values, GDL_NumberKind, GDL_IntegerNumber, size.rows);
         push_value(values, GDL_NumberKind, GDL_IntegerNumber, size.columns);
     }
-    std::u16string scratch;
     Int32 index = 0;
-    for (const auto& row : table) {
-        for (Int32 c = 0; c < size.columns; ++c) {
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        const std::size_t present = table.row_size(r);
+        for (std::size_t c = 0; c < std::size_t(size.columns); ++c) {
             push_value(values, GDL_StringKind, 0, index++);
-            const bool present = std::size_t(c) < row.size();
-            texts.Push(present ? cell_text(row[std::size_t(c)], scratch) : GS::UniString());
+            if (c >= present) {
+                texts.Push(GS::UniString());
+                continue;
+            }
+            const std::string_view cell = table.cell(r, c);
+            if (short_texts != nullptr && cell.size() <= short_cell_texts::longest)
+                texts.Push(short_texts->of(cell));
+            else
+                texts.Push(short_cell_texts::convert(cell));
         }
     }
     return single ? 1 : cells + 2;

@@ -4,6 +4,9 @@
 #include "gdl_extension/gdx_records.h"
 #include "platform/acapi/gdl_interface.h"
 
+#include <cstddef>
+#include <string_view>
+
 namespace gdl_extension {
 
 // Empties the parameters: number 0, empty text, no rows.
@@ -25,7 +28,37 @@ struct table_size {
 };
 table_size packed_size(const gdx_table& table);
 
-// Appends R and C (unless R x C is 1) and every cell; answers the value count.
-Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray& texts);
+// The GDL texts of short cells, which recur in every answer (codes, days, months, years, initials),
+// kept from answer to answer: a text found here is copied into the text array, which for a short
+// text is a copy of its few units, instead of being converted and moved there.
+class short_cell_texts {
+public:
+    static constexpr std::size_t longest = 7;
+
+    // The text of a cell of at most `longest` bytes; made and kept on first use.
+    const GS::UniString& of(std::string_view cell);
+
+    // The cell as GDL's text: up to its first zero byte, as a C text of it reads. Bytes below 0x80 are
+    // the same characters in the code page and in UTF-16, so a cell of them alone is widened here; any
+    // other goes through the code-page conversion.
+    static GS::UniString convert(std::string_view cell);
+
+private:
+    static constexpr std::size_t slot_count = 256;
+    struct entry {
+        GS::UniString text;
+        char bytes[longest] = {};
+        std::size_t size = 0;
+        bool filled = false;
+    };
+    static std::size_t hash(std::string_view cell);
+
+    entry slots_[slot_count];
+};
+
+// Appends R and C (unless R x C is 1) and every cell; answers the value count. The texts of short
+// cells come from `short_texts` when one is given.
+Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray& texts,
+                  short_cell_texts* short_texts = nullptr);
 
 } // namespace gdl_extension

@@ -4,19 +4,150 @@
 #pragma once
 
 #include "platform/gsroot/gs_allocator.h"
+#include "platform/gsroot/gs_exception.h"
 
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // One 8-bit text in the host's code page.
 using gdx_text = std::basic_string<char, std::char_traits<char>, GS::SharedAllocator<char>>;
 
-// One row of an answer.
-using gdx_row = std::vector<gdx_text, GS::SharedAllocator<gdx_text>>;
+// The bytes of an answer's texts: a growable buffer of the shared allocator, appended to without
+// zero-filling what is appended.
+class gdx_bytes {
+public:
+    gdx_bytes() = default;
+    gdx_bytes(const gdx_bytes& other) { append(other.data_, other.size_); }
+    gdx_bytes(gdx_bytes&& other) noexcept
+        : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+        other.data_ = nullptr;
+        other.size_ = other.capacity_ = 0;
+    }
+    gdx_bytes& operator=(gdx_bytes other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+        return *this;
+    }
+    ~gdx_bytes() { GS::DeleteOperator(data_); }
 
-// A whole answer: rows of texts, handed to GDL row after row, cell after cell.
-using gdx_table = std::vector<gdx_row, GS::SharedAllocator<gdx_row>>;
+    const char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    // Out of memory raises GS::OutOfMemoryException, the bytes as they were.
+    void append(const char* bytes, std::size_t n) {
+        if (n > capacity_ - size_) grow(n);
+        if (n > 0) std::memcpy(data_ + size_, bytes, n);
+        size_ += n;
+    }
+    void reserve(std::size_t n) {
+        if (n > capacity_ - size_) grow(n);
+    }
+    void resize_down(std::size_t n) {
+        if (n < size_) size_ = n;
+    }
+    friend bool operator==(const gdx_bytes& a, const gdx_bytes& b) {
+        return a.size_ == b.size_ && (a.size_ == 0 || std::memcmp(a.data_, b.data_, a.size_) == 0);
+    }
+
+private:
+    void grow(std::size_t n) {
+        std::size_t wanted = capacity_ * 2;
+        if (wanted < size_ + n) wanted = size_ + n;
+        if (wanted < 256) wanted = 256;
+        char* grown = static_cast<char*>(GS::NewOperator(wanted));
+        if (size_ > 0) std::memcpy(grown, data_, size_);
+        GS::DeleteOperator(data_);
+        data_ = grown;
+        capacity_ = wanted;
+    }
+
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// A whole answer: rows of texts, handed to GDL row after row, cell after cell. The texts lie one after
+// the other in one buffer, so that an answer of hundreds of cells costs a few allocations, not one per
+// cell; a table kept from request to request reuses its buffers.
+class gdx_table {
+public:
+    gdx_table() = default;
+    // That many empty rows.
+    explicit gdx_table(std::size_t empty_rows) : row_ends_(empty_rows, 0) {}
+
+    // Rows.
+    std::size_t size() const { return row_ends_.size(); }
+    bool empty() const { return row_ends_.empty(); }
+    std::size_t row_size(std::size_t row) const { return row_ends_[row] - row_start(row); }
+    // The cells of the longest row.
+    std::size_t widest_row() const {
+        std::size_t widest = 0;
+        for (std::size_t r = 0; r < size(); ++r)
+            if (row_size(r) > widest) widest = row_size(r);
+        return widest;
+    }
+    // The text of a cell, all its bytes (a zero byte included).
+    std::string_view cell(std::size_t row, std::size_t column) const {
+        const std::size_t c = row_start(row) + column;
+        const std::size_t start = c == 0 ? 0 : cell_ends_[c - 1];
+        return std::string_view(bytes_.data() + start, cell_ends_[c] - start);
+    }
+
+    // Begins a new, empty row.
+    void add_row() { row_ends_.push_back(row_ends_.empty() ? 0 : row_ends_.back()); }
+    void add_row(std::initializer_list<std::string_view> cells) {
+        add_row();
+        for (std::string_view text : cells)
+            add_cell(text);
+    }
+    // Appends a cell to the last row, beginning one when there is none. Out of memory (or an answer
+    // beyond 4 GB) raises GS::OutOfMemoryException.
+    void add_cell(std::string_view text) {
+        if (row_ends_.empty()) add_row();
+        if (text.size() > limit - bytes_.size()) throw GS::OutOfMemoryException();
+        // Room first: nothing below can fail once the end is recorded.
+        bytes_.reserve(text.size());
+        cell_ends_.push_back(std::uint32_t(bytes_.size() + text.size()));
+        bytes_.append(text.data(), text.size());
+        ++row_ends_.back();
+    }
+    // Keeps the first `rows` rows and their cells.
+    void truncate(std::size_t rows) {
+        if (rows >= size()) return;
+        row_ends_.resize(rows);
+        const std::size_t cells = rows == 0 ? 0 : row_ends_.back();
+        cell_ends_.resize(cells);
+        bytes_.resize_down(cells == 0 ? 0 : cell_ends_.back());
+    }
+    // Empties the table, keeping its buffers.
+    void clear() { truncate(0); }
+    // Room for that many more rows, cells and text bytes.
+    void reserve(std::size_t rows, std::size_t cells, std::size_t bytes) {
+        row_ends_.reserve(row_ends_.size() + rows);
+        cell_ends_.reserve(cell_ends_.size() + cells);
+        bytes_.reserve(bytes);
+    }
+
+    friend bool operator==(const gdx_table&, const gdx_table&) = default;
+
+private:
+    static constexpr std::size_t limit = std::numeric_limits<std::uint32_t>::max();
+    template <typename T> using shared_vector = std::vector<T, GS::SharedAllocator<T>>;
+
+    std::size_t row_start(std::size_t row) const { return row == 0 ? 0 : row_ends_[row - 1]; }
+
+    gdx_bytes bytes_;
+    // Where each cell's text ends in bytes_.
+    shared_vector<std::uint32_t> cell_ends_;
+    // Where each row's cells end in cell_ends_.
+    shared_vector<std::uint32_t> row_ends_;
+};
 
 // What a script handed over with its last output request.
 struct gdx_parameters {
@@ -27,5 +158,6 @@ struct gdx_parameters {
 
 // The add-on module's export that answers a request: 0 when answered, -7003 for an unknown name.
 extern "C" {
-using gdx_entry_point_fn = short (*)(const char* request, const gdx_parameters* parameters, gdx_table* result);
+using gdx_entry_point_fn = short (*)(const char* request, const gdx_parameters* parameters,
+                                     gdx_table* result);
 }

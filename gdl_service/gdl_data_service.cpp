@@ -21,32 +21,17 @@ namespace {
 // The host's date text: the date alone, in the host's short form.
 constexpr UInt32 date_text_flags = 0x810;
 
-gdx_text cell(const std::string& text) {
-    return gdx_text(text.data(), text.size());
-}
-
-// Made in the row's own storage, not moved there: a request writes hundreds of cells.
-void add_cell(gdx_row& row, const std::string& text) {
-    row.emplace_back(text.data(), text.size());
-}
-
 // The decimal text "%lu" gives, without going through printf: a request writes dozens of them.
-gdx_text number_cell(UInt32 value) {
+void add_number_cell(gdx_table& table, UInt32 value) {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return gdx_text(digits, std::size_t(end - digits));
-}
-
-void add_number_cell(gdx_row& row, UInt32 value) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    row.emplace_back(digits, std::size_t(end - digits));
+    table.add_cell(std::string_view(digits, std::size_t(end - digits)));
 }
 
 // The first cell of parameter row k (from 1). A row without cells reads as an empty text.
-std::string parameter_text(const gdx_parameters& parameters, std::size_t k) {
-    const gdx_row& row = parameters.rows[k - 1];
-    return row.empty() ? std::string() : std::string(row.front().data(), row.front().size());
+std::string_view parameter_text(const gdx_parameters& parameters, std::size_t k) {
+    const gdx_table& rows = parameters.rows;
+    return rows.row_size(k - 1) == 0 ? std::string_view() : rows.cell(k - 1, 0);
 }
 
 GSTimeRecord time_record(UInt32 date) {
@@ -55,49 +40,57 @@ GSTimeRecord time_record(UInt32 date) {
     return record;
 }
 
-// Appends `count` empty rows and answers the position of the first, so that an answer built column by
-// column fills only its own rows.
-std::size_t append_rows(gdx_table& table, std::size_t count) {
-    const std::size_t first = table.size();
-    table.resize(first + count);
-    return first;
-}
-
-void single_cell_row(gdx_table& table, const std::string& text) {
-    table.emplace_back();
-    table.back().push_back(cell(text));
+void single_cell_row(gdx_table& table, std::string_view text) {
+    table.add_row({text});
 }
 
 // The first three keys of a reason or format list, one row each, one column per release.
 template <typename Keys> void append_key_rows(const gdl_data_service::release_list& releases, Keys keys,
                                               gdx_table& table) {
     if (releases.empty()) return;
-    const std::size_t first = append_rows(table, 3);
-    for (const release_record* release : releases) {
-        const std::vector<UInt8>& list = keys(*release);
-        for (std::size_t k = 0; k < 3; ++k)
-            table[first + k].push_back(k < list.size() ? gdx_text(1, char(list[k])) : gdx_text());
+    for (std::size_t k = 0; k < 3; ++k) {
+        table.add_row();
+        for (const release_record* release : releases) {
+            const std::vector<UInt8>& list = keys(*release);
+            const char key = k < list.size() ? char(list[k]) : '\0';
+            table.add_cell(std::string_view(&key, k < list.size() ? 1 : 0));
+        }
     }
 }
 
-// The eleven cells every revision row starts with; the twelfth is the label's.
-gdx_row revision_row(const layout_revision& link, const char* unreleased_mark) {
+// The identifier of the release a link was sent in, worked out once for the links of one release.
+class release_identifiers {
+public:
+    std::string_view of(const release_record& release) {
+        if (&release != last_) {
+            text_ = release.identifier();
+            last_ = &release;
+        }
+        return text_;
+    }
+
+private:
+    const release_record* last_ = nullptr;
+    std::string text_;
+};
+
+// The eleven cells every revision row starts with; the twelfth is the label's. What may raise is read
+// before the row is begun, so a failed row leaves nothing behind.
+void add_revision_row(const layout_revision& link, std::string_view unreleased_mark,
+                      release_identifiers& identifiers, gdx_table& table) {
     const revision_record& revision = link.revision();
-    gdx_row row;
-    row.reserve(12);
-    add_cell(row, link.code());
-    add_cell(row, revision.description());
-    add_cell(row, revision.notes());
-    add_cell(row, revision.drawn());
-    add_cell(row, revision.approved());
-    gdl_data_service::append_date_cells(revision.date(), row);
-    add_cell(row, revision.issue().code());
+    const std::string& issue_code = revision.issue().code();
     const release_record* release = link.release();
-    if (release != nullptr)
-        add_cell(row, release->identifier());
-    else
-        row.emplace_back(unreleased_mark);
-    return row;
+    const std::string_view release_cell = release != nullptr ? identifiers.of(*release) : unreleased_mark;
+    table.add_row();
+    table.add_cell(link.code());
+    table.add_cell(revision.description());
+    table.add_cell(revision.notes());
+    table.add_cell(revision.drawn());
+    table.add_cell(revision.approved());
+    gdl_data_service::append_date_cells(revision.date(), table);
+    table.add_cell(issue_code);
+    table.add_cell(release_cell);
 }
 
 enum class request {
@@ -195,15 +188,15 @@ Int16 gdl_data_service::process_request(const char* name, const gdx_parameters& 
     return unknown_request;
 }
 
-void gdl_data_service::append_date_cells(UInt32 date, gdx_row& row) {
+void gdl_data_service::append_date_cells(UInt32 date, gdx_table& table) {
     const GSTimeRecord record = time_record(date);
     char text[64] = {};
     TIGetTimeString(GSTime(date), text, date_text_flags);
     text[sizeof text - 1] = '\0';
-    row.emplace_back(text);
-    add_number_cell(row, record.day);
-    add_number_cell(row, record.month);
-    add_number_cell(row, record.year);
+    table.add_cell(text);
+    add_number_cell(table, record.day);
+    add_number_cell(table, record.month);
+    add_number_cell(table, record.year);
 }
 
 // --- Issue requests ---
@@ -228,7 +221,7 @@ Int16 gdl_data_service::first_revision_label(gdx_table& table) {
 
 Int16 gdl_data_service::group_revisions(gdx_table& table) {
     const auto& issues = folioset::instance()->issue_list();
-    single_cell_row(table, issues.empty() ? std::string() : issues.back().group_by_release() ? "1" : "0");
+    single_cell_row(table, issues.empty() ? "" : issues.back().group_by_release() ? "1" : "0");
     return 0;
 }
 
@@ -245,22 +238,18 @@ Int16 gdl_data_service::issue_list(gdx_table& table) {
     const auto& issues = folioset::instance()->issue_list();
     for (auto it = issues.end(); it != issues.begin();) {
         const issue_record& issue = *--it;
-        gdx_row row;
-        row.reserve(7);
-        row.push_back(cell(issue.code()));
-        row.push_back(cell(issue.description()));
-        row.push_back(cell(issue.creator()));
-        append_date_cells(issue.date(), row);
-        table.push_back(std::move(row));
+        table.add_row({issue.code(), issue.description(), issue.creator()});
+        append_date_cells(issue.date(), table);
     }
     return 0;
 }
 
 // --- Revision requests on one layout ---
 
-layout_record* gdl_data_service::find_layout(Int32 number, const std::string& reference, const std::string& name) {
-    const std::string wanted_reference = Archi_frame::to_lower(reference);
-    const std::string wanted_name = Archi_frame::to_lower(name);
+layout_record* gdl_data_service::find_layout(Int32 number, std::string_view reference, std::string_view name) {
+    std::string wanted_reference, wanted_name;
+    lower_case_into(reference, wanted_reference);
+    lower_case_into(name, wanted_name);
     auto matches = [&](layout_database& database) {
         if (database.name != wanted_name) return false;
         read_layout_item(database);
@@ -290,12 +279,13 @@ Int16 gdl_data_service::layout_revisions(const gdx_parameters& parameters, bool 
     if (links.size() >= 2)
         std::sort(links.begin(), links.end(),
                   [](const layout_revision* a, const layout_revision* b) { return revision_link_less(*a, *b); });
-    table.reserve(table.size() + links.size());
+    table.reserve(links.size(), links.size() * 12, links.size() * 128);
+    release_identifiers identifiers;
     for (const layout_revision* link : links) {
         if (link->is_deleted()) continue;
         if (latest && !is_latest_issue_link(link)) continue;
         if (link->revision().abandoned()) continue;
-        table.push_back(revision_row(*link, ""));
+        add_revision_row(*link, "", identifiers, table);
     }
     return 0;
 }
@@ -303,15 +293,16 @@ Int16 gdl_data_service::layout_revisions(const gdx_parameters& parameters, bool 
 Int16 gdl_data_service::revision_label(const gdx_parameters& parameters, gdx_table& table) {
     if (parameters.rows.size() < 3) return unknown_request;
     revision_record* revision = nullptr;
-    if (!folioset::instance()->find_revision(parameter_text(parameters, 3), revision)) return unknown_request;
+    if (!folioset::instance()->find_revision(std::string(parameter_text(parameters, 3)), revision))
+        return unknown_request;
     layout_record* layout =
         find_layout(parameters.number, parameter_text(parameters, 1), parameter_text(parameters, 2));
     if (layout == nullptr) return 0;
     const layout_revision* link = layout->link_of_revision(*revision);
     if (link == nullptr) return 0;
-    gdx_row row = revision_row(*link, "#");
-    row.push_back(cell(link->revision().abandoned() || link->is_deleted() ? "Yes" : "No"));
-    table.push_back(std::move(row));
+    release_identifiers identifiers;
+    add_revision_row(*link, "#", identifiers, table);
+    table.add_cell(link->revision().abandoned() || link->is_deleted() ? "Yes" : "No");
     return 0;
 }
 
@@ -336,25 +327,33 @@ gdl_data_service::release_list gdl_data_service::all_releases() const {
 
 Int16 gdl_data_service::release_ids(const release_list& releases, gdx_table& table) {
     if (releases.empty()) return 0;
-    gdx_row row;
-    row.reserve(releases.size());
+    table.add_row();
     for (const release_record* release : releases)
-        row.push_back(cell(release->identifier()));
-    table.push_back(std::move(row));
+        table.add_cell(release->identifier());
     return 0;
 }
 
 Int16 gdl_data_service::release_dates(const release_list& releases, gdx_table& table) {
     if (releases.empty()) return 0;
-    const std::size_t first = append_rows(table, 5);
-    for (const release_record* release : releases) {
-        const GSTimeRecord record = time_record(release->date());
-        table[first].push_back(number_cell(record.day));
-        table[first + 1].push_back(number_cell(record.month));
-        table[first + 2].push_back(number_cell(record.year));
-        table[first + 3].push_back(cell(release->issue().code()));
-        table[first + 4].push_back(cell(release->identifier()));
-    }
+    std::vector<GSTimeRecord> records;
+    records.reserve(releases.size());
+    for (const release_record* release : releases)
+        records.push_back(time_record(release->date()));
+    table.add_row();
+    for (const GSTimeRecord& record : records)
+        add_number_cell(table, record.day);
+    table.add_row();
+    for (const GSTimeRecord& record : records)
+        add_number_cell(table, record.month);
+    table.add_row();
+    for (const GSTimeRecord& record : records)
+        add_number_cell(table, record.year);
+    table.add_row();
+    for (const release_record* release : releases)
+        table.add_cell(release->issue().code());
+    table.add_row();
+    for (const release_record* release : releases)
+        table.add_cell(release->identifier());
     return 0;
 }
 
@@ -370,20 +369,18 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
     for (const auto& [title, position] : order) {
         layout_record& layout = layouts[position];
         if (layout.is_deleted()) continue;
-        gdx_row row;
-        row.reserve(7 + releases.size());
-        row.push_back(cell(layout.title()));
-        row.push_back(cell(layout.reference()));
-        row.push_back(cell(layout.master_layout_name()));
-        row.push_back(cell(layout.paper_size_name()));
-        row.push_back(cell(layout.drawing_scales_text()));
-        row.push_back(cell(layout.subset_name()));
-        row.push_back(cell(layout.subset_path()));
+        table.add_row();
+        table.add_cell(layout.title());
+        table.add_cell(layout.reference());
+        table.add_cell(layout.master_layout_name());
+        table.add_cell(layout.paper_size_name());
+        table.add_cell(layout.drawing_scales_text());
+        table.add_cell(layout.subset_name());
+        table.add_cell(layout.subset_path());
         for (const release_record* release : releases) {
             const layout_release* entry = layout.release_entry(*release);
-            row.push_back(entry != nullptr ? cell(entry->code()) : gdx_text());
+            table.add_cell(entry != nullptr ? std::string_view(entry->code()) : std::string_view());
         }
-        table.push_back(std::move(row));
     }
     return 0;
 }
@@ -394,12 +391,9 @@ Int16 gdl_data_service::release_recipients(const release_list& releases, gdx_tab
     std::stable_sort(recipients.begin(), recipients.end(), recipient_name_less);
     for (const recipient_record& recipient : recipients) {
         if (recipient.deleted()) continue;
-        gdx_row row;
-        row.reserve(1 + releases.size());
-        row.push_back(cell(recipient.name()));
+        table.add_row({recipient.name()});
         for (const release_record* release : releases)
-            row.push_back(cell(Archi_frame::int_to_string(Int32(release->copies_for(recipient)))));
-        table.push_back(std::move(row));
+            table.add_cell(Archi_frame::int_to_string(Int32(release->copies_for(recipient))));
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/gsroot/gs_types.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class layout_record;
@@ -25,7 +26,7 @@ public:
     Int16 process_request(const char* name, const gdx_parameters& parameters, gdx_table& table);
 
     // Appends the host's date text, the day, the month and the year of a register date. No failure.
-    static void append_date_cells(UInt32 date, gdx_row& row);
+    static void append_date_cells(UInt32 date, gdx_table& table);
 
     // --- Issue requests; each appends its answer and answers 0. No failure. ---
     Int16 issue_name(gdx_table& table);
@@ -43,7 +44,7 @@ public:
     Int16 revision_label(const gdx_parameters& parameters, gdx_table& table);
     // The register's layout of the layout database with that number whose reference and name equal the
     // texts, letter case ignored; null when there is none. It may add the layout to the register.
-    layout_record* find_layout(Int32 number, const std::string& reference, const std::string& name);
+    layout_record* find_layout(Int32 number, std::string_view reference, std::string_view name);
 
     // --- Release list requests on the selected releases; each appends its answer and answers 0. A
     // release or copies entry naming no register record raises Archi_except_badindex. ---

@@ -5,16 +5,25 @@
 #include "database/archi_environment.h"
 #include "database/layout_book.h"
 #include "framework/text.h"
+#include "platform/gsroot/ch.h"
 #include "register/folioset.h"
 
 using Archi_frame::Archi_layout_book;
 
+void lower_case_into(std::string_view text, std::string& out) {
+    const std::size_t zero = text.find('\0');
+    out.assign(text.substr(0, zero));
+    if (!out.empty()) CHtoLower(out.data(), Int32(out.size()), CC_Default);
+}
+
 bool read_layout_database(const API_DatabaseUnId& id, layout_database& out) {
     API_DatabaseInfo info;
     if (!Archi_layout_book::database_info(id, info)) return false;
-    out = layout_database{};
     out.id = database_unid(info);
-    out.name = Archi_frame::to_lower(Archi_layout_book::name(info));
+    lower_case_into(Archi_layout_book::name(info), out.name);
+    out.reference.clear();
+    out.has_item = false;
+    out.item = API_Guid{};
     return true;
 }
 
@@ -22,8 +31,10 @@ void read_layout_item(layout_database& database) {
     API_NavigatorItem item;
     database.has_item = Archi_layout_book::layout_item_of(database.id, item);
     database.item = database.has_item ? item.guid : API_Guid{};
-    database.reference =
-        database.has_item ? Archi_frame::to_lower(Archi_layout_book::id_text(item)) : std::string();
+    if (database.has_item)
+        lower_case_into(Archi_layout_book::id_text(item), database.reference);
+    else
+        database.reference.clear();
 }
 
 bool list_layout_databases(std::vector<API_DatabaseUnId>& ids) {
@@ -35,5 +46,5 @@ bool list_layout_databases(std::vector<API_DatabaseUnId>& ids) {
 
 layout_record* layout_of_database(folioset& reg, const layout_database& database) {
     if (!database.has_item) return nullptr;
-    return reg.find_or_add_internal_layout(Archi_frame::guid_to_string(database.item));
+    return reg.find_or_add_internal_layout(database.item);
 }

@@ -7,6 +7,7 @@
 #include "platform/acapi/records/project_info.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class folioset;
@@ -21,6 +22,10 @@ struct layout_database {
     bool has_item = false;
     API_Guid item{};
 };
+
+// `text` up to its first zero byte in lower case, as the framework's to_lower gives it, into `out`
+// (whose memory serves again). No failure but out of memory.
+void lower_case_into(std::string_view text, std::string& out);
 
 // The host's record of the database with that id ('GDBI'): its id and name, without the item; false
 // when the host refuses the record.

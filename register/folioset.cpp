@@ -121,10 +121,24 @@ layout_record* folioset::find_or_add_internal_layout(const std::string& guid) {
     return &added;
 }
 
+layout_record* folioset::find_internal_layout(const API_Guid& guid) {
+    return layout_index_.find(layouts_, guid);
+}
+
+layout_record* folioset::find_or_add_internal_layout(const API_Guid& guid) {
+    if (layout_record* found = find_internal_layout(guid)) return found;
+    API_NavigatorItem item;
+    if (!Archi_frame::Archi_layout_book::item(guid, item)) return nullptr;
+    layouts_.push_back(layout_record(this, Archi_frame::guid_to_string(guid)));
+    layout_record& added = layouts_.back();
+    added.set_index(Int32(layouts_.size() - 1));
+    return &added;
+}
+
 layout_record* folioset::find_layout_by_database(const API_DatabaseUnId& id) {
     API_NavigatorItem item;
     if (!Archi_frame::Archi_layout_book::layout_item_of(id, item)) return nullptr;
-    return find_or_add_internal_layout(Archi_frame::guid_to_string(item.guid));
+    return find_or_add_internal_layout(item.guid);
 }
 
 issue_record& folioset::check_point_phase() {
@@ -142,7 +156,7 @@ bool folioset::find_revision(const std::string& guid, revision_record*& found) {
     const std::string wanted = Archi_frame::to_lower(guid);
     for (std::size_t i = issues_.size(); i-- > 0;) {
         for (revision_record& revision : issues_[i].revisions()) {
-            if (Archi_frame::to_lower(revision.guid()) != wanted) continue;
+            if (Archi_frame::to_lower(revision.guid().str()) != wanted) continue;
             found = &revision;
             return true;
         }
@@ -196,7 +210,7 @@ bool folioset::collect_layout_links() {
     stored_links_.reserve(total);
     transfer_list_filler<layout_revision> stored(stored_links_);
     for (const layout_record* layout : internal)
-        for (const auto& [key, link] : layout->link_map())
+        for (const layout_revision& link : layout->link_map())
             stored.add(link);
     return true;
 }

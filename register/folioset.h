@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/acapi/records/project_info.h"
+#include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_types.h"
 #include "register/add_only_vector.h"
 #include "register/conflict_message.h"
@@ -17,9 +18,11 @@
 #include "register/recipient_record.h"
 #include "register/transmittal_form_view.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class module_data_stream;
 class register_services;
 
 // A new register's base code, also where numbering falls back to when nothing names a code.
@@ -77,6 +80,9 @@ public:
     // The same; when there is none and the layout book knows the GUID ('GNIT'), a new internal layout
     // appended and numbered by its position. Null otherwise.
     layout_record* find_or_add_internal_layout(const std::string& guid);
+    // The same two by the binary GUID, for the GUID's text as the host writes it.
+    layout_record* find_internal_layout(const API_Guid& guid);
+    layout_record* find_or_add_internal_layout(const API_Guid& guid);
     // The layout of the book's first layout item for the database ('SNVI'), found or added as above;
     // null when the book has no such item.
     layout_record* find_layout_by_database(const API_DatabaseUnId& id);
@@ -145,6 +151,26 @@ public:
     // `found` is set only on success.
     bool find_revision(const std::string& guid, revision_record*& found);
 
+    // --- The two stored halves: the form object's data (base code, issues and layouts without their
+    // revisions and links, packages, recipients, name format) and the module data (the form view, then
+    // all revisions and the internal layouts' links as flat lists). ---
+
+    // Each half written straight from the register's records into the stream, which writes to a handle
+    // sized from the last store when it is new; a flat-list revision is stored with its position among
+    // all revisions as its revision index.
+    void write_form_data(module_data_stream& stream);
+    void write_module_data(module_data_stream& stream);
+    // Reads the halves into this register, the form data first; the flat lists are handed out to the
+    // issues and layouts as they are read. A list the stream fails in is left as it was, except the flat
+    // lists, whose records read before the failure have been handed out. A revision or link naming no
+    // issue or layout raises Archi_except_badindex ("add_only_vector<T>::operator[]").
+    void read_form_data(module_data_stream& stream);
+    void read_module_data(module_data_stream& stream);
+    // Takes over the handle whose bytes a stream read in place with its texts kept, after the reading:
+    // the revisions' texts are views of them. Freed with the register, or once the form data of a later
+    // load has replaced the issues that hold those revisions.
+    void keep_loaded_bytes(GSHandle handle);
+
     // Storage support; each answers true. The distributions raise Archi_except_badindex
     // ("add_only_vector<T>::operator[]") for a record naming no issue or layout; those before it have
     // been handed out by then.
@@ -188,6 +214,24 @@ private:
     // Gives every list of the register, and every record in them, to this register.
     void bind_records();
 
+    // The loaded bytes the revisions' texts are views of. A copy of a register holds copies of the
+    // texts, so it takes none of them, and a register assigned a copy needs its own no more.
+    class loaded_bytes {
+    public:
+        loaded_bytes() = default;
+        loaded_bytes(const loaded_bytes&) {}
+        loaded_bytes(loaded_bytes&&) = default;
+        loaded_bytes& operator=(const loaded_bytes& other) {
+            if (this != &other) handles.clear();
+            return *this;
+        }
+        loaded_bytes& operator=(loaded_bytes&&) = default;
+
+        std::vector<std::shared_ptr<const void>> handles;
+    };
+
+    // First, so that it outlives every record whose texts it holds.
+    loaded_bytes loaded_bytes_;
     add_only_vector<issue_record> issues_;
     add_only_vector<layout_record> layouts_;
     add_only_vector<package_record> packages_;
@@ -205,6 +249,9 @@ private:
     std::vector<revision_record> stored_revisions_;
     std::vector<layout_revision> stored_links_;
     layout_index layout_index_;
+    // The sizes of the last store, for the next one's buffers.
+    Int32 last_form_bytes_ = 0;
+    Int32 last_module_bytes_ = 0;
 };
 
 // The register's base code; the default one for none.

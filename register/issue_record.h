@@ -50,6 +50,10 @@ public:
     revision_record& add_revision_for_guid(const std::string& guid);
     // Appends a copy of a revision of any issue, bound to this one.
     revision_record& add_revision(const revision_record& source);
+    // The same, taking over a revision outside this issue's list.
+    revision_record& add_revision(revision_record&& source);
+    // Appends the revision of stored items (see revision_record::take_stored).
+    revision_record& add_stored_revision(const revision_record::stored_items& items, bool keep_texts);
     // The first revision whose GUID text equals `guid`, letter case ignored (abandoned ones included);
     // `found` is set only on success.
     bool find_revision_by_guid(const std::string& guid, revision_record*& found);

@@ -1,13 +1,16 @@
-// The register's index of its internal layouts: GUID text -> position of the first internal layout
-// with it, so that look-ups on a large register do not walk the layout list. It describes the list
-// whose storage and size it saw last: another list, or the same list grown or shrunk, is taken in
-// again when next asked. Every position it gives is checked against the list and every miss is
-// confirmed by a walk, so a layout changed in place costs time but never a wrong answer.
+// The register's index of its internal layouts: binary GUID -> position of the first internal layout
+// whose GUID text is that GUID's text, so that look-ups on a large register neither walk the layout list
+// nor write a GUID as text. It describes the list whose storage and size it saw last: another list, or
+// the same list grown or shrunk, is taken in again when next asked. Every position it gives is checked
+// against the list and every miss is confirmed by a walk, so a layout changed in place costs time but
+// never a wrong answer.
 #pragma once
 
+#include "platform/acapi/records/api_guid.h"
 #include "register/add_only_vector.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -26,14 +29,27 @@ public:
     // The first internal layout of the list whose GUID text equals `guid` byte for byte; null when
     // there is none. No failure.
     layout_record* find(add_only_vector<layout_record>& layouts, const std::string& guid);
+    // The same for the GUID's text as the host writes it (upper case, without braces).
+    layout_record* find(add_only_vector<layout_record>& layouts, const API_Guid& guid);
     // Drops what the index knows; the next look-up takes the list in afresh.
     void forget();
 
-private:
-    void take_in(add_only_vector<layout_record>& layouts);
-    layout_record* checked(add_only_vector<layout_record>& layouts, const std::string& guid) const;
+    // The GUID of a text in the host's form; false for any other text.
+    static bool parse_host_form(const std::string& text, API_Guid& guid);
 
-    std::unordered_map<std::string, std::size_t> positions_;
+private:
+    struct guid_hash {
+        std::size_t operator()(const API_Guid& guid) const {
+            std::uint64_t halves[2];
+            std::memcpy(halves, &guid, sizeof halves);
+            return std::size_t(halves[0] * 0x9E3779B97F4A7C15u ^ halves[1]);
+        }
+    };
+
+    void take_in(add_only_vector<layout_record>& layouts);
+    layout_record* checked(add_only_vector<layout_record>& layouts, const API_Guid& guid) const;
+
+    std::unordered_map<API_Guid, std::size_t, guid_hash> positions_;
     const layout_record* storage_ = nullptr;
     std::size_t size_ = 0;
 };

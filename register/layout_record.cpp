@@ -65,7 +65,7 @@ void layout_record::serialize(module_data_stream& stream) {
             entry.serialize(stream);
         if (stream.version() >= 4) return;
         stream.write_uint(UInt32(links_.size()));
-        for (auto& [key, link] : links_)
+        for (layout_revision& link : links_)
             link.serialize(stream);
         return;
     }
@@ -84,8 +84,7 @@ void layout_record::serialize(module_data_stream& stream) {
     if (stream.version() >= 4) return;
     stream.read_count(count, layout_revision::min_stored_bytes);
     for (UInt32 i = 0; i < count; ++i) {
-        layout_revision link(stream);
-        auto [place, added] = links_.emplace(link.key(), std::move(link));
+        auto [place, added] = links_.insert(layout_revision(stream));
         if (added) links_.bound(*place);
     }
 }
@@ -182,13 +181,11 @@ std::string layout_record::subset_path() const {
 }
 
 layout_revision* layout_record::link_of_revision(const revision_record& revision) {
-    auto it = links_.find({revision.issue_index(), revision.revision_index()});
-    return it == links_.end() ? nullptr : &it->second;
+    return links_.find({revision.issue_index(), revision.revision_index()});
 }
 
 const layout_revision* layout_record::link_of_revision(const revision_record& revision) const {
-    auto it = links_.find({revision.issue_index(), revision.revision_index()});
-    return it == links_.end() ? nullptr : &it->second;
+    return links_.find({revision.issue_index(), revision.revision_index()});
 }
 
 layout_release* layout_record::release_entry(const release_record& release) {
@@ -197,17 +194,25 @@ layout_release* layout_record::release_entry(const release_record& release) {
 }
 
 void layout_record::add_link(const layout_revision& link) {
-    // Links mostly come in key order (the stored list is), so the end is tried first; a key already
-    // there costs no copy.
-    const std::size_t before = links_.size();
-    auto place = links_.try_emplace(links_.end(), link.key(), link);
-    if (links_.size() != before) links_.bound(*place);
+    auto [place, added] = links_.insert(link);
+    if (added) links_.bound(*place);
+}
+
+void layout_record::read_link(module_data_stream& stream) {
+    // Given to the register before it moves to its place: a moved record keeps the register of the
+    // place it moves into.
+    links_.emplace([&](layout_revision& link) { links_.bound(link); }, stream);
+}
+
+void layout_record::add_link(layout_revision&& link) {
+    auto [place, added] = links_.insert(std::move(link));
+    if (added) links_.bound(*place);
 }
 
 std::vector<layout_revision*> layout_record::revision_links() {
     std::vector<layout_revision*> links;
     links.reserve(links_.size());
-    for (auto& [key, link] : links_)
+    for (layout_revision& link : links_)
         links.push_back(&link);
     return links;
 }
@@ -215,7 +220,7 @@ std::vector<layout_revision*> layout_record::revision_links() {
 std::vector<const layout_revision*> layout_record::revision_links() const {
     std::vector<const layout_revision*> links;
     links.reserve(links_.size());
-    for (const auto& [key, link] : links_)
+    for (const layout_revision& link : links_)
         links.push_back(&link);
     return links;
 }
@@ -229,7 +234,7 @@ std::vector<layout_release*> layout_record::layout_releases() {
 }
 
 bool layout_record::has_unreleased_revisions() const {
-    for (const auto& [key, link] : links_)
+    for (const layout_revision& link : links_)
         if (!link.is_deleted() && !link.is_released()) return true;
     return false;
 }
@@ -258,7 +263,7 @@ void layout_record::add_release(const release_record& release) {
     releases_.bound(
         *releases_.emplace(key, layout_release(index_, release, current.empty() ? "-" : current)).first);
     Int32 offered = 0;
-    for (auto& [link_key, link] : links_) {
+    for (layout_revision& link : links_) {
         if (link.issue_index() != release.issue_index() || link.is_released()) continue;
         link.release_in(release);
         ++offered;
@@ -268,7 +273,7 @@ void layout_record::add_release(const release_record& release) {
 }
 
 void layout_record::roll_back_from(const release_record& release) {
-    for (auto& [key, link] : links_)
+    for (layout_revision& link : links_)
         if (link.issue_index() == release.issue_index() && link.is_released() &&
             link.release_index() >= release.index())
             link.unrelease();
@@ -281,7 +286,7 @@ void layout_record::roll_back_from(const release_record& release) {
 
 void layout_record::renumber_revisions() {
     revision_code code(base_code_);
-    for (auto& [key, link] : links_) {
+    for (layout_revision& link : links_) {
         if (link.is_deleted() || link.is_released() || link.revision().abandoned()) continue;
         link.set_code(code.text());
         code = code.next();
@@ -305,7 +310,7 @@ void layout_record::renumber_from_issue(Int32 first) {
 }
 
 void layout_record::renumber_release(Int32 issue_index, layout_release& entry, revision_code& code) {
-    for (auto& [key, link] : links_) {
+    for (layout_revision& link : links_) {
         if (!link.is_released() || link.issue_index() != issue_index) continue;
         if (link.release_index() != entry.release_index()) continue;
         entry.set_code(code.text());
@@ -316,18 +321,18 @@ void layout_record::renumber_release(Int32 issue_index, layout_release& entry, r
 
 void layout_record::drop_old_unreleased_links() {
     const Int32 issues = issue_count();
-    for (auto& [key, link] : links_)
+    for (layout_revision& link : links_)
         if (!link.is_released() && link.issue_index() < issues - 1) link.mark_removed();
 }
 
 void layout_record::drop_issue(Int32 issue_index) {
-    std::erase_if(links_, [&](const auto& item) { return item.second.issue_index() == issue_index; });
+    links_.erase_if([&](const layout_revision& link) { return link.issue_index() == issue_index; });
     std::erase_if(releases_, [&](const auto& item) { return item.second.issue_index() == issue_index; });
 }
 
 void layout_record::copy_revision_links(const revision_record& old, const revision_record& copy) {
     std::vector<layout_revision> copies;
-    for (const auto& [key, link] : links_)
+    for (const layout_revision& link : links_)
         if (link.refers_to(old) && !link.is_deleted()) copies.push_back(layout_revision(index_, copy));
     for (const layout_revision& link : copies)
         add_link(link);
@@ -335,20 +340,15 @@ void layout_record::copy_revision_links(const revision_record& old, const revisi
 
 void layout_record::move_revision_links(const revision_record& old, const revision_record& moved) {
     std::vector<layout_revision> retargeted;
-    for (auto it = links_.begin(); it != links_.end();) {
-        if (!it->second.refers_to(old)) {
-            ++it;
-            continue;
-        }
-        retargeted.push_back(it->second.retargeted(moved));
-        it = links_.erase(it);
-    }
+    for (const layout_revision& link : links_)
+        if (link.refers_to(old)) retargeted.push_back(link.retargeted(moved));
+    links_.erase_if([&](const layout_revision& link) { return link.refers_to(old); });
     for (const layout_revision& link : retargeted)
         add_link(link);
 }
 
 void layout_record::commit_baseline() {
-    for (auto& [key, link] : links_)
+    for (layout_revision& link : links_)
         link.commit_baseline();
     modified_ = false;
 }
@@ -358,7 +358,7 @@ std::string layout_record::highest_code(bool released_only) const {
     if (the_register == nullptr || the_register->issue_count() == 0) return {};
     const Int32 first = the_register->check_point_phase().index();
     revision_code highest;
-    for (const auto& [key, link] : links_) {
+    for (const layout_revision& link : links_) {
         if (link.issue_index() < first || (released_only && !link.is_released())) continue;
         if (revision_code::compare(highest, link.code()) < 0) highest = revision_code(link.code());
     }
@@ -367,7 +367,7 @@ std::string layout_record::highest_code(bool released_only) const {
 
 std::string layout_record::lowest_code_in_issue(Int32 issue_index) const {
     std::string lowest;
-    for (const auto& [key, link] : links_) {
+    for (const layout_revision& link : links_) {
         if (link.issue_index() != issue_index) continue;
         if (lowest.empty() || revision_code::compare(lowest, link.code()) > 0) lowest = link.code();
     }

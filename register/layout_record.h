@@ -8,6 +8,7 @@
 #include "register/add_only_vector.h"
 #include "register/layout_revision.h"
 #include "register/register_owner.h"
+#include "register/sorted_records.h"
 
 #include <map>
 #include <string>
@@ -83,10 +84,15 @@ public:
     layout_release* release_entry(const release_record& release);
     // Inserts a copy of the link unless its key is there.
     void add_link(const layout_revision& link);
+    void add_link(layout_revision&& link);
+    // Room for that many more links.
+    void reserve_links(std::size_t n) { links_.reserve(links_.size() + n); }
+    // Reads a stored link straight into the layout's links, unless its key is there.
+    void read_link(module_data_stream& stream);
     std::vector<layout_revision*> revision_links();
     std::vector<const layout_revision*> revision_links() const;
     // The links in key order, for walks that need no list of pointers.
-    const std::map<layout_key, layout_revision>& link_map() const { return links_; }
+    const sorted_records<layout_revision>& link_map() const { return links_; }
     std::vector<layout_release*> layout_releases();
     bool has_unreleased_revisions() const;
 
@@ -155,7 +161,7 @@ private:
     std::string base_code_;
     std::string drawing_scales_;
     bound_records<std::map<layout_key, layout_release>> releases_;
-    bound_records<std::map<layout_key, layout_revision>> links_;
+    bound_records<sorted_records<layout_revision>> links_;
     bool deleted_ = false;
     bool modified_ = false;
 };

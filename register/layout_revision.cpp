@@ -3,6 +3,7 @@
 #include "register/folioset.h"
 #include "register/issue_record.h"
 #include "register/module_data_stream.h"
+#include "register/record_bytes.h"
 #include "register/release_record.h"
 #include "register/revision_record.h"
 
@@ -19,16 +20,34 @@ layout_revision::layout_revision(module_data_stream& stream) {
     if (!stream.is_writing()) serialize(stream);
 }
 
+void layout_revision::write(module_data_stream& stream) const {
+    const std::string_view code = record_bytes::stored_part(code_);
+    record_bytes::writer(stream, 4 * 4 + code.size() + 1 + 3)
+        .int32(layout_index_)
+        .int32(issue_index_)
+        .int32(release_index_)
+        .int32(revision_index_)
+        .text(code)
+        .boolean(removed_)
+        .boolean(baseline_removed_)
+        .boolean(modified_);
+}
+
 void layout_revision::serialize(module_data_stream& stream) {
     if (stream.is_writing()) {
-        stream.write_int(layout_index_)
-            .write_int(issue_index_)
-            .write_int(release_index_)
-            .write_int(revision_index_);
-        stream.write_string(code_).write_bool(removed_).write_bool(baseline_removed_).write_bool(modified_);
+        write(stream);
         return;
     }
     if (stream.version() < 1) return;
+    if (!stream.swaps_bytes()) {
+        record_bytes::reader in(stream);
+        in.int32(layout_index_).int32(issue_index_).int32(release_index_).int32(revision_index_);
+        in.text(code_).boolean(removed_).boolean(baseline_removed_).boolean(modified_);
+        if (in.ok()) {
+            in.finish();
+            return;
+        }
+    }
     stream.read_int(layout_index_).read_int(issue_index_).read_int(release_index_).read_int(revision_index_);
     stream.read_string(code_).read_bool(removed_).read_bool(baseline_removed_).read_bool(modified_);
 }

@@ -34,6 +34,7 @@ public:
     // Layout, issue, release and revision index, code, removed, baseline removed, modified; read only
     // from version 1 on.
     void serialize(module_data_stream& stream);
+    void write(module_data_stream& stream) const;
 
     layout_key key() const { return {issue_index_, revision_index_}; }
 

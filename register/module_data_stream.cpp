@@ -33,6 +33,22 @@ bool module_data_stream::attach_handle(GSConstHandle handle) {
     return true;
 }
 
+bool module_data_stream::attach_handle_in_place(GSConstHandle handle, bool keep_texts) {
+    read_in_place(handle, GS::Win_Platform_Sign);
+    keep_texts_ = keep_texts;
+    return true;
+}
+
+bool module_data_stream::release_to_module_data_block(module_data_block& block) {
+    std::memset(&block, 0, sizeof block);
+    GSHandle handle = release_handle();
+    if (handle == nullptr) return false;
+    block.data_version = version_;
+    block.platform_sign = UInt16(GS::Win_Platform_Sign);
+    block.data_handle = handle;
+    return true;
+}
+
 bool module_data_stream::to_module_data_block(module_data_block& block) const {
     std::memset(&block, 0, sizeof block);
     GSHandle handle = nullptr;

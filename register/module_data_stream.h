@@ -6,6 +6,7 @@
 #include "database/memo_stream.h"
 #include "platform/acapi/records/module_data_block.h"
 #include "platform/gsroot/gs_types.h"
+#include "register/stored_text.h"
 
 #include <string>
 
@@ -31,9 +32,28 @@ public:
     bool attach_module_data_block(const module_data_block& block, std::string& message);
     // Loads the handle's bytes as 'WW' data; the version stays. Always true.
     bool attach_handle(GSConstHandle handle);
+    // The same, reading the bytes where they lie; the handle must outlive the reading. With
+    // `keep_texts` the texts read by read_text are views of them, so the handle must then live as long
+    // as the records read (the register that loads keeps it).
+    bool attach_handle_in_place(GSConstHandle handle, bool keep_texts);
+    bool keeps_texts() const { return keep_texts_; }
+    // A record's text: a view of the stream's bytes when the stream keeps its texts, else a copy. Past
+    // the end of the data as read_string.
+    module_data_stream& read_text(stored_text& text) {
+        std::string_view read;
+        read_string_view(read);
+        if (keep_texts_)
+            text.set_view(read.empty() ? "" : read.data(), read.size());
+        else
+            text = read;
+        return *this;
+    }
     // Zeroes `block` and fills it with the version, the sign 'WW' and a new handle holding the written
     // bytes (the caller owns it). False, `block` zeroed, when no handle can be had.
     bool to_module_data_block(module_data_block& block) const;
+    // The same, giving `block` the stream's own handle where it writes to one (no copy); the stream is
+    // then empty.
+    bool release_to_module_data_block(module_data_block& block);
 
     // Stores the written bytes as the project's unnamed module data. A host error: false with the save
     // error text (the code as a signed number) in `message`.
@@ -49,4 +69,5 @@ public:
 private:
     UInt32 direction_;
     UInt32 version_;
+    bool keep_texts_ = false;
 };

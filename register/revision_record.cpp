@@ -4,10 +4,12 @@
 #include "platform/gsroot/ti.h"
 #include "register/folioset.h"
 #include "register/module_data_stream.h"
+#include "register/record_bytes.h"
 #include "register/register_services.h"
 #include "register/register_texts.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -66,11 +68,18 @@ revision_record::revision_record(Int32 issue_index)
     : revision_record(issue_index, folioset::services().create_uuid_string()) {}
 
 revision_record::revision_record(Int32 issue_index, std::string guid)
-    : date_(now()), baseline_date_(now()), baseline_abandoned_(true), guid_(std::move(guid)),
-      issue_index_(issue_index), modified_(true) {}
+    : date_(now()), baseline_date_(now()), baseline_abandoned_(true), guid_(guid), issue_index_(issue_index),
+      modified_(true) {}
 
 revision_record::revision_record(const issue_record& issue, const revision_record& source)
     : revision_record(source) {
+    owner_.set(issue.owner());
+    issue_index_ = issue.index();
+    deletion_refused_ = false;
+}
+
+revision_record::revision_record(const issue_record& issue, revision_record&& source)
+    : revision_record(std::move(source)) {
     owner_.set(issue.owner());
     issue_index_ = issue.index();
     deletion_refused_ = false;
@@ -80,47 +89,125 @@ revision_record::revision_record(module_data_stream& stream) {
     if (!stream.is_writing()) serialize(stream);
 }
 
+bool revision_record::take_stored(module_data_stream& stream, stored_items& items) {
+    if (stream.swaps_bytes()) return false;
+    record_bytes::reader in(stream);
+    std::string_view* text = items.texts;
+    in.text(text[0]).text(text[1]).text(text[2]).text(text[3]).int32(items.date).boolean(items.abandoned);
+    in.text(text[4]).text(text[5]).text(text[6]).text(text[7]);
+    in.int32(items.baseline_date).boolean(items.baseline_abandoned);
+    in.text(text[8]).boolean(items.locked).int32(items.issue_index).int32(items.revision_index);
+    in.boolean(items.modified);
+    if (!in.ok()) return false;
+    in.finish();
+    return true;
+}
+
+namespace {
+
+// A stored text as a view of the loaded bytes, or as a copy.
+stored_text text_of(std::string_view stored, bool keep_texts) {
+    return keep_texts ? stored_text::view_of(stored.data(), stored.size()) : stored_text(stored);
+}
+
+} // namespace
+
+revision_record::revision_record(const issue_record& issue, const stored_items& items, bool keep_texts)
+    : owner_(issue.owner()), description_(text_of(items.texts[0], keep_texts)),
+      notes_(text_of(items.texts[1], keep_texts)), drawn_(text_of(items.texts[2], keep_texts)),
+      approved_(text_of(items.texts[3], keep_texts)), date_(UInt32(items.date)), abandoned_(items.abandoned),
+      baseline_description_(text_of(items.texts[4], keep_texts)),
+      baseline_notes_(text_of(items.texts[5], keep_texts)),
+      baseline_drawn_(text_of(items.texts[6], keep_texts)),
+      baseline_approved_(text_of(items.texts[7], keep_texts)), baseline_date_(UInt32(items.baseline_date)),
+      baseline_abandoned_(items.baseline_abandoned), guid_(text_of(items.texts[8], keep_texts)),
+      locked_(items.locked), issue_index_(issue.index()), revision_index_(items.revision_index),
+      modified_(items.modified) {}
+
+void revision_record::write(module_data_stream& stream, Int32 stored_index) const {
+    const std::size_t sizes[] = {description_.stored_size(),
+                                 notes_.stored_size(),
+                                 drawn_.stored_size(),
+                                 approved_.stored_size(),
+                                 baseline_description_.stored_size(),
+                                 baseline_notes_.stored_size(),
+                                 baseline_drawn_.stored_size(),
+                                 baseline_approved_.stored_size(),
+                                 guid_.stored_size()};
+    // Four int32 and four flags beside the texts, each text with its zero byte.
+    std::size_t size = 4 * 4 + 4;
+    for (std::size_t text : sizes)
+        size += text + 1;
+    record_bytes::writer(stream, size)
+        .text(description_, sizes[0])
+        .text(notes_, sizes[1])
+        .text(drawn_, sizes[2])
+        .text(approved_, sizes[3])
+        .int32(Int32(date_))
+        .boolean(abandoned_)
+        .text(baseline_description_, sizes[4])
+        .text(baseline_notes_, sizes[5])
+        .text(baseline_drawn_, sizes[6])
+        .text(baseline_approved_, sizes[7])
+        .int32(Int32(baseline_date_))
+        .boolean(baseline_abandoned_)
+        .text(guid_, sizes[8])
+        .boolean(locked_)
+        .int32(issue_index_)
+        .int32(stored_index)
+        .boolean(modified_);
+}
+
 void revision_record::serialize(module_data_stream& stream) {
     if (stream.is_writing()) {
-        stream.write_string(description_).write_string(notes_).write_string(drawn_).write_string(approved_);
-        stream.write_int(Int32(date_)).write_bool(abandoned_);
-        stream.write_string(baseline_description_).write_string(baseline_notes_);
-        stream.write_string(baseline_drawn_).write_string(baseline_approved_);
-        stream.write_int(Int32(baseline_date_)).write_bool(baseline_abandoned_);
-        stream.write_string(guid_).write_bool(locked_).write_int(issue_index_).write_int(revision_index_);
-        stream.write_bool(modified_);
+        write(stream, revision_index_);
         return;
     }
     if (stream.version() < 1) return;
     Int32 date = 0, baseline_date = 0;
-    stream.read_string(description_).read_string(notes_).read_string(drawn_).read_string(approved_);
+    if (!stream.swaps_bytes()) {
+        // The whole record at once; one that runs past the data is read again value by value, which
+        // leaves it as such a read leaves it.
+        record_bytes::reader in(stream);
+        in.text(description_).text(notes_).text(drawn_).text(approved_).int32(date).boolean(abandoned_);
+        in.text(baseline_description_).text(baseline_notes_).text(baseline_drawn_).text(baseline_approved_);
+        in.int32(baseline_date).boolean(baseline_abandoned_);
+        in.text(guid_).boolean(locked_).int32(issue_index_).int32(revision_index_).boolean(modified_);
+        if (in.ok()) {
+            in.finish();
+            date_ = UInt32(date);
+            baseline_date_ = UInt32(baseline_date);
+            return;
+        }
+    }
+    stream.read_text(description_).read_text(notes_).read_text(drawn_).read_text(approved_);
     stream.read_int(date).read_bool(abandoned_);
-    stream.read_string(baseline_description_).read_string(baseline_notes_);
-    stream.read_string(baseline_drawn_).read_string(baseline_approved_);
+    stream.read_text(baseline_description_).read_text(baseline_notes_);
+    stream.read_text(baseline_drawn_).read_text(baseline_approved_);
     stream.read_int(baseline_date).read_bool(baseline_abandoned_);
-    stream.read_string(guid_).read_bool(locked_).read_int(issue_index_).read_int(revision_index_);
+    stream.read_text(guid_).read_bool(locked_).read_int(issue_index_).read_int(revision_index_);
     stream.read_bool(modified_);
     date_ = UInt32(date);
     baseline_date_ = UInt32(baseline_date);
 }
 
-template <typename T> void revision_record::set_value(T& field, const T& value) {
+template <typename T, typename V> void revision_record::set_value(T& field, const V& value) {
     if (field == value) return;
     field = value;
     abandoned_ = false;
     modified_ = true;
 }
 
-void revision_record::set_description(const std::string& text) {
+void revision_record::set_description(std::string_view text) {
     set_value(description_, text);
 }
-void revision_record::set_notes(const std::string& text) {
+void revision_record::set_notes(std::string_view text) {
     set_value(notes_, text);
 }
-void revision_record::set_drawn(const std::string& text) {
+void revision_record::set_drawn(std::string_view text) {
     set_value(drawn_, text);
 }
-void revision_record::set_approved(const std::string& text) {
+void revision_record::set_approved(std::string_view text) {
     set_value(approved_, text);
 }
 void revision_record::set_date(UInt32 date) {
@@ -149,7 +236,7 @@ void revision_record::renew_guid() {
 }
 
 void revision_record::abandon_moved() {
-    guid_ += "-Abandoned";
+    guid_ = guid_.str() + "-Abandoned";
     abandoned_ = true;
     modified_ = false;
 }
@@ -199,8 +286,8 @@ void take(T& value, T& baseline, const T& incoming, const T& incoming_baseline, 
     modified = true;
 }
 
-conflict_message field_message(Int32 entry, const std::string& from, const std::string& to) {
-    return conflict_message(format_text(register_string(entry), {from, to}), 1);
+conflict_message field_message(Int32 entry, std::string_view from, std::string_view to) {
+    return conflict_message(format_text(register_string(entry), {std::string(from), std::string(to)}), 1);
 }
 
 } // namespace
@@ -268,7 +355,7 @@ void revision_record::merge_from(revision_record& incoming, conflict_list& confl
     }
     if (context.refused.empty()) return;
     conflicts.push_back(conflict_message(
-        format_text(register_string(register_text::revision_heading), {incoming.description_}), 0));
+        format_text(register_string(register_text::revision_heading), {incoming.description_.str()}), 0));
     conflicts.insert(conflicts.end(), context.refused.begin(), context.refused.end());
 }
 

@@ -6,8 +6,10 @@
 #include "platform/gsroot/gs_types.h"
 #include "register/conflict_message.h"
 #include "register/register_owner.h"
+#include "register/stored_text.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class folioset;
@@ -26,18 +28,43 @@ public:
     revision_record(Int32 issue_index, std::string guid);
     // A copy of `source` bound to `issue`: the issue's index and register, `deletion_refused` cleared.
     revision_record(const issue_record& issue, const revision_record& source);
+    // The same, taking over the source's texts.
+    revision_record(const issue_record& issue, revision_record&& source);
     // Indexes -1, empty texts, flags false, dates 0; then read when the stream reads.
     explicit revision_record(module_data_stream& stream);
+
+    // One revision's stored items where they lie in a stream's bytes, so that a load can make the
+    // revision straight in its issue's list.
+    struct stored_items {
+        std::string_view texts[9];
+        Int32 date = 0;
+        Int32 baseline_date = 0;
+        Int32 issue_index = -1;
+        Int32 revision_index = -1;
+        bool abandoned = false;
+        bool baseline_abandoned = false;
+        bool locked = false;
+        bool modified = false;
+    };
+    // Takes the items of the revision at the read position of a stream of version 1 or later and moves
+    // the stream past them; false, the stream as it was, when the data's byte order must be swapped or
+    // the items run past the data (they are then to be read by the stream constructor).
+    static bool take_stored(module_data_stream& stream, stored_items& items);
+    // The revision of the items, bound to `issue` as the copying constructor binds; the texts are views
+    // of the stream's bytes with `keep_texts`, else copies.
+    revision_record(const issue_record& issue, const stored_items& items, bool keep_texts);
 
     // The 17 stored items in order (the four texts, date, abandoned, their baselines, GUID, locked,
     // issue index, revision index, modified); read only from version 1 on.
     void serialize(module_data_stream& stream);
+    // Writes the stored items with `stored_index` in place of the revision index.
+    void write(module_data_stream& stream, Int32 stored_index) const;
 
     // Setters: a different value is stored, undeletes the revision and marks it modified.
-    void set_description(const std::string& text);
-    void set_notes(const std::string& text);
-    void set_drawn(const std::string& text);
-    void set_approved(const std::string& text);
+    void set_description(std::string_view text);
+    void set_notes(std::string_view text);
+    void set_drawn(std::string_view text);
+    void set_approved(std::string_view text);
     void set_date(UInt32 date);
 
     void lock();
@@ -73,19 +100,19 @@ public:
     // `deletion_refused` when its deletion is refused.
     void merge_from(revision_record& incoming, conflict_list& conflicts);
 
-    const std::string& description() const { return description_; }
-    const std::string& notes() const { return notes_; }
-    const std::string& drawn() const { return drawn_; }
-    const std::string& approved() const { return approved_; }
+    const stored_text& description() const { return description_; }
+    const stored_text& notes() const { return notes_; }
+    const stored_text& drawn() const { return drawn_; }
+    const stored_text& approved() const { return approved_; }
     UInt32 date() const { return date_; }
     bool abandoned() const { return abandoned_; }
-    const std::string& baseline_description() const { return baseline_description_; }
-    const std::string& baseline_notes() const { return baseline_notes_; }
-    const std::string& baseline_drawn() const { return baseline_drawn_; }
-    const std::string& baseline_approved() const { return baseline_approved_; }
+    const stored_text& baseline_description() const { return baseline_description_; }
+    const stored_text& baseline_notes() const { return baseline_notes_; }
+    const stored_text& baseline_drawn() const { return baseline_drawn_; }
+    const stored_text& baseline_approved() const { return baseline_approved_; }
     UInt32 baseline_date() const { return baseline_date_; }
     bool baseline_abandoned() const { return baseline_abandoned_; }
-    const std::string& guid() const { return guid_; }
+    const stored_text& guid() const { return guid_; }
     bool locked() const { return locked_; }
     Int32 issue_index() const { return issue_index_; }
     Int32 revision_index() const { return revision_index_; }
@@ -101,25 +128,25 @@ public:
 
 private:
     friend void delete_revision(revision_record& revision);
-    template <typename T> void set_value(T& field, const T& value);
+    template <typename T, typename V> void set_value(T& field, const V& value);
     struct merge_context;
     void merge_texts(revision_record& incoming, merge_context& context);
     void merge_frozen_fields(revision_record& incoming, merge_context& context);
 
     register_owner owner_;
-    std::string description_;
-    std::string notes_;
-    std::string drawn_;
-    std::string approved_;
+    stored_text description_;
+    stored_text notes_;
+    stored_text drawn_;
+    stored_text approved_;
     UInt32 date_ = 0;
     bool abandoned_ = false;
-    std::string baseline_description_;
-    std::string baseline_notes_;
-    std::string baseline_drawn_;
-    std::string baseline_approved_;
+    stored_text baseline_description_;
+    stored_text baseline_notes_;
+    stored_text baseline_drawn_;
+    stored_text baseline_approved_;
     UInt32 baseline_date_ = 0;
     bool baseline_abandoned_ = false;
-    std::string guid_;
+    stored_text guid_;
     bool locked_ = false;
     Int32 issue_index_ = -1;
     Int32 revision_index_ = -1;

@@ -24,12 +24,12 @@ __attribute__((visibility("default"))) GSErrCode GetExportedFuncAddrs(API_EntryT
 __attribute__((visibility("default"))) short GDXEntryPoint(const char* request, const gdx_parameters* parameters,
                                                            gdx_table* result) {
     if (request == nullptr || parameters == nullptr || result == nullptr) return gdl_data_service::unknown_request;
-    const gdx_table::size_type kept = result->size();
+    const std::size_t kept = result->size();
     try {
         gdl_data_service service;
         return service.process_request(request, *parameters, *result);
     } catch (...) {
-        result->erase(result->begin() + gdx_table::difference_type(kept), result->end());
+        result->truncate(kept);
         return gdl_data_service::unknown_request;
     }
 }

@@ -89,6 +89,26 @@ TEST_F(application_test, newest_task_first_and_stop_at_first_that_takes_it) {
     EXPECT_EQ(app.current_task_name(), "third");
 }
 
+TEST_F(application_test, the_current_task_is_named_only_when_asked_and_outlives_its_removal) {
+    struct counted_task : Archi_task {
+        std::string name() const override {
+            ++named;
+            return "Counted";
+        }
+        mutable int named = 0;
+    };
+    auto* counted = new counted_task;
+    app.add_task(counted, false);
+    for (int i = 0; i < 3; ++i) app.menu_command(nullptr);
+    EXPECT_EQ(counted->named, 0);
+    EXPECT_EQ(app.current_task_name(), "Counted");
+    EXPECT_EQ(counted->named, 1);
+    // Removed and deleted, the task is still the one a fault text names.
+    app.remove_task(counted);
+    delete counted;
+    EXPECT_EQ(app.current_task_name(), "Counted");
+}
+
 TEST_F(application_test, entry_points_call_the_entry_hook_except_dialog_messages) {
     add("t");
     app.menu_command(nullptr);

@@ -338,3 +338,76 @@ TEST(memo_stream, out_of_memory_while_growing_raises_and_keeps_the_stream) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(memo_stream, bytes_read_in_place_are_not_copied_and_a_write_copies_them_first) {
+    const bytes content = {0x2A, 0x00, 0x00, 0x00, 'a', 'b', 0x00, 0x01};
+    handle_of source(content);
+    memo_stream stream;
+    stream.read_in_place(source.handle, GS::Win_Platform_Sign);
+    EXPECT_EQ(stream.data(), *source.handle);
+    Int32 number = 0;
+    std::string_view text;
+    bool flag = false;
+    stream.read_int(number).read_string_view(text).read_bool(flag);
+    EXPECT_EQ(number, 42);
+    EXPECT_EQ(text, "ab");
+    EXPECT_EQ(text.data(), *source.handle + 4);
+    EXPECT_TRUE(flag);
+    EXPECT_FALSE(stream.failed());
+    // Writing over the data it read leaves the handle as it was.
+    stream.write_int(7);
+    EXPECT_NE(stream.data(), *source.handle);
+    EXPECT_EQ(bytes(*source.handle, *source.handle + content.size()), content);
+    EXPECT_EQ(written(stream), (bytes{0x07, 0x00, 0x00, 0x00}));
+    // Big-endian data read in place is converted as a loaded one is.
+    const bytes big = {0x00, 0x00, 0x01, 0x02};
+    handle_of big_source(big);
+    memo_stream swapped;
+    swapped.read_in_place(big_source.handle, GS::Mac_Platform_Sign);
+    swapped.read_int(number);
+    EXPECT_EQ(number, 0x0102);
+}
+
+TEST(memo_stream, a_stream_written_to_a_handle_gives_it_away_without_a_copy) {
+    memo_stream stream;
+    stream.write_to_handle(64);
+    stream.write_int(1).write_string("text");
+    const GSConstPtr where = stream.data();
+    GSHandle handle = stream.release_handle();
+    ASSERT_NE(handle, nullptr);
+#if !defined(__SANITIZE_ADDRESS__)
+    // Cut to its size where it lies (the address sanitizer's allocator moves every block it resizes).
+    EXPECT_EQ(*handle, where);
+#else
+    (void)where;
+#endif
+    EXPECT_EQ(BMGetHandleSize(handle), 9);
+    EXPECT_EQ(bytes(*handle, *handle + 9), (bytes{0x01, 0x00, 0x00, 0x00, 't', 'e', 'x', 't', 0x00}));
+    BMKillHandle(&handle);
+    // Then empty, and writing again as a new stream does.
+    EXPECT_EQ(stream.size(), 0);
+    EXPECT_EQ(stream.capacity(), memo_stream::initial_capacity);
+    stream.write_short(3);
+    EXPECT_EQ(written(stream), (bytes{0x03, 0x00}));
+    // Growing past the room it was given keeps the bytes; a stream of its own memory copies them.
+    memo_stream small;
+    small.write_to_handle(4);
+    for (int i = 0; i < 10000; ++i)
+        small.write_int(i);
+    GSHandle grown = small.release_handle();
+    ASSERT_EQ(BMGetHandleSize(grown), 40000);
+    Int32 last;
+    std::memcpy(&last, *grown + 39996, 4);
+    EXPECT_EQ(last, 9999);
+    BMKillHandle(&grown);
+    memo_stream own;
+    own.write_bool(true);
+    GSHandle copy = own.release_handle();
+    EXPECT_EQ(BMGetHandleSize(copy), 1);
+    EXPECT_EQ(written(own), (bytes{0x01}));
+    BMKillHandle(&copy);
+}
+
+} // namespace

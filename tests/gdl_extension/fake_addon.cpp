@@ -7,12 +7,9 @@
 
 namespace {
 
-gdx_text text(const std::string& s) { return gdx_text(s.begin(), s.end()); }
-
 void add_row(gdx_table* t, std::initializer_list<const char*> cells) {
-    gdx_row row;
-    for (const char* c : cells) row.push_back(text(c));
-    t->push_back(std::move(row));
+    t->add_row();
+    for (const char* c : cells) t->add_cell(c);
 }
 
 } // namespace
@@ -31,7 +28,10 @@ extern "C" __attribute__((visibility("default"))) short GDXEntryPoint(const char
         add_row(result, {"b", "c"});
     } else if (name == "ECHO") {
         add_row(result, {std::to_string(p->number).c_str()});
-        for (const auto& row : p->rows) result->push_back(row);
+        for (std::size_t r = 0; r < p->rows.size(); ++r) {
+            result->add_row();
+            for (std::size_t c = 0; c < p->rows.row_size(r); ++c) result->add_cell(p->rows.cell(r, c));
+        }
     } else if (name == "THROW") {
         add_row(result, {"partial"});
         throw std::runtime_error("broken");

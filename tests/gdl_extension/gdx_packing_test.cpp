@@ -39,9 +39,9 @@ struct request {
 
 std::vector<std::vector<std::string>> plain(const gdx_table& table) {
     std::vector<std::vector<std::string>> out;
-    for (const auto& row : table) {
+    for (std::size_t row = 0; row < table.size(); ++row) {
         std::vector<std::string> r;
-        for (const auto& cell : row) r.emplace_back(cell.c_str());
+        for (std::size_t c = 0; c < table.row_size(row); ++c) r.emplace_back(table.cell(row, c));
         out.push_back(r);
     }
     return out;
@@ -89,7 +89,7 @@ TEST(output_requests, names_counts_and_kinds) {
         for (int i = 0; i < 14; ++i) r.text("t");
         EXPECT_EQ(take_output_request("BACK_REFERENCE_DLG", r.values, r.texts, p), 0);
         EXPECT_EQ(p.rows.size(), 2u);
-        EXPECT_EQ(p.rows[1].size(), 7u);
+        EXPECT_EQ(p.rows.row_size(1), 7u);
         request eight;
         for (int i = 0; i < 8; ++i) eight.text("t");
         EXPECT_EQ(take_output_request("BACK_REFERENCE_DATA", eight.values, eight.texts, p), -7003);
@@ -126,9 +126,8 @@ TEST(packing, counts_and_values) {
         SCOPED_TRACE(c.name);
         gdx_table table;
         for (const auto& row : c.table) {
-            gdx_row r;
-            for (const char* cell : row) r.push_back(gdx_text(cell));
-            table.push_back(r);
+            table.add_row();
+            for (const char* cell : row) table.add_cell(cell);
         }
         GDL_ValueArray values;
         GDL_TextArray texts;
@@ -146,13 +145,12 @@ TEST(packing, counts_and_values) {
 TEST(packing, cell_texts) {
     const std::string long_text(300, 'x');
     gdx_table table(1);
-    gdx_row& row = table.front();
-    row.push_back(gdx_text("\xC9t\xE9 \x80 \x9C \x81"));  // the code page's own letters and an undefined byte
-    row.push_back(gdx_text("cut\0off", 7));              // a cell reads as a C text: up to its first zero
-    row.push_back(gdx_text());
-    row.push_back(gdx_text(long_text.c_str()));
-    row.push_back(gdx_text("short after long"));
-    table.push_back(gdx_row{gdx_text("padded")});
+    table.add_cell("\xC9t\xE9 \x80 \x9C \x81");                   // the code page's own letters and an undefined byte
+    table.add_cell(std::string_view("cut\0off", 7)); // a cell reads as a C text: up to its first zero
+    table.add_cell("");
+    table.add_cell(long_text);
+    table.add_cell("short after long");
+    table.add_row({"padded"});
     GDL_ValueArray values;
     GDL_TextArray texts;
     ASSERT_EQ(pack_answer(table, values, texts), 12);
@@ -176,6 +174,40 @@ TEST(packing, cell_texts) {
         wanted.numeric_kind = i < 2 ? GDL_IntegerNumber : 0;
         EXPECT_EQ(std::memcmp(&values[i], &wanted, sizeof wanted), 0) << "value " << i;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(answer_table, rows_of_cells_in_one_buffer) {
+    gdx_table table(2);
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.row_size(1), 0u);
+    table.add_cell("to the second row");
+    table.add_row({"a", "", std::string_view("nul\0kept", 8)});
+    EXPECT_EQ(plain(table), (std::vector<std::vector<std::string>>{{}, {"to the second row"}, {"a", "", std::string("nul\0kept", 8)}}));
+    EXPECT_EQ(table.widest_row(), 3u);
+    const gdx_table copy = table;
+    EXPECT_EQ(copy, table);
+    // Cut back to whole rows, and emptied with its buffers kept for the next answer.
+    table.truncate(2);
+    EXPECT_EQ(plain(table), (std::vector<std::vector<std::string>>{{}, {"to the second row"}}));
+    table.add_cell("appended");
+    EXPECT_EQ(table.cell(1, 1), "appended");
+    table.clear();
+    EXPECT_TRUE(table.empty());
+    table.add_cell("begins a row");
+    EXPECT_EQ(plain(table), (std::vector<std::vector<std::string>>{{"begins a row"}}));
+    EXPECT_EQ(plain(copy).size(), 3u);
+    // Many cells grow the buffers and keep every text where it was put.
+    gdx_table large;
+    for (int r = 0; r < 300; ++r) {
+        large.add_row();
+        for (int c = 0; c < 12; ++c) large.add_cell(std::to_string(r * 12 + c));
+    }
+    EXPECT_EQ(large.cell(299, 11), "3599");
+    EXPECT_EQ(large.cell(0, 0), "0");
 }
 
 } // namespace

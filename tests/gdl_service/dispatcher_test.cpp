@@ -68,8 +68,8 @@ TEST_F(dispatcher_test, unknown_names_answer_7003_and_leave_the_table_alone) {
     for (const char* name : {"ISSUE_NAME ", " ISSUE_NAME", "ISSUE", "", "ISSUE_NAMES", "BACK_REFERENCE_DATA",
                              "BACK_REFERENCE_DLG", "RELEASE_IDS_ALL_"}) {
         SCOPED_TRACE(std::string("'") + name + "'");
-        gdx_table table(1);
-        table[0].push_back(text("before"));
+        gdx_table table;
+        table.add_row({"before"});
         gdl_data_service service;
         EXPECT_EQ(service.process_request(name, gdx_parameters{}, table), -7003);
         EXPECT_EQ(plain(table), (rows{{"before"}}));
@@ -106,12 +106,12 @@ TEST_F(dispatcher_test, a_date_is_four_cells) {
     };
     for (const row& c : cases) {
         SCOPED_TRACE(c.date);
-        gdx_row cells;
-        cells.push_back(text("first"));
+        gdx_table cells;
+        cells.add_row({"first"});
         gdl_data_service::append_date_cells(c.date, cells);
         std::vector<std::string> expected = c.cells;
         expected.insert(expected.begin(), "first");
-        EXPECT_EQ(plain(gdx_table{cells}).front(), expected);
+        EXPECT_EQ(plain(cells).front(), expected);
     }
 }
 

@@ -35,25 +35,19 @@ protected:
         layout_book_test::TearDown();
     }
 
-    static gdx_text text(const std::string& s) { return gdx_text(s.begin(), s.end()); }
-
     // The parameters a script hands over: the number and one row of one cell per text.
     static gdx_parameters parameters(Int32 number, const std::vector<std::string>& texts) {
         gdx_parameters p;
         p.number = number;
-        for (const std::string& t : texts) {
-            gdx_row row;
-            row.push_back(text(t));
-            p.rows.push_back(std::move(row));
-        }
+        for (const std::string& t : texts) p.rows.add_row({t});
         return p;
     }
 
     static rows plain(const gdx_table& table) {
         rows out;
-        for (const gdx_row& row : table) {
+        for (std::size_t row = 0; row < table.size(); ++row) {
             std::vector<std::string> cells;
-            for (const gdx_text& c : row) cells.emplace_back(c.begin(), c.end());
+            for (std::size_t c = 0; c < table.row_size(row); ++c) cells.emplace_back(table.cell(row, c));
             out.push_back(std::move(cells));
         }
         return out;

@@ -155,7 +155,7 @@ TEST_F(layout_revisions_test, too_few_parameters_are_refused_and_empty_rows_read
 
     gdx_parameters empty_rows;
     empty_rows.number = number_of(plan);
-    empty_rows.rows.resize(3);
+    empty_rows.rows = gdx_table(3);
     const gdl_reply reply = ask("LAYOUT_REVISIONS", empty_rows);
     EXPECT_EQ(reply.result, 0);
     EXPECT_TRUE(reply.table.empty());

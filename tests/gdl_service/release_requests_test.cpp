@@ -146,8 +146,9 @@ TEST_F(release_requests_test, without_transmittals_layouts_and_recipients_have_n
 }
 
 TEST_F(release_requests_test, column_answers_fill_only_their_own_rows) {
-    gdx_table table(2);
-    table[0].push_back(text("kept"));
+    gdx_table table;
+    table.add_row({"kept"});
+    table.add_row();
     gdl_data_service service;
     ASSERT_EQ(service.process_request("RELEASE_DATES", gdx_parameters{}, table), 0);
     EXPECT_EQ(plain(table), (rows{{"kept"}, {}, {"6"}, {"3"}, {"2010"}, {"B"}, {"A"}}));

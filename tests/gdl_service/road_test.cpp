@@ -113,11 +113,7 @@ TEST_F(gdl_road_test, the_entry_point_turns_a_failure_into_7003_with_no_rows) {
     ASSERT_NE(entry, nullptr);
     gdx_parameters parameters;
     parameters.number = number_of(broken);
-    for (const char* text : {"B-1", "Broken"}) {
-        gdx_row row;
-        row.push_back(gdx_text(text));
-        parameters.rows.push_back(row);
-    }
+    for (const char* text : {"B-1", "Broken"}) parameters.rows.add_row({text});
     gdx_table table;
     EXPECT_EQ(entry("LAYOUT_REVISIONS", &parameters, &table), -7003);
     EXPECT_TRUE(table.empty());
@@ -125,7 +121,7 @@ TEST_F(gdl_road_test, the_entry_point_turns_a_failure_into_7003_with_no_rows) {
 
     EXPECT_EQ(entry("ISSUE_CODE", &parameters, &table), 0);
     ASSERT_EQ(table.size(), 1u);
-    EXPECT_EQ(std::string(table[0][0].c_str()), "B");
+    EXPECT_EQ(std::string(table.cell(0, 0)), "B");
     EXPECT_EQ(entry(nullptr, &parameters, &table), -7003);
     EXPECT_EQ(entry("ISSUE_CODE", nullptr, &table), -7003);
     EXPECT_EQ(entry("ISSUE_CODE", &parameters, nullptr), -7003);

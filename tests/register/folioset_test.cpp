@@ -290,7 +290,7 @@ TEST_F(new_issue_test, a_partly_released_revision_is_carried_with_its_guid) {
     add_layout("L1").link_revision(first.revisions()[0]);
     add_layout("L2").link_revision(first.revisions()[1]);
     first.add_release().add_layouts({0, 2});
-    const std::string carried_guid = first.revisions()[0].guid();
+    const std::string carried_guid = first.revisions()[0].guid().str();
     add_issue("I2");
     EXPECT_TRUE(reg().has_unreleased_revisions());
 
@@ -321,7 +321,7 @@ TEST_F(new_issue_test, moving_a_revision_abandons_the_old_one) {
     add_layout("L0").link_revision(first.revisions()[1]);
     add_issue("I2");
     revision_record& copy = reg().move_revision(1, reg().phases(0).revisions()[1]);
-    const std::string guid = copy.guid();
+    const std::string guid = copy.guid().str();
     EXPECT_EQ(copy.issue_index(), 1);
     EXPECT_FALSE(copy.locked());
     EXPECT_TRUE(copy.modified());

@@ -53,7 +53,7 @@ protected:
         revision(0, 4).lock();
         guids.clear();
         for (const revision_record& revision : first.revisions())
-            guids.push_back(revision.guid());
+            guids.push_back(revision.guid().str());
     }
 
     revision_record& revision(Int32 issue, Int32 r) { return reg().revisions(reg().phases(issue), r); }
@@ -174,7 +174,7 @@ TEST_F(issue_list_test, carrying_forward_moves_only_unlocked_revisions_of_older_
     reg().carry_forward_revisions();
     // I1 keeps its own revision and gains I0's unlocked one; I0's locked one stays.
     ASSERT_EQ(reg().phases(1).revisions().size(), 2u);
-    EXPECT_EQ(reg().phases(1).revisions()[1].guid() + "-Abandoned", reg().phases(0).revisions()[0].guid());
+    EXPECT_EQ(reg().phases(1).revisions()[1].guid().str() + "-Abandoned", reg().phases(0).revisions()[0].guid());
     EXPECT_FALSE(reg().phases(0).revisions()[1].abandoned());
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -125,6 +126,30 @@ TEST_F(layout_index_test, a_copied_register_answers_with_its_own_layouts) {
     assigned = reg();
     expect_found(assigned, plan, 0);
     expect_found(reg(), sections, 1);
+}
+
+API_Guid guid_of(const std::string& text) {
+    GS::Guid guid;
+    EXPECT_EQ(guid.ConvertFromString(text.c_str()), NoError);
+    return to_api_guid(guid);
+}
+
+TEST_F(layout_index_test, the_binary_guid_finds_the_layout_of_its_host_text_only) {
+    const API_Guid plan_guid = guid_of(plan);
+    EXPECT_EQ(reg().find_internal_layout(plan_guid), &reg().layouts(0));
+    // The text is matched byte for byte: a layout stored with the same GUID in lower case is another.
+    std::string lower = plan;
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    add_layout(lower);
+    expect_found(reg(), lower, 2);
+    EXPECT_EQ(reg().find_internal_layout(plan_guid), &reg().layouts(0));
+    // A GUID of the book that the register lacks is added with the host's text.
+    layout_record* added = reg().find_or_add_internal_layout(to_api_guid(details_item));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->guid(), details);
+    EXPECT_EQ(reg().find_internal_layout(details), added);
+    EXPECT_EQ(reg().find_or_add_internal_layout(guid_of("6F1C2B9A-1D2E-4F00-8A0B-00000000ABCD")), nullptr);
 }
 
 } // namespace

@@ -182,7 +182,7 @@ TEST_F(records_test, an_unlocked_revision_is_never_fully_released) {
 TEST_F(records_test, an_abandoned_revision_is_not_found_by_its_old_guid) {
     issue_record& issue = add_issue("I0");
     revision_record& revision = issue.new_revision();
-    const std::string guid = revision.guid();
+    const std::string guid = revision.guid().str();
     revision.abandon_moved();
     revision_record* found = nullptr;
     EXPECT_FALSE(reg().phases(0).find_revision_by_guid(guid, found));

@@ -132,7 +132,7 @@ TEST_F(register_owner_test, records_keep_their_register_when_values_are_assigned
     // The dialog snapshot's copies belong to the register too, before and after they are put back.
     reg().take_snapshot();
     EXPECT_EQ(reg().snapshot_issues()[0].revisions()[0].owner(), &reg());
-    EXPECT_EQ(reg().snapshot_layouts()[0].link_map().begin()->second.owner(), &reg());
+    EXPECT_EQ(reg().snapshot_layouts()[0].link_map().begin()->owner(), &reg());
     reg().restore_snapshot();
     expect_resolves_into(reg(), "other");
 }

@@ -1,0 +1,156 @@
+// The register's two stored halves, written straight from its records and handed out as they are read.
+#include "register/folioset.h"
+
+#include "register/module_data_stream.h"
+#include "register/record_bytes.h"
+#include "register/register_lists.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include <type_traits>
+
+namespace {
+
+// Room for the stream's bytes: the last store's size with some to spare, so a register that grew a
+// little is not copied while it is written.
+void size_from_last(module_data_stream& stream, Int32 last) {
+    if (last <= 0) return;
+    const Int64 room = Int64(last) + last / 16 + 4096;
+    stream.write_to_handle(Int32(std::min<Int64>(room, std::numeric_limits<Int32>::max())));
+}
+
+std::size_t unsigned_index(Int32 index) {
+    // A negative index wraps to a large one and is refused as one beyond the list.
+    return std::size_t(std::make_unsigned_t<Int32>(index));
+}
+
+// A first walk over `count` stored links, adding up each layout's links; false, nothing counted for
+// sure, when the data's byte order must be swapped or a link runs past the data (the links are then
+// read one by one, which tells the failure as it should).
+bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
+                            std::vector<std::size_t>& per_layout) {
+    if (stream.swaps_bytes()) return false;
+    const char* at = stream.read_pointer();
+    const char* end = at + stream.remaining();
+    // Four int32, the code with its zero byte, three flags.
+    for (UInt32 i = 0; i < count; ++i) {
+        if (end - at < 16) return false;
+        Int32 layout;
+        std::memcpy(&layout, at, sizeof layout);
+        at += 16;
+        const std::size_t left = std::size_t(end - at);
+        const std::size_t code = record_bytes::zero_position(at, left);
+        if (code == left || left - code - 1 < 3) return false;
+        at += code + 1 + 3;
+        if (unsigned_index(layout) < per_layout.size()) ++per_layout[unsigned_index(layout)];
+    }
+    return true;
+}
+
+} // namespace
+
+void folioset::write_form_data(module_data_stream& stream) {
+    if (stream.size() == 0) size_from_last(stream, last_form_bytes_);
+    stream.write_string(base_code_);
+    serialize_issue_list(issues_, stream);
+    serialize_layout_list(layouts_, stream);
+    serialize_package_list(packages_, stream);
+    serialize_recipient_list(recipients_, stream);
+    name_format_.serialize(stream);
+    last_form_bytes_ = stream.size();
+}
+
+void folioset::write_module_data(module_data_stream& stream) {
+    if (stream.size() == 0) size_from_last(stream, last_module_bytes_);
+    form_view_.serialize(stream);
+    std::size_t revisions = 0;
+    for (const issue_record& issue : issues_)
+        revisions += issue.revisions().size();
+    stream.write_uint(UInt32(revisions));
+    Int32 stored_index = 0;
+    for (const issue_record& issue : issues_)
+        for (const revision_record& revision : issue.revisions())
+            revision.write(stream, stored_index++);
+    std::size_t links = 0;
+    for (const layout_record& layout : layouts_)
+        if (layout.type() == layout_record::internal_layout) links += layout.link_map().size();
+    stream.write_uint(UInt32(links));
+    for (const layout_record& layout : layouts_)
+        if (layout.type() == layout_record::internal_layout)
+            for (const layout_revision& link : layout.link_map())
+                link.write(stream);
+    last_module_bytes_ = stream.size();
+}
+
+void folioset::read_form_data(module_data_stream& stream) {
+    stream.read_string(base_code_);
+    serialize_issue_list(issues_, stream);
+    // A list read whole replaced the issues, and with them the revisions that named an earlier load's
+    // bytes.
+    if (stream.version() >= 1 && !stream.failed()) loaded_bytes_.handles.clear();
+    serialize_layout_list(layouts_, stream);
+    serialize_package_list(packages_, stream);
+    serialize_recipient_list(recipients_, stream);
+    name_format_.serialize(stream);
+}
+
+void folioset::read_module_data(module_data_stream& stream) {
+    form_view_.serialize(stream);
+    if (stream.version() < 1) return;
+    UInt32 count = 0;
+    stream.read_count(count, revision_record::min_stored_bytes);
+    // Room first, shared evenly: a stored list is mostly spread over the issues.
+    if (!issues_.empty())
+        for (issue_record& issue : issues_)
+            issue.revisions().reserve(issue.revisions().size() + count / issues_.size() + 1);
+    const bool keep_texts = stream.keeps_texts();
+    for (UInt32 i = 0; i < count && !stream.failed(); ++i) {
+        // Made straight in its issue's list where its bytes allow; otherwise read value by value.
+        revision_record::stored_items items;
+        if (revision_record::take_stored(stream, items)) {
+            issues_[unsigned_index(items.issue_index)].add_stored_revision(items, keep_texts);
+            continue;
+        }
+        revision_record revision(stream);
+        if (stream.failed()) break;
+        issues_[unsigned_index(revision.issue_index())].add_revision(std::move(revision));
+    }
+    if (stream.failed()) return;
+    stream.read_count(count, layout_revision::min_stored_bytes);
+    std::vector<std::size_t> per_layout(layouts_.size());
+    if (count_links_per_layout(stream, count, per_layout)) {
+        // Each layout's array sized once, then every link made straight from the stream.
+        for (std::size_t l = 0; l < per_layout.size(); ++l)
+            if (per_layout[l] > 0) layouts_[l].reserve_links(per_layout[l]);
+        for (UInt32 i = 0; i < count; ++i) {
+            // The layout index leads the link, whose bytes the count has found whole.
+            Int32 layout;
+            std::memcpy(&layout, stream.read_pointer(), sizeof layout);
+            layouts_[unsigned_index(layout)].read_link(stream);
+        }
+        return;
+    }
+    std::vector<layout_revision> links;
+    links.reserve(count);
+    for (UInt32 i = 0; i < count && !stream.failed(); ++i)
+        links.emplace_back(stream);
+    if (stream.failed()) return;
+    // Each layout's array sized once; the stored links come in its key order, so each is appended.
+    for (const layout_revision& link : links)
+        if (unsigned_index(link.layout_index()) < per_layout.size())
+            ++per_layout[unsigned_index(link.layout_index())];
+    for (std::size_t l = 0; l < per_layout.size(); ++l)
+        if (per_layout[l] > 0) layouts_[l].reserve_links(per_layout[l]);
+    for (layout_revision& link : links)
+        layouts_[unsigned_index(link.layout_index())].add_link(std::move(link));
+}
+
+void folioset::keep_loaded_bytes(GSHandle handle) {
+    if (handle == nullptr) return;
+    loaded_bytes_.handles.emplace_back(static_cast<const void*>(handle), [](const void* bytes) {
+        GSHandle owned = static_cast<GSHandle>(const_cast<void*>(bytes));
+        BMKillHandle(&owned);
+    });
+}

@@ -1,0 +1,157 @@
+// The stored form of a record's values, written and read a whole record at a time: a record's size is
+// worked out first, then its bytes are laid down (or taken) one after the other without a test per
+// value. The values are those memo_stream writes, in the byte order it writes: native, which the
+// stream's readers take as little-endian 'WW' data.
+#pragma once
+
+#include "platform/gsroot/gs_types.h"
+#include "register/module_data_stream.h"
+#include "register/stored_text.h"
+
+#include <bit>
+#include <cstring>
+#include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <string>
+#include <string_view>
+
+namespace record_bytes {
+
+// A text as stored: up to its first zero byte.
+inline std::string_view stored_part(std::string_view text) {
+    return text.substr(0, memo_stream::nul_position(text.data(), text.size()));
+}
+
+// The bytes of a record of `size` bytes, appended to the stream. Out of memory (or a stream beyond
+// 2 GB) raises GS::OutOfMemoryException, with nothing written.
+inline char* append(module_data_stream& stream, std::size_t size) {
+    if (size >= std::size_t(std::numeric_limits<Int32>::max() - stream.size()))
+        throw GS::OutOfMemoryException();
+    return stream.extend(Int32(size));
+}
+
+class writer {
+public:
+    writer(module_data_stream& stream, std::size_t size) : at_(append(stream, size)) {}
+    writer& text(std::string_view stored) {
+        if (!stored.empty()) memo_stream::copy_text(at_, stored.data(), stored.size());
+        at_[stored.size()] = '\0';
+        at_ += stored.size() + 1;
+        return *this;
+    }
+    // A record's text with the zero byte that follows it, `stored` bytes of it (its stored_size()).
+    writer& text(const stored_text& text, std::size_t stored) {
+        memo_stream::copy_text(at_, text.data(), stored + 1);
+        at_ += stored + 1;
+        return *this;
+    }
+    writer& int32(Int32 value) {
+        std::memcpy(at_, &value, sizeof value);
+        at_ += sizeof value;
+        return *this;
+    }
+    writer& boolean(bool value) {
+        *at_++ = value ? 1 : 0;
+        return *this;
+    }
+
+private:
+    char* at_;
+};
+
+// Where the first zero byte among the n bytes at p is; n when there is none. Sixteen bytes are tested
+// at once while sixteen are left, so a stored text of a few dozen bytes takes two or three steps.
+inline std::size_t zero_position(const char* p, std::size_t n) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+        if (mask != 0) return i + std::size_t(std::countr_zero(mask));
+    }
+    return i + memo_stream::nul_position(p + i, n - i);
+#else
+    return memo_stream::nul_position(p, n);
+#endif
+}
+
+// Reads from the stream's unread bytes; `ok` turns false at the first value that runs past them, and
+// the stream is not moved until `finish`.
+class reader {
+public:
+    explicit reader(module_data_stream& stream)
+        : stream_(stream), start_(stream.read_pointer()), at_(start_), end_(start_ + stream.remaining()) {}
+    bool ok() const { return ok_; }
+    reader& text(stored_text& text) {
+        if (!ok_) return *this;
+        const std::size_t left = std::size_t(end_ - at_);
+        const std::size_t size = zero_position(at_, left);
+        if (size == left) {
+            ok_ = false;
+            return *this;
+        }
+        if (stream_.keeps_texts())
+            text.set_view(at_, size);
+        else
+            text = std::string_view(at_, size);
+        at_ += size + 1;
+        return *this;
+    }
+    reader& text(std::string_view& text) {
+        if (!ok_) return *this;
+        const std::size_t left = std::size_t(end_ - at_);
+        const std::size_t size = zero_position(at_, left);
+        if (size == left) {
+            ok_ = false;
+            return *this;
+        }
+        text = std::string_view(at_, size);
+        at_ += size + 1;
+        return *this;
+    }
+    reader& text(std::string& text) {
+        if (!ok_) return *this;
+        const std::size_t left = std::size_t(end_ - at_);
+        const std::size_t size = zero_position(at_, left);
+        if (size == left) {
+            ok_ = false;
+            return *this;
+        }
+        text.assign(at_, size);
+        at_ += size + 1;
+        return *this;
+    }
+    reader& int32(Int32& value) {
+        if (!ok_ || end_ - at_ < 4) {
+            ok_ = false;
+            return *this;
+        }
+        std::memcpy(&value, at_, sizeof value);
+        at_ += sizeof value;
+        return *this;
+    }
+    reader& boolean(bool& value) {
+        if (!ok_ || at_ == end_) {
+            ok_ = false;
+            return *this;
+        }
+        value = *at_++ != 0;
+        return *this;
+    }
+    // Moves the stream past what was read; only when all of it was there.
+    void finish() {
+        if (ok_) stream_.skip(Int32(at_ - start_));
+    }
+
+private:
+    module_data_stream& stream_;
+    const char* start_;
+    const char* at_;
+    const char* end_;
+    bool ok_ = true;
+};
+
+} // namespace record_bytes

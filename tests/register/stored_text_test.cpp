@@ -1,0 +1,49 @@
+// A record's text as its own copy or as a view of loaded bytes.
+#include "register/stored_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+TEST(stored_text, views_stay_views_until_copied_or_changed) {
+    const char bytes[] = "first\0second";
+    stored_text view = stored_text::view_of(bytes, 5);
+    EXPECT_EQ(view, "first");
+    EXPECT_EQ(view.data(), bytes);
+    EXPECT_EQ(view.stored_size(), 5u);
+    // A copy is a copy of its own; a move takes the view over.
+    const stored_text copy = view;
+    EXPECT_EQ(copy, view);
+    EXPECT_NE(copy.data(), bytes);
+    stored_text moved = std::move(view);
+    EXPECT_EQ(moved.data(), bytes);
+    EXPECT_TRUE(view.empty());
+    // A new value is copied in.
+    std::string value = "other";
+    moved = value;
+    value[0] = 'X';
+    EXPECT_EQ(moved, "other");
+    EXPECT_NE(moved.data(), bytes);
+    // Self-assignment changes nothing.
+    stored_text& same = moved;
+    moved = same;
+    EXPECT_EQ(moved, "other");
+    moved = moved.view();
+    EXPECT_EQ(moved, "other");
+}
+
+TEST(stored_text, a_text_with_a_zero_byte_stores_its_first_part_and_keeps_the_rest) {
+    const stored_text text(std::string_view("cut\0off", 7));
+    EXPECT_EQ(text.size(), 7u);
+    EXPECT_EQ(text.stored_size(), 3u);
+    EXPECT_EQ(text.str(), std::string("cut\0off", 7));
+    EXPECT_EQ(std::string(text.c_str()), "cut");
+    EXPECT_EQ(stored_text().stored_size(), 0u);
+    EXPECT_STREQ(stored_text().c_str(), "");
+    EXPECT_LT(stored_text("a"), "b");
+}
+
+} // namespace
