@@ -5,7 +5,8 @@
 // next), over a stand-in layout book of the same layouts.
 //
 // The module cannot be reached from outside, so this file also builds into a copy of the module
-// (VELMORAN_GDL_BENCH_MODULE) where it gives the register its content.
+// (VELMORAN_GDL_BENCH_MODULE) where it gives the register its content. With --dump_answers=PATH it
+// writes every answer of both registers to PATH instead, for comparing two builds' answers.
 #if defined(VELMORAN_GDL_BENCH_MODULE)
 
 #include "register/folioset.h"

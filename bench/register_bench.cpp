@@ -1,6 +1,7 @@
 // A large register written and read back through the data stream, beside a memcpy of the same bytes:
 // 2,000 layouts, 50 issues, 40,000 revisions, 200 releases and 100 recipients, both stored halves (the
-// form object's data and the module data) in format version 4.
+// form object's data and the module data) in format version 4. With --dump_stored=PATH it writes the
+// stored bytes, and those of the register loaded from them and stored again, to PATH instead.
 #include "database/memo_stream.h"
 #include "platform/gsroot/gs_memory.h"
 #include "register/folioset.h"
