@@ -31,8 +31,8 @@ std::string exporter_xml_access::build_document() {
     recipient_rows(out, 2);
     release_rows(out, 2);
     release_copies_rows(out, 2);
-    release_format_rows(out, 2);
-    release_reason_rows(out, 2);
+    release_key_rows(out, "ReleaseFormat", "FormatID", &release_record::format_keys, 2);
+    release_key_rows(out, "ReleaseReason", "ReasonID", &release_record::reason_keys, 2);
     revision_rows(out, 2);
     out.close_tag("Folioset", 1);
     out.close_tag("root", 0);
@@ -149,28 +149,16 @@ void exporter_xml_access::key_row(lines& out, const char* row_name, const char* 
     out.close_tag(row_name, level);
 }
 
-void exporter_xml_access::release_format_rows(lines& out, UInt32 level) const {
+void exporter_xml_access::release_key_rows(lines& out, const char* row_name, const char* key_name,
+                                           const std::vector<UInt8>& (release_record::*keys)() const,
+                                           UInt32 level) const {
     Int32 issue_id = 0;
     for (const issue_record& issue : source().issue_list()) {
         ++issue_id;
         Int32 release_id = 0;
         for (const release_record& release : issue.releases()) {
             ++release_id;
-            for (UInt8 key : release.format_keys())
-                key_row(out, "ReleaseFormat", "FormatID", issue_id, release_id, key, level);
-        }
-    }
-}
-
-void exporter_xml_access::release_reason_rows(lines& out, UInt32 level) const {
-    Int32 issue_id = 0;
-    for (const issue_record& issue : source().issue_list()) {
-        ++issue_id;
-        Int32 release_id = 0;
-        for (const release_record& release : issue.releases()) {
-            ++release_id;
-            for (UInt8 key : release.reason_keys())
-                key_row(out, "ReleaseReason", "ReasonID", issue_id, release_id, key, level);
+            for (UInt8 key : (release.*keys)()) key_row(out, row_name, key_name, issue_id, release_id, key, level);
         }
     }
 }
