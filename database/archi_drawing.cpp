@@ -241,9 +241,10 @@ const API_Neig* matching(const API_Neig* selection, const API_Element& record) {
 } // namespace
 
 Archi_element* Archi_drawing::element_by_guid(const API_Guid& guid, UInt32 type_code) {
+    // A GUID names the element alone: with no type at all, the host answers it whatever its type is.
     const UInt32 type = resolve_type(type_code);
     API_Element record;
-    if (type == 0 || !read_record_by_guid(record, guid, type, true, false)) return nullptr;
+    if (!read_record_by_guid(record, guid, type, true, false)) return nullptr;
     return make_element(record, matching(current_selection_record(), record));
 }
 

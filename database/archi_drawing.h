@@ -20,6 +20,7 @@
 namespace Archi_frame {
 
 class Archi_element;
+class Archi_element_group;
 class Archi_path;
 class Archi_rect;
 class Archi_select;
@@ -137,6 +138,9 @@ public:
     // the caller; null for another window or when no marker stands for it. The current database is
     // the one before afterwards.
     Archi_path* find_view_cut_plane();
+    // Appends a holder for each group directly under the element's GUID (the top-level groups for no
+    // element); the list's size, 0 when the host refuses.
+    Int32 list_groups(std::vector<std::unique_ptr<Archi_element_group>>& out, const Archi_element* element);
 
     // --- Databases and windows. ---
     bool get_current_database(API_DatabaseInfo& out);

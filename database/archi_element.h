@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Archi_frame {
 
@@ -22,6 +23,7 @@ class Archi_attribute;
 class Archi_drawing;
 class Archi_elem_cutter;
 class element_3d_model;
+struct element_component;
 class Archi_point;
 class Archi_poly_collection;
 class Archi_rect;
@@ -164,6 +166,9 @@ public:
     bool get_user_data(element_user_data& record);
     bool delete_user_data();
     bool is_grouped() const;
+    // Appends the element's listed components (the host's listing entries, descriptors included); the
+    // first host error ends the listing with false.
+    bool list_components(std::vector<element_component>& out);
     // The element's 3D model, read from the host by index and type when it is not loaded yet; a read
     // that fails leaves it not loaded, so the next call reads again.
     element_3d_model& get_3d_description();

@@ -27,6 +27,20 @@ element_user_data& init_user_data(element_user_data& record, UInt16 version) {
     return record;
 }
 
+element_user_data& reset_user_data(element_user_data& record, UInt16 version) {
+    return init_user_data(record, version);
+}
+
+element_user_data& duplicate_user_data(element_user_data& target, const element_user_data& source) {
+    target.version = source.version;
+    target.platform_sign = source.platform_sign;
+    target.flags = source.flags;
+    target.second_word = source.second_word;
+    target.data_handle = nullptr;
+    set_user_data_bytes(target, source.data_handle);
+    return target;
+}
+
 element_user_data& copy_user_data(element_user_data& destination, const element_user_data& source) {
     destination.version = source.version;
     destination.platform_sign = source.platform_sign;
@@ -46,6 +60,15 @@ bool set_user_data_bytes(element_user_data& record, GSConstHandle source, Int32 
     // The record's own handle may be the source: copy first.
     const std::string bytes(*source, std::size_t(count));
     return put_bytes(record, bytes.data(), count);
+}
+
+void set_user_data_bytes(element_user_data& record, GSConstHandle source) {
+    const GSSize size = source != nullptr ? BMGetHandleSize(source) : 0;
+    if (size < 1) return;
+    GSHandle copy = BMAllocateHandle(size, 0, 0);
+    if (copy == nullptr) return;
+    std::memcpy(*copy, *source, std::size_t(size));
+    record.data_handle = copy;
 }
 
 void set_user_data_version(element_user_data& record, UInt16 version) {

@@ -26,6 +26,24 @@ struct user_data_model {
     std::vector<UInt8> bytes;
 };
 
+// One entry of an element's listing ('components' in a project file).
+struct component_model {
+    Int32 key = 0;
+    Int32 code = 0;
+    Int32 number = 0;
+    Int32 kind = 0; // 0 component, 1 skipped, 2 descriptor
+    double value = 0.0;
+    std::array<std::string, 5> texts; // host code page
+};
+
+// An element group: its members, and the groups it lies in (the null GUID for the top level).
+struct group_model {
+    GS::Guid guid;
+    GS::Guid parent;
+    std::vector<GS::Guid> members;
+    std::optional<user_data_model> user_data;
+};
+
 // What a placed drawing shows, as 'GDLN' answers it.
 struct drawing_link_model {
     Int32 kind = 1;        // 1 a view of this project, 2 a view of another project file
@@ -64,6 +82,7 @@ struct element_model {
     // library index is that part's place in the library as it is when the record is read.
     std::string library_part_id;
     std::optional<user_data_model> user_data;
+    std::vector<component_model> components;
     // A placed drawing's link; none for a drawing that shows nothing.
     std::optional<drawing_link_model> drawing_link;
     // The coordinates 'NTOC' gives for the element's points (hotspots, ends), numbered from 1.
@@ -95,6 +114,7 @@ struct database_model {
     std::map<UInt32, std::vector<element_model>> elements;
     // Selected elements in selection order.
     std::vector<GS::Guid> selection;
+    std::vector<group_model> groups;
 
     // The live element of that GUID, or of that type and index; null when there is none.
     element_model* find(const GS::Guid& guid);

@@ -675,6 +675,104 @@ library_part_model read_library_part(const json& value, const std::string& where
     return part;
 }
 
+// --- User data, element listings and groups. ---
+
+user_data_model read_user_data(const json& data, const std::string& owner_where) {
+    const std::string where = owner_where + " user data";
+    require_object(data, where);
+    user_data_model user_data;
+    user_data.version = UInt16(get_int(data, "version", 0, 0, 0xFFFF, where));
+    user_data.platform_sign = UInt16(get_int(data, "platform", 0x5757, 0, 0xFFFF, where));
+    user_data.flags = UInt32(get_int(data, "flags", 0, 0, UINT32_MAX, where));
+    user_data.second_word = UInt32(get_int(data, "second_word", 0, 0, UINT32_MAX, where));
+    user_data.bytes = base64_decode(get_string(data, "data", "", where), where);
+    return user_data;
+}
+
+json write_user_data(const user_data_model& data) {
+    return {{"version", data.version},
+            {"platform", data.platform_sign},
+            {"flags", data.flags},
+            {"second_word", data.second_word},
+            {"data", base64_encode(data.bytes)}};
+}
+
+// "components": the element's listing entries, each {kind, key, code, number, value, texts}.
+void read_components(const json& value, element_model& element, const std::string& where) {
+    const json& list = get_array(value, "components", where);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string entry_where = where + " component " + std::to_string(i + 1);
+        const json& entry = require_object(list[i], entry_where);
+        component_model component;
+        component.kind = Int32(get_int(entry, "kind", 0, 0, 2, entry_where));
+        component.key = Int32(get_int(entry, "key", 0, INT32_MIN, INT32_MAX, entry_where));
+        component.code = Int32(get_int(entry, "code", 0, INT32_MIN, INT32_MAX, entry_where));
+        component.number = Int32(get_int(entry, "number", 0, INT32_MIN, INT32_MAX, entry_where));
+        component.value = get_double(entry, "value", 0.0, entry_where);
+        const json& texts = get_array(entry, "texts", entry_where);
+        if (texts.size() > component.texts.size()) fail(entry_where, "at most five texts");
+        for (std::size_t t = 0; t < texts.size(); ++t) {
+            if (!texts[t].is_string()) fail(entry_where, "texts are strings");
+            component.texts[t] = code_page_of(texts[t].get<std::string>(), entry_where);
+            if (component.texts[t].size() > 59) fail(entry_where, "a text of more than 59 characters");
+        }
+        element.components.push_back(std::move(component));
+    }
+}
+
+void write_components(const element_model& element, json& value) {
+    if (element.components.empty()) return;
+    json list = json::array();
+    for (const component_model& component : element.components) {
+        json texts = json::array();
+        for (const std::string& text : component.texts) texts.push_back(utf8_of_code_page(text));
+        list.push_back({{"kind", component.kind},
+                        {"key", component.key},
+                        {"code", component.code},
+                        {"number", component.number},
+                        {"value", component.value},
+                        {"texts", texts}});
+    }
+    value["components"] = list;
+}
+
+// "groups": {guid, parent, members, user_data}; members name elements of the database.
+void read_groups(const json& value, database_model& database, const std::string& where) {
+    const json& list = get_array(value, "groups", where);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string group_where = where + " group " + std::to_string(i + 1);
+        const json& entry = require_object(list[i], group_where);
+        group_model group;
+        group.guid = get_guid(entry, "guid", group_where);
+        if (group.guid.IsNull()) fail(group_where, "a group needs a \"guid\"");
+        group.parent = get_guid(entry, "parent", group_where);
+        for (const json& member : get_array(entry, "members", group_where)) {
+            if (!member.is_string()) fail(group_where, "members are GUID texts");
+            const GS::Guid guid = guid_of(member.get<std::string>(), group_where);
+            element_model* element = database.find(guid);
+            if (element == nullptr) fail(group_where, "a member the database does not hold");
+            element->group_guid = group.guid;
+            group.members.push_back(guid);
+        }
+        if (const json* data = field(entry, "user_data")) group.user_data = read_user_data(*data, group_where);
+        database.groups.push_back(std::move(group));
+    }
+}
+
+void write_groups(const database_model& database, json& value) {
+    if (database.groups.empty()) return;
+    json list = json::array();
+    for (const group_model& group : database.groups) {
+        json members = json::array();
+        for (const GS::Guid& member : group.members) members.push_back(member.ToString());
+        json entry = {{"guid", group.guid.ToString()}, {"members", members}};
+        if (!group.parent.IsNull()) entry["parent"] = group.parent.ToString();
+        if (group.user_data) entry["user_data"] = write_user_data(*group.user_data);
+        list.push_back(entry);
+    }
+    value["groups"] = list;
+}
+
 element_model read_element(const json& value, const std::string& where) {
     require_object(value, where);
     element_model element;
@@ -715,17 +813,8 @@ element_model read_element(const json& value, const std::string& where) {
     if (!element.library_part_id.empty() && element.type_code != api_object_element &&
         element.type_code != api_lamp_element)
         fail(where, "only an object or a lamp names its \"library_part\"");
-    if (const json* data = field(value, "user_data")) {
-        const std::string data_where = where + " user data";
-        require_object(*data, data_where);
-        user_data_model user_data;
-        user_data.version = UInt16(get_int(*data, "version", 0, 0, 0xFFFF, data_where));
-        user_data.platform_sign = UInt16(get_int(*data, "platform", 0x5757, 0, 0xFFFF, data_where));
-        user_data.flags = UInt32(get_int(*data, "flags", 0, 0, UINT32_MAX, data_where));
-        user_data.second_word = UInt32(get_int(*data, "second_word", 0, 0, UINT32_MAX, data_where));
-        user_data.bytes = base64_decode(get_string(*data, "data", "", data_where), data_where);
-        element.user_data = std::move(user_data);
-    }
+    if (const json* data = field(value, "user_data")) element.user_data = read_user_data(*data, where);
+    read_components(value, element, where);
     read_element_shape(value, element, where);
     return element;
 }
@@ -772,6 +861,7 @@ database_model read_database(const json& value, const std::string& where) {
             fail(where, "the selection names an element the database does not hold");
         if (selected.insert(guid).second) database.selection.push_back(guid);
     }
+    read_groups(value, database, where);
     return database;
 }
 
@@ -1047,14 +1137,8 @@ json write_element(const element_model& element) {
     }
     if (!element.library_part_id.empty()) value["library_part"] = element.library_part_id;
     if (element.parameters) value["parameters"] = write_parameters(*element.parameters);
-    if (element.user_data) {
-        const user_data_model& data = *element.user_data;
-        value["user_data"] = {{"version", data.version},
-                              {"platform", data.platform_sign},
-                              {"flags", data.flags},
-                              {"second_word", data.second_word},
-                              {"data", base64_encode(data.bytes)}};
-    }
+    if (element.user_data) value["user_data"] = write_user_data(*element.user_data);
+    write_components(element, value);
     write_element_shape(element, value);
     return value;
 }
@@ -1097,6 +1181,7 @@ json write_database(const database_model& database) {
     for (const GS::Guid& guid : database.selection)
         if (database.find(guid) != nullptr) selection.push_back(guid.ToString());
     if (!selection.empty()) value["selection"] = selection;
+    write_groups(database, value);
     return value;
 }
 

@@ -86,6 +86,21 @@ TEST(project_file, the_fixture_project_survives_a_round_trip) {
         host::user_data_model{4, 0x5757, 1, 2, {9, 8, 7}};
     project.databases[0].selection = {fixture::gs_guid(fixture::arc_1)};
     project.databases[0].zoom_box = {-1, -2, 3, 4};
+    host::component_model listed;
+    listed.kind = 2;
+    listed.key = 7;
+    listed.value = 1.25;
+    listed.texts = {"Brick", "", "", "", "Stra\xDF" "e"};
+    project.databases[0].find(fixture::gs_guid(fixture::wall_2))->components = {listed};
+    host::group_model group;
+    group.guid = fixture::gs_guid(700);
+    group.members = {fixture::gs_guid(fixture::wall_1), fixture::gs_guid(fixture::wall_3)};
+    group.user_data = host::user_data_model{2, 0x5757, 0, 0, {1}};
+    host::group_model inner{fixture::gs_guid(701), fixture::gs_guid(700), {fixture::gs_guid(fixture::arc_1)}, {}};
+    project.databases[0].groups = {group, inner};
+    for (UInt32 member : {fixture::wall_1, fixture::wall_3})
+        project.databases[0].find(fixture::gs_guid(member))->group_guid = group.guid;
+    project.databases[0].find(fixture::gs_guid(fixture::arc_1))->group_guid = inner.guid;
     project.teamwork = project.teamwork_online = true;
     project.members = {{u"Lead", u"J\u00fcrgen", 3, true}};
     project.current_database = project.front_window = {5, fixture::layout_a2_id, 0};
@@ -105,6 +120,13 @@ TEST(project_file, the_fixture_project_survives_a_round_trip) {
     EXPECT_EQ(read.current_database.database_id, fixture::layout_a2_id);
     EXPECT_EQ(read.databases[0].find(fixture::gs_guid(fixture::wall_1))->user_data->bytes,
               (std::vector<UInt8>{9, 8, 7}));
+    const host::element_model& wall_2 = *read.databases[0].find(fixture::gs_guid(fixture::wall_2));
+    ASSERT_EQ(wall_2.components.size(), 1u);
+    EXPECT_EQ(wall_2.components[0].key, 7);
+    EXPECT_EQ(wall_2.components[0].texts[4], "Stra\xDF" "e");
+    ASSERT_EQ(read.databases[0].groups.size(), 2u);
+    EXPECT_EQ(read.databases[0].groups[0].members.size(), 2u);
+    EXPECT_EQ(read.databases[0].groups[1].parent, fixture::gs_guid(700));
 }
 
 TEST(project_file, deleted_elements_are_not_kept_and_the_rest_close_up) {
@@ -160,6 +182,10 @@ TEST(project_file, malformed_files_are_refused_and_change_nothing) {
          R"({"databases": [{"type": 1, "selection": ["00000009-0000-4000-8000-00000000FACE"]}]})",
          "does not hold"},
         {"scale", R"({"databases": [{"type": 1, "scale": 0}]})", "positive"},
+        {"group of a stranger",
+         R"({"databases": [{"type": 1, "groups": [{"guid": "00000009-0000-4000-8000-00000000FACE", "members": ["00000008-0000-4000-8000-00000000FACE"]}]}]})",
+         "a member the database does not hold"},
+        {"group without GUID", R"({"databases": [{"type": 1, "groups": [{"members": []}]}]})", "needs a \"guid\""},
         {"name outside the code page", R"({"stories": [{"index": 0, "name": "\u4e00"}]})", "code page"},
         {"no id free for a database without one",
          R"({"databases": [{"type": 1, "id": 2147483647}, {"type": 5, "name": "A1"}]})",

@@ -32,9 +32,21 @@ using API_LabelType = API_ElementPart<544>;
 using API_LineType = API_ElementPart<232>;
 using API_PolyLineType = API_ElementPart<240>;
 using API_SplineType = API_ElementPart<184>;
-using API_HotspotType = API_ElementPart<144>;
 using API_CameraType = API_ElementPart<408>;
 using API_GroupType = API_ElementPart<232>;
+
+// Hotspots (type 24), 144 bytes.
+struct API_HotspotType {
+    API_Elem_Head header; // +0
+    Int16 pen;            // +104: signed attribute index
+    UInt8 padding0[6];    // +106
+    double x;             // +112: the location
+    double y;             // +120
+    UInt8 padding1[16];   // +128
+};
+static_assert(offsetof(API_HotspotType, pen) == 104);
+static_assert(offsetof(API_HotspotType, x) == 112);
+static_assert(sizeof(API_HotspotType) == 144);
 
 // Walls (type 1), 408 bytes.
 struct API_WallType {
