@@ -1,5 +1,6 @@
 #include "elements/polygons/archi_hatch.h"
 
+#include "elements/groups/archi_elem_cutter.h"
 #include "elements/memo_pattern.h"
 
 namespace Archi_frame {
@@ -53,6 +54,10 @@ bool Archi_hatch::reload_memo() {
 bool Archi_hatch::write_memo(API_ElementMemo& memo) {
     return memo_pattern::write(
         *this, memo, [this](API_ElementMemo& out) { return write_polygon(part.polygon, out, false, false); });
+}
+
+Archi_elem_cutter* Archi_hatch::new_cutter() {
+    return new Archi_hatch_cutter;
 }
 
 } // namespace Archi_frame

@@ -29,6 +29,8 @@ public:
     bool store(const API_Element* change_record, API_ElementMemo* memo) override;
     bool create(Archi_drawing* database) override;
     bool load() override;
+    // A hatch cutter, not yet given an element (Archi_hatch_cutter in elements/groups/archi_elem_cutter.h).
+    Archi_elem_cutter* new_cutter() override;
 
     bool load_memo() override;
     bool init_memo() override;

@@ -1476,6 +1476,10 @@ std::string project_summary(const project_model& project) {
         }
         out << (separator == ", " ? ")" : "") << "\n";
         summarise_drawings(database, out);
+        for (const group_model& group : database.groups)
+            out << "  group " << group.guid.ToString() << ": " << group.members.size()
+                << (group.members.size() == 1 ? " member" : " members")
+                << (group.parent.IsNull() ? "" : " in group " + group.parent.ToString()) << "\n";
         // Placed library parts, each with its parameters.
         for (const auto& [type, table] : database.elements)
             for (const element_model& element : table) {
