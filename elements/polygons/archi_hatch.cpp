@@ -3,9 +3,8 @@
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/archi_comp_wall.h"
 #include "elements/memo_pattern.h"
+#include "elements/polygons/outline_measures.h"
 #include "geometry/matrix.h"
-#include "geometry/poly_collection.h"
-#include "geometry/rect.h"
 #include "platform/acapi/attribute_types.h"
 
 #include <cmath>
@@ -55,36 +54,20 @@ Int32 Archi_hatch::fill_index(Int32) {
 }
 
 bool Archi_hatch::collect_polygons(Archi_poly_collection& collection) {
-    if (const Archi_polygon* outline_polygon = polygon()) collection.add(*outline_polygon, -1);
-    return true;
-}
-
-bool Archi_hatch::outline_box(Archi_rect& out) {
-    const Archi_polygon* outline_polygon = polygon();
-    if (outline_polygon == nullptr) return false;
-    out = outline_polygon->bounding_rect();
+    collect_outline(*this, collection);
     return true;
 }
 
 bool Archi_hatch::length(double& out) {
-    Archi_rect box;
-    if (!outline_box(box)) return false;
-    out = box.size(Archi_axis::x);
-    return true;
+    return outline_length(*this, out);
 }
 
 bool Archi_hatch::width(double& out) {
-    Archi_rect box;
-    if (!outline_box(box)) return false;
-    out = box.size(Archi_axis::y);
-    return true;
+    return outline_width(*this, out);
 }
 
 bool Archi_hatch::centre(Archi_point& out) {
-    Archi_rect box;
-    if (!outline_box(box)) return false;
-    out = box.centre();
-    return true;
+    return outline_centre(*this, out);
 }
 
 std::string Archi_hatch::record_text() {

@@ -87,7 +87,8 @@ bool Archi_mesh_memo::write_levels(API_MeshLevelSummary& summary, API_ElementMem
     if (total > Int64(INT32_MAX) / Int64(sizeof(API_MeshLevelCoord)) ||
         line_count > Int64(INT32_MAX) / Int64(sizeof(Int32)))
         return false;
-    auto points = BM::owned_handle::allocate(GSSize(total * Int64(sizeof(API_MeshLevelCoord))), ALLOCATE_CLEAR);
+    auto points =
+        BM::owned_handle::allocate(GSSize(total * Int64(sizeof(API_MeshLevelCoord))), ALLOCATE_CLEAR);
     auto ends = BM::owned_handle::allocate(GSSize(line_count * Int64(sizeof(Int32))), ALLOCATE_CLEAR);
     if (!points || !ends) return false;
     {

@@ -5,9 +5,9 @@
 #include "attributes/archi_material.h"
 #include "database/story_list.h"
 #include "elements/memo_pattern.h"
+#include "elements/polygons/outline_measures.h"
 #include "geometry/matrix.h"
 #include "geometry/plane.h"
-#include "geometry/poly_collection.h"
 #include "geometry/rect.h"
 #include "platform/acapi/attribute_types.h"
 
@@ -74,7 +74,7 @@ Int32 Archi_roof::fill_index(Int32) {
 }
 
 bool Archi_roof::collect_polygons(Archi_poly_collection& collection) {
-    if (const Archi_polygon* outline_polygon = polygon()) collection.add(*outline_polygon, -1);
+    collect_outline(*this, collection);
     return true;
 }
 
@@ -83,32 +83,16 @@ bool Archi_roof::extra_measure(double& out) {
     return true;
 }
 
-bool Archi_roof::outline_box(Archi_rect& out) {
-    const Archi_polygon* outline_polygon = polygon();
-    if (outline_polygon == nullptr) return false;
-    out = outline_polygon->bounding_rect();
-    return true;
-}
-
 bool Archi_roof::length(double& out) {
-    Archi_rect box;
-    if (!outline_box(box)) return false;
-    out = box.size(Archi_axis::x);
-    return true;
+    return outline_length(*this, out);
 }
 
 bool Archi_roof::width(double& out) {
-    Archi_rect box;
-    if (!outline_box(box)) return false;
-    out = box.size(Archi_axis::y);
-    return true;
+    return outline_width(*this, out);
 }
 
 bool Archi_roof::centre(Archi_point& out) {
-    Archi_rect box;
-    if (!outline_box(box)) return false;
-    out = box.centre();
-    return true;
+    return outline_centre(*this, out);
 }
 
 std::string Archi_roof::record_text() {

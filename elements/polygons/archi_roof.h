@@ -124,8 +124,6 @@ public:
 
 private:
     void set_field(Int16& field, const Archi_attribute& attribute);
-    // The outline's bounding rectangle; false when there is no outline.
-    bool outline_box(Archi_rect& out);
 };
 
 } // namespace Archi_frame

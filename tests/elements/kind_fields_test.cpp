@@ -40,16 +40,44 @@ struct kind_case {
 };
 
 const kind_case kinds[] = {
-    {"roof", api_roof_element, &part_bytes<Archi_roof>, {104, 110, 112, 114}, {118, 120, 122}, {106}, {108},
-     true, 152},
-    {"mesh", api_mesh_element, &part_bytes<Archi_mesh>, {104, 106, 112, 114, 116}, {118, 120, 122}, {108},
-     {110}, true, 152},
+    {"roof",
+     api_roof_element,
+     &part_bytes<Archi_roof>,
+     {104, 110, 112, 114},
+     {118, 120, 122},
+     {106},
+     {108},
+     true,
+     152},
+    {"mesh",
+     api_mesh_element,
+     &part_bytes<Archi_mesh>,
+     {104, 106, 112, 114, 116},
+     {118, 120, 122},
+     {108},
+     {110},
+     true,
+     152},
     {"hatch", api_hatch_element, &part_bytes<Archi_hatch>, {104, 106, 108, 144}, {}, {112}, {110}, true, 120},
-    {"column", api_column_element, &part_bytes<Archi_column>, {104, 108, 110, 112, 116, 118}, {124}, {122},
-     {106, 114}, true, 184},
+    {"column",
+     api_column_element,
+     &part_bytes<Archi_column>,
+     {104, 108, 110, 112, 116, 118},
+     {124},
+     {122},
+     {106, 114},
+     true,
+     184},
     // Pen 2 (108) takes part, so that replacing a pen never leaves a beam drawing with the old one.
-    {"beam", api_beam_element, &part_bytes<Archi_beam>, {104, 108, 112, 114, 116}, {126, 122, 128, 120, 124},
-     {106, 110, 130}, {118}, false, 224},
+    {"beam",
+     api_beam_element,
+     &part_bytes<Archi_beam>,
+     {104, 108, 112, 114, 116},
+     {126, 122, 128, 120, 124},
+     {106, 110, 130},
+     {118},
+     false,
+     224},
 };
 
 Int16 field_at(const std::vector<UInt8>& bytes, std::size_t offset) {
@@ -68,7 +96,8 @@ protected:
         e.kind_record.assign(kind.record_text + 16, 0);
         if (offset != 0) host::put_field(e, offset, value);
         floor_plan().add(e);
-        return std::unique_ptr<Archi_element>(plan().element_by_guid(fixture::fixture_guid(fielded(kind.type)), kind.type));
+        return std::unique_ptr<Archi_element>(
+            plan().element_by_guid(fixture::fixture_guid(fielded(kind.type)), kind.type));
     }
 };
 
