@@ -1,7 +1,14 @@
 #include "elements/polygons/archi_hatch.h"
 
+#include "attributes/archi_attribute_kinds.h"
+#include "attributes/archi_comp_wall.h"
 #include "elements/groups/archi_elem_cutter.h"
 #include "elements/memo_pattern.h"
+#include "elements/polygons/outline_measures.h"
+#include "geometry/matrix.h"
+#include "platform/acapi/attribute_types.h"
+
+#include <cmath>
 
 namespace Archi_frame {
 
@@ -38,6 +45,102 @@ bool Archi_hatch::load() {
     return true;
 }
 
+Archi_attribute* Archi_hatch::fill(Int32) {
+    // No composite case: the field is a fill type's index, read unsigned.
+    return cached_attribute(part.fill, api_fill_type_attribute);
+}
+
+Int32 Archi_hatch::fill_index(Int32) {
+    return part.fill;
+}
+
+bool Archi_hatch::collect_polygons(Archi_poly_collection& collection) {
+    collect_outline(*this, collection);
+    return true;
+}
+
+bool Archi_hatch::length(double& out) {
+    return outline_length(*this, out);
+}
+
+bool Archi_hatch::width(double& out) {
+    return outline_width(*this, out);
+}
+
+bool Archi_hatch::centre(Archi_point& out) {
+    return outline_centre(*this, out);
+}
+
+std::string Archi_hatch::record_text() {
+    return record_text_of(part.record_text);
+}
+
+void Archi_hatch::set_record_text(const std::string& text) {
+    put_record_text(part.record_text, text);
+    mark_modified();
+}
+
+bool Archi_hatch::uses_pen(const Archi_attribute& attribute) {
+    return field_holds(part.pen_1, attribute) || field_holds(part.pen_2, attribute) ||
+           field_holds(part.pen_3, attribute) || field_holds(part.pen_4, attribute);
+}
+
+bool Archi_hatch::uses_line_type(const Archi_attribute& attribute) {
+    return field_holds(part.line_type, attribute);
+}
+
+bool Archi_hatch::uses_fill(const Archi_attribute& attribute) {
+    return field_holds(part.fill, attribute);
+}
+
+bool Archi_hatch::uses_composite(const Archi_attribute& attribute) {
+    return field_holds(part.fill, attribute);
+}
+
+void Archi_hatch::replace_pen(const Archi_attribute& attribute) {
+    part.pen_1 = part.pen_2 = part.pen_3 = part.pen_4 = field_value(attribute);
+    mark_modified();
+}
+
+void Archi_hatch::replace_line_type(const Archi_attribute& attribute) {
+    set_field(part.line_type, attribute);
+}
+
+void Archi_hatch::replace_fill(const Archi_attribute& attribute) {
+    set_field(part.fill, attribute);
+}
+
+void Archi_hatch::replace_composite(const Archi_attribute& attribute) {
+    set_field(part.fill, attribute);
+}
+
+void Archi_hatch::set_line_type(const Archi_line_type& line_type) {
+    set_field(part.line_type, line_type);
+}
+void Archi_hatch::set_pen_1(const Archi_pen& pen) {
+    set_field(part.pen_1, pen);
+}
+void Archi_hatch::set_pen_2(const Archi_pen& pen) {
+    set_field(part.pen_2, pen);
+}
+void Archi_hatch::set_fill(const Archi_fill_type& fill) {
+    set_field(part.fill, fill);
+}
+void Archi_hatch::set_fill(const Archi_comp_wall& composite) {
+    set_field(part.fill, composite);
+}
+void Archi_hatch::set_pen_3(const Archi_pen& pen) {
+    set_field(part.pen_3, pen);
+}
+void Archi_hatch::set_pen_4(const Archi_pen& pen) {
+    set_field(part.pen_4, pen);
+}
+
+void Archi_hatch::set_field(Int16& field, const Archi_attribute& attribute) {
+    field = field_value(attribute);
+    mark_modified();
+}
+
 bool Archi_hatch::load_memo() {
     return memo_pattern::load(*this, *this, has_polygon());
 }
@@ -58,6 +161,22 @@ bool Archi_hatch::write_memo(API_ElementMemo& memo) {
 
 Archi_elem_cutter* Archi_hatch::new_cutter() {
     return new Archi_hatch_cutter;
+}
+
+std::string Archi_hatch::fill_name() {
+    const Archi_attribute* attribute = fill(0);
+    return attribute != nullptr ? attribute->name() : std::string();
+}
+
+Archi_point Archi_hatch::orientation_vector() const {
+    Archi_point vector(1.0, 0.0, 0.0);
+    if (part.orientation != 0) vector = Archi_point(-part.orientation_b, part.orientation_a, 0.0);
+    const double squared = vector.x() * vector.x() + vector.y() * vector.y();
+    // A stored vector of length 0 (or one that cannot be measured) has no direction to give.
+    if (!(squared > 0.0) || !std::isfinite(squared)) return Archi_point(1.0, 0.0, 0.0);
+    const double factor = std::sqrt(1.0 / squared);
+    if (!std::isfinite(factor)) return Archi_point(1.0, 0.0, 0.0);
+    return vector * Archi_matrix(factor, 0.0, 0.0, 0.0, factor, 0.0, 0.0, 0.0, 0.0);
 }
 
 } // namespace Archi_frame

@@ -23,6 +23,8 @@ constexpr Int32 arcs_slot = slot_of(offsetof(API_ElementMemo, polygon_arcs));
 constexpr Int32 ids_slot = slot_of(offsetof(API_ElementMemo, vertex_ids));
 constexpr Int32 z_slot = slot_of(offsetof(API_ElementMemo, z_values));
 constexpr Int32 text_slot = slot_of(offsetof(API_ElementMemo, text_content));
+constexpr Int32 level_points_slot = slot_of(offsetof(API_ElementMemo, mesh_level_points));
+constexpr Int32 level_ends_slot = slot_of(offsetof(API_ElementMemo, mesh_level_ends));
 
 template <typename T> void append(std::vector<UInt8>& bytes, const T& value) {
     const auto* p = reinterpret_cast<const UInt8*>(&value);
@@ -59,6 +61,10 @@ std::size_t polygon_summary_offset(UInt32 type_code) {
     case api_detail_element:
     case api_worksheet_element:
         return offsetof(API_DetailType, boundary);
+    case api_roof_element:
+        return offsetof(API_RoofType, polygon);
+    case api_mesh_element:
+        return offsetof(API_MeshType, polygon);
     default:
         return 0;
     }
@@ -155,6 +161,32 @@ void put_text(element_model& element, const std::string& text) {
     std::vector<UInt8> bytes(text.begin(), text.end());
     bytes.push_back(0);
     element.memo[text_slot] = std::move(bytes);
+}
+
+// --- Mesh level lines. ---
+
+void put_level_lines(element_model& element, const std::vector<level_line>& lines) {
+    std::vector<UInt8> points, ends;
+    Int32 k = 0, count = 0;
+    for (const level_line& line : lines) {
+        if (line.empty()) continue;
+        for (const std::array<double, 3>& point : line) {
+            API_MeshLevelCoord coord{};
+            coord.x = point[0];
+            coord.y = point[1];
+            coord.z = point[2];
+            coord.vertex_id = ++k;
+            append(points, coord);
+        }
+        append(ends, k);
+        ++count;
+    }
+    element.memo[level_points_slot] = std::move(points);
+    element.memo[level_ends_slot] = std::move(ends);
+    API_MeshLevelSummary summary{};
+    summary.coordinate_count = k;
+    summary.line_count = count;
+    put_field(element, offsetof(API_MeshType, levels), summary);
 }
 
 } // namespace host

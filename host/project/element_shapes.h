@@ -26,8 +26,8 @@ using shape_contour = std::vector<shape_vertex>;
 // The outline first, then its holes.
 using shape_polygon = std::vector<shape_contour>;
 
-// Where the polygon summary of a kind's record starts (slabs, hatches, polygon walls, placed drawings,
-// details, worksheets); 0 for a kind that has none.
+// Where the polygon summary of a kind's record starts (slabs, hatches, roofs, meshes, polygon walls,
+// placed drawings, details, worksheets); 0 for a kind that has none.
 std::size_t polygon_summary_offset(UInt32 type_code);
 
 // The element's memo holds the polygon in place of any it held, and the summary at `summary_offset`
@@ -43,6 +43,11 @@ bool wall_outline(const element_model& wall, shape_polygon& polygon);
 void put_cut_line(element_model& element, const std::vector<std::array<double, 2>>& points);
 // A text's bytes (host code page) and a NUL in the text-content part.
 void put_text(element_model& element, const std::string& text);
+
+// A mesh's level lines, each a run of (x, y, z) points: the memo's level points and line ends, counted
+// by the level summary of the mesh record. Empty lines are left out.
+using level_line = std::vector<std::array<double, 3>>;
+void put_level_lines(element_model& element, const std::vector<level_line>& lines);
 
 // A field of the kind record at `offset` from the record's start (the header's 104 bytes included);
 // the record grows to take it.

@@ -483,6 +483,25 @@ void read_drawing_shape(const json& value, element_model& element, const std::st
     }
 }
 
+// A mesh's "levels": [[[x, y, z], ...], ...], each level line one or more points.
+void read_mesh_shape(const json& value, element_model& element, const std::string& where) {
+    if (field(value, "levels") == nullptr) return;
+    std::vector<level_line> lines;
+    for (const json& line : get_array(value, "levels", where)) {
+        if (!line.is_array() || line.empty()) fail(where, "a level line is a list of one or more points");
+        level_line points;
+        for (const json& point : line) {
+            if (!point.is_array() || point.size() != 3 ||
+                !std::all_of(point.begin(), point.end(),
+                             [](const json& c) { return c.is_number() && std::isfinite(c.get<double>()); }))
+                fail(where, "a level point is three finite numbers");
+            points.push_back({point[0].get<double>(), point[1].get<double>(), point[2].get<double>()});
+        }
+        lines.push_back(std::move(points));
+    }
+    put_level_lines(element, lines);
+}
+
 void read_element_shape(const json& value, element_model& element, const std::string& where) {
     if (field(value, "outline") != nullptr) {
         const std::size_t summary = polygon_summary_offset(element.type_code);
@@ -520,6 +539,9 @@ void read_element_shape(const json& value, element_model& element, const std::st
         break;
     case api_placed_drawing_element:
         read_drawing_shape(value, element, where);
+        break;
+    case api_mesh_element:
+        read_mesh_shape(value, element, where);
         break;
     default:
         break;

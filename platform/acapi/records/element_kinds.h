@@ -19,10 +19,6 @@ template <std::size_t N> struct API_ElementPart {
     UInt8 fields[N - sizeof(API_Elem_Head)];
 };
 
-using API_ColumnType = API_ElementPart<328>;
-using API_BeamType = API_ElementPart<336>;
-using API_RoofType = API_ElementPart<336>;
-using API_MeshType = API_ElementPart<288>;
 using API_DimensionType = API_ElementPart<584>;
 using API_RadialDimensionType = API_ElementPart<488>;
 using API_LevelDimensionType = API_ElementPart<576>;
@@ -370,3 +366,194 @@ static_assert(sizeof(API_DetailType) == 1360);
 
 // The object part of a placed library part (type 6), which a detail's marker record starts with.
 constexpr std::size_t api_object_part_size = 328;
+
+// --- Columns, beams, roofs and meshes. ---
+
+// Columns (type 2), 328 bytes.
+struct API_ColumnType {
+    API_Elem_Head header; // +0
+    Int16 pen_1;          // +104
+    Int16 fill_1;         // +106: a fill type, or a composite's index negated
+    Int16 pen_2;          // +108
+    Int16 pen_3;          // +110
+    Int16 pen_4;          // +112
+    Int16 fill_2;         // +114: as fill 1
+    Int16 pen_5;          // +116
+    Int16 pen_6;          // +118
+    UInt8 padding0[2];    // +120
+    Int16 line_type;      // +122
+    Int16 material;       // +124
+    UInt8 padding1[18];   // +126
+    double width;         // +144
+    double length;        // +152
+    UInt8 padding2[8];    // +160
+    double height;        // +168
+    UInt8 padding3[8];    // +176
+    char record_text[16]; // +184
+    UInt8 padding4[40];   // +200
+    API_Coord2D position; // +240
+    UInt8 padding5[72];   // +256
+};
+static_assert(std::is_standard_layout_v<API_ColumnType>);
+static_assert(offsetof(API_ColumnType, pen_1) == 104);
+static_assert(offsetof(API_ColumnType, fill_1) == 106);
+static_assert(offsetof(API_ColumnType, pen_2) == 108);
+static_assert(offsetof(API_ColumnType, pen_3) == 110);
+static_assert(offsetof(API_ColumnType, pen_4) == 112);
+static_assert(offsetof(API_ColumnType, fill_2) == 114);
+static_assert(offsetof(API_ColumnType, pen_5) == 116);
+static_assert(offsetof(API_ColumnType, pen_6) == 118);
+static_assert(offsetof(API_ColumnType, line_type) == 122);
+static_assert(offsetof(API_ColumnType, material) == 124);
+static_assert(offsetof(API_ColumnType, width) == 144);
+static_assert(offsetof(API_ColumnType, length) == 152);
+static_assert(offsetof(API_ColumnType, height) == 168);
+static_assert(offsetof(API_ColumnType, record_text) == 184);
+static_assert(offsetof(API_ColumnType, position) == 240);
+static_assert(sizeof(API_ColumnType) == 328);
+
+// Beams (type 3), 336 bytes. The materials are numbered as the beam handles them, not by offset.
+struct API_BeamType {
+    API_Elem_Head header; // +0
+    Int16 pen_1;          // +104
+    Int16 line_type_1;    // +106
+    Int16 pen_2;          // +108
+    Int16 line_type_2;    // +110
+    Int16 pen_3;          // +112
+    Int16 pen_4;          // +114
+    Int16 pen_5;          // +116
+    Int16 fill;           // +118: a fill type
+    Int16 material_4;     // +120
+    Int16 material_2;     // +122
+    Int16 material_5;     // +124
+    Int16 material_1;     // +126
+    Int16 material_3;     // +128
+    Int16 line_type_3;    // +130
+    UInt8 padding0[60];   // +132
+    double height;        // +192
+    double width;         // +200
+    UInt8 padding1[16];   // +208
+    char record_text[16]; // +224
+    API_Coord2D begin;    // +240
+    API_Coord2D end;      // +256
+    UInt8 padding2[64];   // +272
+};
+static_assert(std::is_standard_layout_v<API_BeamType>);
+static_assert(offsetof(API_BeamType, pen_1) == 104);
+static_assert(offsetof(API_BeamType, line_type_1) == 106);
+static_assert(offsetof(API_BeamType, pen_2) == 108);
+static_assert(offsetof(API_BeamType, line_type_2) == 110);
+static_assert(offsetof(API_BeamType, pen_3) == 112);
+static_assert(offsetof(API_BeamType, pen_4) == 114);
+static_assert(offsetof(API_BeamType, pen_5) == 116);
+static_assert(offsetof(API_BeamType, fill) == 118);
+static_assert(offsetof(API_BeamType, material_4) == 120);
+static_assert(offsetof(API_BeamType, material_2) == 122);
+static_assert(offsetof(API_BeamType, material_5) == 124);
+static_assert(offsetof(API_BeamType, material_1) == 126);
+static_assert(offsetof(API_BeamType, material_3) == 128);
+static_assert(offsetof(API_BeamType, line_type_3) == 130);
+static_assert(offsetof(API_BeamType, height) == 192);
+static_assert(offsetof(API_BeamType, width) == 200);
+static_assert(offsetof(API_BeamType, record_text) == 224);
+static_assert(offsetof(API_BeamType, begin) == 240);
+static_assert(offsetof(API_BeamType, end) == 256);
+static_assert(sizeof(API_BeamType) == 336);
+
+// Roofs (type 9), 336 bytes: an inclined plane through the pivot line.
+struct API_RoofType {
+    API_Elem_Head header;       // +0
+    Int16 pen_1;                // +104
+    Int16 line_type;            // +106
+    Int16 fill;                 // +108: a fill type, or a composite's index negated
+    Int16 pen_2;                // +110
+    Int16 pen_3;                // +112
+    Int16 pen_4;                // +114
+    UInt8 padding0[2];          // +116
+    Int16 material_1;           // +118
+    Int16 material_2;           // +120
+    Int16 material_3;           // +122
+    UInt8 padding1[4];          // +124
+    double pivot_level;         // +128: the pivot line's height above the story
+    double height_offset;       // +136: added to every height of the plane
+    double slope_angle;         // +144: radians; its sign takes part in choosing the rising side
+    char record_text[16];       // +152
+    UInt8 padding2[48];         // +168
+    API_PolygonSummary polygon; // +216
+    API_Coord2D pivot_start;    // +240
+    API_Coord2D pivot_end;      // +256
+    UInt8 side_flag;            // +272: 0 rises right of the pivot line, 1 left (a positive slope)
+    UInt8 padding3[63];         // +273
+};
+static_assert(std::is_standard_layout_v<API_RoofType>);
+static_assert(offsetof(API_RoofType, pen_1) == 104);
+static_assert(offsetof(API_RoofType, line_type) == 106);
+static_assert(offsetof(API_RoofType, fill) == 108);
+static_assert(offsetof(API_RoofType, pen_2) == 110);
+static_assert(offsetof(API_RoofType, pen_3) == 112);
+static_assert(offsetof(API_RoofType, pen_4) == 114);
+static_assert(offsetof(API_RoofType, material_1) == 118);
+static_assert(offsetof(API_RoofType, material_2) == 120);
+static_assert(offsetof(API_RoofType, material_3) == 122);
+static_assert(offsetof(API_RoofType, pivot_level) == 128);
+static_assert(offsetof(API_RoofType, height_offset) == 136);
+static_assert(offsetof(API_RoofType, slope_angle) == 144);
+static_assert(offsetof(API_RoofType, record_text) == 152);
+static_assert(offsetof(API_RoofType, polygon) == 216);
+static_assert(offsetof(API_RoofType, pivot_start) == 240);
+static_assert(offsetof(API_RoofType, pivot_end) == 256);
+static_assert(offsetof(API_RoofType, side_flag) == 272);
+static_assert(sizeof(API_RoofType) == 336);
+
+// A roof record of the memo's roof handle (+48): 16 bytes the host keeps, copied whole.
+struct API_RoofMemoRecord {
+    UInt8 bytes[16];
+};
+static_assert(sizeof(API_RoofMemoRecord) == 16);
+
+// The counts of a mesh's level lines: their points in the +64 handle, the running ends of the lines
+// in the +72 handle.
+struct API_MeshLevelSummary {
+    Int32 coordinate_count; // +0
+    Int32 line_count;       // +4
+};
+static_assert(offsetof(API_MeshLevelSummary, coordinate_count) == 0);
+static_assert(offsetof(API_MeshLevelSummary, line_count) == 4);
+static_assert(sizeof(API_MeshLevelSummary) == 8);
+
+// Meshes (type 10), 288 bytes.
+struct API_MeshType {
+    API_Elem_Head header;        // +0
+    Int16 pen_1;                 // +104
+    Int16 pen_2;                 // +106
+    Int16 line_type;             // +108
+    Int16 fill;                  // +110: a fill type, or a composite's index negated
+    Int16 pen_3;                 // +112
+    Int16 pen_4;                 // +114
+    Int16 pen_5;                 // +116
+    Int16 material_1;            // +118
+    Int16 material_2;            // +120
+    Int16 material_3;            // +122
+    UInt8 padding0[28];          // +124
+    char record_text[16];        // +152
+    UInt8 padding1[40];          // +168
+    API_PolygonSummary polygon;  // +208
+    API_MeshLevelSummary levels; // +232
+    UInt8 padding2[48];          // +240
+};
+static_assert(std::is_standard_layout_v<API_MeshType>);
+static_assert(offsetof(API_MeshType, pen_1) == 104);
+static_assert(offsetof(API_MeshType, pen_2) == 106);
+static_assert(offsetof(API_MeshType, line_type) == 108);
+static_assert(offsetof(API_MeshType, fill) == 110);
+static_assert(offsetof(API_MeshType, pen_3) == 112);
+static_assert(offsetof(API_MeshType, pen_4) == 114);
+static_assert(offsetof(API_MeshType, pen_5) == 116);
+static_assert(offsetof(API_MeshType, material_1) == 118);
+static_assert(offsetof(API_MeshType, material_2) == 120);
+static_assert(offsetof(API_MeshType, material_3) == 122);
+static_assert(offsetof(API_MeshType, record_text) == 152);
+static_assert(offsetof(API_MeshType, polygon) == 208);
+static_assert(offsetof(API_MeshType, levels) == 232);
+static_assert(offsetof(API_MeshType, levels.line_count) == 236);
+static_assert(sizeof(API_MeshType) == 288);

@@ -89,7 +89,7 @@ struct API_ElementMemo {
     char** roof_records;      // +48
     char** z_values;          // +56
     char** mesh_level_points; // +64
-    char** handle_72;         // +72
+    char** mesh_level_ends;   // +72: i32 running ends of the level lines
     char** dimension_points;  // +80
     char** handle_88;         // +88
     char** text_content;      // +96: the text's bytes and a NUL
@@ -108,7 +108,7 @@ static_assert(offsetof(API_ElementMemo, gables) == 40);
 static_assert(offsetof(API_ElementMemo, roof_records) == 48);
 static_assert(offsetof(API_ElementMemo, z_values) == 56);
 static_assert(offsetof(API_ElementMemo, mesh_level_points) == 64);
-static_assert(offsetof(API_ElementMemo, handle_72) == 72);
+static_assert(offsetof(API_ElementMemo, mesh_level_ends) == 72);
 static_assert(offsetof(API_ElementMemo, dimension_points) == 80);
 static_assert(offsetof(API_ElementMemo, handle_88) == 88);
 static_assert(offsetof(API_ElementMemo, text_content) == 96);
