@@ -138,14 +138,15 @@ bool existing_tabpage_base::confirm_delete(const revision_record& revision) {
                      dialog_string(dialog_text::ok), dialog_string(dialog_text::cancel), "") == 1;
 }
 
-void existing_tabpage_base::delete_selected_revision(Archi_tree_view& tree, bool confirm) {
+bool existing_tabpage_base::delete_selected_revision(Archi_tree_view& tree, bool confirm) {
     revision_record* revision = selected_revision(tree);
-    if (revision == nullptr || revision->locked()) return;
-    if (confirm && !confirm_delete(*revision)) return;
+    if (revision == nullptr || revision->locked()) return false;
+    if (confirm && !confirm_delete(*revision)) return false;
     delete_revision(*revision);
     const Int32 row = find_revision_item(tree, *revision);
     if (row != -1) tree.delete_item(row);
     host->revision_deleted(*revision);
+    return true;
 }
 
 void existing_tabpage_base::edit_selected_revision(const Archi_tree_view& tree) {
@@ -408,8 +409,10 @@ Int16 revision_assignment_tab::item_clicked(UInt16 item, DGMessageData data) {
     case delete_assigned:
     case delete_other:
         if (!may_edit()) return 0;
-        delete_selected_revision(item == delete_assigned ? *assigned_tree : *other_tree, true);
-        break;
+        if (delete_selected_revision(item == delete_assigned ? *assigned_tree : *other_tree, true)) break;
+        host->refresh_layout_window();
+        update_buttons();
+        return 0;
     case assign_button: {
         revision_record* revision = selected_revision(*other_tree);
         if (revision == nullptr || !may_edit()) return 0;

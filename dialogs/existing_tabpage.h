@@ -34,7 +34,8 @@ public:
     void add_issue_node(Archi_frame::Archi_tree_view& tree, const issue_record& issue);
     void add_all_issues(Archi_frame::Archi_tree_view& tree);
     static bool confirm_delete(const revision_record& revision);
-    void delete_selected_revision(Archi_frame::Archi_tree_view& tree, bool confirm);
+    // True when the revision was deleted.
+    bool delete_selected_revision(Archi_frame::Archi_tree_view& tree, bool confirm);
     void edit_selected_revision(const Archi_frame::Archi_tree_view& tree);
     void set_button_text(Int16 item, Int32 index);
 

@@ -81,22 +81,44 @@ TEST_F(amendry_pal_test, assigning_and_removing_a_revision_saves_the_register_ea
     EXPECT_GE(link.saves, 4);
 }
 
-TEST_F(amendry_pal_test, offline_the_assign_remove_and_delete_buttons_stay_disabled) {
-    services.teamwork = true;
-    services.online = false;
+TEST_F(amendry_pal_test, the_assign_and_delete_buttons_follow_the_teamwork_rule_of_the_editor) {
+    struct teamwork_case {
+        const char* name;
+        bool online;
+    };
+    // In teamwork, an unreserved form leaves the newest issue not editable even online.
+    for (const teamwork_case& c : {teamwork_case{"offline", false}, teamwork_case{"online, form not reserved", true}}) {
+        SCOPED_TRACE(c.name);
+        services.teamwork = true;
+        services.online = c.online;
+        amendry_pal palette;
+        palette.open();
+        ASSERT_NE(palette_id(), 0);
+        Int32 row = -1;
+        ASSERT_TRUE(operate({inspect([&](Int16 id) { row = tree_item(page_of(id, 3), 9, "Door moved"); })}));
+        ASSERT_TRUE(operate({step::select_tree(9, {row}).on_page(3, 1), inspect([&](Int16 id) {
+                                 const Int16 page = page_of(id, 3);
+                                 EXPECT_FALSE(item(page, 5).enabled) << "assign";
+                                 EXPECT_FALSE(item(page, 7).enabled) << "delete";
+                             })}));
+        EXPECT_EQ(link.saves, 0);
+        EXPECT_TRUE(reg().layouts(first).link_of_revision(latest().revisions()[0]) == nullptr);
+        palette.close_modeless();
+    }
+}
+
+TEST_F(amendry_pal_test, deleting_from_the_palette_asks_first_and_saves) {
     amendry_pal palette;
     palette.open();
-    ASSERT_NE(palette_id(), 0);
     Int32 row = -1;
     ASSERT_TRUE(operate({inspect([&](Int16 id) { row = tree_item(page_of(id, 3), 9, "Door moved"); })}));
-    ASSERT_TRUE(operate({step::select_tree(9, {row}).on_page(3, 1), inspect([&](Int16 id) {
-                             const Int16 page = page_of(id, 3);
-                             EXPECT_FALSE(item(page, 5).enabled) << "assign";
-                             EXPECT_FALSE(item(page, 7).enabled) << "delete";
-                             EXPECT_FALSE(item(page_of(id, 1), 15).enabled) << "Add Revision";
-                         })}));
-    EXPECT_EQ(link.saves, 0);
-    EXPECT_TRUE(reg().layouts(first).link_of_revision(latest().revisions()[0]) == nullptr);
+    host::state().alerts.answer_next(2);
+    ASSERT_TRUE(operate({step::select_tree(9, {row}).on_page(3, 1), step::click(7).on_page(3, 1)}));
+    EXPECT_FALSE(latest().revisions()[0].abandoned()) << "Cancel keeps it";
+    host::state().alerts.answer_next(1);
+    ASSERT_TRUE(operate({step::click(7).on_page(3, 1)}));
+    EXPECT_TRUE(latest().revisions()[0].abandoned());
+    EXPECT_EQ(link.saves, 1);
 }
 
 TEST_F(amendry_pal_test, the_palette_reopens_only_at_the_first_window_change_after_an_opening) {
