@@ -52,7 +52,8 @@ void enable(Archi_dialog& dialog, Int16 item, bool on) {
 amendry_dlg::amendry_dlg()
     : twirldown_dialog(UInt16(resource_base + language_offset)),
       editor_by_revision(new revision_editor_tab(this, 1)), links_tab(new revision_links_tab(this)),
-      existing_by_revision(new existing_tabpage_dlg(this, 1)), editor_by_layout(new revision_editor_tab(this, 2)),
+      existing_by_revision(new existing_tabpage_dlg(this, 1)),
+      editor_by_layout(new revision_editor_tab(this, 2)),
       existing_by_layout(new existing_tabpage_dlg(this, 2)), layout_tab(new revision_layout_tab(this)) {
     add_section(10, true, 316, 32550, dialog_string(dialog_text::revision_section), true);
     add_page(editor_by_revision);
@@ -128,8 +129,9 @@ void amendry_dlg::initialise(DGMessageData data) {
     }
     set_issue_buttons();
     show_latest_issue();
-    teamwork_status = std::make_unique<Archi_teamwork_status>(dialog_id(), 33, 34, 35, 36, 37, 38, 0, 39, 40, 0, 32701,
-                                                              32702, 32703, 32704, UInt16(32431 + language_offset));
+    teamwork_status =
+        std::make_unique<Archi_teamwork_status>(dialog_id(), 33, 34, 35, 36, 37, 38, 0, 39, 40, 0, 32701,
+                                                32702, 32703, 32704, UInt16(32431 + language_offset));
     folioset::instance()->form_view().clear_release_request();
     refresh_teamwork_status();
 }
@@ -147,7 +149,8 @@ void amendry_dlg::show_latest_issue() {
     folioset& reg = *folioset::instance();
     const bool has_issue = reg.issue_count() > 0;
     set_item_text(issue_code, has_issue ? reg.phases(reg.issue_count() - 1).code() : std::string());
-    set_item_text(issue_description, has_issue ? reg.phases(reg.issue_count() - 1).description() : std::string());
+    set_item_text(issue_description,
+                  has_issue ? reg.phases(reg.issue_count() - 1).description() : std::string());
 }
 
 void amendry_dlg::refresh_teamwork_status() {

@@ -233,8 +233,8 @@ void amendry_pal::dialog_grown(UInt16 width_change, UInt16 height_change) {
 
 void amendry_pal::draw_user_item(UInt16 item, DGMessageData data) {
     if (item != lower_header) return;
-    paint_palette_header(reinterpret_cast<const DGUserUpdateData*>(data), is_item_visible(lower_tab), false, false,
-                         dialog_string(dialog_text::existing_revisions_section));
+    paint_palette_header(reinterpret_cast<const DGUserUpdateData*>(data), is_item_visible(lower_tab), false,
+                         false, dialog_string(dialog_text::existing_revisions_section));
 }
 
 void amendry_pal::add_revision() {

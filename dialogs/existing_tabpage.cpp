@@ -46,7 +46,8 @@ std::string description_of(const revision_record& revision) {
 existing_tabpage_base::existing_tabpage_base(amendry* host, UInt16 resource_id, UInt16 tab_item)
     : Archi_tabpage(resource_id, tab_item, 1), host(host) {}
 
-Int32 existing_tabpage_base::find_revision_item(const Archi_tree_view& tree, const revision_record& revision) const {
+Int32 existing_tabpage_base::find_revision_item(const Archi_tree_view& tree,
+                                                const revision_record& revision) const {
     for (Int32 node = tree.first_item(); node != -1; node = tree.related_item(node, DG_TVG_NEXT)) {
         if (tree.item_user_data(node) != revision.issue_index()) continue;
         for (Int32 child = tree.related_item(node, DG_TVG_CHILD); child != -1;
@@ -57,8 +58,10 @@ Int32 existing_tabpage_base::find_revision_item(const Archi_tree_view& tree, con
     return -1;
 }
 
-Int32 existing_tabpage_base::insert_revision(Archi_tree_view& tree, Int32 parent, const revision_record& revision) {
-    const Int32 row = tree.insert_sorted(parent, description_of(revision), DGUserData(revision.revision_index()));
+Int32 existing_tabpage_base::insert_revision(Archi_tree_view& tree, Int32 parent,
+                                             const revision_record& revision) {
+    const Int32 row =
+        tree.insert_sorted(parent, description_of(revision), DGUserData(revision.revision_index()));
     tree.set_item_icon(row, Int16(revision_status_icon(revision)), DG_TVIT_NORMAL);
     return row;
 }
@@ -213,7 +216,8 @@ Int16 existing_tabpage_dlg::item_clicked(UInt16 item, DGMessageData data) {
                 dialog.run_modal();
                 host->issue_changed(*issue);
             }
-        } else if (revision_record* revision = selected_revision(*tree); revision != nullptr && !revision->locked()) {
+        } else if (revision_record* revision = selected_revision(*tree);
+                   revision != nullptr && !revision->locked()) {
             unlink_revision_from_layout(*revision, layout_index_);
             const Int32 row = find_revision_item(*tree, *revision);
             if (row != -1) tree->delete_item(row);
@@ -340,7 +344,8 @@ void existing_tabpage_dlg::refresh_status_icons() {
              child = tree->related_item(child, DG_TVG_NEXT)) {
             const Int32 index = tree->item_user_data(child);
             if (index < 0 || std::size_t(index) >= owner.revisions().size()) continue;
-            tree->set_item_icon(child, Int16(revision_status_icon(reg.revisions(owner, index))), DG_TVIT_NORMAL);
+            tree->set_item_icon(child, Int16(revision_status_icon(reg.revisions(owner, index))),
+                                DG_TVIT_NORMAL);
         }
     }
 }
@@ -369,7 +374,8 @@ void revision_assignment_tab::dialog_closed(UInt16) {
     other_tree.reset();
 }
 
-bool revision_assignment_tab::lists_revision(const Archi_tree_view& tree, const revision_record& revision) const {
+bool revision_assignment_tab::lists_revision(const Archi_tree_view& tree,
+                                             const revision_record& revision) const {
     const bool linked = linked_to_layout(revision);
     return &tree == assigned_tree.get() ? linked : !linked;
 }
@@ -487,7 +493,8 @@ void revision_assignment_tab::clear() {
     if (!assigned_tree || !other_tree) return;
     assigned_tree->delete_item(0);
     other_tree->delete_item(0);
-    for (Int16 n : {assigned_item, other_item, edit_assigned, delete_assigned, assign_button, remove_button, delete_other})
+    for (Int16 n : {assigned_item, other_item, edit_assigned, delete_assigned, assign_button, remove_button,
+                    delete_other})
         disable_item(n);
 }
 

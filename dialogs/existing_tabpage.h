@@ -20,7 +20,8 @@ public:
     existing_tabpage_base(amendry* host, UInt16 resource_id, UInt16 tab_item);
 
     // Whether the revision belongs in that tree of the page.
-    virtual bool lists_revision(const Archi_frame::Archi_tree_view& tree, const revision_record& revision) const = 0;
+    virtual bool lists_revision(const Archi_frame::Archi_tree_view& tree,
+                                const revision_record& revision) const = 0;
     virtual void update_buttons() = 0;
 
     Int32 find_revision_item(const Archi_frame::Archi_tree_view& tree, const revision_record& revision) const;
@@ -61,7 +62,8 @@ public:
     void item_double_clicked(UInt16 item, DGMessageData data) override;
     void initialise(DGMessageData data) override;
     void create_controls(DGMessageData data) override;
-    bool lists_revision(const Archi_frame::Archi_tree_view& tree, const revision_record& revision) const override;
+    bool lists_revision(const Archi_frame::Archi_tree_view& tree,
+                        const revision_record& revision) const override;
     void update_buttons() override;
 
     void update_revision(const revision_record& revision);
@@ -95,7 +97,8 @@ public:
     void dialog_closed(UInt16 item) override;
     void item_double_clicked(UInt16 item, DGMessageData data) override;
     void create_controls(DGMessageData data) override;
-    bool lists_revision(const Archi_frame::Archi_tree_view& tree, const revision_record& revision) const override;
+    bool lists_revision(const Archi_frame::Archi_tree_view& tree,
+                        const revision_record& revision) const override;
     void update_buttons() override;
 
     void update_revision(const revision_record& revision);

@@ -31,10 +31,14 @@ struct mode_page {
 
 mode_page page_of(UInt32 mode) {
     switch (mode) {
-    case 2: return {32405, 17};
-    case 3: return {32416, 1};
-    case 4: return {32433, 1};
-    default: return {32401, 9};
+    case 2:
+        return {32405, 17};
+    case 3:
+        return {32416, 1};
+    case 4:
+        return {32433, 1};
+    default:
+        return {32401, 9};
     }
 }
 
@@ -247,7 +251,8 @@ void revision_editor_tab::arrange_items(Int16 dx, Int16 dy) {
         const Int16 drawn_change = Int16(drawn_width - Int16(old_width));
         UInt16 approved_width = 0;
         item_size(approved_edit, approved_width, height);
-        const Int16 approved_change = Int16(std::min<Int16>(Int16(width - 7 - half), 120) - Int16(approved_width));
+        const Int16 approved_change =
+            Int16(std::min<Int16>(Int16(width - 7 - half), 120) - Int16(approved_width));
         for (Int16 n : {8, 9})
             move_grow_item(n, 0, dy, drawn_change, 0);
         for (Int16 n : {11, 12})

@@ -128,7 +128,8 @@ check_state revision_links_tab::apply_check_states(const revision_record& revisi
 Int16 revision_links_tab::item_clicked(UInt16 item, DGMessageData data) {
     if (item != 2) return Archi_dialog::item_clicked(item, data);
     const Int32 tree_item = Int32(data);
-    if (layout_tree && tree_item > 0 && layout_tree->is_enabled(tree_item)) layout_tree->toggle_item(tree_item);
+    if (layout_tree && tree_item > 0 && layout_tree->is_enabled(tree_item))
+        layout_tree->toggle_item(tree_item);
     owner->mark_editor_modified();
     return 0;
 }

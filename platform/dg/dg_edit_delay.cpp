@@ -4,6 +4,10 @@ namespace {
 Int32 edit_update_delay = 300;
 }
 
-Int32 DGGetEditUpdateDelay() { return edit_update_delay; }
+Int32 DGGetEditUpdateDelay() {
+    return edit_update_delay;
+}
 
-void DGSetEditUpdateDelay(Int32 delay) { edit_update_delay = delay; }
+void DGSetEditUpdateDelay(Int32 delay) {
+    edit_update_delay = delay;
+}

@@ -26,31 +26,31 @@ protected:
 TEST_F(amendry_dlg_test, a_revision_added_and_linked_to_two_layouts_stays_after_OK) {
     DGSetEditUpdateDelay(250);
     Int32 delay_while_open = -1;
-    answer(main_dialog,
-           {inspect([&](Int16 id) {
-                delay_while_open = DGGetEditUpdateDelay();
-                EXPECT_EQ(item(id, 31).text, "A");
-                EXPECT_EQ(item(id, 32).text, "Tender");
-                EXPECT_TRUE(item(id, 9).visible) << "By Revision is the first view";
-                EXPECT_FALSE(item(id, 21).visible);
-                EXPECT_FALSE(item(page_of(id, 8), 2).enabled) << "no revision shown yet";
-            }),
-            step::click(15).on_page(9, 1), step::set_text(2, "Door moved").on_page(9, 1),
-            inspect([&](Int16 id) { EXPECT_TRUE(item(page_of(id, 9), 16).enabled) << "typing enables Update"; }),
-            check_layout("A-101 Ground"), check_layout("A-102 First"),
-            // Leaving the view stores the editor and the checks.
-            step::set_value(29, 2),
-            inspect([&](Int16 id) {
-                EXPECT_TRUE(item(id, 21).visible);
-                EXPECT_FALSE(item(id, 9).visible);
-                ASSERT_EQ(latest().revisions().size(), 1u);
-                EXPECT_EQ(latest().revisions()[0].description(), "Door moved");
-                EXPECT_EQ(revision_layout_indexes(latest().revisions()[0]), (std::vector<Int32>{ground, first}));
-                const DG::tree_node* layout = tree_node(page_of(id, 21), 1, "A-101 Ground");
-                ASSERT_NE(layout, nullptr);
-                EXPECT_EQ(layout->icons[0], 32429) << "an unreleased revision on the layout";
-            }),
-            step::set_value(29, 1), step::click(1)});
+    answer(
+        main_dialog,
+        {inspect([&](Int16 id) {
+             delay_while_open = DGGetEditUpdateDelay();
+             EXPECT_EQ(item(id, 31).text, "A");
+             EXPECT_EQ(item(id, 32).text, "Tender");
+             EXPECT_TRUE(item(id, 9).visible) << "By Revision is the first view";
+             EXPECT_FALSE(item(id, 21).visible);
+             EXPECT_FALSE(item(page_of(id, 8), 2).enabled) << "no revision shown yet";
+         }),
+         step::click(15).on_page(9, 1), step::set_text(2, "Door moved").on_page(9, 1),
+         inspect([&](Int16 id) { EXPECT_TRUE(item(page_of(id, 9), 16).enabled) << "typing enables Update"; }),
+         check_layout("A-101 Ground"), check_layout("A-102 First"),
+         // Leaving the view stores the editor and the checks.
+         step::set_value(29, 2), inspect([&](Int16 id) {
+             EXPECT_TRUE(item(id, 21).visible);
+             EXPECT_FALSE(item(id, 9).visible);
+             ASSERT_EQ(latest().revisions().size(), 1u);
+             EXPECT_EQ(latest().revisions()[0].description(), "Door moved");
+             EXPECT_EQ(revision_layout_indexes(latest().revisions()[0]), (std::vector<Int32>{ground, first}));
+             const DG::tree_node* layout = tree_node(page_of(id, 21), 1, "A-101 Ground");
+             ASSERT_NE(layout, nullptr);
+             EXPECT_EQ(layout->icons[0], 32429) << "an unreleased revision on the layout";
+         }),
+         step::set_value(29, 1), step::click(1)});
     amendry_dlg dialog;
     EXPECT_TRUE(dialog.run()) << ::testing::PrintToString(reports());
     EXPECT_EQ(delay_while_open, 0);
@@ -133,20 +133,41 @@ TEST_F(amendry_dlg_test, older_and_locked_revisions_show_what_may_still_change) 
     revision_record& locked = latest().new_revision();
     locked.set_locked(true);
     amendry_dlg dialog;
+    answer(main_dialog,
+           {inspect([&](Int16 id) {
+                const Int16 editor = page_of(id, 9);
+                const Int16 links = page_of(id, 8);
+                dialog.edit_revision(reg().phases(0).revisions()[0]);
+                EXPECT_TRUE(item(editor, 3).visible) << "description of an older issue is read-only";
+                EXPECT_TRUE(item(editor, 8).visible && item(editor, 8).enabled) << "drawn stays editable";
+                EXPECT_EQ(tree_node(links, 2, "A-101 Ground")->icons[1], 32423) << "checked, greyed";
+                dialog.edit_revision(latest().revisions()[0]);
+                EXPECT_TRUE(item(editor, 2).visible && item(editor, 2).enabled);
+                EXPECT_TRUE(item(editor, 9).visible) << "drawn of a locked revision is read-only";
+                EXPECT_FALSE(item(editor, 14).enabled);
+                EXPECT_EQ(tree_node(links, 2, "A-101 Ground")->icons[1], 32425);
+            }),
+            step::click(2)});
+    dialog.run();
+    EXPECT_TRUE(reports().empty()) << ::testing::PrintToString(reports());
+}
+
+TEST_F(amendry_dlg_test, growing_the_dialog_moves_the_buttons_and_grows_the_pages) {
+    Int16 ok_left = 0, links_width = 0, list_top = 0;
     answer(main_dialog, {inspect([&](Int16 id) {
-                             const Int16 editor = page_of(id, 9);
-                             const Int16 links = page_of(id, 8);
-                             dialog.edit_revision(reg().phases(0).revisions()[0]);
-                             EXPECT_TRUE(item(editor, 3).visible) << "description of an older issue is read-only";
-                             EXPECT_TRUE(item(editor, 8).visible && item(editor, 8).enabled) << "drawn stays editable";
-                             EXPECT_EQ(tree_node(links, 2, "A-101 Ground")->icons[1], 32423) << "checked, greyed";
-                             dialog.edit_revision(latest().revisions()[0]);
-                             EXPECT_TRUE(item(editor, 2).visible && item(editor, 2).enabled);
-                             EXPECT_TRUE(item(editor, 9).visible) << "drawn of a locked revision is read-only";
-                             EXPECT_FALSE(item(editor, 14).enabled);
-                             EXPECT_EQ(tree_node(links, 2, "A-101 Ground")->icons[1], 32425);
+                             ok_left = item(id, 1).left;
+                             links_width = item(id, 8).width();
+                             list_top = item(id, 4).top;
+                         }),
+                         step::resize(40, 30), inspect([&](Int16 id) {
+                             EXPECT_EQ(item(id, 1).left, ok_left + 40);
+                             EXPECT_EQ(item(id, 8).width(), links_width + 40);
+                             EXPECT_EQ(item(id, 4).top, list_top + 30);
+                             EXPECT_EQ(item(page_of(id, 8), 2).width(), 260 + 40)
+                                 << "the page's tree grows too";
                          }),
                          step::click(2)});
+    amendry_dlg dialog;
     dialog.run();
     EXPECT_TRUE(reports().empty()) << ::testing::PrintToString(reports());
 }

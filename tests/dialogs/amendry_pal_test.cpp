@@ -57,10 +57,10 @@ TEST_F(amendry_pal_test, assigning_and_removing_a_revision_saves_the_register_ea
     const revision_record& revision = latest().revisions()[0];
     Int32 row = -1;
     ASSERT_TRUE(operate({inspect([&](Int16 id) {
-                             const Int16 page = page_of(id, 3);
-                             row = tree_item(page, 9, "Door moved");
-                             EXPECT_EQ(tree_item(page, 4, "Door moved"), -1);
-                         })}));
+        const Int16 page = page_of(id, 3);
+        row = tree_item(page, 9, "Door moved");
+        EXPECT_EQ(tree_item(page, 4, "Door moved"), -1);
+    })}));
     ASSERT_NE(row, -1);
     ASSERT_TRUE(operate({step::select_tree(9, {row}).on_page(3, 1), step::click(5).on_page(3, 1)}))
         << ::testing::PrintToString(reports());
@@ -87,7 +87,8 @@ TEST_F(amendry_pal_test, the_assign_and_delete_buttons_follow_the_teamwork_rule_
         bool online;
     };
     // In teamwork, an unreserved form leaves the newest issue not editable even online.
-    for (const teamwork_case& c : {teamwork_case{"offline", false}, teamwork_case{"online, form not reserved", true}}) {
+    for (const teamwork_case& c :
+         {teamwork_case{"offline", false}, teamwork_case{"online, form not reserved", true}}) {
         SCOPED_TRACE(c.name);
         services.teamwork = true;
         services.online = c.online;
@@ -154,6 +155,17 @@ TEST_F(amendry_pal_test, the_lower_section_toggles_and_gives_the_editor_the_heig
                              EXPECT_EQ(item(id, 3).height(), 390 - 210 - 25);
                          })}));
     EXPECT_TRUE(preference_data::instance()->palette_expanded);
+    // Grown to 700 and shrunk to 400, the editor takes 260 and then 210.
+    ASSERT_TRUE(operate({step::resize(0, 310), inspect([&](Int16 id) {
+                             EXPECT_EQ(item(id, 1).height(), 260);
+                             EXPECT_EQ(item(id, 3).height(), 415);
+                             EXPECT_EQ(item(id, 3).top, 260 + 25);
+                         }),
+                         step::resize(0, -300), inspect([&](Int16 id) {
+                             EXPECT_EQ(item(id, 1).height(), 210);
+                             EXPECT_EQ(item(id, 3).height(), 165);
+                         })}))
+        << ::testing::PrintToString(reports());
 }
 
 } // namespace

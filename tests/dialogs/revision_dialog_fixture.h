@@ -58,7 +58,9 @@ protected:
         register_dialog_test::TearDown();
     }
     // The page's dialog id under the tab control of an open dialog.
-    static Int16 page_of(Int16 dialog_id, Int16 tab_item) { return DGTabControlGetTabPageId(dialog_id, tab_item, 1); }
+    static Int16 page_of(Int16 dialog_id, Int16 tab_item) {
+        return DGTabControlGetTabPageId(dialog_id, tab_item, 1);
+    }
     // The tree item of a page's tree whose text is `text`; -1 when none.
     static Int32 tree_item(Int16 page, Int16 tree, const std::string& text) {
         for (const auto& [n, node] : item(page, tree).nodes)
