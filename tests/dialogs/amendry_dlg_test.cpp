@@ -152,6 +152,34 @@ TEST_F(amendry_dlg_test, older_and_locked_revisions_show_what_may_still_change) 
     EXPECT_TRUE(reports().empty()) << ::testing::PrintToString(reports());
 }
 
+TEST_F(amendry_dlg_test, by_layout_a_revision_added_goes_on_the_selected_layout_and_can_be_unlinked) {
+    preference_data::instance()->view_mode = 2;
+    Int32 ground_item = -1;
+    answer(main_dialog, {inspect([&](Int16 id) {
+                             EXPECT_EQ(item(id, 29).long_value, 2) << "the remembered view";
+                             EXPECT_FALSE(item(page_of(id, 17), 15).enabled) << "no layout selected";
+                             ground_item = tree_item(page_of(id, 21), 1, "A-101 Ground");
+                         }),
+                         inspect([&](Int16 id) {
+                             EXPECT_TRUE(DGUserSelectTreeItems(page_of(id, 21), 1, {ground_item}));
+                             EXPECT_TRUE(item(page_of(id, 17), 15).enabled);
+                         }),
+                         step::click(15).on_page(17, 1), step::set_text(2, "Stair").on_page(17, 1),
+                         step::click(16).on_page(17, 1), inspect([&](Int16 id) {
+                             const Int16 list = page_of(id, 13);
+                             const Int32 row = tree_item(list, 1, "Stair");
+                             ASSERT_NE(row, -1) << "Update Revision renames the row";
+                             EXPECT_TRUE(DGUserSelectTreeItems(list, 1, {row}));
+                             EXPECT_TRUE(item(list, 4).enabled) << "Unlink Revision";
+                         }),
+                         step::click(4).on_page(13, 1), step::click(1)});
+    amendry_dlg dialog;
+    EXPECT_TRUE(dialog.run()) << ::testing::PrintToString(reports());
+    ASSERT_EQ(latest().revisions().size(), 1u);
+    EXPECT_EQ(latest().revisions()[0].description(), "Stair");
+    EXPECT_TRUE(revision_layout_indexes(latest().revisions()[0]).empty());
+}
+
 TEST_F(amendry_dlg_test, growing_the_dialog_moves_the_buttons_and_grows_the_pages) {
     Int16 ok_left = 0, links_width = 0, list_top = 0;
     answer(main_dialog, {inspect([&](Int16 id) {
