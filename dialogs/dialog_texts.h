@@ -9,13 +9,20 @@ namespace dialog_text {
 
 constexpr Int32 ok = 3;
 constexpr Int32 cancel = 4;
+constexpr Int32 confirm_revision_delete = 5;
 constexpr Int32 package_title_heading = 16;
+constexpr Int32 edit_revision = 25;
+constexpr Int32 view_revision = 26;
 constexpr Int32 edit_external_layout = 27;
 constexpr Int32 update_layout = 28;
 constexpr Int32 new_external_layout = 29;
 constexpr Int32 external_layouts = 30;
 constexpr Int32 layout_name = 32;
 constexpr Int32 revision_code = 33;
+constexpr Int32 revision_section = 34;
+constexpr Int32 existing_revisions_section = 35;
+constexpr Int32 layouts_section = 36;
+constexpr Int32 linked_revisions_section = 37;
 constexpr Int32 drawing_issue = 117;
 constexpr Int32 update_issue = 118;
 constexpr Int32 annotate_heading = 120;

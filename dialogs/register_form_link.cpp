@@ -2,6 +2,7 @@
 
 #include "dialog_base/archi_teamwork_status.h"
 #include "register/folioset.h"
+#include "register/module_data_stream.h"
 #include "register/register_services.h"
 
 namespace {
@@ -19,6 +20,12 @@ UInt32 register_form_link::teamwork_state(const folioset& reg, std::string& memb
 
 void register_form_link::request_release(folioset& reg) {
     reg.form_view().request_release();
+}
+
+bool register_form_link::save(folioset& reg, std::string& failure) {
+    module_data_stream stream(module_data_stream::writing, current_format_version);
+    reg.write_module_data(stream);
+    return stream.store_module_data(failure);
 }
 
 register_form_link& register_form_link::installed() {

@@ -20,6 +20,9 @@ public:
     virtual bool reserve_form(folioset&) { return false; }
     virtual void request_release(folioset& reg);
     virtual void update_form_object(folioset&) {}
+    // Stores the register in the project; false with the failure text. The built-in one writes the
+    // module data.
+    virtual bool save(folioset& reg, std::string& failure);
 
     // The installed link (the built-in one while none is); null goes back to it.
     static register_form_link& installed();

@@ -1,9 +1,11 @@
 #include "register/layout_revision.h"
 
+#include "register/check_state.h"
 #include "register/folioset.h"
 #include "register/issue_record.h"
 #include "register/module_data_stream.h"
 #include "register/record_bytes.h"
+#include "register/register_services.h"
 #include "register/release_record.h"
 #include "register/revision_record.h"
 
@@ -69,6 +71,22 @@ release_record* layout_revision::release() const {
 
 bool layout_revision::refers_to(const revision_record& revision) const {
     return issue_index_ == revision.issue_index() && revision_index_ == revision.revision_index();
+}
+
+Int32 layout_revision::icon() const {
+    return is_released() ? 32430 : 32413;
+}
+
+check_state layout_revision::link_check_state() const {
+    const revision_record& linked = revision();
+    const folioset* reg = owner();
+    const bool newest = reg != nullptr && linked.issue_index() == reg->issue_count() - 1;
+    bool enabled = false;
+    if (newest && !(linked.locked() && (is_released() || is_deleted()))) {
+        const register_services& services = folioset::services();
+        enabled = !(services.teamwork_available() && !services.teamwork_online());
+    }
+    return check_state(!is_deleted(), enabled);
 }
 
 void layout_revision::mark_removed() {

@@ -15,6 +15,7 @@ class issue_record;
 class module_data_stream;
 class release_record;
 class revision_record;
+struct check_state;
 
 // (issue index, revision or release index), issue index first.
 using layout_key = std::pair<Int32, Int32>;
@@ -53,6 +54,12 @@ public:
     bool is_modified() const { return modified_; }
     bool is_released() const { return !removed_ && release_index_ >= 0; }
     bool refers_to(const revision_record& revision) const;
+    // 32430 for a released link, 32413 otherwise.
+    Int32 icon() const;
+    // The layout's entry in the revision's Linked Layouts list: checked while present; changeable only
+    // for a revision of the newest issue, online, and not for a locked revision's released or removed
+    // link. Raises as `revision`.
+    check_state link_check_state() const;
     bool release_differs(const layout_revision& other) const {
         return release_index_ != other.release_index_;
     }

@@ -1,6 +1,8 @@
 #include "shell/task_factory.h"
 
 #include "export/export_data.h"
+#include "dialogs/amendry_dlg.h"
+#include "dialogs/amendry_pal.h"
 #include "dialogs/annotate_layout_name.h"
 #include "shell/trap_tasks.h"
 
@@ -29,6 +31,8 @@ Archi_task* make() {
 std::array<task_maker, kind_count>& makers() {
     static std::array<task_maker, kind_count> all = [] {
         std::array<task_maker, kind_count> m{};
+        m[std::size_t(task_kind::amendry_dlg)] = &make<::amendry_dlg>;
+        m[std::size_t(task_kind::amendry_pal)] = &make<::amendry_pal>;
         m[std::size_t(task_kind::export_data)] = &make<::export_data>;
         m[std::size_t(task_kind::annotate_layout_name)] = &make<::annotate_layout_name>;
         m[std::size_t(task_kind::trap_save_event)] = &make<trap_save_event>;

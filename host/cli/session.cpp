@@ -162,6 +162,7 @@ private:
             if (!find_menu_item(step.text, menu, item)) return refuse("no menu item '" + step.text + "'");
             std::printf("> menu %s\n", step.text.c_str());
             post_menu_command(menu, item);
+            tell_dialogs();
             return tell_file_dialogs();
         }
         case script_step::kind::event:
@@ -231,12 +232,20 @@ private:
         return true;
     }
 
+    // Tells the dialog steps the user could not do and the dialogs the script left open since the last call.
+    void tell_dialogs() {
+        const auto& reports = dialogs().reports();
+        for (; dialog_reports_told_ < reports.size(); ++dialog_reports_told_)
+            std::printf("%s\n", reports[dialog_reports_told_].c_str());
+    }
+
     const session_options& options_;
     alert_teller alerts_;
     running_module running_;
     std::unique_ptr<gdl_interpreter> extension_;
     std::string error_;
     std::size_t file_reports_told_ = 0;
+    std::size_t dialog_reports_told_ = 0;
 };
 
 } // namespace

@@ -127,42 +127,60 @@ void print_dialog(Int16 dialog_id) {
 
 // The actions of a dialog line from word `i` on; the reason when one cannot be read.
 std::string read_dialog_actions(const std::vector<std::string>& w, std::size_t i, std::vector<dialog_step>& steps) {
+    // After "page TAB N" the actions act on that page of the tab control; "page 0 0" goes back.
+    Int16 tab = 0, page = 0;
+    auto add = [&](dialog_step step) { steps.push_back(page != 0 ? step.on_page(tab, page) : std::move(step)); };
     while (i < w.size()) {
         const std::string& action = w[i];
+        if (action == "page") {
+            Int32 tab_item = 0, number = 0;
+            if (i + 2 >= w.size() || !read_whole(w[i + 1], 0, INT16_MAX, tab_item) ||
+                !read_whole(w[i + 2], 0, INT16_MAX, number))
+                return "the dialog action 'page' needs a tab control and a page number";
+            tab = Int16(tab_item);
+            page = Int16(number);
+            i += 3;
+            continue;
+        }
         if (action == "close") {
-            steps.push_back(dialog_step::close());
+            add(dialog_step::close());
             ++i;
             continue;
         }
         if (action == "print") {
-            steps.push_back(dialog_step::inspect(&print_dialog));
+            add(dialog_step::inspect(&print_dialog));
             ++i;
             continue;
         }
         const bool with_value = action == "text" || action == "type" || action == "set" || action == "rows" ||
-                                action == "tree";
+                                action == "tree" || action == "check";
         if (action != "click" && !with_value) return "unknown dialog action '" + action + "'";
         Int32 item = 0;
         if (i + 1 >= w.size() || !read_whole(w[i + 1], 1, INT16_MAX, item))
             return "the dialog action '" + action + "' needs an item number";
         if (action == "click") {
-            steps.push_back(dialog_step::click(Int16(item)));
+            add(dialog_step::click(Int16(item)));
             i += 2;
             continue;
         }
         if (i + 2 >= w.size()) return "the dialog action '" + action + "' needs a value";
         const std::string& value = w[i + 2];
-        if (action == "text") steps.push_back(dialog_step::set_text(Int16(item), value));
-        if (action == "type") steps.push_back(dialog_step::type(Int16(item), value));
+        if (action == "text") add(dialog_step::set_text(Int16(item), value));
+        if (action == "type") add(dialog_step::type(Int16(item), value));
+        if (action == "check") {
+            Int32 tree_item = 0;
+            if (!read_whole(value, 1, INT32_MAX, tree_item)) return "'" + value + "' is no tree item";
+            add(dialog_step::check_tree(Int16(item), tree_item));
+        }
         if (action == "set") {
             Int32 number = 0;
             if (!read_whole(value, INT32_MIN, INT32_MAX, number)) return "'" + value + "' is no whole number";
-            steps.push_back(dialog_step::set_value(Int16(item), number));
+            add(dialog_step::set_value(Int16(item), number));
         }
         if (action == "rows" || action == "tree") {
             std::vector<Int32> values;
             if (!read_list(value, values)) return "'" + value + "' is no list of numbers";
-            steps.push_back(action == "rows" ? dialog_step::select_rows(Int16(item), values)
+            add(action == "rows" ? dialog_step::select_rows(Int16(item), values)
                                              : dialog_step::select_tree(Int16(item), values));
         }
         i += 3;

@@ -1052,6 +1052,20 @@ void read_into(const json& root, project_model& project) {
             plans += database.type_code == API_FloorPlanDatabase;
         }
         if (plans != 1) fail("databases", "a project has exactly one floor plan");
+        // The file keeps no navigator tree: the book lists the layouts in file order, the master
+        // layouts in its master folder.
+        for (const database_model& database : project.databases) {
+            const bool master = database.type_code == API_MasterLayoutDatabase;
+            if (database.type_code != API_LayoutDatabase && !master) continue;
+            std::string name;
+            for (char16_t c : database.name)
+                name += c < 0x100 ? char(c) : '?';
+            layout_book_item& item =
+                project.book.add_item(master ? layout_book_item::master_layout : layout_book_item::layout, name,
+                                      master ? project.book.master_folder() : GS::Guid());
+            item.window_index = database.window_index;
+            item.database_id = database.id;
+        }
     }
     auto key_or_plan = [&](const char* name, window_info fallback) {
         const json* value = field(root, name);

@@ -102,6 +102,12 @@ dialog_step dialog_step::select_tree(Int16 item, std::vector<Int32> tree_items) 
     return s;
 }
 
+dialog_step dialog_step::check_tree(Int16 item, Int32 tree_item) {
+    dialog_step s = set_value(item, tree_item);
+    s.what = action::check_tree;
+    return s;
+}
+
 dialog_step dialog_step::select_page(Int16 tab_item, Int16 page) {
     dialog_step s = set_value(tab_item, page);
     s.what = action::select_page;
@@ -191,6 +197,9 @@ std::string dialog_step::describe() const {
         break;
     case action::select_tree:
         text = "select tree items " + rows_text(rows) + " of " + item_words(item);
+        break;
+    case action::check_tree:
+        text = "click the check box of tree item " + std::to_string(value) + " of " + item_words(item);
         break;
     case action::select_page:
         text = "show page " + std::to_string(value) + " of " + item_words(item);
@@ -351,6 +360,8 @@ bool dialog_user::perform(Int16 dialog_id, const dialog_step& step) {
     }
     case action::select_tree:
         return DGUserSelectTreeItems(target, step.item, step.rows);
+    case action::check_tree:
+        return DGUserClickTreeCheckBox(target, step.item, step.value);
     case action::select_page:
         return DGUserSelectTabPage(target, step.item, Int16(step.value));
     case action::focus:

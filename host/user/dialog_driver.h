@@ -27,6 +27,7 @@ struct dialog_step {
         set_real,     // a real edit
         select_rows,  // list box or list view rows
         select_tree,  // tree items
+        check_tree,   // the check box of one tree item (value)
         select_page,  // a tab control's page
         focus,        // the focus moves to the item
         resize,       // the dialog grows by (value, second)
@@ -58,6 +59,7 @@ struct dialog_step {
     static dialog_step set_real(Int16 item, double value);
     static dialog_step select_rows(Int16 item, std::vector<Int32> rows);
     static dialog_step select_tree(Int16 item, std::vector<Int32> tree_items);
+    static dialog_step check_tree(Int16 item, Int32 tree_item);
     static dialog_step select_page(Int16 tab_item, Int16 page);
     static dialog_step focus(Int16 item);
     static dialog_step resize(Int16 width_change, Int16 height_change);

@@ -85,6 +85,15 @@ bool DGUserDoubleClick(Int16 dialog_id, Int16 item) {
     return true;
 }
 
+bool DGUserClickTreeCheckBox(Int16 dialog_id, Int16 item, Int32 tree_item) {
+    item_state* it = usable(dialog_id, item);
+    if (it == nullptr || it->type != DG_ITM_TREEVIEW || tree_item <= 0 || it->nodes.count(tree_item) == 0)
+        return false;
+    const Int16 answer = dg().send(dialog_id, DG_MSG_CLICK, item, DGMessageData(tree_item));
+    if (answer != 0) dg().end(dialog_id, answer);
+    return true;
+}
+
 bool DGUserClose(Int16 dialog_id) {
     dialog_state* d = reachable(dialog_id);
     if (d == nullptr || d->kind == dialog_kind::tab_page) return false;

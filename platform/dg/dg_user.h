@@ -54,6 +54,9 @@ bool DGUserSetReal(Int16 dialog_id, Int16 item, double value);
 bool DGUserSelectRows(Int16 dialog_id, Int16 item, const std::vector<Int16>& rows);
 // Trees: exactly these items become selected, then one change message.
 bool DGUserSelectTreeItems(Int16 dialog_id, Int16 item, const std::vector<Int32>& tree_items);
+// Trees: a click on the check box (state icon) of a tree item: a click message whose data is the tree
+// item. False for an item the tree does not have.
+bool DGUserClickTreeCheckBox(Int16 dialog_id, Int16 item, Int32 tree_item);
 // Tab controls: shows the page (1 to the number of pages), with a change message.
 bool DGUserSelectTabPage(Int16 dialog_id, Int16 tab_item, Int16 page);
 // The focus moves: a focus message (data 0) to the item that had it, then one (data 1) to the item.

@@ -1,0 +1,56 @@
+// The tab page on which one revision is edited: description, notes, drawn, approved and date, with
+// "Add Revision" and, in the main dialog, "Update Revision". Each edit field has a read-only twin at
+// the same place; the page shows one of the two by the register's edit rules. The main dialog's two
+// editors (modes 1 and 2) store on request, the palette (3) and the cloud dialog (4) at every change.
+#pragma once
+
+#include "dialog_base/archi_dialog.h"
+
+#include <set>
+#include <string>
+
+class amendry;
+class layout_record;
+class revision_record;
+
+class revision_editor_tab : public Archi_frame::Archi_tabpage {
+public:
+    revision_editor_tab(amendry* host, UInt32 mode);
+
+    std::string name() const override { return "Frames TabPage"; }
+    void item_changed(UInt16 item, DGMessageData data) override;
+    Int16 item_clicked(UInt16 item, DGMessageData data) override;
+    void focus_changed(UInt16 item, bool gained) override;
+    void initialise(DGMessageData data) override;
+
+    // False when no revision is shown or the register no longer has it.
+    bool revision_exists(revision_record*& found) const;
+    void show_revision(const revision_record& revision);
+    void set_revision(revision_record& revision);
+    void read_fields(revision_record& revision);
+    void clear();
+    void refresh();
+    void refresh_shown();
+    void clear_for_layout(const layout_record* layout);
+    void update_add_button();
+    void enable_update() { enable_item(16); }
+    void unlock_fields();
+    void arrange_items(Int16 dx, Int16 dy);
+
+    UInt32 mode() const { return mode_; }
+    const std::string& revision_guid() const { return revision_guid_; }
+
+private:
+    enum class pair_state { editable, read_only, disabled };
+    void set_pair(Int16 field, pair_state state);
+    void fill_pair(Int16 field, const std::string& text);
+    void fill(const revision_record& revision);
+    bool host_open() const;
+
+    amendry* host;
+    std::string revision_guid_;
+    UInt32 mode_;
+    revision_record* revision = nullptr;
+    // The fields changed since they took the focus (palette only).
+    std::set<UInt16> modified;
+};

@@ -1,0 +1,38 @@
+#include "dialogs/revision_page_rules.h"
+
+#include "dialog_base/notify.h"
+#include "dialogs/register_form_link.h"
+#include "framework/text.h"
+#include "register/folioset.h"
+#include "register/register_services.h"
+
+namespace revision_pages {
+
+bool teamwork_offline() {
+    const register_services& services = folioset::services();
+    return services.teamwork_available() && !services.teamwork_online();
+}
+
+bool same_guid(std::string_view a, std::string_view b) {
+    return Archi_frame::string_to_lower(std::string(a)) == Archi_frame::string_to_lower(std::string(b));
+}
+
+layout_record* layout_at(folioset& reg, Int32 index) {
+    if (index < 0 || std::size_t(index) >= reg.layout_list().size()) return nullptr;
+    return &reg.layouts(index);
+}
+
+bool linked_to(const layout_record& layout, const revision_record& revision) {
+    const layout_revision* link = layout.link_of_revision(revision);
+    return link != nullptr && !link->is_deleted();
+}
+
+bool save_register(const std::string& heading) {
+    std::string failure;
+    if (register_form_link::installed().save(*folioset::instance(), failure)) return true;
+    Archi_frame::Archi_error alert(heading);
+    alert.show(failure);
+    return false;
+}
+
+} // namespace revision_pages

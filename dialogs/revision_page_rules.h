@@ -1,0 +1,26 @@
+// Small rules the revision pages, the main revision dialog and the palette share.
+#pragma once
+
+#include "platform/gsroot/gs_types.h"
+
+#include <string>
+#include <string_view>
+
+class folioset;
+class layout_record;
+class revision_record;
+
+namespace revision_pages {
+
+// A teamwork project whose user is not connected: nothing may be edited.
+bool teamwork_offline();
+// GUID texts compared without regard to letter case.
+bool same_guid(std::string_view a, std::string_view b);
+// The register's layout at the index; null outside its list.
+layout_record* layout_at(folioset& reg, Int32 index);
+// The layout holds a link to the revision that is not removed.
+bool linked_to(const layout_record& layout, const revision_record& revision);
+// Stores the register; a failure is shown in an error alert headed `heading`, kind -1.
+bool save_register(const std::string& heading);
+
+} // namespace revision_pages

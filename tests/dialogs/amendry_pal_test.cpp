@@ -1,0 +1,171 @@
+// The revisions palette: its split of the height, following the layout in front, assigning and
+// removing revisions (each saved at once), the teamwork rule on its buttons, and its reopening.
+#include "dialogs/amendry_pal.h"
+#include "dialogs/existing_tabpage.h"
+#include "dialogs/revision_editor_tab.h"
+#include "addon/event_records.h"
+#include "register/revision_record.h"
+#include "tests/dialogs/revision_dialog_fixture.h"
+
+namespace {
+
+class amendry_pal_test : public revision_dialog_test {
+protected:
+    void SetUp() override {
+        revision_dialog_test::SetUp();
+        latest().new_revision().set_description("Door moved");
+        host::project_model& p = project();
+        const host::window_info layout = host::project_model::key_of(p.databases.back());
+        p.front_window = layout;
+        p.current_database = layout;
+    }
+    Int16 palette_id() const {
+        GS::Guid guid;
+        guid.ConvertFromString(amendry_pal::palette_guid);
+        return DGUserFindPalette(guid);
+    }
+    bool operate(const std::vector<step>& steps) {
+        GS::Guid guid;
+        guid.ConvertFromString(amendry_pal::palette_guid);
+        return host::dialogs().operate_palette(guid, steps);
+    }
+    void project_event(amendry_pal& palette, UInt32 code) {
+        Archi_frame::project_event event(code, 0);
+        EXPECT_FALSE(palette.on_project_event(event)) << "other tasks see the event too";
+    }
+};
+
+TEST_F(amendry_pal_test, the_height_is_split_between_the_editor_and_the_list) {
+    struct split_case {
+        Int16 height;
+        bool lower_shown;
+        Int16 upper;
+        Int16 lower;
+    };
+    for (const split_case& c : {split_case{400, true, 210, 165}, split_case{700, true, 260, 415},
+                                split_case{500, true, 237, 238}, split_case{400, false, 375, 155}}) {
+        const palette_split split = split_palette(c.height, c.lower_shown);
+        EXPECT_EQ(split.upper, c.upper) << c.height;
+        EXPECT_EQ(split.lower, c.lower) << c.height;
+    }
+}
+
+TEST_F(amendry_pal_test, assigning_and_removing_a_revision_saves_the_register_each_time) {
+    amendry_pal palette;
+    palette.open();
+    ASSERT_NE(palette_id(), 0);
+    const revision_record& revision = latest().revisions()[0];
+    Int32 row = -1;
+    ASSERT_TRUE(operate({inspect([&](Int16 id) {
+        const Int16 page = page_of(id, 3);
+        row = tree_item(page, 9, "Door moved");
+        EXPECT_EQ(tree_item(page, 4, "Door moved"), -1);
+    })}));
+    ASSERT_NE(row, -1);
+    ASSERT_TRUE(operate({step::select_tree(9, {row}).on_page(3, 1), step::click(5).on_page(3, 1)}))
+        << ::testing::PrintToString(reports());
+    EXPECT_TRUE(reg().layouts(first).link_of_revision(revision) != nullptr);
+    EXPECT_EQ(link.saves, 1);
+    ASSERT_TRUE(operate({inspect([&](Int16 id) { row = tree_item(page_of(id, 3), 4, "Door moved"); })}));
+    ASSERT_TRUE(operate({step::select_tree(4, {row}).on_page(3, 1), step::click(6).on_page(3, 1)}))
+        << ::testing::PrintToString(reports());
+    EXPECT_TRUE(reg().layouts(first).link_of_revision(revision)->is_deleted() ||
+                reg().layouts(first).link_of_revision(revision) == nullptr);
+    EXPECT_EQ(link.saves, 2);
+    // The editor stores and saves at every change.
+    ASSERT_TRUE(operate({step::click(15).on_page(1, 1), step::set_text(2, "New door").on_page(1, 1)}))
+        << ::testing::PrintToString(reports());
+    ASSERT_EQ(latest().revisions().size(), 2u);
+    EXPECT_EQ(latest().revisions()[1].description(), "New door");
+    EXPECT_TRUE(reg().layouts(first).link_of_revision(latest().revisions()[1]) != nullptr);
+    EXPECT_GE(link.saves, 4);
+}
+
+TEST_F(amendry_pal_test, the_assign_and_delete_buttons_follow_the_teamwork_rule_of_the_editor) {
+    struct teamwork_case {
+        const char* name;
+        bool online;
+    };
+    // In teamwork, an unreserved form leaves the newest issue not editable even online.
+    for (const teamwork_case& c :
+         {teamwork_case{"offline", false}, teamwork_case{"online, form not reserved", true}}) {
+        SCOPED_TRACE(c.name);
+        services.teamwork = true;
+        services.online = c.online;
+        amendry_pal palette;
+        palette.open();
+        ASSERT_NE(palette_id(), 0);
+        Int32 row = -1;
+        ASSERT_TRUE(operate({inspect([&](Int16 id) { row = tree_item(page_of(id, 3), 9, "Door moved"); })}));
+        ASSERT_TRUE(operate({step::select_tree(9, {row}).on_page(3, 1), inspect([&](Int16 id) {
+                                 const Int16 page = page_of(id, 3);
+                                 EXPECT_FALSE(item(page, 5).enabled) << "assign";
+                                 EXPECT_FALSE(item(page, 7).enabled) << "delete";
+                             })}));
+        EXPECT_EQ(link.saves, 0);
+        EXPECT_TRUE(reg().layouts(first).link_of_revision(latest().revisions()[0]) == nullptr);
+        palette.close_modeless();
+    }
+}
+
+TEST_F(amendry_pal_test, deleting_from_the_palette_asks_first_and_saves) {
+    amendry_pal palette;
+    palette.open();
+    Int32 row = -1;
+    ASSERT_TRUE(operate({inspect([&](Int16 id) { row = tree_item(page_of(id, 3), 9, "Door moved"); })}));
+    host::state().alerts.answer_next(2);
+    ASSERT_TRUE(operate({step::select_tree(9, {row}).on_page(3, 1), step::click(7).on_page(3, 1)}));
+    EXPECT_FALSE(latest().revisions()[0].abandoned()) << "Cancel keeps it";
+    host::state().alerts.answer_next(1);
+    ASSERT_TRUE(operate({step::click(7).on_page(3, 1)}));
+    EXPECT_TRUE(latest().revisions()[0].abandoned());
+    EXPECT_EQ(link.saves, 1);
+}
+
+TEST_F(amendry_pal_test, the_palette_reopens_only_at_the_first_window_change_after_an_opening) {
+    amendry_pal palette;
+    preference_data::instance()->palette_open = true;
+    project_event(palette, 0x80000);
+    EXPECT_EQ(palette_id(), 0) << "a window change alone opens nothing";
+    project_event(palette, 0x4);
+    EXPECT_TRUE(palette.reopen_is_pending());
+    project_event(palette, 0x80000);
+    EXPECT_NE(palette_id(), 0);
+    EXPECT_FALSE(palette.reopen_is_pending());
+    project_event(palette, 0x20);
+    EXPECT_EQ(palette_id(), 0) << "the project closed";
+    preference_data::instance()->palette_open = false;
+    project_event(palette, 0x4);
+    project_event(palette, 0x80000);
+    EXPECT_EQ(palette_id(), 0) << "closed by the user, it stays closed";
+}
+
+TEST_F(amendry_pal_test, the_lower_section_toggles_and_gives_the_editor_the_height) {
+    amendry_pal palette;
+    palette.open();
+    ASSERT_NE(palette_id(), 0);
+    ASSERT_TRUE(operate({step::click(2), inspect([&](Int16 id) {
+                             EXPECT_FALSE(item(id, 3).visible);
+                             EXPECT_EQ(item(id, 1).height(), 390 - 25);
+                         })}));
+    EXPECT_FALSE(preference_data::instance()->palette_expanded);
+    ASSERT_TRUE(operate({step::click(2), inspect([&](Int16 id) {
+                             EXPECT_TRUE(item(id, 3).visible);
+                             EXPECT_EQ(item(id, 1).height(), 210);
+                             EXPECT_EQ(item(id, 3).height(), 390 - 210 - 25);
+                         })}));
+    EXPECT_TRUE(preference_data::instance()->palette_expanded);
+    // Grown to 700 and shrunk to 400, the editor takes 260 and then 210.
+    ASSERT_TRUE(operate({step::resize(0, 310), inspect([&](Int16 id) {
+                             EXPECT_EQ(item(id, 1).height(), 260);
+                             EXPECT_EQ(item(id, 3).height(), 415);
+                             EXPECT_EQ(item(id, 3).top, 260 + 25);
+                         }),
+                         step::resize(0, -300), inspect([&](Int16 id) {
+                             EXPECT_EQ(item(id, 1).height(), 210);
+                             EXPECT_EQ(item(id, 3).height(), 165);
+                         })}))
+        << ::testing::PrintToString(reports());
+}
+
+} // namespace
