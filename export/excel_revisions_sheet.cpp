@@ -45,10 +45,10 @@ std::string exporter_xml_excel::revisions_per_layout_sheet(UInt32 level) const {
     return text;
 }
 
-std::string exporter_xml_excel::layout_block(layout_record& layout, UInt32 level) const {
+std::string exporter_xml_excel::layout_block(const layout_record& layout, UInt32 level) const {
     std::string text;
     sheet out(text);
-    write_layout_block(out, layout, level);
+    write_layout_block(out, layout, level, issue_dividers(level));
     return text;
 }
 
@@ -61,7 +61,7 @@ std::string exporter_xml_excel::revision_row(const layout_revision& link, UInt32
 
 void exporter_xml_excel::write_revisions_per_layout_sheet(sheet& out, UInt32 level) const {
     using namespace excel_texts;
-    std::vector<layout_record> layouts = copy_layout_list(source().layout_list(false));
+    const auto& layouts = source().layout_list();
     const std::string title = text(revisions_title);
     static constexpr struct {
         double width;
@@ -83,43 +83,76 @@ void exporter_xml_excel::write_revisions_per_layout_sheet(sheet& out, UInt32 lev
     // Each reference is asked of the layout book once, not at every comparison: the order is the same.
     std::vector<std::pair<std::string, std::size_t>> order;
     order.reserve(layouts.size());
-    for (std::size_t i = 0; i < layouts.size(); ++i)
+    std::size_t links = 0;
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
         order.emplace_back(layouts[i].lookup_reference(), i);
+        links += layouts[i].link_map().size();
+    }
     std::sort(order.begin(), order.end(),
               [](const auto& a, const auto& b) { return reference_less(a.first, b.first); });
+
+    // Every layout repeats the issues' divider rows, so they are made once; the text grows once.
+    const dividers issues = issue_dividers(level + 2);
+    std::size_t block = 0;
+    for (const std::string& row : issues.further)
+        block += row.size();
+    out.text().reserve(out.text().size() + layouts.size() * (block + issues.first.size() + 400) + links * 700);
     for (const auto& [reference, position] : order) {
-        layout_record& layout = layouts[position];
+        const layout_record& layout = layouts[position];
         if (layout.is_deleted()) continue;
-        write_layout_block(out, layout, level + 2);
+        write_layout_block(out, layout, level + 2, issues);
     }
     out.end_table(level + 1);
     out.end_worksheet(level);
 }
 
-void exporter_xml_excel::write_layout_block(sheet& out, layout_record& layout, UInt32 level) const {
+exporter_xml_excel::dividers exporter_xml_excel::issue_dividers(UInt32 level) const {
     using namespace excel_texts;
-    const std::string reference = layout.reference();
-    const std::string title = layout.title();
+    dividers made;
     const auto& issues = source().issue_list();
-    const auto& links = layout.link_map();
-
-    out.begin_row(level, 0);
-    out.cell(level + 1, reference, string_type, table_divider);
-    out.cell(level + 1, title, string_type, table_divider);
-    if (issues.empty()) out.end_row(level);
-    const std::string label = issues.empty() ? std::string() : text(issue_heading);
+    if (issues.empty()) return made;
+    const std::string label = text(issue_heading);
     bool first = true;
     for (const issue_record& issue : issues) {
+        std::string row;
+        sheet out(row);
+        // The first issue's heading goes into the layout's own row.
         if (!first) {
             out.begin_row(level, 0);
             out.empty_cells(level + 1, string_column, 2);
         }
-        first = false;
         out.cell(level + 1, heading_of(label, issue), string_type, table_divider);
         out.empty_cells(level + 1, table_divider, 5);
         out.end_row(level);
+        if (first)
+            made.first = std::move(row);
+        else
+            made.further.push_back(std::move(row));
+        made.issue_indexes.push_back(issue.index());
+        first = false;
+    }
+    return made;
+}
+
+void exporter_xml_excel::write_layout_block(sheet& out, const layout_record& layout, UInt32 level,
+                                            const dividers& issues) const {
+    using namespace excel_texts;
+    const auto& links = layout.link_map();
+    // The issue of every link, resolved once; a link naming no issue raises here.
+    std::vector<Int32> link_issues;
+    link_issues.reserve(links.size());
+    for (const layout_revision& link : links)
+        link_issues.push_back(link.issue().index());
+
+    out.begin_row(level, 0);
+    out.cell(level + 1, layout.lookup_reference(), string_type, table_divider);
+    out.cell(level + 1, layout.lookup_title(), string_type, table_divider);
+    if (issues.issue_indexes.empty()) out.end_row(level);
+    for (std::size_t i = 0; i < issues.issue_indexes.size(); ++i) {
+        out.text() += i == 0 ? issues.first : issues.further[i - 1];
+        std::size_t k = 0;
         for (const layout_revision& link : links)
-            if (link.issue().index() == issue.index()) write_revision_row(out, link, level);
+            if (link_issues[k++] == issues.issue_indexes[i]) write_revision_row(out, link, level);
     }
     out.empty_row(level);
 }

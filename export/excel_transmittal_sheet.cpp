@@ -245,6 +245,9 @@ std::string exporter_xml_excel::document_transmittal_sheet(UInt32 level) const {
 void exporter_xml_excel::write_document_transmittal_sheet(sheet& out, UInt32 level) const {
     const Int32 releases = release_column_count();
     const std::string title = excel_texts::text(transmittal_title);
+    // A row per layout and recipient, a cell per release in each: the text grows once.
+    const std::size_t rows = source().layout_list().size() + source().recipient_list().size() + 20;
+    out.text().reserve(out.text().size() + rows * (std::size_t(releases) * 50 + 300));
     out.begin_worksheet(level, title);
     out.begin_table(level + 1);
     out.column(level + 2, 200, string_column);

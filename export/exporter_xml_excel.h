@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class gdx_table;
 class layout_record;
@@ -65,7 +66,7 @@ public:
     // with the first issue's heading, a divider row for every further issue (deleted ones too), each
     // followed by the layout's revision rows of that issue, then an empty row. A link naming no record
     // raises Archi_except_badindex.
-    std::string layout_block(layout_record& layout, UInt32 level) const;
+    std::string layout_block(const layout_record& layout, UInt32 level) const;
     std::string revision_row(const layout_revision& link, UInt32 level) const;
 
     // --- Building blocks of the Document Transmittal sheet. ---
@@ -98,7 +99,14 @@ private:
 
     void write_issues_sheet(sheet& out, UInt32 level) const;
     void write_revisions_per_layout_sheet(sheet& out, UInt32 level) const;
-    void write_layout_block(sheet& out, layout_record& layout, UInt32 level) const;
+    // The issues' divider rows at a row level, the first one without its row start and leading cells.
+    struct dividers {
+        std::string first;
+        std::vector<std::string> further;
+        std::vector<Int32> issue_indexes;
+    };
+    dividers issue_dividers(UInt32 level) const;
+    void write_layout_block(sheet& out, const layout_record& layout, UInt32 level, const dividers& issues) const;
     void write_revision_row(sheet& out, const layout_revision& link, UInt32 level) const;
     void write_document_transmittal_sheet(sheet& out, UInt32 level) const;
     void write_header_row(sheet& out, UInt32 level, const column_spec (&specs)[3], Int32 columns) const;
