@@ -3,6 +3,9 @@
 #include "export/excel_texts.h"
 #include "register/folioset.h"
 #include "register/issue_record.h"
+#include "register/layout_record.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +71,9 @@ std::string exporter_xml_excel::title_row(UInt32 level, std::string title, Int32
 
 std::string exporter_xml_excel::build_document() {
     std::string text;
+    // Room for the whole workbook at once: a large register's text would otherwise be copied as it
+    // grows, and pages that are reserved but never written cost nothing.
+    text.reserve(estimated_size());
     sheet out(text);
     text.append(declaration);
     text.append("\r\n");
@@ -77,6 +83,19 @@ std::string exporter_xml_excel::build_document() {
     write_document_transmittal_sheet(out, 1);
     text.append("</Workbook>\r\n");
     return text;
+}
+
+std::size_t exporter_xml_excel::estimated_size() const {
+    folioset& reg = source();
+    std::size_t releases = 0, links = 0;
+    for (const issue_record& issue : reg.issue_list())
+        releases += issue.releases().size();
+    for (const layout_record& layout : reg.layout_list())
+        links += layout.link_map().size();
+    const std::size_t issues = reg.issue_list().size(), layouts = reg.layout_list().size();
+    const std::size_t columns = std::max<std::size_t>(releases, 6);
+    return 16384 + issues * 400 + layouts * (issues * 600 + 600) + links * 800 +
+           (layouts + reg.recipient_list().size() + 20) * (columns * 50 + 400);
 }
 
 // --- Issues ---

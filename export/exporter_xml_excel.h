@@ -97,6 +97,9 @@ public:
 private:
     using sheet = export_xml::excel_lines;
 
+    // Enough for the whole workbook of the register, generously.
+    std::size_t estimated_size() const;
+
     void write_issues_sheet(sheet& out, UInt32 level) const;
     void write_revisions_per_layout_sheet(sheet& out, UInt32 level) const;
     // The issues' divider rows at a row level, the first one without its row start and leading cells.
