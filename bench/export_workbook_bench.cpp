@@ -31,8 +31,8 @@ constexpr int layout_count = 2000;
 // The stand-in host bound to the module's wrappers, with the module's texts and template.
 bool bind_host() {
     host::state().reset();
-    const GSResModule resources =
-        RSRegisterModule(reinterpret_cast<const char*>(VelmoranResources_data), VelmoranResources_size, nullptr);
+    const GSResModule resources = RSRegisterModule(reinterpret_cast<const char*>(VelmoranResources_data),
+                                                   VelmoranResources_size, nullptr);
     host::state().addon_resource_module = resources;
     auto table = host::function_table();
     return resources != InvalidResModule && host_binding::bind(table.data(), Int32(table.size()));
@@ -54,7 +54,8 @@ folioset& large_register() {
             char number[16];
             std::snprintf(number, sizeof number, "A-%04d", (l * 7919) % layout_count);
             seed.layout_guids.push_back(
-                host::add_layout(host::state().project, "Sheet " + std::to_string(l), number, 841, 594).ToString());
+                host::add_layout(host::state().project, "Sheet " + std::to_string(l), number, 841, 594)
+                    .ToString());
         }
         folioset* made = folioset::instance();
         test_support::seed_register(*made, seed);
@@ -64,9 +65,9 @@ folioset& large_register() {
 }
 
 const std::string& target() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("export_workbook_bench_" + std::to_string(::getpid()) + ".xml"))
-            .string();
+    static const std::string path = (std::filesystem::temp_directory_path() /
+                                     ("export_workbook_bench_" + std::to_string(::getpid()) + ".xml"))
+                                        .string();
     return path;
 }
 

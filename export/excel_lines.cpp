@@ -5,7 +5,9 @@
 namespace export_xml {
 namespace {
 
-bool blank_char(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\0'; }
+bool blank_char(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\0';
+}
 
 // Widths and heights as "%.14g" writes them, so whole numbers have no decimal point.
 void append_number(std::string& out, double value) {

@@ -37,9 +37,12 @@ Int32 exporter_xml_excel::release_column_count() const {
 std::string exporter_xml_excel::date_part_label(Int32 part) {
     using namespace excel_texts;
     switch (part) {
-    case 1: return text(month_label);
-    case 2: return text(year_label);
-    default: return text(day_label);
+    case 1:
+        return text(month_label);
+    case 2:
+        return text(year_label);
+    default:
+        return text(day_label);
     }
 }
 
@@ -185,8 +188,8 @@ std::string exporter_xml_excel::transmittal_block_rows(UInt32 level, std::string
     return text;
 }
 
-void exporter_xml_excel::write_block(sheet& out, UInt32 level, const char* request, const column_spec (&specs)[3],
-                                     Int32 columns) const {
+void exporter_xml_excel::write_block(sheet& out, UInt32 level, const char* request,
+                                     const column_spec (&specs)[3], Int32 columns) const {
     write_header_row(out, level, specs, columns);
     write_block_rows(out, level, request, specs);
 }
@@ -195,13 +198,16 @@ namespace {
 
 using namespace excel_texts;
 
-const column_spec layout_specs[3] = {
-    {layout_title_heading, string_type, 0}, {layout_ref_heading, string_type, 1}, {revision_heading, string_type, 7}};
+const column_spec layout_specs[3] = {{layout_title_heading, string_type, 0},
+                                     {layout_ref_heading, string_type, 1},
+                                     {revision_heading, string_type, 7}};
 const column_spec recipient_specs[3] = {{recipients_heading, string_type, 0},
                                         {recipients_blank_heading, string_type, -1},
                                         {copies_heading, number_type, 1}};
-const column_spec reason_specs[3] = {{-1, string_type, -1}, {-1, string_type, -1}, {reason_heading, string_type, 0}};
-const column_spec format_specs[3] = {{-1, string_type, -1}, {-1, string_type, -1}, {format_heading, string_type, 0}};
+const column_spec reason_specs[3] = {
+    {-1, string_type, -1}, {-1, string_type, -1}, {reason_heading, string_type, 0}};
+const column_spec format_specs[3] = {
+    {-1, string_type, -1}, {-1, string_type, -1}, {format_heading, string_type, 0}};
 
 } // namespace
 

@@ -74,7 +74,8 @@ public:
     Int32 release_column_count() const;
     // The answer cell at the spec's field index, typed by the spec, without style; an empty NormalLeft
     // cell when the index is negative or beyond the answer row.
-    static std::string lookup_cell(UInt32 level, const gdx_table& answer, std::size_t row, const column_spec& spec);
+    static std::string lookup_cell(UInt32 level, const gdx_table& answer, std::size_t row,
+                                   const column_spec& spec);
     // The heading text in TransmittalHeader1; an empty NormalLeft cell for title index -1.
     static std::string header_cell(UInt32 level, const column_spec& spec);
     // The three heading cells, then empty TransmittalHeader1 cells over the other release columns.
@@ -88,7 +89,8 @@ public:
     static std::string key_parameter_name(Int16 caption);
 
     std::string transmittal_date_rows(UInt32 level) const;
-    std::string transmittal_block_rows(UInt32 level, std::string request, const column_spec (&specs)[3]) const;
+    std::string transmittal_block_rows(UInt32 level, std::string request,
+                                       const column_spec (&specs)[3]) const;
     std::string transmittal_layouts_block(UInt32 level) const;
     std::string transmittal_recipients_block(UInt32 level) const;
     std::string transmittal_reasons_block(UInt32 level) const;
@@ -109,7 +111,8 @@ private:
         std::vector<Int32> issue_indexes;
     };
     dividers issue_dividers(UInt32 level) const;
-    void write_layout_block(sheet& out, const layout_record& layout, UInt32 level, const dividers& issues) const;
+    void write_layout_block(sheet& out, const layout_record& layout, UInt32 level,
+                            const dividers& issues) const;
     void write_revision_row(sheet& out, const layout_revision& link, UInt32 level) const;
     void write_document_transmittal_sheet(sheet& out, UInt32 level) const;
     void write_header_row(sheet& out, UInt32 level, const column_spec (&specs)[3], Int32 columns) const;

@@ -52,7 +52,8 @@ protected:
 
         issue_record& tender =
             test_support::append_issue(reg(), "T", "Tender & pricing", "Planner", march_5_2009, false);
-        test_support::append_revision(tender, "6f1c2b9a-1d2e-4f00-8a0b-000000000001", "Window <detail>", march_5_2009)
+        test_support::append_revision(tender, "6f1c2b9a-1d2e-4f00-8a0b-000000000001", "Window <detail>",
+                                      march_5_2009)
             .set_approved("KL");
         test_support::append_revision(tender, "6f1c2b9a-1d2e-4f00-8a0b-000000000002", "Caf\xE9 fit-out",
                                       march_6_2009)

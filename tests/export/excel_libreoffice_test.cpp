@@ -40,14 +40,17 @@ grid read_csv(const std::filesystem::path& path) {
                 cells.back() += c;
             }
         }
-        while (!cells.empty() && cells.back().empty()) cells.pop_back();
+        while (!cells.empty() && cells.back().empty())
+            cells.pop_back();
         rows.push_back(cells);
     }
     return rows;
 }
 
 // The day number a spreadsheet gives a date (days since 30 December 1899).
-std::string serial(UInt32 stored) { return std::to_string(stored / 86400 + 25569); }
+std::string serial(UInt32 stored) {
+    return std::to_string(stored / 86400 + 25569);
+}
 
 class excel_libreoffice : public excel_test {};
 
@@ -61,10 +64,11 @@ TEST_F(excel_libreoffice, every_sheet_shows_the_register) {
     // (-1) writes every sheet to a file of its own, named after the sheet.
     const std::filesystem::path out = folder / "csv";
     const std::filesystem::path log = folder / "soffice.log";
-    const std::string command = "soffice -env:UserInstallation=file://" + (folder / "profile").string() +
-                                " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,"
-                                "true,false,false,false,-1' --outdir '" +
-                                out.string() + "' '" + workbook.string() + "' > '" + log.string() + "' 2>&1";
+    const std::string command =
+        "soffice -env:UserInstallation=file://" + (folder / "profile").string() +
+        " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,"
+        "true,false,false,false,-1' --outdir '" +
+        out.string() + "' '" + workbook.string() + "' > '" + log.string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << read_file(log);
 
     // The sheets, in the workbook's order.
@@ -85,8 +89,10 @@ TEST_F(excel_libreoffice, every_sheet_shows_the_register) {
     }
 
     // The deleted issue C has no row.
-    const grid issues = {
-        {"Issues"}, {}, {"Code", "Description", "Creator", "Date"}, {"T", "Tender & pricing", "Planner", serial(march_5_2009)}};
+    const grid issues = {{"Issues"},
+                         {},
+                         {"Code", "Description", "Creator", "Date"},
+                         {"T", "Tender & pricing", "Planner", serial(march_5_2009)}};
     EXPECT_EQ(sheets["Issues"], issues);
 
     // Layouts by reference (A1, A10, A2); the layout no longer in the book has no block. Every layout

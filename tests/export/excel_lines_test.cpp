@@ -11,7 +11,9 @@ namespace {
 
 using xl = exporter_xml_excel;
 
-std::string blanks(int n) { return std::string(std::size_t(n), ' '); }
+std::string blanks(int n) {
+    return std::string(std::size_t(n), ' ');
+}
 
 TEST(excel_lines, cell) {
     struct cell_case {
@@ -29,11 +31,13 @@ TEST(excel_lines, cell) {
          "<Cell ss:StyleID=\"DateColumn\"></Cell>\r\n"},
         {"tabs, carriage returns and NUL are blank", 0, std::string("\t\r\0 ", 4), "String", " \t",
          "<Cell></Cell>\r\n"},
-        {"a line feed is not blank", 0, "\n", "String", "", "<Cell><Data ss:Type=\"String\">\n</Data></Cell>\r\n"},
+        {"a line feed is not blank", 0, "\n", "String", "",
+         "<Cell><Data ss:Type=\"String\">\n</Data></Cell>\r\n"},
         {"markup and code page characters", 0, "<a href='x'>\"caf\xE9\" \x80</a>", "String", "",
          "<Cell><Data ss:Type=\"String\">&lt;a href=&apos;x&apos;&gt;&quot;caf&#233;&quot; &#8364;&lt;/a&gt;"
          "</Data></Cell>\r\n"},
-        {"blanks around data are kept", 0, " 2 ", "Number", "", "<Cell><Data ss:Type=\"Number\"> 2 </Data></Cell>\r\n"},
+        {"blanks around data are kept", 0, " 2 ", "Number", "",
+         "<Cell><Data ss:Type=\"Number\"> 2 </Data></Cell>\r\n"},
         {"style ids and types are not escaped", 0, "1", "T&T", "S&S",
          "<Cell ss:StyleID=\"S&S\"><Data ss:Type=\"T&T\">1</Data></Cell>\r\n"},
     };
@@ -52,12 +56,16 @@ TEST(excel_lines, title_row) {
     const title_case cases[] = {
         {"four columns at level 3", 3, "Issues", 3,
          blanks(9) + "<Row ss:Height=\"18\">\r\n" + blanks(12) +
-             "<Cell ss:MergeAcross=\"3\" ss:StyleID=\"TableTitle\"><Data ss:Type=\"String\">Issues</Data></Cell>\r\n" +
+             "<Cell ss:MergeAcross=\"3\" ss:StyleID=\"TableTitle\"><Data "
+             "ss:Type=\"String\">Issues</Data></Cell>\r\n" +
              blanks(9) + "</Row>\r\n"},
         {"level 0, a blank title keeps its Data", 0, "", 7,
          "<Row ss:Height=\"18\">\r\n   <Cell ss:MergeAcross=\"7\" ss:StyleID=\"TableTitle\"><Data "
          "ss:Type=\"String\"></Data></Cell>\r\n</Row>\r\n"},
-        {"a German title and a negative count", 0, "Dokument\xFC" "bersendung", -1,
+        {"a German title and a negative count", 0,
+         "Dokument\xFC"
+         "bersendung",
+         -1,
          "<Row ss:Height=\"18\">\r\n   <Cell ss:MergeAcross=\"-1\" ss:StyleID=\"TableTitle\"><Data "
          "ss:Type=\"String\">Dokument&#252;bersendung</Data></Cell>\r\n</Row>\r\n"},
     };
@@ -86,10 +94,13 @@ TEST(excel_lines, rows_columns_and_tags) {
         {"no empty cells for -2", xl::empty_cells(1, "TableDivider", -2), ""},
         {"two empty cells", xl::empty_cells(1, "TableDivider", 2),
          "   <Cell ss:StyleID=\"TableDivider\"></Cell>\r\n   <Cell ss:StyleID=\"TableDivider\"></Cell>\r\n"},
-        {"worksheet with a German name", xl::begin_worksheet(1, "Dokument\xFC" "bersendung \"1\""),
+        {"worksheet with a German name",
+         xl::begin_worksheet(1, "Dokument\xFC"
+                                "bersendung \"1\""),
          "   <Worksheet ss:Name=\"Dokument&#252;bersendung &quot;1&quot;\">\r\n"},
         {"worksheet end", xl::end_worksheet(0), "</Worksheet>\r\n"},
-        {"table", xl::begin_table(2) + xl::end_table(2), blanks(6) + "<Table>\r\n" + blanks(6) + "</Table>\r\n"},
+        {"table", xl::begin_table(2) + xl::end_table(2),
+         blanks(6) + "<Table>\r\n" + blanks(6) + "</Table>\r\n"},
     };
     for (const line_case& c : cases)
         EXPECT_EQ(c.actual, c.expected) << c.caption;

@@ -15,7 +15,9 @@ namespace {
 
 const std::filesystem::path data_folder = EXPORT_TEST_DATA;
 
-std::string blanks(int n) { return std::string(std::size_t(n), ' '); }
+std::string blanks(int n) {
+    return std::string(std::size_t(n), ' ');
+}
 
 std::string cell_line(int level, const std::string& data, const std::string& type, const std::string& style) {
     return exporter_xml_excel::cell(UInt32(level), data, type, style);
@@ -32,9 +34,9 @@ TEST_F(excel_layouts, layout_reference_less) {
         bool less;
     };
     const order_case cases[] = {
-        {"A1", "A10", true},  {"A10", "A2", true},   {"A2", "A10", false}, {"A1", "A1", false},
-        {"", "A", true},      {"A", "", false},      {"B", "a", true},     {"a", "\xC4", true},
-        {"\xC4", "b", false}, {"A-1", "A1", true},   {"A 1", "A-1", true}, {"", "", false},
+        {"A1", "A10", true},  {"A10", "A2", true}, {"A2", "A10", false}, {"A1", "A1", false},
+        {"", "A", true},      {"A", "", false},    {"B", "a", true},     {"a", "\xC4", true},
+        {"\xC4", "b", false}, {"A-1", "A1", true}, {"A 1", "A-1", true}, {"", "", false},
     };
     for (const order_case& c : cases)
         EXPECT_EQ(reference_less(c.first, c.second), c.less) << c.first << " < " << c.second;
@@ -76,7 +78,8 @@ TEST_F(excel_layouts, layout_block) {
     const std::string empty_row = blanks(9) + "<Row/>\r\n";
     const std::string end_row = blanks(9) + "</Row>\r\n";
     const auto heading_cells = [](const std::string& heading) {
-        return cell_line(4, heading, "String", "TableDivider") + exporter_xml_excel::empty_cells(4, "TableDivider", 5);
+        return cell_line(4, heading, "String", "TableDivider") +
+               exporter_xml_excel::empty_cells(4, "TableDivider", 5);
     };
 
     SCOPED_TRACE("no issues: the divider with reference and title only, then the empty row");
@@ -86,10 +89,12 @@ TEST_F(excel_layouts, layout_block) {
     test_support::append_issue(reg(), "B", "Construction", "P", march_5_2009, false);
     issue_record& a = reg().phases(0);
     issue_record& b = reg().phases(1);
-    const std::string further = blanks(9) + "<Row>\r\n" + exporter_xml_excel::empty_cells(4, "StringColumn", 2);
+    const std::string further =
+        blanks(9) + "<Row>\r\n" + exporter_xml_excel::empty_cells(4, "StringColumn", 2);
     SCOPED_TRACE("two issues, no links: two dividers and the empty row");
-    EXPECT_EQ(excel.layout_block(layout, 3), divider + heading_cells("Issue: A, Tender Set") + end_row + further +
-                                                  heading_cells("Issue: B, Construction") + end_row + empty_row);
+    EXPECT_EQ(excel.layout_block(layout, 3), divider + heading_cells("Issue: A, Tender Set") + end_row +
+                                                 further + heading_cells("Issue: B, Construction") + end_row +
+                                                 empty_row);
 
     revision_record& r1 = test_support::append_revision(a, "6f1c2b9a-1d2e-4f00-8a0b-000000000001",
                                                         "Window detail", march_5_2009);
@@ -110,9 +115,9 @@ TEST_F(excel_layouts, layout_block) {
                          cell_line(4, "2009-03-05", "DateTime", "") + end_row);
     EXPECT_NE(row_2.find("Roof"), std::string::npos);
     SCOPED_TRACE("each link under its issue's divider");
-    EXPECT_EQ(excel.layout_block(layout, 3), divider + heading_cells("Issue: A, Tender Set") + end_row + row_1 +
-                                                  further + heading_cells("Issue: B, Construction") + end_row +
-                                                  row_2 + empty_row);
+    EXPECT_EQ(excel.layout_block(layout, 3), divider + heading_cells("Issue: A, Tender Set") + end_row +
+                                                 row_1 + further + heading_cells("Issue: B, Construction") +
+                                                 end_row + row_2 + empty_row);
 
     // A link naming no issue ends the export.
     layout.add_link(layout_revision(layout.index(), 7, 0));
@@ -141,8 +146,8 @@ TEST_F(excel_transmittal, release_column_count) {
         Int32 expected;
     };
     const count_case cases[] = {
-        {"no releases", 0, 0, false, 6},          {"three releases", 3, 0, false, 6},
-        {"six releases", 6, 0, false, 6},         {"seven releases", 7, 0, false, 7},
+        {"no releases", 0, 0, false, 6},           {"three releases", 3, 0, false, 6},
+        {"six releases", 6, 0, false, 6},          {"seven releases", 7, 0, false, 7},
         {"nine, two rolled back", 7, 2, false, 7}, {"a deleted issue's releases count", 9, 0, true, 9},
     };
     for (const count_case& c : cases) {
@@ -186,8 +191,8 @@ TEST_F(excel_transmittal, cells_headings_and_labels) {
         const char* english;
         const char* german;
     };
-    const label_case labels[] = {{0, "Day", "Tag"},   {1, "Month", "Monat"}, {2, "Year", "Jahr"},
-                                 {3, "Day", "Tag"},   {-1, "Day", "Tag"}};
+    const label_case labels[] = {
+        {0, "Day", "Tag"}, {1, "Month", "Monat"}, {2, "Year", "Jahr"}, {3, "Day", "Tag"}, {-1, "Day", "Tag"}};
     for (const label_case& c : labels) {
         EXPECT_EQ(exporter_xml_excel::date_part_label(c.part), c.english) << c.part;
         language_offset = 100;
@@ -220,7 +225,8 @@ TEST_F(excel_transmittal, key_list) {
                   cell_line(3, "C - ", "String", "NormalLeft") + end + blanks(6) + "<Row/>\r\n");
     SCOPED_TRACE("no format array: the caption and the empty row; span 1: the caption cell only");
     EXPECT_EQ(exporter_xml_excel::key_list(2, 60, 1),
-              row + cell_line(3, "Format Key", "String", "TransmittalHeader1") + end + blanks(6) + "<Row/>\r\n");
+              row + cell_line(3, "Format Key", "String", "TransmittalHeader1") + end + blanks(6) +
+                  "<Row/>\r\n");
     install_form_part_lookups(nullptr);
     EXPECT_EQ(exporter_xml_excel::key_list(2, 59, 8), "") << "no transmittal form part";
 }
@@ -231,7 +237,8 @@ TEST_F(excel_transmittal, sheet_without_releases) {
     const std::string sheet = exporter_xml_excel().document_transmittal_sheet(1);
     EXPECT_NE(sheet.find("MergeAcross=\"7\""), std::string::npos);
     std::size_t columns = 0;
-    for (std::size_t at = 0; (at = sheet.find("<Column ", at)) != std::string::npos; ++at) ++columns;
+    for (std::size_t at = 0; (at = sheet.find("<Column ", at)) != std::string::npos; ++at)
+        ++columns;
     EXPECT_EQ(columns, 8u);
     EXPECT_EQ(sheet.find(">Day<"), std::string::npos) << "no date rows";
     // Layout rows hold only A and B, recipient rows A and the empty B.
@@ -252,7 +259,8 @@ TEST_F(excel_workbook, golden_files) {
         const char* file;
         bool filled;
     };
-    for (const golden_case& c : {golden_case{"empty_excel.xml", false}, golden_case{"small_excel.xml", true}}) {
+    for (const golden_case& c :
+         {golden_case{"empty_excel.xml", false}, golden_case{"small_excel.xml", true}}) {
         reg() = folioset();
         if (c.filled) build_workbook_register();
         const std::string document = exporter_xml_excel().build_document();
@@ -289,9 +297,10 @@ TEST_F(excel_workbook, german_sheet_names) {
     const std::string document = exporter_xml_excel().build_document();
     language_offset = 0;
     for (const char* name : {"Ausgaben", "Revisionen per Layout", "Dokument&#252;bersendung"})
-        EXPECT_NE(document.find(std::string("<Worksheet ss:Name=\"") + name + "\">"), std::string::npos) << name;
-    for (const char* text : {">Kode<", ">Ersteller<", ">Empf&#228;nger der Dokumente<", ">Grund der Ausgabe <",
-                             ">Jahr<", ">Formattaste<"})
+        EXPECT_NE(document.find(std::string("<Worksheet ss:Name=\"") + name + "\">"), std::string::npos)
+            << name;
+    for (const char* text : {">Kode<", ">Ersteller<", ">Empf&#228;nger der Dokumente<",
+                             ">Grund der Ausgabe <", ">Jahr<", ">Formattaste<"})
         EXPECT_NE(document.find(text), std::string::npos) << text;
 }
 
