@@ -4,6 +4,7 @@
 #include "dialog_base/notify.h"
 #include "export/export_file.h"
 #include "export/exporter_xml_access.h"
+#include "export/exporter_xml_excel.h"
 #include "framework/progress_window.h"
 #include "framework/resource_strings.h"
 #include "platform/dg/dg_file_dialog.h"
@@ -99,6 +100,7 @@ exporter_base* export_data::make_exporter(Int32 index) {
     switch (index) {
     case general_schema: made = new (std::nothrow) exporter_xml(); break;
     case access_tables: made = new (std::nothrow) exporter_xml_access(); break;
+    case excel_workbook: made = new (std::nothrow) exporter_xml_excel(); break;
     case csv: made = new (std::nothrow) exporter_csv(); break;
     default: return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "export/export_data.h"
 #include "export/exporter_xml_access.h"
+#include "export/exporter_xml_excel.h"
 #include "framework/resource_strings.h"
 #include "host/user/file_user.h"
 #include "platform/acapi/records/menu_item_ref.h"
@@ -90,22 +91,24 @@ TEST_F(export_task, writes_the_chosen_document_and_keeps_its_type) {
     EXPECT_EQ(read_file(target_path()), exporter_xml().build_document());
 }
 
-TEST_F(export_task, a_type_without_exporter_only_stores_the_choice) {
+TEST_F(export_task, the_excel_type_writes_the_workbook) {
     host::file_dialogs().answer_next(target_path(), 2);
     export_data().run_export();
     EXPECT_EQ(preference_data::instance()->export_filter, 2u);
-    EXPECT_TRUE(folder_entries().empty());
+    EXPECT_EQ(read_file(target_path()), exporter_xml_excel().build_document());
 }
 
 TEST_F(export_task, the_factory) {
     std::unique_ptr<exporter_base> general(export_data::make_exporter(0));
     std::unique_ptr<exporter_base> access(export_data::make_exporter(1));
+    std::unique_ptr<exporter_base> excel(export_data::make_exporter(2));
     std::unique_ptr<exporter_base> csv(export_data::make_exporter(3));
-    ASSERT_TRUE(general && access && csv);
+    ASSERT_TRUE(general && access && excel && csv);
     EXPECT_EQ(typeid(*general), typeid(exporter_xml));
     EXPECT_EQ(typeid(*access), typeid(exporter_xml_access));
+    EXPECT_EQ(typeid(*excel), typeid(exporter_xml_excel));
     EXPECT_EQ(csv->build_document(), "");
-    for (Int32 index : {-1, 2, 4})
+    for (Int32 index : {-1, 4})
         EXPECT_EQ(export_data::make_exporter(index), nullptr) << "index " << index;
 }
 

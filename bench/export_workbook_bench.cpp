@@ -1,0 +1,109 @@
+// The Excel workbook of a large register (2,000 layouts in the layout book, 40,000 revisions, 200
+// transmittals) beside writing the same finished bytes to a file in one call. The workbook reads the
+// layout book and asks the GDL data service, so a stand-in host with the module's texts and a layout
+// book of those layouts is bound. Bytes per second are reported for both; the goal is an export within
+// twice the time of the plain write.
+#include "export/export_file.h"
+#include "export/exporter_xml_excel.h"
+#include "host/host_state.h"
+#include "host/operations/function_table.h"
+#include "host/project/layout_book.h"
+#include "host_calls/host_calls.h"
+#include "platform/gsroot/rs.h"
+#include "platform/io/io_location.h"
+#include "register/folioset.h"
+#include "tests/support/register_seed.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+extern "C" const unsigned char VelmoranResources_data[];
+extern "C" const std::size_t VelmoranResources_size;
+
+namespace {
+
+constexpr int layout_count = 2000;
+
+// The stand-in host bound to the module's wrappers, with the module's texts and template.
+bool bind_host() {
+    host::state().reset();
+    const GSResModule resources = RSRegisterModule(reinterpret_cast<const char*>(VelmoranResources_data),
+                                                   VelmoranResources_size, nullptr);
+    host::state().addon_resource_module = resources;
+    auto table = host::function_table();
+    return resources != InvalidResModule && host_binding::bind(table.data(), Int32(table.size()));
+}
+
+folioset& large_register() {
+    static folioset* reg = [] {
+        if (!bind_host()) std::fprintf(stderr, "the stand-in host cannot be bound\n");
+        test_support::register_seed seed{.recipients = 100,
+                                         .issues = 50,
+                                         .revisions_per_issue = 800,
+                                         .releases_per_issue = 4,
+                                         .layouts = layout_count,
+                                         .links_per_layout = 20,
+                                         .copies_per_release = 10,
+                                         .packages = 20,
+                                         .sent_issues = 10};
+        for (int l = 0; l < layout_count; ++l) {
+            char number[16];
+            std::snprintf(number, sizeof number, "A-%04d", (l * 7919) % layout_count);
+            seed.layout_guids.push_back(
+                host::add_layout(host::state().project, "Sheet " + std::to_string(l), number, 841, 594)
+                    .ToString());
+        }
+        folioset* made = folioset::instance();
+        test_support::seed_register(*made, seed);
+        return made;
+    }();
+    return *reg;
+}
+
+const std::string& target() {
+    static const std::string path = (std::filesystem::temp_directory_path() /
+                                     ("export_workbook_bench_" + std::to_string(::getpid()) + ".xml"))
+                                        .string();
+    return path;
+}
+
+void workbook_export(benchmark::State& state) {
+    exporter_xml_excel exporter(&large_register());
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string document = exporter.build_document();
+        if (write_whole_file(IO::Location(target().c_str()), document) != export_write_result::written)
+            state.SkipWithError("the export file cannot be written");
+        bytes += document.size();
+    }
+    state.SetBytesProcessed(std::int64_t(bytes));
+}
+
+// The same finished bytes written to a file in one call.
+void workbook_write_only(benchmark::State& state) {
+    const std::string document = exporter_xml_excel(&large_register()).build_document();
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(target().c_str(), "wb");
+        if (file == nullptr || std::fwrite(document.data(), 1, document.size(), file) != document.size())
+            state.SkipWithError("the file cannot be written");
+        if (file) std::fclose(file);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * document.size()));
+}
+
+BENCHMARK(workbook_export)->Name("workbook_export")->Unit(benchmark::kMillisecond);
+BENCHMARK(workbook_write_only)->Name("workbook_write_only")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::remove(target().c_str());
+    return 0;
+}

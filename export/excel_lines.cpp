@@ -1,0 +1,119 @@
+#include "export/excel_lines.h"
+
+#include <cstdio>
+
+namespace export_xml {
+namespace {
+
+bool blank_char(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\0';
+}
+
+// Widths and heights as "%.14g" writes them, so whole numbers have no decimal point.
+void append_number(std::string& out, double value) {
+    char digits[32];
+    const int length = std::snprintf(digits, sizeof digits, "%.14g", value);
+    if (length > 0) out.append(digits, std::size_t(length));
+}
+
+void append_integer(std::string& out, Int32 value) {
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof digits, "%lli", static_cast<long long>(value));
+    if (length > 0) out.append(digits, std::size_t(length));
+}
+
+} // namespace
+
+bool is_blank(std::string_view text) {
+    for (char c : text)
+        if (!blank_char(c)) return false;
+    return true;
+}
+
+void excel_lines::close_tag(std::string_view name, UInt32 level) {
+    indent(level);
+    out_.append("</");
+    out_.append(name);
+    out_.append(">\r\n");
+}
+
+void excel_lines::attribute(std::string_view name, std::string_view value) {
+    out_.append(name);
+    out_.append("=\"");
+    out_.append(value);
+    out_ += '"';
+}
+
+void excel_lines::begin_worksheet(UInt32 level, std::string_view name) {
+    indent(level);
+    out_.append("<Worksheet ss:Name=\"");
+    append_escaped(out_, name, true);
+    out_.append("\">\r\n");
+}
+
+void excel_lines::begin_table(UInt32 level) {
+    indent(level);
+    out_.append("<Table>\r\n");
+}
+
+void excel_lines::column(UInt32 level, double width, std::string_view style) {
+    indent(level);
+    out_.append("<Column ");
+    attribute("ss:StyleID", style);
+    out_.append(" ss:AutoFitWidth=\"0\" ss:Width=\"");
+    append_number(out_, width);
+    out_.append("\"/>\r\n");
+}
+
+void excel_lines::begin_row(UInt32 level, double height) {
+    indent(level);
+    if (height > 0) {
+        out_.append("<Row ss:Height=\"");
+        append_number(out_, height);
+        out_.append("\">\r\n");
+        return;
+    }
+    out_.append("<Row>\r\n");
+}
+
+void excel_lines::empty_row(UInt32 level) {
+    indent(level);
+    out_.append("<Row/>\r\n");
+}
+
+void excel_lines::cell(UInt32 level, std::string_view data, std::string_view type, std::string_view style) {
+    indent(level);
+    if (is_blank(style)) {
+        out_.append("<Cell>");
+    } else {
+        out_.append("<Cell ");
+        attribute("ss:StyleID", style);
+        out_ += '>';
+    }
+    if (!is_blank(data)) {
+        out_.append("<Data ");
+        attribute("ss:Type", type);
+        out_ += '>';
+        append_escaped(out_, data, true);
+        out_.append("</Data>");
+    }
+    out_.append("</Cell>\r\n");
+}
+
+void excel_lines::empty_cells(UInt32 level, std::string_view style, Int32 count) {
+    for (Int32 i = 0; i < count; ++i)
+        cell(level, {}, "String", style);
+}
+
+void excel_lines::title_row(UInt32 level, std::string_view title, Int32 merge) {
+    begin_row(level, 18);
+    indent(level + 1);
+    out_.append("<Cell ss:MergeAcross=\"");
+    append_integer(out_, merge);
+    out_.append("\" ss:StyleID=\"TableTitle\"><Data ss:Type=\"String\">");
+    append_escaped(out_, title, true);
+    out_.append("</Data></Cell>\r\n");
+    end_row(level);
+}
+
+} // namespace export_xml

@@ -1,0 +1,49 @@
+// The line writer of the workbook's worksheets: appends SpreadsheetML lines (worksheet, table, column,
+// row and cell lines, three blanks a level, CR LF at the end) to one growing document text. Texts in
+// cells and sheet names are escaped as in every XML export; style ids and data types are written as
+// they are.
+#pragma once
+
+#include "export/xml_lines.h"
+#include "platform/gsroot/gs_types.h"
+
+#include <string>
+#include <string_view>
+
+namespace export_xml {
+
+// True when nothing is left of the text once blanks, tabs, carriage returns and NUL characters are
+// taken from both ends; a line feed is not blank.
+bool is_blank(std::string_view text);
+
+class excel_lines {
+public:
+    explicit excel_lines(std::string& out) : out_(out) {}
+
+    void begin_worksheet(UInt32 level, std::string_view name);
+    void end_worksheet(UInt32 level) { close_tag("Worksheet", level); }
+    void begin_table(UInt32 level);
+    void end_table(UInt32 level) { close_tag("Table", level); }
+    // Automatic fitting is always off; the style id is written even when blank.
+    void column(UInt32 level, double width, std::string_view style);
+    // A height of 0 or less (or not a number) gives a row without one.
+    void begin_row(UInt32 level, double height);
+    void end_row(UInt32 level) { close_tag("Row", level); }
+    void empty_row(UInt32 level);
+    // A blank style gives no style attribute, blank data no Data element.
+    void cell(UInt32 level, std::string_view data, std::string_view type, std::string_view style);
+    // `count` cells with the style and no data; none for a count below 1.
+    void empty_cells(UInt32 level, std::string_view style, Int32 count);
+    // The title over `merge` further columns, in a row of height 18; its Data is written even when blank.
+    void title_row(UInt32 level, std::string_view title, Int32 merge);
+
+    std::string& text() { return out_; }
+
+private:
+    void indent(UInt32 level) { out_.append(std::size_t(level) * 3, ' '); }
+    void close_tag(std::string_view name, UInt32 level);
+    void attribute(std::string_view name, std::string_view value);
+    std::string& out_;
+};
+
+} // namespace export_xml

@@ -1,0 +1,174 @@
+// The Revisions Per Layout sheet: every layout the layout book still holds, by reference, with the
+// revisions it carries under each issue of the register.
+#include "export/exporter_xml_excel.h"
+
+#include "export/excel_texts.h"
+#include "register/folioset.h"
+#include "register/issue_record.h"
+#include "register/layout_record.h"
+#include "register/layout_revision.h"
+#include "register/revision_record.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// "Issue: A, Tender Set".
+std::string heading_of(const std::string& label, const issue_record& issue) {
+    std::string heading = label;
+    heading.append(": ");
+    heading.append(issue.code());
+    heading.append(", ");
+    heading.append(issue.description());
+    return heading;
+}
+
+} // namespace
+
+bool reference_less(std::string_view first, std::string_view second) {
+    const std::size_t common = std::min(first.size(), second.size());
+    const int order = common == 0 ? 0 : std::memcmp(first.data(), second.data(), common);
+    return order != 0 ? order < 0 : first.size() < second.size();
+}
+
+bool layout_reference_less::operator()(const layout_record& first, const layout_record& second) const {
+    return reference_less(first.lookup_reference(), second.lookup_reference());
+}
+
+std::string exporter_xml_excel::revisions_per_layout_sheet(UInt32 level) const {
+    std::string text;
+    sheet out(text);
+    write_revisions_per_layout_sheet(out, level);
+    return text;
+}
+
+std::string exporter_xml_excel::layout_block(const layout_record& layout, UInt32 level) const {
+    std::string text;
+    sheet out(text);
+    write_layout_block(out, layout, level, issue_dividers(level));
+    return text;
+}
+
+std::string exporter_xml_excel::revision_row(const layout_revision& link, UInt32 level) const {
+    std::string text;
+    sheet out(text);
+    write_revision_row(out, link, level);
+    return text;
+}
+
+void exporter_xml_excel::write_revisions_per_layout_sheet(sheet& out, UInt32 level) const {
+    using namespace excel_texts;
+    const auto& layouts = source().layout_list();
+    const std::string title = text(revisions_title);
+    static constexpr struct {
+        double width;
+        const char* style;
+    } columns[8] = {{60, string_column},  {100, string_column}, {35, string_column}, {185, string_column},
+                    {185, string_column}, {55, string_column},  {55, string_column}, {65, date_column}};
+
+    out.begin_worksheet(level, title);
+    out.begin_table(level + 1);
+    for (const auto& c : columns)
+        out.column(level + 2, c.width, c.style);
+    out.title_row(level + 2, title, 7);
+    out.empty_row(level + 2);
+    out.begin_row(level + 2, 26);
+    for (Int32 i = 0; i < 8; ++i)
+        out.cell(level + 3, text(revisions_first_heading + i), string_type, table_header);
+    out.end_row(level + 2);
+
+    // Each reference is asked of the layout book once, not at every comparison: the order is the same.
+    std::vector<std::pair<std::string, std::size_t>> order;
+    order.reserve(layouts.size());
+    std::size_t links = 0;
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        order.emplace_back(layouts[i].lookup_reference(), i);
+        links += layouts[i].link_map().size();
+    }
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return reference_less(a.first, b.first); });
+
+    // Every layout repeats the issues' divider rows, so they are made once; the text grows once.
+    const dividers issues = issue_dividers(level + 2);
+    std::size_t block = 0;
+    for (const std::string& row : issues.further)
+        block += row.size();
+    out.text().reserve(out.text().size() + layouts.size() * (block + issues.first.size() + 400) +
+                       links * 700);
+    for (const auto& [reference, position] : order) {
+        const layout_record& layout = layouts[position];
+        if (layout.is_deleted()) continue;
+        write_layout_block(out, layout, level + 2, issues);
+    }
+    out.end_table(level + 1);
+    out.end_worksheet(level);
+}
+
+exporter_xml_excel::dividers exporter_xml_excel::issue_dividers(UInt32 level) const {
+    using namespace excel_texts;
+    dividers made;
+    const auto& issues = source().issue_list();
+    if (issues.empty()) return made;
+    const std::string label = text(issue_heading);
+    bool first = true;
+    for (const issue_record& issue : issues) {
+        std::string row;
+        sheet out(row);
+        // The first issue's heading goes into the layout's own row.
+        if (!first) {
+            out.begin_row(level, 0);
+            out.empty_cells(level + 1, string_column, 2);
+        }
+        out.cell(level + 1, heading_of(label, issue), string_type, table_divider);
+        out.empty_cells(level + 1, table_divider, 5);
+        out.end_row(level);
+        if (first)
+            made.first = std::move(row);
+        else
+            made.further.push_back(std::move(row));
+        made.issue_indexes.push_back(issue.index());
+        first = false;
+    }
+    return made;
+}
+
+void exporter_xml_excel::write_layout_block(sheet& out, const layout_record& layout, UInt32 level,
+                                            const dividers& issues) const {
+    using namespace excel_texts;
+    const auto& links = layout.link_map();
+    // The issue of every link, resolved once; a link naming no issue raises here.
+    std::vector<Int32> link_issues;
+    link_issues.reserve(links.size());
+    for (const layout_revision& link : links)
+        link_issues.push_back(link.issue().index());
+
+    out.begin_row(level, 0);
+    out.cell(level + 1, layout.lookup_reference(), string_type, table_divider);
+    out.cell(level + 1, layout.lookup_title(), string_type, table_divider);
+    if (issues.issue_indexes.empty()) out.end_row(level);
+    for (std::size_t i = 0; i < issues.issue_indexes.size(); ++i) {
+        out.text() += i == 0 ? issues.first : issues.further[i - 1];
+        std::size_t k = 0;
+        for (const layout_revision& link : links)
+            if (link_issues[k++] == issues.issue_indexes[i]) write_revision_row(out, link, level);
+    }
+    out.empty_row(level);
+}
+
+void exporter_xml_excel::write_revision_row(sheet& out, const layout_revision& link, UInt32 level) const {
+    using namespace excel_texts;
+    const revision_record& revision = link.revision();
+    const std::string date = export_xml::date_text(export_xml::time_record(revision.date()));
+    out.begin_row(level, 0);
+    out.empty_cells(level + 1, string_column, 2);
+    out.cell(level + 1, link.code(), string_type, "");
+    out.cell(level + 1, revision.description(), string_type, "");
+    out.cell(level + 1, revision.notes(), string_type, "");
+    out.cell(level + 1, revision.drawn(), string_type, "");
+    out.cell(level + 1, revision.approved(), string_type, "");
+    out.cell(level + 1, date, date_type, "");
+    out.end_row(level);
+}

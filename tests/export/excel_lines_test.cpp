@@ -1,0 +1,113 @@
+// The workbook's SpreadsheetML lines: cells, rows, columns, the merged title row, worksheet and table
+// tags, each checked byte for byte.
+#include "export/exporter_xml_excel.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace {
+
+using xl = exporter_xml_excel;
+
+std::string blanks(int n) {
+    return std::string(std::size_t(n), ' ');
+}
+
+TEST(excel_lines, cell) {
+    struct cell_case {
+        const char* caption;
+        UInt32 level;
+        std::string data, type, style;
+        std::string expected;
+    };
+    const cell_case cases[] = {
+        {"escaped data in a style", 4, "A&B", "String", "TableHeader",
+         blanks(12) + "<Cell ss:StyleID=\"TableHeader\"><Data ss:Type=\"String\">A&amp;B</Data></Cell>\r\n"},
+        {"blank style", 0, "x", "String", "", "<Cell><Data ss:Type=\"String\">x</Data></Cell>\r\n"},
+        {"blank style and data", 1, "", "String", "", blanks(3) + "<Cell></Cell>\r\n"},
+        {"blank data whatever the type", 0, "  ", "DateTime", "DateColumn",
+         "<Cell ss:StyleID=\"DateColumn\"></Cell>\r\n"},
+        {"tabs, carriage returns and NUL are blank", 0, std::string("\t\r\0 ", 4), "String", " \t",
+         "<Cell></Cell>\r\n"},
+        {"a line feed is not blank", 0, "\n", "String", "",
+         "<Cell><Data ss:Type=\"String\">\n</Data></Cell>\r\n"},
+        {"markup and code page characters", 0, "<a href='x'>\"caf\xE9\" \x80</a>", "String", "",
+         "<Cell><Data ss:Type=\"String\">&lt;a href=&apos;x&apos;&gt;&quot;caf&#233;&quot; &#8364;&lt;/a&gt;"
+         "</Data></Cell>\r\n"},
+        {"blanks around data are kept", 0, " 2 ", "Number", "",
+         "<Cell><Data ss:Type=\"Number\"> 2 </Data></Cell>\r\n"},
+        {"style ids and types are not escaped", 0, "1", "T&T", "S&S",
+         "<Cell ss:StyleID=\"S&S\"><Data ss:Type=\"T&T\">1</Data></Cell>\r\n"},
+    };
+    for (const cell_case& c : cases)
+        EXPECT_EQ(xl::cell(c.level, c.data, c.type, c.style), c.expected) << c.caption;
+}
+
+TEST(excel_lines, title_row) {
+    struct title_case {
+        const char* caption;
+        UInt32 level;
+        std::string title;
+        Int32 merge;
+        std::string expected;
+    };
+    const title_case cases[] = {
+        {"four columns at level 3", 3, "Issues", 3,
+         blanks(9) + "<Row ss:Height=\"18\">\r\n" + blanks(12) +
+             "<Cell ss:MergeAcross=\"3\" ss:StyleID=\"TableTitle\"><Data "
+             "ss:Type=\"String\">Issues</Data></Cell>\r\n" +
+             blanks(9) + "</Row>\r\n"},
+        {"level 0, a blank title keeps its Data", 0, "", 7,
+         "<Row ss:Height=\"18\">\r\n   <Cell ss:MergeAcross=\"7\" ss:StyleID=\"TableTitle\"><Data "
+         "ss:Type=\"String\"></Data></Cell>\r\n</Row>\r\n"},
+        {"a German title and a negative count", 0,
+         "Dokument\xFC"
+         "bersendung",
+         -1,
+         "<Row ss:Height=\"18\">\r\n   <Cell ss:MergeAcross=\"-1\" ss:StyleID=\"TableTitle\"><Data "
+         "ss:Type=\"String\">Dokument&#252;bersendung</Data></Cell>\r\n</Row>\r\n"},
+    };
+    for (const title_case& c : cases)
+        EXPECT_EQ(xl::title_row(c.level, c.title, c.merge), c.expected) << c.caption;
+}
+
+TEST(excel_lines, rows_columns_and_tags) {
+    struct line_case {
+        const char* caption;
+        std::string actual, expected;
+    };
+    const line_case cases[] = {
+        {"row without height", xl::begin_row(0, 0), "<Row>\r\n"},
+        {"negative height", xl::begin_row(1, -1), "   <Row>\r\n"},
+        {"not a number", xl::begin_row(0, std::numeric_limits<double>::quiet_NaN()), "<Row>\r\n"},
+        {"whole height", xl::begin_row(0, 26), "<Row ss:Height=\"26\">\r\n"},
+        {"fractional height", xl::begin_row(0, 12.5), "<Row ss:Height=\"12.5\">\r\n"},
+        {"row end", xl::end_row(3), blanks(9) + "</Row>\r\n"},
+        {"empty row", xl::empty_row(2), blanks(6) + "<Row/>\r\n"},
+        {"column", xl::column(3, 260, "StringColumn"),
+         blanks(9) + "<Column ss:StyleID=\"StringColumn\" ss:AutoFitWidth=\"0\" ss:Width=\"260\"/>\r\n"},
+        {"column with a blank style", xl::column(0, 20.25, ""),
+         "<Column ss:StyleID=\"\" ss:AutoFitWidth=\"0\" ss:Width=\"20.25\"/>\r\n"},
+        {"no empty cells for 0", xl::empty_cells(1, "TableDivider", 0), ""},
+        {"no empty cells for -2", xl::empty_cells(1, "TableDivider", -2), ""},
+        {"two empty cells", xl::empty_cells(1, "TableDivider", 2),
+         "   <Cell ss:StyleID=\"TableDivider\"></Cell>\r\n   <Cell ss:StyleID=\"TableDivider\"></Cell>\r\n"},
+        {"worksheet with a German name",
+         xl::begin_worksheet(1, "Dokument\xFC"
+                                "bersendung \"1\""),
+         "   <Worksheet ss:Name=\"Dokument&#252;bersendung &quot;1&quot;\">\r\n"},
+        {"worksheet end", xl::end_worksheet(0), "</Worksheet>\r\n"},
+        {"table", xl::begin_table(2) + xl::end_table(2),
+         blanks(6) + "<Table>\r\n" + blanks(6) + "</Table>\r\n"},
+    };
+    for (const line_case& c : cases)
+        EXPECT_EQ(c.actual, c.expected) << c.caption;
+    std::string five;
+    for (int i = 0; i < 5; ++i)
+        five += "<Cell ss:StyleID=\"TableDivider\"></Cell>\r\n";
+    EXPECT_EQ(xl::empty_cells(0, "TableDivider", 5), five);
+}
+
+} // namespace
