@@ -1,11 +1,42 @@
 #include "export/form_lookups.h"
 
+#include "addon/archi_application.h"
+#include "database/archi_environment.h"
+#include "database/archi_libpart_definition.h"
+#include "database/archi_library.h"
+#include "framework/text.h"
+
+#include <memory>
+
 namespace {
 
 form_part_lookups* installed = nullptr;
+
+// The part's current name first, then the name older projects placed it under.
+const char16_t* const form_part_names[] = {u"Velmoran Transmittal Form", u"Transmittal Form"};
 
 } // namespace
 
 void install_form_part_lookups(form_part_lookups* source) { installed = source; }
 
 form_part_lookups* installed_form_part_lookups() { return installed; }
+
+bool library_form_lookups::rows(const std::string& array_name, std::vector<lookup_row>& out) {
+    Archi_frame::Archi_environment* environment = the_application.environment(0);
+    Archi_frame::Archi_library* library = environment != nullptr ? environment->library() : nullptr;
+    if (library == nullptr) return false;
+    std::unique_ptr<Archi_frame::Archi_libpart_definition> part;
+    for (const char16_t* name : form_part_names)
+        if ((part = library->definition_by_name(name)) != nullptr) break;
+    if (part == nullptr) return false;
+    // The row count is read again before each row, as the part's own scripts may size the array.
+    for (Int32 row = 0; row < part->get_row_count(array_name); ++row)
+        out.push_back({Archi_frame::narrow_from_wide(part->get_string(array_name, row, 0)),
+                       Archi_frame::narrow_from_wide(part->get_string(array_name, row, 1))});
+    return true;
+}
+
+library_form_lookups& library_form_lookups::instance() {
+    static library_form_lookups lookups;
+    return lookups;
+}

@@ -19,6 +19,14 @@ public:
     virtual bool rows(const std::string& array_name, std::vector<lookup_row>& out) = 0;
 };
 
+// The transmittal form part of the project's loaded library, read through the application's environment
+// (the part's current name, else its older one); the module installs it at start-up.
+class library_form_lookups final : public form_part_lookups {
+public:
+    bool rows(const std::string& array_name, std::vector<lookup_row>& out) override;
+    static library_form_lookups& instance();
+};
+
 // The installed source is not owned; null removes it, and the exports then find no part.
 void install_form_part_lookups(form_part_lookups* source);
 form_part_lookups* installed_form_part_lookups();

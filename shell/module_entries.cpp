@@ -1,5 +1,7 @@
 #include "shell/module_entries.h"
 
+#include "export/form_lookups.h"
+
 #include "addon/archi_application.h"
 #include "host_calls/host_calls.h"
 #include "shell/guarded_callbacks.h"
@@ -12,6 +14,7 @@
 #include "database/library_pictures.h"
 #include "dialog_base/archi_exception_dlg.h"
 #include "dialogs/dialog_services.h"
+#include "export/form_lookups.h"
 #include "register/folioset.h"
 #include "platform/acapi/callbacks.h"
 #include "platform/acapi/element_types.h"
@@ -116,6 +119,7 @@ GSErrCode initialize_addon() {
     install_attribute_wrappers();
     install_element_wrappers();
     install_3d_descriptions();
+    install_form_part_lookups(&library_form_lookups::instance());
     // The register asks its questions through the dialogs.
     folioset::set_services(&the_dialog_services());
     set_picture_part_finder(&library_picture_finder());
