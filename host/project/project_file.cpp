@@ -3,6 +3,7 @@
 #include "host/project/element_shapes.h"
 
 #include "platform/acapi/attribute_types.h"
+#include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/element_kinds.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/project_info.h"
@@ -483,6 +484,33 @@ void read_drawing_shape(const json& value, element_model& element, const std::st
     }
 }
 
+// A placed object's placement: "position": [x, y], "level": z, "angle": radians, "mirrored": bool, and
+// "stories": {"home": bool, "all_above": bool, "all_below": bool, "above": n, "below": n}, where it
+// shows besides nowhere. Saved with the record's bytes.
+void read_object_placement(const json& value, element_model& element, const std::string& where) {
+    if (const json* position = field(value, "position")) {
+        const std::array<double, 2> xy = read_xy(*position, where + " position");
+        put_field(element, offsetof(API_ObjectRecord, position), API_Coord2D{xy[0], xy[1]});
+    }
+    if (field(value, "level") != nullptr)
+        put_field(element, offsetof(API_ObjectRecord, level), get_double(value, "level", 0.0, where));
+    if (field(value, "angle") != nullptr)
+        put_field(element, offsetof(API_ObjectRecord, angle), get_double(value, "angle", 0.0, where));
+    if (field(value, "mirrored") != nullptr)
+        put_field(element, offsetof(API_ObjectRecord, mirrored), UInt8(get_bool(value, "mirrored", false, where)));
+    if (const json* stories = field(value, "stories")) {
+        const std::string sw = where + " stories";
+        require_object(*stories, sw);
+        API_StoryVisibility shown{};
+        shown.on_home_story = get_bool(*stories, "home", false, sw) ? 1 : 0;
+        shown.on_all_above = get_bool(*stories, "all_above", false, sw) ? 1 : 0;
+        shown.on_all_below = get_bool(*stories, "all_below", false, sw) ? 1 : 0;
+        shown.stories_above = Int16(get_int(*stories, "above", 0, 0, INT16_MAX, sw));
+        shown.stories_below = Int16(get_int(*stories, "below", 0, 0, INT16_MAX, sw));
+        put_field(element, offsetof(API_ObjectRecord, story_visibility), shown);
+    }
+}
+
 void read_element_shape(const json& value, element_model& element, const std::string& where) {
     if (field(value, "outline") != nullptr) {
         const std::size_t summary = polygon_summary_offset(element.type_code);
@@ -520,6 +548,9 @@ void read_element_shape(const json& value, element_model& element, const std::st
         break;
     case api_placed_drawing_element:
         read_drawing_shape(value, element, where);
+        break;
+    case api_object_element:
+        read_object_placement(value, element, where);
         break;
     default:
         break;

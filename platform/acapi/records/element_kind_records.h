@@ -85,6 +85,21 @@ static_assert(offsetof(API_SlabRecord, thickness) == 128);
 static_assert(offsetof(API_SlabRecord, reserved1) == 136);
 static_assert(sizeof(API_SlabRecord) == 328);
 
+// Where an object shows besides its home story: on all stories above or below, or on a number of them.
+struct API_StoryVisibility {
+    UInt8 on_home_story; // +0
+    UInt8 on_all_above;  // +1
+    UInt8 on_all_below;  // +2
+    UInt8 reserved;      // +3
+    Int16 stories_above; // +4
+    Int16 stories_below; // +6
+};
+static_assert(std::is_standard_layout_v<API_StoryVisibility>);
+static_assert(offsetof(API_StoryVisibility, on_all_below) == 2);
+static_assert(offsetof(API_StoryVisibility, stories_above) == 4);
+static_assert(offsetof(API_StoryVisibility, stories_below) == 6);
+static_assert(sizeof(API_StoryVisibility) == 8);
+
 // Objects and lamps; the object wrappers keep this part as their working copy. Attribute fields hold
 // the attribute's index x its index sign.
 struct API_ObjectRecord {
@@ -105,7 +120,8 @@ struct API_ObjectRecord {
     double level;             // +136: above the object's story
     double x_ratio;           // +144: size along the object's own x
     double y_ratio;           // +152: size along its own y
-    UInt8 reserved1[16];      // +160
+    API_StoryVisibility story_visibility; // +160
+    UInt8 reserved1[8];       // +168
     char text[16];            // +176: at most 15 characters and a zero
     UInt8 reserved_192[72];   // +192
     Int32 library_index;      // +264: the part placed
@@ -129,7 +145,8 @@ static_assert(offsetof(API_ObjectRecord, angle) == 128);
 static_assert(offsetof(API_ObjectRecord, level) == 136);
 static_assert(offsetof(API_ObjectRecord, x_ratio) == 144);
 static_assert(offsetof(API_ObjectRecord, y_ratio) == 152);
-static_assert(offsetof(API_ObjectRecord, reserved1) == 160);
+static_assert(offsetof(API_ObjectRecord, story_visibility) == 160);
+static_assert(offsetof(API_ObjectRecord, reserved1) == 168);
 static_assert(offsetof(API_ObjectRecord, text) == 176);
 static_assert(offsetof(API_ObjectRecord, library_index) == 264);
 static_assert(offsetof(API_ObjectRecord, position) == 272);
