@@ -36,7 +36,8 @@ void cloud_drawing::object_point_to_layout(const Archi_object& object, Archi_poi
 
 void cloud_drawing::object_outline_to_layout(const Archi_object& object, Archi_polygon& polygon) const {
     const int n = polygon.point_count(0);
-    for (int i = 0; i < n; ++i) object_point_to_layout(object, polygon.get_point(i));
+    for (int i = 0; i < n; ++i)
+        object_point_to_layout(object, polygon.get_point(i));
 }
 
 void cloud_drawing::collect_clouds(Archi_frame::Archi_drawing& database, folioset& reg) {
@@ -55,7 +56,8 @@ void cloud_drawing::collect_clouds() {
     collect_clouds(*plan, *folioset::instance());
 }
 
-void cloud_drawing::select_clouds(Archi_frame::Archi_drawing& database, Archi_frame::Archi_select& selection) {
+void cloud_drawing::select_clouds(Archi_frame::Archi_drawing& database,
+                                  Archi_frame::Archi_select& selection) {
     // The scan owns the filter from here on.
     auto* filter = new cloud_filter(database, source_view_guid, source_boundary, clip_to_boundary);
     if (database.set_scan(0, api_object_element, filter, 0)) {

@@ -35,7 +35,8 @@ void turn(Archi_point& p, double angle) {
 
 template <typename Map> void map_outline(Archi_polygon& polygon, Map map) {
     const int n = polygon.point_count(0);
-    for (int i = 0; i < n; ++i) map(static_cast<Archi_point&>(polygon.get_point(i)));
+    for (int i = 0; i < n; ++i)
+        map(static_cast<Archi_point&>(polygon.get_point(i)));
 }
 
 API_Guid guid_of_text(const std::string& text) {
@@ -121,7 +122,8 @@ void cloud_drawing::write(module_data_stream& stream) const {
     stream.write_polygon(source_boundary);
     stream.write_bool(clip_to_boundary);
     stream.write_uint(UInt32(clouds_.size()));
-    for (const cloud_record& record : clouds_) record.write(stream);
+    for (const cloud_record& record : clouds_)
+        record.write(stream);
 }
 
 void cloud_drawing::read(module_data_stream& stream) {
@@ -150,7 +152,8 @@ void cloud_drawing::read(module_data_stream& stream) {
     // A count that the rest of the data cannot hold is refused before anything is made for it.
     stream.read_count(count, cloud_record::min_stored_bytes);
     read.clouds_.reserve(count);
-    for (UInt32 i = 0; i < count && !stream.failed(); ++i) read.clouds_.emplace_back(stream);
+    for (UInt32 i = 0; i < count && !stream.failed(); ++i)
+        read.clouds_.emplace_back(stream);
     if (stream.failed()) return;
     take_fields(std::move(read));
 }

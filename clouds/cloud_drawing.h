@@ -63,13 +63,15 @@ public:
     void outline_model_to_layout(Archi_frame::Archi_polygon& polygon) const;
     // A point in a placed object's own coordinates: mirrored, turned and moved as the object lies in
     // the source view, then onto the layout.
-    void object_point_to_layout(const Archi_frame::Archi_object& object, Archi_frame::Archi_point& point) const;
+    void object_point_to_layout(const Archi_frame::Archi_object& object,
+                                Archi_frame::Archi_point& point) const;
     void object_outline_to_layout(const Archi_frame::Archi_object& object,
                                   Archi_frame::Archi_polygon& polygon) const;
     // Back from the layout, by a placed drawing's element record alone (the drawing as it was before an
     // edit). A scale factor of 0 leaves x and y as they are after the turn.
     static void layout_to_model(const API_Element& drawing_record, Archi_frame::Archi_point& point);
-    static void outline_layout_to_model(const API_Element& drawing_record, Archi_frame::Archi_polygon& polygon);
+    static void outline_layout_to_model(const API_Element& drawing_record,
+                                        Archi_frame::Archi_polygon& polygon);
 
     // --- The clouds. ---
     // Makes the source view the current database of `database`. A failed navigator query writes a

@@ -92,7 +92,8 @@ void cloud_drawing::cloud_filter::record_layers(const API_NavigatorView& view) {
     if (name_length == 0) {
         if (view.layer_stats == nullptr) return;
         for_each_entry<API_LayerStateEntry>(view.layer_stats, [this](const API_LayerStateEntry& entry) {
-            if ((entry.flags & UInt16(api_layer_hidden)) == 0) visible_layers.insert(Int16(entry.layer_index));
+            if ((entry.flags & UInt16(api_layer_hidden)) == 0)
+                visible_layers.insert(Int16(entry.layer_index));
         });
         return;
     }

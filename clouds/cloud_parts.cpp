@@ -62,7 +62,8 @@ bool is_revision_cloud_object(Archi_frame::Archi_element& element) {
     if (object == nullptr) return false;
     std::string own_id = object->unique_id();
     std::string cloud_id(revision_cloud_part_id);
-    return host_utility_request(api_utility::is_subtype_of, own_id.data(), cloud_id.data(), nullptr) == NoError;
+    return host_utility_request(api_utility::is_subtype_of, own_id.data(), cloud_id.data(), nullptr) ==
+           NoError;
 }
 
 void read_cloud_outline(Archi_parameter_memo& object, Archi_polygon& polygon) {
@@ -76,7 +77,7 @@ void read_cloud_outline(Archi_parameter_memo& object, Archi_polygon& polygon) {
     polygon.clear();
     for (Int32 i = 0; i < n; ++i)
         polygon.add_point(Archi_frame::Archi_point(object.get_real("cloudPgonXY", i, 0),
-                                                  object.get_real("cloudPgonXY", i, 1), 0.0),
+                                                   object.get_real("cloudPgonXY", i, 1), 0.0),
                           -1, false);
 }
 

@@ -41,6 +41,8 @@ void read_cloud_outline(Archi_frame::Archi_parameter_memo& object, Archi_frame::
 // Writes the outline counter-clockwise, without holes or arcs: `cloudPgonXY` is first resized to the
 // vertex count (at least one row), then filled, then `cloudPgonN` set. A missing parameter raises
 // Archi_except_param.
-void write_cloud_outline(Archi_frame::Archi_parameter_memo& object, const Archi_frame::Archi_polygon& polygon);
+void write_cloud_outline(Archi_frame::Archi_parameter_memo& object,
+                         const Archi_frame::Archi_polygon& polygon);
 // The same into `dwgPgon` (with each edge's arc angle) and `dwgPgonN`.
-void write_drawing_boundary(Archi_frame::Archi_parameter_memo& object, const Archi_frame::Archi_polygon& polygon);
+void write_drawing_boundary(Archi_frame::Archi_parameter_memo& object,
+                            const Archi_frame::Archi_polygon& polygon);

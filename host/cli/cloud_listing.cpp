@@ -26,7 +26,8 @@ std::string narrow(const std::u16string& text) {
 std::string revision_of(const element_model& cloud) {
     if (cloud.parameters)
         for (const parameter_model& parameter : *cloud.parameters)
-            if (parameter.name == "revisionGuid" && !parameter.texts.empty()) return narrow(parameter.texts[0]);
+            if (parameter.name == "revisionGuid" && !parameter.texts.empty())
+                return narrow(parameter.texts[0]);
     return "";
 }
 
@@ -47,17 +48,20 @@ std::string cloud_listing(project_model& project, const std::string& indent) {
         for (const element_model& drawing : drawings->second) {
             if (drawing.deleted || !drawing.drawing_link) continue;
             const view_item_model* view = find_view(project, drawing.drawing_link->item);
-            text += indent + "layout '" + narrow(layout.name) + "', drawing " + drawing.guid.ToString() + ": ";
+            text +=
+                indent + "layout '" + narrow(layout.name) + "', drawing " + drawing.guid.ToString() + ": ";
             if (drawing.drawing_link->kind == 2) {
                 text += "a view of " + drawing.drawing_link->file_path + "\n";
                 continue;
             }
             if (view == nullptr) {
-                text += "no view of this project\n";
+                text +=
+                    "view " + drawing.drawing_link->item.ToString() + ", which the view map does not hold\n";
                 continue;
             }
             text += "view '" + view->name + "' (story " + std::to_string(view->story_index) + ")\n";
-            database_model* source = project.find_database(view->database_type, view->window_index, view->database_id);
+            database_model* source =
+                project.find_database(view->database_type, view->window_index, view->database_id);
             if (source == nullptr) continue;
             auto objects = source->elements.find(api_object_element);
             if (objects == source->elements.end()) continue;

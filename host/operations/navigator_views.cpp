@@ -32,7 +32,8 @@ void fill_view_item(API_NavigatorItem& record, const view_item_model& view) {
     if (const database_model* database =
             state().project.find_database(view.database_type, view.window_index, view.database_id)) {
         record.database.id_head = database->id_head;
-        const std::size_t n = std::min<std::size_t>(database->name.size(), std::size(record.database.name) - 1);
+        const std::size_t n =
+            std::min<std::size_t>(database->name.size(), std::size(record.database.name) - 1);
         std::copy_n(database->name.data(), n, record.database.name);
     }
     record.story_index = view.story_index;

@@ -31,7 +31,8 @@ protected:
         test_support::append_issue(reg(), "A", "first", "", 1, false);
         test_support::append_revision(reg().phases(0), known_revision, "as first issued", 10);
         test_support::append_issue(reg(), "B", "second", "", 2, false);
-        revision_record& newest = test_support::append_revision(reg().phases(1), known_revision, "carried on", 20);
+        revision_record& newest =
+            test_support::append_revision(reg().phases(1), known_revision, "carried on", 20);
         newest.set_abandoned(true);
         test_support::append_layout(reg(), fixture::gs_guid(layout_item).ToString());
     }
@@ -154,7 +155,8 @@ TEST_F(cloud_collect_test, a_mirrored_object_maps_its_own_points_before_the_draw
     mirrored.y = 5;
     mirrored.mirrored = true;
     floor_plan().add(cloud(first_cloud, mirrored, u"R"));
-    std::unique_ptr<Archi_frame::Archi_element> e(plan().element_by_guid(fixture::fixture_guid(first_cloud), api_object_element));
+    std::unique_ptr<Archi_frame::Archi_element> e(
+        plan().element_by_guid(fixture::fixture_guid(first_cloud), api_object_element));
     const Archi_object* object = Archi_object::cast(e.get());
     ASSERT_NE(object, nullptr);
     module_data_stream none(module_data_stream::reading, 0);

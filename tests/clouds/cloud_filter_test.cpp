@@ -28,7 +28,8 @@ protected:
     bool accepted(UInt32 view, const placement& at, const Archi_polygon& boundary = Archi_polygon(),
                   bool clip = false) {
         const GS::Guid guid = floor_plan().add(cloud(0, at, u"R")).guid;
-        std::unique_ptr<Archi_frame::Archi_element> e(plan().element_by_guid(to_api_guid(guid), api_object_element));
+        std::unique_ptr<Archi_frame::Archi_element> e(
+            plan().element_by_guid(to_api_guid(guid), api_object_element));
         if (e == nullptr) return false;
         cloud_drawing::cloud_filter filter(plan(), view_text(view), boundary, clip);
         return filter.accepts(*e);
@@ -42,8 +43,9 @@ protected:
 };
 
 TEST_F(cloud_filter_test, a_cloud_shows_on_the_stories_its_visibility_names) {
-    const API_StoryVisibility home{1, 0, 0, 0, 0, 0}, one_above{1, 0, 0, 0, 1, 0}, all_above{0, 1, 0, 0, 0, 0},
-        one_below{0, 0, 0, 0, 0, 1}, all_below{0, 0, 1, 0, 0, 0}, nowhere{0, 0, 0, 0, 0, 0};
+    const API_StoryVisibility home{1, 0, 0, 0, 0, 0}, one_above{1, 0, 0, 0, 1, 0},
+        all_above{0, 1, 0, 0, 0, 0}, one_below{0, 0, 0, 0, 0, 1}, all_below{0, 0, 1, 0, 0, 0},
+        nowhere{0, 0, 0, 0, 0, 0};
     const struct {
         const char* caption;
         Int16 story;
@@ -62,7 +64,8 @@ TEST_F(cloud_filter_test, a_cloud_shows_on_the_stories_its_visibility_names) {
         {"all below, two below", 2, all_below, story_0, true},
         {"shown nowhere", 0, nowhere, story_0, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(accepted(c.view, on_story(c.story, c.shown)), c.accepted) << c.caption;
+    for (const auto& c : cases)
+        EXPECT_EQ(accepted(c.view, on_story(c.story, c.shown)), c.accepted) << c.caption;
 }
 
 TEST_F(cloud_filter_test, outside_floor_plans_the_story_test_is_skipped) {
@@ -70,7 +73,8 @@ TEST_F(cloud_filter_test, outside_floor_plans_the_story_test_is_skipped) {
     EXPECT_FALSE(accepted(story_0, shown_nowhere)) << "on the plan the test applies";
     project().current_database = {2, section_id, 0};
     const GS::Guid guid = project().find_database(2, 0, section_id)->add(cloud(0, shown_nowhere, u"R")).guid;
-    std::unique_ptr<Archi_frame::Archi_element> e(plan().element_by_guid(to_api_guid(guid), api_object_element));
+    std::unique_ptr<Archi_frame::Archi_element> e(
+        plan().element_by_guid(to_api_guid(guid), api_object_element));
     ASSERT_NE(e, nullptr);
     cloud_drawing::cloud_filter filter(plan(), view_text(section_view), Archi_polygon(), false);
     EXPECT_FALSE(filter.check_stories);
@@ -138,12 +142,13 @@ TEST_F(cloud_filter_test, what_could_not_be_read_is_told_and_keeps_its_initial_v
     }
     host::state().clear_faults();
     const std::string prefix = "Amendry: Failed in method cloud_drawing::";
-    EXPECT_EQ(report_lines(),
-              (std::vector<std::string>{
-                  prefix + "cloud_filter::record_view_setting() during a call to 'APIEnv_GetNavigatorViewID'.",
-                  prefix + "cloud_filter::record_view_setting() during a call to 'APIEnv_GetNavigatorItemID'.",
-                  prefix + "cloud_filter::record_database_setting() while retrieving information on the active "
-                           "database."}));
+    EXPECT_EQ(
+        report_lines(),
+        (std::vector<std::string>{
+            prefix + "cloud_filter::record_view_setting() during a call to 'APIEnv_GetNavigatorViewID'.",
+            prefix + "cloud_filter::record_view_setting() during a call to 'APIEnv_GetNavigatorItemID'.",
+            prefix + "cloud_filter::record_database_setting() while retrieving information on the active "
+                     "database."}));
 }
 
 } // namespace

@@ -48,7 +48,8 @@ protected:
     // The texts of the alerts shown so far.
     static std::vector<std::string> alert_texts() {
         std::vector<std::string> texts;
-        for (const auto& shown : host::state().alerts.shown()) texts.push_back(shown.alert.text.value_or(""));
+        for (const auto& shown : host::state().alerts.shown())
+            texts.push_back(shown.alert.text.value_or(""));
         return texts;
     }
 

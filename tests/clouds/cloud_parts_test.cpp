@@ -22,7 +22,8 @@ class cloud_parts_test : public cloud_project_test {
 protected:
     std::unique_ptr<Archi_object> placed(const host::element_model& element) {
         const GS::Guid guid = floor_plan().add(element).guid;
-        std::unique_ptr<Archi_frame::Archi_element> e(plan().element_by_guid(to_api_guid(guid), api_object_element));
+        std::unique_ptr<Archi_frame::Archi_element> e(
+            plan().element_by_guid(to_api_guid(guid), api_object_element));
         Archi_object* object = Archi_object::cast(e.get());
         if (object != nullptr) e.release();
         return std::unique_ptr<Archi_object>(object);
@@ -37,7 +38,8 @@ protected:
     }
     static std::vector<double> row(Archi_object& object, const char* array, Int32 i, Int32 columns) {
         std::vector<double> values;
-        for (Int32 c = 0; c < columns; ++c) values.push_back(object.get_real(array, i, c));
+        for (Int32 c = 0; c < columns; ++c)
+            values.push_back(object.get_real(array, i, c));
         return values;
     }
 };
@@ -47,7 +49,10 @@ TEST_F(cloud_parts_test, the_count_is_read_truncated_and_held_to_the_rows) {
         const char* caption;
         double count;
         int vertices;
-    } cases[] = {{"none", 0, 0}, {"below zero", -3, 0}, {"fewer than the rows", 3, 3}, {"as many", 4, 4},
+    } cases[] = {{"none", 0, 0},
+                 {"below zero", -3, 0},
+                 {"fewer than the rows", 3, 3},
+                 {"as many", 4, 4},
                  {"more than the rows", 9, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -59,7 +64,8 @@ TEST_F(cloud_parts_test, the_count_is_read_truncated_and_held_to_the_rows) {
         Archi_polygon outline = polygon_of({{9, 9, 0}});
         read_cloud_outline(*object, outline);
         ASSERT_EQ(outline.point_count(0), c.vertices);
-        for (int i = 0; i < c.vertices; ++i) EXPECT_EQ(outline.get_point(i).z(), 0.0);
+        for (int i = 0; i < c.vertices; ++i)
+            EXPECT_EQ(outline.get_point(i).z(), 0.0);
         if (c.vertices >= 2) {
             EXPECT_EQ(outline.get_point(1), Archi_point(1, 0, 0));
         }
@@ -84,7 +90,8 @@ TEST_F(cloud_parts_test, an_outline_is_written_counter_clockwise_into_an_array_o
     // Clockwise, six vertices, with a hole and an arc that are not written.
     Archi_polygon outline = polygon_of({{0, 0, 0}, {0, 2, 0.5}, {1, 3, 0}, {2, 2, 0}, {2, 0, 0}, {1, -1, 0}});
     auto hole = std::make_unique<Archi_polygon>(true);
-    for (const auto& [x, y] : {std::pair{0.5, 0.5}, {1.5, 0.5}, {1.5, 1.5}}) hole->add_point(Archi_point(x, y, 0), -1, false);
+    for (const auto& [x, y] : {std::pair{0.5, 0.5}, {1.5, 0.5}, {1.5, 1.5}})
+        hole->add_point(Archi_point(x, y, 0), -1, false);
     outline.add_hole(std::move(hole));
     write_cloud_outline(*object, outline);
     EXPECT_EQ(object->get_integer("cloudPgonN", 0, 0), 6);
@@ -95,7 +102,8 @@ TEST_F(cloud_parts_test, an_outline_is_written_counter_clockwise_into_an_array_o
     EXPECT_EQ(back.compute_orientation(), 2) << "counter-clockwise";
     EXPECT_EQ(back.point_count(0), 6);
     EXPECT_EQ(back.hole_count(), 0);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(back.get_point(i).get_arc_angle(), 0.0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(back.get_point(i).get_arc_angle(), 0.0);
     // Fewer vertices shrink the array again.
     write_cloud_outline(*object, polygon_of({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
     EXPECT_EQ(object->get_row_count("cloudPgonXY"), 3);
@@ -125,7 +133,8 @@ TEST_F(cloud_parts_test, clouds_are_objects_of_the_cloud_part_or_its_descendants
         const char* caption;
         std::string part;
         bool cloud;
-    } cases[] = {{"the cloud part", cloud_id, true}, {"a part descending from it", variant_id, true},
+    } cases[] = {{"the cloud part", cloud_id, true},
+                 {"a part descending from it", variant_id, true},
                  {"an unrelated part", chair_id, false}};
     UInt32 number = first_cloud;
     for (const auto& c : cases) {
@@ -138,7 +147,8 @@ TEST_F(cloud_parts_test, clouds_are_objects_of_the_cloud_part_or_its_descendants
     }
     host::element_model line = fixture::element(api_line_element, ++number);
     floor_plan().add(line);
-    std::unique_ptr<Archi_frame::Archi_element> other(plan().element_by_guid(to_api_guid(line.guid), api_line_element));
+    std::unique_ptr<Archi_frame::Archi_element> other(
+        plan().element_by_guid(to_api_guid(line.guid), api_line_element));
     ASSERT_NE(other, nullptr);
     clear_calls();
     EXPECT_FALSE(is_revision_cloud_object(*other));

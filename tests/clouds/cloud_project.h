@@ -29,11 +29,16 @@
 
 namespace cloud_project {
 
-inline const std::string cloud_id = "{4D781139-5313-4B52-95D9-71E5176C5A35}-{5FE7ABED-5FB5-448B-B1B9-30C860FB22AD}";
-inline const std::string variant_id = "{0A1B2C3D-0000-4000-8000-000000000001}-{0A1B2C3D-0000-4000-8000-000000000002}";
-inline const std::string chair_id = "{0A1B2C3D-0000-4000-8000-000000000003}-{0A1B2C3D-0000-4000-8000-000000000004}";
-inline const std::string label_id = "{B8EC3D29-D518-42F7-88E5-9AC69AAD3549}-{104727B6-F5AB-4163-8BCB-C1C8A8F04A4A}";
-inline const std::string object_base_id = "{F938E33A-329D-4A36-BE3E-85E126820996}-{521978C3-D372-4DCF-B035-CECAF1886F27}";
+inline const std::string cloud_id =
+    "{4D781139-5313-4B52-95D9-71E5176C5A35}-{5FE7ABED-5FB5-448B-B1B9-30C860FB22AD}";
+inline const std::string variant_id =
+    "{0A1B2C3D-0000-4000-8000-000000000001}-{0A1B2C3D-0000-4000-8000-000000000002}";
+inline const std::string chair_id =
+    "{0A1B2C3D-0000-4000-8000-000000000003}-{0A1B2C3D-0000-4000-8000-000000000004}";
+inline const std::string label_id =
+    "{B8EC3D29-D518-42F7-88E5-9AC69AAD3549}-{104727B6-F5AB-4163-8BCB-C1C8A8F04A4A}";
+inline const std::string object_base_id =
+    "{F938E33A-329D-4A36-BE3E-85E126820996}-{521978C3-D372-4DCF-B035-CECAF1886F27}";
 
 // Navigator GUIDs of the views.
 enum view_number : UInt32 {
@@ -78,12 +83,14 @@ inline host::parameter_model text(const std::string& name, const std::u16string&
 inline std::vector<host::parameter_model> cloud_parameters(const std::vector<std::array<double, 2>>& outline,
                                                            double count, const std::u16string& revision) {
     std::vector<double> values;
-    for (const auto& [x, y] : outline) values.insert(values.end(), {x, y});
+    for (const auto& [x, y] : outline)
+        values.insert(values.end(), {x, y});
     return {real_array("cloudPgonXY", Int32(outline.size()), 2, values), integer("cloudPgonN", count),
             text("revisionGuid", revision)};
 }
 
-inline host::library_part_model part(const std::u16string& name, const std::string& own, const std::string& parent,
+inline host::library_part_model part(const std::u16string& name, const std::string& own,
+                                     const std::string& parent,
                                      std::vector<host::parameter_model> parameters) {
     host::library_part_model p;
     p.type_code = api_object_part;
@@ -106,7 +113,8 @@ struct placement {
 };
 
 inline host::element_model cloud(UInt32 number, const placement& at, const std::u16string& revision,
-                                 const std::vector<std::array<double, 2>>& outline = {{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+                                 const std::vector<std::array<double, 2>>& outline = {
+                                     {0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
     host::element_model e = fixture::element(api_object_element, number, at.story, at.layer);
     e.kind_record.clear();
     host::put_field(e, offsetof(API_ObjectRecord, position), API_Coord2D{at.x, at.y});
@@ -152,12 +160,14 @@ inline host::element_model drawing(UInt32 number, const GS::Guid* view_guid) {
 inline void build(host::project_model& project) {
     project = host::project_model{};
     project.stories = {{0, 0.0, "Ground Floor"}, {1, 3.0, "First Floor"}, {2, 6.0, "Roof"}};
-    project.attributes[2] = {{1, 0, "Default Layer", {}, {}}, {2, 0, "Notes", {}, {}}, {3, 1, "Hidden", {}, {}}};
+    project.attributes[2] = {
+        {1, 0, "Default Layer", {}, {}}, {2, 0, "Notes", {}, {}}, {3, 1, "Hidden", {}, {}}};
     host::attribute_model print{1, 0, "Print", {}, {}};
     print.type_part.resize(304);
     project.attributes[8] = {print};
     project.layer_combination_states[1] = {{1, 0}, {2, 1}};
-    const std::vector<host::parameter_model> outline = cloud_parameters({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 4, u"");
+    const std::vector<host::parameter_model> outline =
+        cloud_parameters({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 4, u"");
     project.library_parts = {
         part(u"Velmoran Revision Cloud", cloud_id, object_base_id, outline),
         part(u"Cloud Variant", variant_id, cloud_id, outline),
@@ -172,8 +182,10 @@ inline void build(host::project_model& project) {
     layout.add(drawing(drawing_bare, nullptr));
     project.databases = {fixture::database(1, plan_id, u"Floor Plan"),
                          fixture::database(2, section_id, u"Section A"), layout};
-    project.view_map = {view(story_0, "Ground Floor", 1, plan_id, 0), view(story_1, "First Floor", 1, plan_id, 1),
-                        view(story_2, "Roof", 1, plan_id, 2), view(story_0_print, "Ground Floor (print)", 1, plan_id, 0),
+    project.view_map = {view(story_0, "Ground Floor", 1, plan_id, 0),
+                        view(story_1, "First Floor", 1, plan_id, 1),
+                        view(story_2, "Roof", 1, plan_id, 2),
+                        view(story_0_print, "Ground Floor (print)", 1, plan_id, 0),
                         view(story_0_no_layers, "Ground Floor (as is)", 1, plan_id, 0),
                         view(section_view, "Section A", 2, section_id, 0)};
     project.view_map[3].layer_combination = "Print";
@@ -190,7 +202,9 @@ protected:
         cloud_host_test::SetUp();
         cloud_project::build(project());
     }
-    static host::database_model& floor_plan() { return *project().find_database(1, 0, cloud_project::plan_id); }
+    static host::database_model& floor_plan() {
+        return *project().find_database(1, 0, cloud_project::plan_id);
+    }
     static host::database_model& layout() { return *project().find_database(5, 0, cloud_project::layout_id); }
     static Archi_frame::Archi_plan& plan() { return *the_application.environment(0)->plan(true); }
     static std::string view_text(UInt32 number) { return fixture::gs_guid(number).ToString(); }

@@ -61,11 +61,13 @@ TEST_F(cloud_record_test, without_an_issue_that_is_not_deleted_nothing_is_made_a
         layout_record& layout = test_support::append_layout(reg(), "L1");
         cloud_record cloud = external_cloud();
         EXPECT_FALSE(cloud.ensure_revision_on_layout(layout));
-        for (Int32 i = 0; i < reg().issue_count(); ++i) EXPECT_TRUE(reg().phases(i).revisions().empty());
+        for (Int32 i = 0; i < reg().issue_count(); ++i)
+            EXPECT_TRUE(reg().phases(i).revisions().empty());
         EXPECT_EQ(links_of(layout), 0u) << "the layout is not touched";
         ASSERT_EQ(host::state().alerts.shown().size(), alerts_before + 1);
-        EXPECT_EQ(alert_texts().back(), "A Revision cannot be associated with a Revision Cloud until at least one "
-                                    "Issue has been created.");
+        EXPECT_EQ(alert_texts().back(),
+                  "A Revision cannot be associated with a Revision Cloud until at least one "
+                  "Issue has been created.");
     }
 }
 

@@ -65,7 +65,7 @@ cloud_drawing sample_drawing() {
 // The same drawing as the stored layout spells it.
 bytes sample_bytes() {
     bytes b;
-    add_int(b, -2);  // the 16-bit part 0xFFFE, sign-extended
+    add_int(b, -2); // the 16-bit part 0xFFFE, sign-extended
     add_int(b, 77);
     add_string(b, "LAYOUT-1");
     add_string(b, "DRAWING-1");
@@ -171,7 +171,8 @@ TEST(cloud_stream, a_drawing_without_clouds_writes_count_zero_and_empties_the_li
         add_string(r, "CLOUD-1");
         add_outline(r, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
         add_point(r, 0.5, 0.25, 0.0);
-        for (const char* text : {"rev-guid-1", "Door moved", "", "JS", "AB"}) add_string(r, text);
+        for (const char* text : {"rev-guid-1", "Door moved", "", "JS", "AB"})
+            add_string(r, text);
         add_int(r, std::int32_t(0x80000001u));
         return r;
     }();
@@ -223,7 +224,8 @@ TEST(cloud_stream, a_count_the_data_cannot_hold_is_refused_before_any_record_is_
         return write(one).size() - write(none).size();
     }();
     const std::size_t count_at = stored.size() - record_size - 4;
-    for (int i = 0; i < 4; ++i) stored[count_at + std::size_t(i)] = 0xFF;
+    for (int i = 0; i < 4; ++i)
+        stored[count_at + std::size_t(i)] = 0xFF;
     cloud_drawing target = sample_drawing();
     auto stream = reader(stored, version);
     target.serialize(*stream);

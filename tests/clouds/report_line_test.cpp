@@ -51,8 +51,9 @@ TEST_F(report_line_test, a_source_view_the_navigator_does_not_know_is_told_and_n
     Archi_frame::Archi_plan& plan = *the_application.environment(0)->plan(true);
     clear_calls();
     EXPECT_FALSE(drawing.switch_to_source_view(plan));
-    EXPECT_EQ(report_lines(), std::vector<std::string>{"Amendry: Failed in method cloud_drawing::switch_to_source_view() "
-                                                       "during a call to 'APIEnv_GetNavigatorItemID'."});
+    EXPECT_EQ(report_lines(),
+              std::vector<std::string>{"Amendry: Failed in method cloud_drawing::switch_to_source_view() "
+                                       "during a call to 'APIEnv_GetNavigatorItemID'."});
 }
 
 } // namespace

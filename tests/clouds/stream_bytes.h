@@ -20,12 +20,14 @@ inline void add_raw(bytes& out, const void* value, std::size_t n) {
     out.insert(out.end(), p, p + n);
 }
 inline void add_int(bytes& out, std::int32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>((std::uint32_t(v) >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>((std::uint32_t(v) >> (8 * i)) & 0xFF));
 }
 inline void add_double(bytes& out, double v) {
     std::uint64_t bits;
     std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<unsigned char>((bits >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<unsigned char>((bits >> (8 * i)) & 0xFF));
 }
 inline void add_bool(bytes& out, bool v) {
     out.push_back(v ? 1 : 0);

@@ -18,7 +18,8 @@ struct API_NavigatorView {
     UInt8 save_layers;   // +586: the view keeps layer settings (not 0)
     UInt8 padding3[381]; // +587
 };
-static_assert(std::is_standard_layout_v<API_NavigatorView> && std::is_trivially_copyable_v<API_NavigatorView>);
+static_assert(std::is_standard_layout_v<API_NavigatorView> &&
+              std::is_trivially_copyable_v<API_NavigatorView>);
 static_assert(offsetof(API_NavigatorView, layer_combination) == 172);
 static_assert(offsetof(API_NavigatorView, padding1) == 428);
 static_assert(offsetof(API_NavigatorView, layer_stats) == 432);
