@@ -51,7 +51,7 @@ cloud_drawing::cloud_drawing(const layout_record& layout, Archi_frame::Archi_pla
                              Archi_frame::Archi_object** template_slot) {
     const Int32 link_kind = drawing.link_type();
     layout_database_id = database_unid_of(layout.database_id());
-    layout_guid_ = layout.guid();
+    layout_guid_text = layout.guid();
     drawing_guid = Archi_frame::guid_to_string(drawing.get_guid());
     const API_DrawingType& part = drawing.kind_part();
     drawing_record_value = part.cloud_value;
@@ -59,7 +59,7 @@ cloud_drawing::cloud_drawing(const layout_record& layout, Archi_frame::Archi_pla
     layer = Int32(drawing.get_header(header).layer_index);
     external = link_kind == 2;
     source_view_guid = Archi_frame::guid_to_string(drawing.link_guid());
-    source_path_ = drawing.link_path();
+    source_path_text = drawing.link_path();
     placement = drawing.get_position();
     angle = drawing.get_angle();
     scale = drawing.get_scale_factor_2() * drawing.get_scale_factor_1();
@@ -80,13 +80,13 @@ cloud_drawing& cloud_drawing::operator=(const cloud_drawing& other) {
 
 void cloud_drawing::take_fields(cloud_drawing&& other) {
     layout_database_id = other.layout_database_id;
-    layout_guid_ = std::move(other.layout_guid_);
+    layout_guid_text = std::move(other.layout_guid_text);
     drawing_guid = std::move(other.drawing_guid);
     drawing_record_value = other.drawing_record_value;
     layer = other.layer;
     external = other.external;
     source_view_guid = std::move(other.source_view_guid);
-    source_path_ = std::move(other.source_path_);
+    source_path_text = std::move(other.source_path_text);
     layout_boundary = other.layout_boundary;
     placement = other.placement;
     angle = other.angle;
@@ -108,13 +108,13 @@ void cloud_drawing::serialize(module_data_stream& stream) {
 void cloud_drawing::write(module_data_stream& stream) const {
     stream.write_int(Int32(Int16(layout_database_id.window_index)));
     stream.write_int(layout_database_id.number);
-    stream.write_string(layout_guid_);
+    stream.write_string(layout_guid_text);
     stream.write_string(drawing_guid);
     stream.write_int(drawing_record_value);
     stream.write_int(layer);
     stream.write_bool(external);
     stream.write_string(source_view_guid);
-    stream.write_string(source_path_);
+    stream.write_string(source_path_text);
     stream.write_polygon(layout_boundary);
     stream.write_point(placement);
     stream.write_double(angle);
@@ -135,13 +135,13 @@ void cloud_drawing::read(module_data_stream& stream) {
     stream.read_int(number);
     read.layout_database_id.window_index = UInt16(window & 0xFFFF);
     read.layout_database_id.number = number;
-    stream.read_string(read.layout_guid_);
+    stream.read_string(read.layout_guid_text);
     stream.read_string(read.drawing_guid);
     stream.read_int(read.drawing_record_value);
     stream.read_int(read.layer);
     stream.read_bool(read.external);
     stream.read_string(read.source_view_guid);
-    stream.read_string(read.source_path_);
+    stream.read_string(read.source_path_text);
     stream.read_polygon(read.layout_boundary);
     stream.read_point(read.placement);
     stream.read_double(read.angle);

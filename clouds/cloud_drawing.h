@@ -54,8 +54,8 @@ public:
     void serialize(module_data_stream& stream);
 
     bool is_external() const { return external; }
-    std::string layout_guid() const { return layout_guid_; }
-    std::string source_path() const { return source_path_; }
+    std::string layout_guid() const { return layout_guid_text; }
+    std::string source_path() const { return source_path_text; }
 
     // --- Mapping between the source view and the layout; in place, holes are not touched. ---
     // Scaled, turned by the drawing's angle, moved by its placement; z becomes 0.
@@ -92,20 +92,20 @@ public:
     Archi_frame::Archi_object** label_template() const { return label_template_; }
 
     // The streamed fields, for the readers of the cloud command and the tests.
-    API_DatabaseUnId layout_database_id{};
-    std::string layout_guid_;
+    API_DatabaseUnId layout_database_id{}; // the layout's database; its head is not streamed
+    std::string layout_guid_text;          // the register layout's GUID
     std::string drawing_guid;
-    Int32 drawing_record_value = 0;
-    Int32 layer = 0;
-    bool external = false;
-    std::string source_view_guid;
-    std::string source_path_;
+    Int32 drawing_record_value = 0; // a value of the host's drawing record, only carried
+    Int32 layer = 0;                // the drawing's layer, which its labels take
+    bool external = false;          // the source view lies in another project file
+    std::string source_view_guid;   // the navigator item the drawing shows
+    std::string source_path_text;   // the project file the link names; "" for none
     Archi_frame::Archi_polygon layout_boundary;
-    Archi_frame::Archi_point placement{0.0, 0.0, 0.0};
+    Archi_frame::Archi_point placement{0.0, 0.0, 0.0}; // where the source view's origin falls
     double angle = 0.0;
-    double scale = 0.0;
+    double scale = 0.0; // layout length per model length
     Archi_frame::Archi_polygon source_boundary;
-    bool clip_to_boundary = false;
+    bool clip_to_boundary = false; // only clouds meeting the source boundary belong to the drawing
 
 private:
     cloud_drawing() = default;

@@ -43,13 +43,13 @@ cloud_drawing sample_drawing() {
     module_data_stream empty(module_data_stream::reading, version);
     cloud_drawing d(empty);
     d.layout_database_id = {0x1234, 0xFFFE, 77};
-    d.layout_guid_ = "LAYOUT-1";
+    d.layout_guid_text = "LAYOUT-1";
     d.drawing_guid = "DRAWING-1";
     d.drawing_record_value = -5;
     d.layer = 3;
     d.external = true;
     d.source_view_guid = "VIEW-1";
-    d.source_path_ = "";
+    d.source_path_text = "";
     d.layout_boundary = square(1, 2, 3);
     d.layout_boundary.get_point(1).set_arc_angle(std::numbers::pi / 2);
     d.placement = Archi_point(0.1, 0.2, 0.0);
@@ -205,7 +205,7 @@ TEST(cloud_stream, data_cut_short_fail_and_leave_the_drawing_as_it_was) {
     for (std::size_t n = 0; n < stored.size(); ++n) {
         SCOPED_TRACE("cut to " + std::to_string(n) + " bytes");
         cloud_drawing target = sample_drawing();
-        target.layout_guid_ = "unchanged";
+        target.layout_guid_text = "unchanged";
         auto stream = reader(bytes(stored.begin(), stored.begin() + std::ptrdiff_t(n)), version);
         target.serialize(*stream);
         EXPECT_TRUE(stream->failed());
