@@ -7,7 +7,8 @@
 
 namespace Archi_frame {
 
-// The text after three spaces per level (none below level 1). The host's answer is not used.
+// The text after three spaces per level (none below level 1), handed to the host as one NUL-terminated
+// buffer. The host's answer is not used; a buffer that cannot be had raises GS::OutOfMemoryException.
 void write_report_line(const std::string& text, std::int32_t level);
 
 } // namespace Archi_frame

@@ -1,5 +1,6 @@
 #include "host/cli/session.h"
 
+#include "host/cli/cloud_listing.h"
 #include "host/cli/module_start.h"
 #include "host/cli/session_script.h"
 
@@ -84,6 +85,19 @@ private:
     std::map<std::string, told> told_;
 };
 
+// The lines the module writes into the host's report window, told as they come.
+class report_teller {
+public:
+    void tell_new() {
+        const auto& lines = state().project.report_lines;
+        for (; seen_ < lines.size(); ++seen_)
+            std::printf("  report: %s\n", lines[seen_].c_str());
+    }
+
+private:
+    std::size_t seen_ = 0;
+};
+
 class session {
 public:
     explicit session(const session_options& options) : options_(options) {}
@@ -95,6 +109,7 @@ public:
         if (!open_project()) return 1;
         const bool started = load_module();
         alerts_.tell_new();
+        report_.tell_new();
         if (!started) return 1;
         int failed = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -102,6 +117,7 @@ public:
             if (line.blank) continue;
             const bool done = line.error.empty() ? step(line.step) : refuse(line.error);
             alerts_.tell_new();
+            report_.tell_new();
             if (!done) {
                 std::fprintf(stderr, "velmoran-host: %s:%zu: %s\n", options_.script_path.c_str(), i + 1,
                              error_.c_str());
@@ -111,6 +127,7 @@ public:
         extension_.reset();
         stop_module(running_);
         alerts_.tell_new();
+        report_.tell_new();
         alerts_.tell_repeats();
         if (options_.save_path.empty()) return failed != 0;
         if (failed != 0 && !options_.save_anyway) {
@@ -187,6 +204,10 @@ private:
             std::printf("> library\n");
             std::fputs(library_listing("  ").c_str(), stdout);
             return true;
+        case script_step::kind::clouds:
+            std::printf("> clouds\n");
+            std::fputs(cloud_listing(state().project, "  ").c_str(), stdout);
+            return true;
         }
         return refuse("cannot read the step");
     }
@@ -241,6 +262,7 @@ private:
 
     const session_options& options_;
     alert_teller alerts_;
+    report_teller report_;
     running_module running_;
     std::unique_ptr<gdl_interpreter> extension_;
     std::string error_;

@@ -14,6 +14,7 @@
 //                             integer (32 bits), another number a real (finite), any other word a string
 //   library                   list the host's loaded library: the project's parts and the add-on's
 //                             built-in ones
+//   clouds                    list the revision clouds the layouts' drawings show
 //   print TEXT                print the text
 //   dialog ID ACTION ...      the next modal dialog of resource ID is answered with the actions, in order:
 //                             text ITEM WORD (an edit's text), type ITEM WORD (typed through its filter),
@@ -34,7 +35,7 @@
 namespace host {
 
 struct script_step {
-    enum class kind { print, menu, event, alert, input, gdl, file, dialog, library };
+    enum class kind { print, menu, event, alert, input, gdl, file, dialog, library, clouds };
     kind what = kind::print;
     // The printed text, the menu path, the event as written, the GDL record's name or the file's path.
     std::string text;

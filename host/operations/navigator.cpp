@@ -3,6 +3,7 @@
 #include "host/operations/navigator.h"
 
 #include "host/host_state.h"
+#include "host/operations/navigator_views.h"
 #include "platform/acapi/host_table.h"
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/gsroot/ch.h"
@@ -77,7 +78,8 @@ const layout_book_item* item_of(const void* guid) {
 GSErrCode navigator_item(void* guid, void* item, void*) {
     if (guid == nullptr || item == nullptr) return APIERR_GENERAL;
     const layout_book_item* found = item_of(guid);
-    if (found == nullptr) return APIERR_GENERAL;
+    // Not in the layout book: a saved view, perhaps.
+    if (found == nullptr) return view_navigator_item(guid, item);
     fill_item(*static_cast<API_NavigatorItem*>(item), *found);
     return NoError;
 }

@@ -5,6 +5,7 @@
 #include "host/project/layout_book.h"
 #include "host/project/model3d.h"
 #include "host/project/library_model.h"
+#include "host/project/view_map.h"
 #include "platform/gsroot/gs_types.h"
 
 #include <array>
@@ -94,6 +95,8 @@ struct project_model {
     std::vector<element_edit_request> element_edits;
     // The report window, one line each.
     std::vector<std::string> report_lines;
+    // The saved views of the model windows, which placed drawings show.
+    std::vector<view_item_model> view_map;
     Int32 doom_requests = 0;
 
     // The 3D model of the elements.

@@ -3,6 +3,7 @@
 #include "host/project/element_shapes.h"
 
 #include "platform/acapi/attribute_types.h"
+#include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/element_kinds.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/project_info.h"
@@ -502,6 +503,33 @@ void read_mesh_shape(const json& value, element_model& element, const std::strin
     put_level_lines(element, lines);
 }
 
+// A placed object's placement: "position": [x, y], "level": z, "angle": radians, "mirrored": bool, and
+// "stories": {"home": bool, "all_above": bool, "all_below": bool, "above": n, "below": n}, where it
+// shows besides nowhere. Saved with the record's bytes.
+void read_object_placement(const json& value, element_model& element, const std::string& where) {
+    if (const json* position = field(value, "position")) {
+        const std::array<double, 2> xy = read_xy(*position, where + " position");
+        put_field(element, offsetof(API_ObjectRecord, position), API_Coord2D{xy[0], xy[1]});
+    }
+    if (field(value, "level") != nullptr)
+        put_field(element, offsetof(API_ObjectRecord, level), get_double(value, "level", 0.0, where));
+    if (field(value, "angle") != nullptr)
+        put_field(element, offsetof(API_ObjectRecord, angle), get_double(value, "angle", 0.0, where));
+    if (field(value, "mirrored") != nullptr)
+        put_field(element, offsetof(API_ObjectRecord, mirrored), UInt8(get_bool(value, "mirrored", false, where)));
+    if (const json* stories = field(value, "stories")) {
+        const std::string sw = where + " stories";
+        require_object(*stories, sw);
+        API_StoryVisibility shown{};
+        shown.on_home_story = get_bool(*stories, "home", false, sw) ? 1 : 0;
+        shown.on_all_above = get_bool(*stories, "all_above", false, sw) ? 1 : 0;
+        shown.on_all_below = get_bool(*stories, "all_below", false, sw) ? 1 : 0;
+        shown.stories_above = Int16(get_int(*stories, "above", 0, 0, INT16_MAX, sw));
+        shown.stories_below = Int16(get_int(*stories, "below", 0, 0, INT16_MAX, sw));
+        put_field(element, offsetof(API_ObjectRecord, story_visibility), shown);
+    }
+}
+
 void read_element_shape(const json& value, element_model& element, const std::string& where) {
     if (field(value, "outline") != nullptr) {
         const std::size_t summary = polygon_summary_offset(element.type_code);
@@ -542,6 +570,9 @@ void read_element_shape(const json& value, element_model& element, const std::st
         break;
     case api_mesh_element:
         read_mesh_shape(value, element, where);
+        break;
+    case api_object_element:
+        read_object_placement(value, element, where);
         break;
     default:
         break;
@@ -926,6 +957,46 @@ void read_composite_fills(const json& value, UInt32 type, Int16 index, project_m
     }
 }
 
+// --- The view map: "views": [{"guid": GUID, "name": text, "database": {"type": ..., "id": n}, "story": n,
+// "keeps_layers": bool, "layer_combination": name, "layers": [{"layer": index, "hidden": bool}, ...]}].
+// A view's database must be one of the project's. ---
+
+void read_view_map(const json& root, project_model& project) {
+    const json& views = get_array(root, "views", "project");
+    if (!views.empty()) project.view_map.clear();
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const std::string vw = "view " + std::to_string(i + 1);
+        require_object(views[i], vw);
+        view_item_model view;
+        view.guid = get_guid(views[i], "guid", vw);
+        if (view.guid.IsNull()) fail(vw, "a view needs its \"guid\"");
+        if (find_view(project, view.guid) != nullptr) fail(vw, "a view GUID used twice");
+        view.name = code_page_of(get_string(views[i], "name", "", vw), vw);
+        if (view.name.size() > 127) fail(vw, "a view name of more than 127 characters");
+        const json* database = field(views[i], "database");
+        if (database == nullptr) fail(vw, "a view needs its \"database\"");
+        const window_info key = read_key(*database, vw + " database");
+        if (project.find_database(key) == nullptr) fail(vw, "the database is none of the project's");
+        view.database_type = key.type_code;
+        view.window_index = key.window_index;
+        view.database_id = key.database_id;
+        view.story_index = Int16(get_int(views[i], "story", 0, INT16_MIN, INT16_MAX, vw));
+        view.keeps_layers = get_bool(views[i], "keeps_layers", true, vw);
+        view.layer_combination = code_page_of(get_string(views[i], "layer_combination", "", vw), vw);
+        if (view.layer_combination.size() > 255) fail(vw, "a combination name of more than 255 characters");
+        const json& layers = get_array(views[i], "layers", vw);
+        for (std::size_t k = 0; k < layers.size(); ++k) {
+            const std::string lw = vw + ", layer " + std::to_string(k + 1);
+            require_object(layers[k], lw);
+            view_layer_state state;
+            state.layer_index = Int16(get_int(layers[k], "layer", 1, 1, INT16_MAX, lw));
+            state.flags = get_bool(layers[k], "hidden", false, lw) ? 1 : 0;
+            view.layer_states.push_back(state);
+        }
+        project.view_map.push_back(std::move(view));
+    }
+}
+
 void read_into(const json& root, project_model& project) {
     require_object(root, "project");
     const std::string where = "project";
@@ -1080,6 +1151,7 @@ void read_into(const json& root, project_model& project) {
     };
     project.current_database = key_or_plan("current_database", project.current_database);
     project.front_window = key_or_plan("front_window", project.current_database);
+    read_view_map(root, project);
 }
 
 // --- Writing. ---
@@ -1223,6 +1295,29 @@ json write_database(const database_model& database) {
 
 } // namespace
 
+json write_view_map(const project_model& project) {
+    json views = json::array();
+    for (const view_item_model& view : project.view_map) {
+        window_info key;
+        key.type_code = view.database_type;
+        key.window_index = view.window_index;
+        key.database_id = view.database_id;
+        json value = {{"guid", view.guid.ToString()}, {"database", write_key(key)}};
+        if (!view.name.empty()) value["name"] = utf8_of_code_page(view.name);
+        value["story"] = view.story_index;
+        if (!view.keeps_layers) value["keeps_layers"] = false;
+        if (!view.layer_combination.empty()) value["layer_combination"] = utf8_of_code_page(view.layer_combination);
+        if (!view.layer_states.empty()) {
+            json layers = json::array();
+            for (const view_layer_state& state : view.layer_states)
+                layers.push_back({{"layer", state.layer_index}, {"hidden", (state.flags & 1) != 0}});
+            value["layers"] = layers;
+        }
+        views.push_back(value);
+    }
+    return views;
+}
+
 bool read_project(const std::string& text, project_model& project, std::string& error) {
     project_model read;
     json root;
@@ -1310,6 +1405,7 @@ std::string write_project(const project_model& project) {
     root["databases"] = databases;
     root["current_database"] = write_key(project.current_database);
     root["front_window"] = write_key(project.front_window);
+    if (!project.view_map.empty()) root["views"] = write_view_map(project);
     return root.dump(2) + "\n";
 }
 

@@ -1,0 +1,100 @@
+#include "clouds/cloud_record.h"
+
+#include "clouds/cloud_texts.h"
+#include "register/folioset.h"
+#include "register/issue_record.h"
+#include "register/layout_record.h"
+#include "register/module_data_stream.h"
+#include "register/revision_record.h"
+
+#include <utility>
+
+using Archi_frame::Archi_point;
+using Archi_frame::Archi_polygon;
+
+cloud_record::cloud_record(std::string cloud_guid, const Archi_polygon& outline, const Archi_point& position,
+                           const revision_record& revision)
+    : cloud_guid_(std::move(cloud_guid)), outline_(outline), position_(position),
+      revision_guid_(revision.guid().str()), description_(revision.description().str()),
+      notes_(revision.notes().str()), drawn_(revision.drawn().str()), approved_(revision.approved().str()),
+      date_(revision.date()) {}
+
+cloud_record::cloud_record(module_data_stream& stream) {
+    if (!stream.is_writing()) serialize(stream);
+}
+
+void cloud_record::write(module_data_stream& stream) const {
+    stream.write_string(cloud_guid_);
+    stream.write_polygon(outline_);
+    stream.write_point(position_);
+    stream.write_string(revision_guid_);
+    stream.write_string(description_);
+    stream.write_string(notes_);
+    stream.write_string(drawn_);
+    stream.write_string(approved_);
+    stream.write_int(Int32(date_));
+}
+
+void cloud_record::serialize(module_data_stream& stream) {
+    if (stream.is_writing()) {
+        write(stream);
+        return;
+    }
+    if (stream.version() == 0) return;
+    read(stream);
+}
+
+void cloud_record::read(module_data_stream& stream) {
+    // Read aside, so that a record cut short leaves this one whole.
+    cloud_record read;
+    Int32 date = 0;
+    stream.read_string(read.cloud_guid_);
+    stream.read_polygon(read.outline_);
+    stream.read_point(read.position_);
+    stream.read_string(read.revision_guid_);
+    stream.read_string(read.description_);
+    stream.read_string(read.notes_);
+    stream.read_string(read.drawn_);
+    stream.read_string(read.approved_);
+    stream.read_int(date);
+    if (stream.failed()) return;
+    read.date_ = UInt32(date);
+    *this = std::move(read);
+}
+
+bool cloud_record::ensure_revision_on_layout(layout_record& layout) {
+    folioset* reg = layout.owner();
+    if (reg == nullptr) return false;
+    revision_record* revision = nullptr;
+    if (reg->find_revision(revision_guid_, revision)) {
+        if (layout.link_of_revision(*revision) == nullptr) layout.link_revision(*revision);
+        return true;
+    }
+    if (!add_revision_to_register(*reg, revision)) return false;
+    layout.link_revision(*revision);
+    return true;
+}
+
+bool cloud_record::add_revision_to_register(folioset& reg, revision_record*& out) {
+    // A deleted issue is only a mark: a revision put there would be lost to the user.
+    auto& issues = reg.issue_list();
+    issue_record* newest = nullptr;
+    for (std::size_t i = issues.size(); i-- > 0;) {
+        if (!issues[i].deleted()) {
+            newest = &issues[i];
+            break;
+        }
+    }
+    if (newest == nullptr) {
+        tell_no_issue_for_cloud();
+        return false;
+    }
+    revision_record& revision = newest->add_revision_for_guid(revision_guid_);
+    revision.set_description(description_);
+    revision.set_notes(notes_);
+    revision.set_approved(approved_);
+    revision.set_drawn(drawn_);
+    revision.set_date(date_);
+    out = &revision;
+    return true;
+}
