@@ -137,9 +137,8 @@ bool Archi_dimension::init_memo() {
 }
 
 bool Archi_dimension::reload_memo() {
-    return memo_pattern::reload(*this, *this, [this](const API_ElementMemo& memo) {
-        return read_points(memo, part.point_count);
-    });
+    return memo_pattern::reload(
+        *this, *this, [this](const API_ElementMemo& memo) { return read_points(memo, part.point_count); });
 }
 
 bool Archi_dimension::write_memo(API_ElementMemo& memo) {

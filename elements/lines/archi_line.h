@@ -55,8 +55,7 @@ public:
 };
 
 // What arcs and circles share: pens, line type and sizes on a kind part with a centre and a radius.
-template <typename Record>
-class Archi_round_kind : public Archi_frame_kind<Record, memo_on_store::none> {
+template <typename Record> class Archi_round_kind : public Archi_frame_kind<Record, memo_on_store::none> {
 public:
     Int32 line_type_index() override { return this->part.line_type; }
     // The diameter of the whole curve: an arc answers no arc length. Always true.
@@ -79,7 +78,9 @@ public:
     bool uses_line_type(const Archi_attribute& attribute) override {
         return field_holds(this->part.line_type, attribute);
     }
-    void replace_line_type(const Archi_attribute& attribute) override { set_field(this->part.line_type, attribute); }
+    void replace_line_type(const Archi_attribute& attribute) override {
+        set_field(this->part.line_type, attribute);
+    }
     // Slot 46.
     virtual void set_line_type(const Archi_line_type& line_type);
 

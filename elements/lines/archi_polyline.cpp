@@ -173,7 +173,8 @@ bool Archi_spline::init_memo() {
 }
 
 bool Archi_spline::reload_memo() {
-    return memo_pattern::reload(*this, *this, [this](const API_ElementMemo& memo) { return read_spline(memo); });
+    return memo_pattern::reload(*this, *this,
+                                [this](const API_ElementMemo& memo) { return read_spline(memo); });
 }
 
 bool Archi_spline::write_memo(API_ElementMemo& memo) {

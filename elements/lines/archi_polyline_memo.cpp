@@ -24,7 +24,8 @@ bool is_arc(double angle) {
 
 Archi_polyline_memo::Archi_polyline_memo() : polyline_path(5) {}
 
-Archi_polyline_memo::Archi_polyline_memo(const Archi_polyline_memo& other) : polyline_path(other.polyline_path) {}
+Archi_polyline_memo::Archi_polyline_memo(const Archi_polyline_memo& other)
+    : polyline_path(other.polyline_path) {}
 
 Archi_polyline_memo& Archi_polyline_memo::operator=(const Archi_polyline_memo& other) {
     if (this == &other) return *this;
@@ -106,13 +107,16 @@ bool Archi_polyline_memo::write_path(API_PolygonSummary& summary, API_ElementMem
     auto arcs = BM::owned_handle::allocate(GSSize(arc_total) * GSSize(sizeof(API_PolyArc)), ALLOCATE_CLEAR);
     auto coords = BM::owned_handle::allocate(GSSize(n + 1) * GSSize(sizeof(API_Coord2D)), ALLOCATE_CLEAR);
     BM::owned_handle ids, zs;
-    if (with_vertex_ids) ids = BM::owned_handle::allocate(GSSize(n + 1) * GSSize(sizeof(Int32)), ALLOCATE_CLEAR);
-    if (with_z_values) zs = BM::owned_handle::allocate(GSSize(n + 1) * GSSize(sizeof(double)), ALLOCATE_CLEAR);
+    if (with_vertex_ids)
+        ids = BM::owned_handle::allocate(GSSize(n + 1) * GSSize(sizeof(Int32)), ALLOCATE_CLEAR);
+    if (with_z_values)
+        zs = BM::owned_handle::allocate(GSSize(n + 1) * GSSize(sizeof(double)), ALLOCATE_CLEAR);
     if (!ends || !arcs || !coords || (with_vertex_ids && !ids) || (with_z_values && !zs)) return false;
 
     {
-        const handle_lock locks[] = {handle_lock(ends.get()), handle_lock(arcs.get()), handle_lock(coords.get()),
-                                     handle_lock(ids.get()), handle_lock(zs.get())};
+        const handle_lock locks[] = {handle_lock(ends.get()), handle_lock(arcs.get()),
+                                     handle_lock(coords.get()), handle_lock(ids.get()),
+                                     handle_lock(zs.get())};
         memo_writer<Int32> end_at(ends.get());
         memo_writer<API_PolyArc> arc_at(arcs.get());
         memo_writer<API_Coord2D> coord_at(coords.get());
@@ -127,7 +131,8 @@ bool Archi_polyline_memo::write_path(API_PolygonSummary& summary, API_ElementMem
             coord_at.put(k + 1, vertex.get_coord());
             id_at.put(k + 1, k + 1);
             z_at.put(k + 1, vertex.z());
-            if (is_arc(vertex.get_arc_angle())) arc_at.put(a++, API_PolyArc{k + 1, k + 2, vertex.get_arc_angle()});
+            if (is_arc(vertex.get_arc_angle()))
+                arc_at.put(a++, API_PolyArc{k + 1, k + 2, vertex.get_arc_angle()});
         }
         if (closed) {
             const Archi_path_point& start = polyline_path.get_point(0);

@@ -86,7 +86,8 @@ bool Archi_text::box(Archi_rect& out) {
     const double dx = offset.dx * w, dy = offset.dy * h;
     const double a = std::fmod(part.angle, 2.0 * std::numbers::pi);
     const Archi_point p(part.position, 0.0);
-    out = Archi_rect(Archi_point(p.x() - w / 2, p.y() - h / 2, 0.0), Archi_point(p.x() + w / 2, p.y() + h / 2, 0.0));
+    out = Archi_rect(Archi_point(p.x() - w / 2, p.y() - h / 2, 0.0),
+                     Archi_point(p.x() + w / 2, p.y() + h / 2, 0.0));
     out.grow_for_rotation(a);
     out += Archi_point(dx * std::cos(a) - dy * std::sin(a), dx * std::sin(a) + dy * std::cos(a), 0.0);
     return true;
@@ -135,7 +136,8 @@ bool Archi_text::init_memo() {
 }
 
 bool Archi_text::reload_memo() {
-    return memo_pattern::reload(*this, *this, [this](const API_ElementMemo& memo) { return read_text(memo); });
+    return memo_pattern::reload(*this, *this,
+                                [this](const API_ElementMemo& memo) { return read_text(memo); });
 }
 
 bool Archi_text::write_memo(API_ElementMemo& memo) {

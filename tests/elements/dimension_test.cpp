@@ -29,7 +29,9 @@ protected:
         host::put_field(e, offsetof(API_DimensionType, point_value), 0.5);
         add(e);
     }
-    std::unique_ptr<Archi_dimension> dimension() { return fetched<Archi_dimension>(measured, api_dimension_element); }
+    std::unique_ptr<Archi_dimension> dimension() {
+        return fetched<Archi_dimension>(measured, api_dimension_element);
+    }
 };
 
 TEST_F(dimension_test, points_are_read_to_the_count_given_and_never_past_the_handle) {

@@ -14,12 +14,14 @@ class drafting_test : public element_test {
 protected:
     void SetUp() override {
         element_test::SetUp();
-        project().attributes[10] = {element_fixture::attribute(1, "Sans"), element_fixture::attribute(2, "Serif"),
+        project().attributes[10] = {element_fixture::attribute(1, "Sans"),
+                                    element_fixture::attribute(2, "Serif"),
                                     element_fixture::attribute(3, "Mono")};
     }
 
     static const Archi_frame::Archi_pen& pen(Int16 index) {
-        return static_cast<const Archi_frame::Archi_pen&>(*Archi_frame::cached_attribute(index, api_pen_attribute));
+        return static_cast<const Archi_frame::Archi_pen&>(
+            *Archi_frame::cached_attribute(index, api_pen_attribute));
     }
     static const Archi_frame::Archi_font& font(Int16 index) {
         return static_cast<const Archi_frame::Archi_font&>(

@@ -37,7 +37,9 @@ protected:
         if (!text.empty()) host::put_text(e, text);
         return e;
     }
-    std::unique_ptr<Archi_label> fetch(UInt32 number) { return fetched<Archi_label>(number, api_label_element); }
+    std::unique_ptr<Archi_label> fetch(UInt32 number) {
+        return fetched<Archi_label>(number, api_label_element);
+    }
     static API_Element record_of(UInt32 kind, Int32 text_flag) {
         API_Element record{};
         record.header.type_code = api_label_element;
@@ -243,6 +245,31 @@ TEST_F(label_test, a_new_default_label_takes_the_hosts_label_defaults) {
     EXPECT_EQ(Archi_label::from_element(text.get()), text.get());
     Archi_text not_a_label;
     EXPECT_EQ(Archi_label::from_element(&not_a_label), nullptr);
+}
+
+TEST_F(label_test, change_all_writes_every_field_then_stores_once_more) {
+    auto l = fetch(text_label);
+    l->set_text("Pantry");
+    l->replace_pen(pen(5));
+    clear_calls();
+    ASSERT_TRUE(l->change_all(nullptr));
+    EXPECT_EQ(calls_of("element_change_list"), 1u) << "the store after the change";
+    const host::element_model& e = *floor_plan().find(fixture::gs_guid(text_label));
+    EXPECT_EQ(host::get_field<Int16>(e, offsetof(API_LabelType, pen_3)), 5);
+    EXPECT_EQ(std::string(e.memo.at(12).begin(), e.memo.at(12).end() - 1), "Pantry");
+
+    host::state().fail("element_get_memo", APIERR_GENERAL);
+    auto unread = fetch(text_label);
+    EXPECT_FALSE(unread->change_all(nullptr)) << "no memo can be had";
+}
+
+TEST_F(label_test, the_default_parameters_are_read_only_from_a_symbol_labels_defaults_with_memo) {
+    host::element_model defaults = label(0, api_label_text, 0, "");
+    defaults.guid = GS::Guid();
+    project().element_defaults[api_label_element] = defaults;
+    Archi_label l;
+    EXPECT_FALSE(l.load_default_parameters()) << "a text label's defaults";
+    EXPECT_FALSE(l.has_parameters());
 }
 
 } // namespace

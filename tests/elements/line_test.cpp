@@ -21,7 +21,8 @@ namespace {
 
 class line_test : public drafting_test {
 protected:
-    template <typename Record> static API_Element record_of(UInt32 type, const std::function<void(Record&)>& fill) {
+    template <typename Record>
+    static API_Element record_of(UInt32 type, const std::function<void(Record&)>& fill) {
         API_Element record{};
         record.header.type_code = type;
         Record part{};
@@ -32,7 +33,8 @@ protected:
     }
     static std::unique_ptr<Archi_element> made(const API_Element& record) {
         const element_creator creator = element_creators::find(record.header.type_code);
-        return std::unique_ptr<Archi_element>(creator != nullptr ? creator(record, &plan(), nullptr) : nullptr);
+        return std::unique_ptr<Archi_element>(creator != nullptr ? creator(record, &plan(), nullptr)
+                                                                 : nullptr);
     }
 };
 
@@ -51,9 +53,10 @@ TEST_F(line_test, the_ratio_chooses_the_round_or_the_elliptic_class_by_exact_equ
     };
     for (const ratio_case& c : cases) {
         SCOPED_TRACE(c.caption);
-        const auto arc = made(record_of<API_ArcType>(api_arc_element, [&](API_ArcType& p) { p.ratio = c.ratio; }));
-        const auto circle =
-            made(record_of<API_CircleType>(api_circle_element, [&](API_CircleType& p) { p.ratio = c.ratio; }));
+        const auto arc =
+            made(record_of<API_ArcType>(api_arc_element, [&](API_ArcType& p) { p.ratio = c.ratio; }));
+        const auto circle = made(
+            record_of<API_CircleType>(api_circle_element, [&](API_CircleType& p) { p.ratio = c.ratio; }));
         EXPECT_EQ(dynamic_cast<Archi_ellipse_arc*>(arc.get()) != nullptr, c.elliptic);
         EXPECT_EQ(dynamic_cast<Archi_ellipse*>(circle.get()) != nullptr, c.elliptic);
     }
@@ -127,8 +130,9 @@ TEST_F(line_test, pens_and_line_types_by_kind) {
         UInt32 type;
         bool second_pen; // field 118 counts
     };
-    const pen_case cases[] = {
-        {"line", api_line_element, true}, {"arc", api_arc_element, true}, {"circle", api_circle_element, false}};
+    const pen_case cases[] = {{"line", api_line_element, true},
+                              {"arc", api_arc_element, true},
+                              {"circle", api_circle_element, false}};
     for (const pen_case& c : cases) {
         SCOPED_TRACE(c.caption);
         API_Element record{};

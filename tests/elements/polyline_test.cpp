@@ -63,6 +63,7 @@ TEST_F(polyline_test, paths_read_from_memos) {
         Int32 count_after;
         std::vector<double> arc_angles; // by vertex, when read
     };
+    // clang-format off
     const read_case cases[] = {
         {"a closed square of three points", {{0, 0}, {10, 0}, {10, 10}, {0, 0}}, {}, -1, 1, 0, true, 3, true, 4,
          {0, 0, 0}},
@@ -87,6 +88,7 @@ TEST_F(polyline_test, paths_read_from_memos) {
         {"more sub-polygons announced than the coordinates fill", {{0, 0}, {1, 0}, {2, 0}}, {}, -1, 3, 0, false, 0,
          false, 3, {}},
     };
+    // clang-format on
     for (const read_case& c : cases) {
         SCOPED_TRACE(c.caption);
         stand_in_memo memo;
@@ -100,7 +102,8 @@ TEST_F(polyline_test, paths_read_from_memos) {
         if (!c.read) continue;
         EXPECT_EQ(p.shape().is_closed(), c.closed);
         for (int i = 0; i < c.points; ++i)
-            EXPECT_DOUBLE_EQ(p.shape().get_point(i).get_arc_angle(), c.arc_angles[std::size_t(i)]) << "vertex " << i;
+            EXPECT_DOUBLE_EQ(p.shape().get_point(i).get_arc_angle(), c.arc_angles[std::size_t(i)])
+                << "vertex " << i;
     }
 }
 

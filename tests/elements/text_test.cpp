@@ -30,7 +30,9 @@ protected:
         add(e);
         add(element(api_text_element, bare));
     }
-    std::unique_ptr<Archi_text> text(UInt32 number = notes) { return fetched<Archi_text>(number, api_text_element); }
+    std::unique_ptr<Archi_text> text(UInt32 number = notes) {
+        return fetched<Archi_text>(number, api_text_element);
+    }
     // A new text of 20 x 10 millimetres at (5, 5), so 2 x 1 at the plan's scale of 100.
     static API_TextStyle style(Int32 anchor, double angle) {
         API_TextStyle s{};
@@ -206,8 +208,10 @@ TEST_F(text_test, pens_and_fonts_are_used_and_replaced_by_their_signed_index) {
         const Archi_attribute& attribute;
         bool used;
     };
-    const use_case uses[] = {
-        {"pen 3", pen(3), true}, {"pen 2", pen(2), false}, {"font 2", font(2), true}, {"font 3", font(3), false}};
+    const use_case uses[] = {{"pen 3", pen(3), true},
+                             {"pen 2", pen(2), false},
+                             {"font 2", font(2), true},
+                             {"font 3", font(3), false}};
     for (const use_case& c : uses) {
         SCOPED_TRACE(c.caption);
         EXPECT_EQ(t->uses_attribute(&c.attribute), c.used);

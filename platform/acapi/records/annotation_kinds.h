@@ -15,24 +15,24 @@
 
 // Texts (type 15), 272 bytes.
 struct API_TextType {
-    API_Elem_Head header;     // +0
-    Int16 pen;                // +104
-    UInt16 style_106;         // +106: set from a text style only
-    Int16 font;               // +108
-    UInt8 padding0[2];        // +110
-    Int32 anchor;             // +112: 0-8, rows from the top, left to right
-    Int32 style_116;          // +116
-    double style_height;      // +120
-    UInt8 padding1[8];        // +128
-    double angle;             // +136: radians
-    UInt8 padding2[40];       // +144
-    API_Coord2D position;     // +184
-    double block_width;       // +200: millimetres on paper
-    double block_height;      // +208
-    UInt8 style_216;          // +216
-    UInt8 padding3[3];        // +217
-    Int32 style_220;          // +220
-    UInt8 padding4[48];       // +224
+    API_Elem_Head header; // +0
+    Int16 pen;            // +104
+    UInt16 style_106;     // +106: set from a text style only
+    Int16 font;           // +108
+    UInt8 padding0[2];    // +110
+    Int32 anchor;         // +112: 0-8, rows from the top, left to right
+    Int32 style_116;      // +116
+    double style_height;  // +120
+    UInt8 padding1[8];    // +128
+    double angle;         // +136: radians
+    UInt8 padding2[40];   // +144
+    API_Coord2D position; // +184
+    double block_width;   // +200: millimetres on paper
+    double block_height;  // +208
+    UInt8 style_216;      // +216
+    UInt8 padding3[3];    // +217
+    Int32 style_220;      // +220
+    UInt8 padding4[48];   // +224
 };
 static_assert(std::is_standard_layout_v<API_TextType>);
 static_assert(offsetof(API_TextType, pen) == 104);
@@ -80,45 +80,45 @@ constexpr UInt32 api_label_text = 0x54455854;   // 'TEXT'
 
 // Labels (type 16), 544 bytes. The style fields are those one label's style passes to another.
 struct API_LabelType {
-    API_Elem_Head header;    // +0: has_memo tells whether the label keeps data in its memo
-    Int16 pen_1;             // +104: the text's pen
-    UInt8 padding0[2];       // +106
-    Int16 font;              // +108
-    UInt8 padding1[13];      // +110
-    UInt8 symbol_flag;       // +123
-    UInt8 padding2[4];       // +124
-    double symbol_value;     // +128
-    UInt8 padding3[128];     // +136
-    Int32 library_index;     // +264: a symbol label's library part
-    UInt8 padding4[60];      // +268
-    UInt32 kind;             // +328: api_label_symbol or api_label_text
-    UInt8 padding5[4];       // +332
-    Int32 style_336;         // +336
-    Int32 text_flag;         // +340: a text label keeps its text in the memo only while 0
-    UInt8 padding6[18];      // +344
-    Int16 font_2;            // +362
-    UInt16 style_364;        // +364
-    UInt8 padding7[2];       // +366
-    double style_368;        // +368
-    UInt8 padding8[8];       // +376
-    Int16 pen_2;             // +384
-    UInt16 style_386;        // +386
-    UInt8 style_388;         // +388
-    UInt8 style_389;         // +389
-    UInt8 style_390;         // +390
-    UInt8 padding9;          // +391
-    Int32 style_392;         // +392
-    UInt8 padding10[2];      // +396
-    Int16 pen_3;             // +398
-    double style_400;        // +400
-    UInt8 padding11[32];     // +408
-    UInt32 parent_type;      // +440: the element the label is attached to
-    UInt8 padding12[4];      // +444
-    API_Guid parent_guid;    // +448
-    API_Coord2D point_1;     // +464
-    API_Coord2D point_2;     // +480
-    API_Coord2D point_3;     // +496
-    UInt8 padding13[32];     // +512
+    API_Elem_Head header; // +0: has_memo tells whether the label keeps data in its memo
+    Int16 pen_1;          // +104: the text's pen
+    UInt8 padding0[2];    // +106
+    Int16 font;           // +108
+    UInt8 padding1[13];   // +110
+    UInt8 symbol_flag;    // +123
+    UInt8 padding2[4];    // +124
+    double symbol_value;  // +128
+    UInt8 padding3[128];  // +136
+    Int32 library_index;  // +264: a symbol label's library part
+    UInt8 padding4[60];   // +268
+    UInt32 kind;          // +328: api_label_symbol or api_label_text
+    UInt8 padding5[4];    // +332
+    Int32 style_336;      // +336
+    Int32 text_flag;      // +340: a text label keeps its text in the memo only while 0
+    UInt8 padding6[18];   // +344
+    Int16 font_2;         // +362
+    UInt16 style_364;     // +364
+    UInt8 padding7[2];    // +366
+    double style_368;     // +368
+    UInt8 padding8[8];    // +376
+    Int16 pen_2;          // +384
+    UInt16 style_386;     // +386
+    UInt8 style_388;      // +388
+    UInt8 style_389;      // +389
+    UInt8 style_390;      // +390
+    UInt8 padding9;       // +391
+    Int32 style_392;      // +392
+    UInt8 padding10[2];   // +396
+    Int16 pen_3;          // +398
+    double style_400;     // +400
+    UInt8 padding11[32];  // +408
+    UInt32 parent_type;   // +440: the element the label is attached to
+    UInt8 padding12[4];   // +444
+    API_Guid parent_guid; // +448
+    API_Coord2D point_1;  // +464
+    API_Coord2D point_2;  // +480
+    API_Coord2D point_3;  // +496
+    UInt8 padding13[32];  // +512
 };
 static_assert(std::is_standard_layout_v<API_LabelType>);
 static_assert(offsetof(API_LabelType, pen_1) == 104);
@@ -149,19 +149,19 @@ static_assert(sizeof(API_LabelType) == 544);
 
 // Linear dimensions (type 11), 584 bytes. Every point added takes over the two values at +124 and +128.
 struct API_DimensionType {
-    API_Elem_Head header;     // +0
-    Int16 pen_1;              // +104
-    UInt8 padding0[18];       // +106
-    Int32 point_word;         // +124
-    double point_value;       // +128
-    Int16 pen_2;              // +136
-    UInt8 padding1[2];        // +138
-    Int16 font;               // +140
-    UInt8 padding2[176];      // +142
-    Int16 pen_3;              // +318
-    UInt8 padding3[152];      // +320
-    Int32 point_count;        // +472: the records of the memo's dimension-point handle
-    UInt8 padding4[108];      // +476
+    API_Elem_Head header; // +0
+    Int16 pen_1;          // +104
+    UInt8 padding0[18];   // +106
+    Int32 point_word;     // +124
+    double point_value;   // +128
+    Int16 pen_2;          // +136
+    UInt8 padding1[2];    // +138
+    Int16 font;           // +140
+    UInt8 padding2[176];  // +142
+    Int16 pen_3;          // +318
+    UInt8 padding3[152];  // +320
+    Int32 point_count;    // +472: the records of the memo's dimension-point handle
+    UInt8 padding4[108];  // +476
 };
 static_assert(std::is_standard_layout_v<API_DimensionType>);
 static_assert(offsetof(API_DimensionType, pen_1) == 104);
@@ -175,13 +175,13 @@ static_assert(sizeof(API_DimensionType) == 584);
 
 // Radial (type 12) and angle (type 14) dimensions share their pens' places.
 template <std::size_t N> struct API_ThreePenDimension {
-    API_Elem_Head header;         // +0
-    Int16 pen_1;                  // +104
-    UInt8 padding0[28];           // +106
-    Int16 pen_2;                  // +134
-    UInt8 padding1[40];           // +136
-    Int16 pen_3;                  // +176
-    UInt8 padding2[N - 178];      // +178
+    API_Elem_Head header;    // +0
+    Int16 pen_1;             // +104
+    UInt8 padding0[28];      // +106
+    Int16 pen_2;             // +134
+    UInt8 padding1[40];      // +136
+    Int16 pen_3;             // +176
+    UInt8 padding2[N - 178]; // +178
 };
 using API_RadialDimensionType = API_ThreePenDimension<488>;
 using API_AngleDimensionType = API_ThreePenDimension<752>;
@@ -225,15 +225,15 @@ static_assert(sizeof(API_DimBase) == 40);
 
 // One point of a linear dimension's memo (+80 handle), 344 bytes.
 struct API_DimElem {
-    API_DimBase base;      // +0
-    API_Coord2D position;  // +40
-    UInt8 padding0[200];   // +56
-    double value_256;      // +256: the dimension's +128
-    Int32 word_264;        // +264: the dimension's +124
-    UInt8 flag_268;        // +268
-    UInt8 padding1[3];     // +269
-    API_Coord2D second;    // +272
-    UInt8 padding2[56];    // +288
+    API_DimBase base;     // +0
+    API_Coord2D position; // +40
+    UInt8 padding0[200];  // +56
+    double value_256;     // +256: the dimension's +128
+    Int32 word_264;       // +264: the dimension's +124
+    UInt8 flag_268;       // +268
+    UInt8 padding1[3];    // +269
+    API_Coord2D second;   // +272
+    UInt8 padding2[56];   // +288
 };
 static_assert(std::is_standard_layout_v<API_DimElem> && std::is_trivially_copyable_v<API_DimElem>);
 static_assert(offsetof(API_DimElem, base) == 0);
@@ -267,24 +267,24 @@ static_assert(sizeof(API_LineType) == 232);
 // Arcs (type 21), 272 bytes; a ratio other than 1 makes the arc elliptic. The values A to F are the
 // host's, only carried.
 struct API_ArcType {
-    API_Elem_Head header;   // +0
-    Int16 pen;              // +104
-    Int16 line_type;        // +106
-    UInt8 padding0[10];     // +108
-    Int16 pen_2;            // +118
-    UInt8 padding1[8];      // +120
-    double value_a;         // +128
-    char record_text[16];   // +136
-    UInt8 padding2[32];     // +152
-    API_Coord2D centre;     // +184
-    double radius;          // +200
-    double value_c;         // +208
-    double ratio;           // +216
-    double value_d;         // +224
-    double value_e;         // +232
-    UInt8 padding3;         // +240
-    UInt8 flag_f;           // +241
-    UInt8 padding4[30];     // +242
+    API_Elem_Head header; // +0
+    Int16 pen;            // +104
+    Int16 line_type;      // +106
+    UInt8 padding0[10];   // +108
+    Int16 pen_2;          // +118
+    UInt8 padding1[8];    // +120
+    double value_a;       // +128
+    char record_text[16]; // +136
+    UInt8 padding2[32];   // +152
+    API_Coord2D centre;   // +184
+    double radius;        // +200
+    double value_c;       // +208
+    double ratio;         // +216
+    double value_d;       // +224
+    double value_e;       // +232
+    UInt8 padding3;       // +240
+    UInt8 flag_f;         // +241
+    UInt8 padding4[30];   // +242
 };
 static_assert(std::is_standard_layout_v<API_ArcType>);
 static_assert(offsetof(API_ArcType, pen) == 104);
@@ -303,18 +303,18 @@ static_assert(sizeof(API_ArcType) == 272);
 
 // A curve's description an arc can be made from, 88 bytes.
 struct API_ArcDescription {
-    UInt8 padding0[16];   // +0
-    Int16 line_type;      // +16
-    UInt8 padding1;       // +18
-    UInt8 flag_f;         // +19
-    UInt8 padding2[4];    // +20
-    double value_a;       // +24
-    API_Coord2D centre;   // +32
-    double radius;        // +48
-    double value_d;       // +56
-    double value_e;       // +64
-    double value_c;       // +72
-    double ratio;         // +80
+    UInt8 padding0[16]; // +0
+    Int16 line_type;    // +16
+    UInt8 padding1;     // +18
+    UInt8 flag_f;       // +19
+    UInt8 padding2[4];  // +20
+    double value_a;     // +24
+    API_Coord2D centre; // +32
+    double radius;      // +48
+    double value_d;     // +56
+    double value_e;     // +64
+    double value_c;     // +72
+    double ratio;       // +80
 };
 static_assert(std::is_standard_layout_v<API_ArcDescription>);
 static_assert(offsetof(API_ArcDescription, line_type) == 16);
