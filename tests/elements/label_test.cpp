@@ -272,4 +272,27 @@ TEST_F(label_test, the_default_parameters_are_read_only_from_a_symbol_labels_def
     EXPECT_FALSE(l.has_parameters());
 }
 
+TEST_F(label_test, a_new_symbol_label_without_parameters_takes_its_parts_defaults_on_first_load) {
+    project().library_parts.clear();
+    host::library_part_model marker;
+    marker.name = u"Room Tag";
+    host::parameter_model size;
+    size.name = "tagSize";
+    size.numbers = {1.5};
+    marker.parameters = {size};
+    project().library_parts.push_back(marker);
+    host::element_model defaults = label(0, api_label_text, 0, "");
+    defaults.guid = GS::Guid();
+    project().element_defaults[api_label_element] = defaults;
+
+    std::unique_ptr<Archi_label> l(Archi_label::new_default(api_label_symbol, 1));
+    ASSERT_NE(l, nullptr);
+    EXPECT_FALSE(l->has_parameters()) << "the defaults were of another part";
+    ASSERT_TRUE(l->load_memo());
+    ASSERT_EQ(l->count(), 1);
+    EXPECT_DOUBLE_EQ(l->get_real("tagsize", 0, 0), 1.5);
+    ASSERT_TRUE(l->create(&plan())) << "written, then written again with the values the host computed";
+    EXPECT_NE(l->get_index(), 0);
+}
+
 } // namespace
