@@ -4,6 +4,7 @@
 #include "database/element_creators.h"
 #include "elements/groups/archi_group.h"
 #include "elements/lines/archi_dimension.h"
+#include "elements/lines/archi_label.h"
 #include "elements/lines/archi_line.h"
 #include "elements/lines/archi_polyline.h"
 #include "elements/lines/archi_text.h"

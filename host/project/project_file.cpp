@@ -1,6 +1,7 @@
 #include "host/project/project_file.h"
 
 #include "host/project/element_shapes.h"
+#include "host/project/line_shapes.h"
 
 #include "platform/acapi/attribute_types.h"
 #include "platform/acapi/records/element_kind_records.h"
@@ -530,6 +531,38 @@ void read_object_placement(const json& value, element_model& element, const std:
     }
 }
 
+// --- Drafting shapes: a polyline's "path" ([[x, y], [x, y, arc angle], ...], two vertices or more)
+// and "closed" flag, a linear dimension's "dimension_points" ([[x, y], ...]). ---
+
+void read_line_shape(const json& value, element_model& element, const std::string& where) {
+    if (field(value, "path") != nullptr) {
+        if (element.type_code != api_polyline_element) fail(where, "only a polyline has a \"path\"");
+        const json& path = *field(value, "path");
+        if (!path.is_array() || path.size() < 2) fail(where, "a path is a list of two or more vertices");
+        std::vector<shape_vertex> vertices;
+        for (const json& vertex : path) {
+            const bool with_arc = vertex.is_array() && vertex.size() == 3;
+            const std::array<double, 2> xy =
+                read_xy(with_arc ? json::array({vertex[0], vertex[1]}) : vertex, where + " path");
+            double arc = 0.0;
+            if (with_arc) {
+                if (!vertex[2].is_number() || !std::isfinite(vertex[2].get<double>()))
+                    fail(where, "an arc angle is a finite number");
+                arc = vertex[2].get<double>();
+            }
+            vertices.push_back({xy[0], xy[1], arc});
+        }
+        put_polyline(element, vertices, get_bool(value, "closed", false, where));
+    } else if (field(value, "closed") != nullptr) {
+        fail(where, "\"closed\" needs a path");
+    }
+    if (field(value, "dimension_points") != nullptr) {
+        if (element.type_code != api_dimension_element)
+            fail(where, "only a linear dimension has \"dimension_points\"");
+        put_dimension_points(element, read_points(value, "dimension_points", where));
+    }
+}
+
 void read_element_shape(const json& value, element_model& element, const std::string& where) {
     if (field(value, "outline") != nullptr) {
         const std::size_t summary = polygon_summary_offset(element.type_code);
@@ -577,6 +610,7 @@ void read_element_shape(const json& value, element_model& element, const std::st
     default:
         break;
     }
+    read_line_shape(value, element, where);
     element.points = read_points(value, "points", where);
 }
 

@@ -7,6 +7,7 @@
 #include "elements/lines/archi_dimension.h"
 #include "elements/lines/archi_line.h"
 #include "elements/lines/archi_polyline.h"
+#include "elements/lines/archi_label.h"
 #include "elements/lines/archi_text.h"
 #include "elements/markers/archi_cut_plane.h"
 #include "elements/markers/archi_detail.h"
@@ -143,7 +144,7 @@ TEST_F(element_family_test, a_new_element_takes_the_tool_defaults_only_where_its
     defaults.type_code = api_placed_drawing_element;
     project().element_defaults[api_placed_drawing_element] = defaults;
     Archi_line line;
-    EXPECT_EQ(line.kind_part().fields[0], 0x11);
+    EXPECT_EQ(reinterpret_cast<const UInt8*>(&line.kind_part())[104], 0x11);
     EXPECT_EQ(line.get_header(*std::make_unique<API_Elem_Head>()).layer_index, 4) << "the defaults' header";
     EXPECT_TRUE(line.is_modified());
     Archi_placed_drawing drawing;
@@ -164,7 +165,7 @@ TEST_F(element_family_test, a_kind_without_memo_stores_creates_and_loads_its_par
 
     host::put_field(*floor_plan().find(to_gs_guid(created)), 110, UInt8(9));
     ASSERT_TRUE(line->load());
-    EXPECT_EQ(line->kind_part().fields[110 - 104], 9);
+    EXPECT_EQ(reinterpret_cast<const UInt8*>(&line->kind_part())[110], 9);
     ASSERT_TRUE(line->store(nullptr, nullptr));
 
     floor_plan().find(to_gs_guid(created))->deleted = true;

@@ -3,6 +3,7 @@
 // API_ElementPart of its size, to be given named fields when they are needed.
 #pragma once
 
+#include "platform/acapi/records/annotation_kinds.h"
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/memo_entries.h"
@@ -19,15 +20,6 @@ template <std::size_t N> struct API_ElementPart {
     UInt8 fields[N - sizeof(API_Elem_Head)];
 };
 
-using API_DimensionType = API_ElementPart<584>;
-using API_RadialDimensionType = API_ElementPart<488>;
-using API_LevelDimensionType = API_ElementPart<576>;
-using API_AngleDimensionType = API_ElementPart<752>;
-using API_TextType = API_ElementPart<272>;
-using API_LabelType = API_ElementPart<544>;
-using API_LineType = API_ElementPart<232>;
-using API_PolyLineType = API_ElementPart<240>;
-using API_SplineType = API_ElementPart<184>;
 using API_CameraType = API_ElementPart<408>;
 using API_GroupType = API_ElementPart<232>;
 
@@ -201,26 +193,6 @@ static_assert(offsetof(API_HatchType, orientation) == 368);
 static_assert(offsetof(API_HatchType, orientation_a) == 400);
 static_assert(offsetof(API_HatchType, orientation_b) == 408);
 static_assert(sizeof(API_HatchType) == 504);
-
-// Arcs (type 21), 272 bytes; a ratio other than 1 makes the arc elliptic.
-struct API_ArcType {
-    API_Elem_Head header; // +0
-    UInt8 padding0[112];  // +104
-    double ratio;         // +216
-    UInt8 padding1[48];   // +224
-};
-static_assert(offsetof(API_ArcType, ratio) == 216);
-static_assert(sizeof(API_ArcType) == 272);
-
-// Circles (type 22), 240 bytes; a ratio other than 1 makes an ellipse.
-struct API_CircleType {
-    API_Elem_Head header; // +0
-    UInt8 padding0[96];   // +104
-    double ratio;         // +200
-    UInt8 padding1[32];   // +208
-};
-static_assert(offsetof(API_CircleType, ratio) == 200);
-static_assert(sizeof(API_CircleType) == 240);
 
 // Section and elevation lines (types 25 and 33), 1496 bytes.
 struct API_CutPlaneType {

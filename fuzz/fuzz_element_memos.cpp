@@ -1,0 +1,216 @@
+// Arbitrary bytes as the memo of an element and the counts its record gives, read by the memo readers
+// of the element kinds: texts, linear dimensions and polylines. No read may pass a handle's end; what
+// is read is held to what the handles hold, and it writes out and reads back the same. A kind's reader
+// is one more row of `readers`.
+//
+// Input: four int32 counts (the polygon summary's coordinate, sub-polygon and arc counts, and a point
+// count), a byte of which handles there are (bit 0 coordinates, 1 arcs, 2 z values, 3 dimension points,
+// 4 text content, 5 vertex ids), then for each handle there is, in that order, a uint16 length and as
+// many raw bytes.
+#include "elements/lines/archi_dimension_memo.h"
+#include "elements/lines/archi_polyline_memo.h"
+#include "elements/lines/archi_text_memo.h"
+
+#include "geometry/numeric.h"
+#include "geometry/path_point.h"
+#include "platform/acapi/records/element_kinds.h"
+#include "platform/acapi/records/element_records.h"
+#include "platform/acapi/records/memo_entries.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using namespace Archi_frame;
+
+namespace {
+
+void fail_at(int line) {
+    std::fprintf(stderr, "check failed at line %d\n", line);
+    std::abort();
+}
+#define check(condition) ((condition) ? void() : fail_at(__LINE__))
+
+class reader {
+public:
+    reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    template <typename T> T value() {
+        T v{};
+        const std::size_t got = std::min(sizeof v, size_ - at_);
+        if (got > 0) std::memcpy(&v, data_ + at_, got);
+        at_ += got;
+        return v;
+    }
+    std::vector<std::uint8_t> bytes(std::size_t n) {
+        const std::size_t got = std::min(n, size_ - at_);
+        std::vector<std::uint8_t> out(data_ + at_, data_ + at_ + got);
+        at_ += got;
+        return out;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+struct memo_counts {
+    API_PolygonSummary summary;
+    Int32 point_count;
+};
+
+GSHandle handle_of(const std::vector<std::uint8_t>& bytes) {
+    GSHandle handle = BMAllocateHandle(GSSize(bytes.size()), 0, 0);
+    if (handle != nullptr && !bytes.empty()) std::memcpy(*handle, bytes.data(), bytes.size());
+    return handle;
+}
+
+void release(API_ElementMemo& memo) {
+    for (Int32 slot = 0; slot < api_memo_slot_count; ++slot) {
+        if (slot == api_memo_pointer_slot) continue;
+        GSHandle handle = api_memo_handle(memo, slot);
+        BMKillHandle(&handle);
+    }
+    memo = API_ElementMemo{};
+}
+
+// Mixins that are simply loaded.
+class text_probe final : public Archi_text_memo {
+public:
+    text_probe() { loaded = true; }
+    bool load_memo() override { return loaded; }
+    bool init_memo() override { return loaded; }
+    bool reload_memo() override { return loaded; }
+    bool write_memo(API_ElementMemo&) override { return false; }
+    const std::string& content() const { return text; }
+};
+
+class dimension_probe final : public Archi_dimension_memo {
+public:
+    dimension_probe() { loaded = true; }
+    bool load_memo() override { return loaded; }
+    bool init_memo() override { return loaded; }
+    bool reload_memo() override { return loaded; }
+    bool write_memo(API_ElementMemo&) override { return false; }
+    const std::vector<Archi_dimension_point>& all() const { return points; }
+};
+
+class polyline_probe final : public Archi_polyline_memo {
+public:
+    polyline_probe() { loaded = true; }
+    bool load_memo() override { return loaded; }
+    bool init_memo() override { return loaded; }
+    bool reload_memo() override { return loaded; }
+    bool write_memo(API_ElementMemo&) override { return false; }
+    const Archi_path& shape() const { return polyline_path; }
+};
+
+void read_texts(const API_ElementMemo& memo, const memo_counts&) {
+    text_probe text;
+    check(text.read_text(memo));
+    const GSSize held = BMGetHandleSize(memo.text_content);
+    check(GSSize(text.content().size()) <= held);
+    check(text.content().find('\0') == std::string::npos);
+    API_ElementMemo written{};
+    check(text.write_text(written));
+    text_probe again;
+    check(again.read_text(written));
+    check(again.content() == text.content());
+    release(written);
+}
+
+void read_dimensions(const API_ElementMemo& memo, const memo_counts& counts) {
+    dimension_probe dimension;
+    check(dimension.read_points(memo, counts.point_count));
+    const Int32 held = Int32(BMGetHandleSize(memo.dimension_points) / GSSize(sizeof(API_DimElem)));
+    const Int32 expected = counts.point_count == 0 ? held : std::clamp(counts.point_count, 0, held);
+    check(dimension.point_count() == expected);
+    API_ElementMemo written{};
+    Int32 count_field = -1;
+    check(dimension.write_points(written, count_field));
+    check(count_field == dimension.point_count());
+    dimension_probe again;
+    check(again.read_points(written, count_field));
+    check(again.point_count() == dimension.point_count());
+    for (Int32 i = 0; i < again.point_count(); ++i)
+        check(std::memcmp(&again.all()[std::size_t(i)].record(), &dimension.all()[std::size_t(i)].record(),
+                          sizeof(API_DimElem)) == 0);
+    release(written);
+}
+
+// Finite values read from one sub-polygon without z values write out and read back the same.
+bool round_trips(const Archi_path& path, const API_ElementMemo& memo, const memo_counts& counts) {
+    if (counts.summary.contour_count != 1 || memo.z_values != nullptr) return false;
+    for (int i = 0; i < path.point_count(); ++i) {
+        const Archi_path_point& v = path.get_point(i);
+        if (!std::isfinite(v.x()) || !std::isfinite(v.y()) || !std::isfinite(v.get_arc_angle())) return false;
+    }
+    return true;
+}
+
+void read_polylines(const API_ElementMemo& memo, const memo_counts& counts) {
+    polyline_probe polyline;
+    API_PolygonSummary summary = counts.summary;
+    const bool read = polyline.read_path(summary, memo);
+    check(summary.coordinate_count <= counts.summary.coordinate_count);
+    if (!read) {
+        check(!polyline.has_path());
+        return;
+    }
+    check(polyline.has_path());
+    const Int32 held = Int32(BMGetHandleSize(memo.coords) / GSSize(sizeof(API_Coord2D)));
+    check(polyline.shape().point_count() <= held);
+    if (!round_trips(polyline.shape(), memo, counts)) return;
+
+    API_ElementMemo written{};
+    API_PolygonSummary out{};
+    check(polyline.write_path(out, written, true, true));
+    check(out.contour_count == 1);
+    check(out.coordinate_count == polyline.shape().point_count() + (polyline.shape().is_closed() ? 1 : 0));
+    check(out.arc_count == Int32(BMGetHandleSize(written.polygon_arcs) / GSSize(sizeof(API_PolyArc))));
+    API_ElementMemo plain{};
+    plain.coords = written.coords;
+    plain.polygon_arcs = written.polygon_arcs;
+    polyline_probe again;
+    check(again.read_path(out, plain));
+    check(again.shape().point_count() == polyline.shape().point_count());
+    check(again.shape().is_closed() == polyline.shape().is_closed());
+    for (int i = 0; i < again.shape().point_count(); ++i) {
+        check(again.shape().get_point(i).get_coord().x == polyline.shape().get_point(i).get_coord().x);
+        check(equal_to_decimals(again.shape().get_point(i).get_arc_angle(),
+                                polyline.shape().get_point(i).get_arc_angle(), point_decimals));
+    }
+    release(written);
+}
+
+using memo_reader = void (*)(const API_ElementMemo& memo, const memo_counts& counts);
+const memo_reader readers[] = {&read_texts, &read_dimensions, &read_polylines};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    reader in(data, size);
+    memo_counts counts{};
+    counts.summary.coordinate_count = in.value<Int32>();
+    counts.summary.contour_count = in.value<Int32>();
+    counts.summary.arc_count = in.value<Int32>();
+    counts.point_count = in.value<Int32>();
+    const std::uint8_t present = in.value<std::uint8_t>();
+
+    API_ElementMemo memo{};
+    char*** const slots[] = {&memo.coords,           &memo.polygon_arcs, &memo.z_values,
+                             &memo.dimension_points, &memo.text_content, &memo.vertex_ids};
+    for (std::size_t k = 0; k < std::size(slots); ++k)
+        if (present & (1u << k)) *slots[k] = handle_of(in.bytes(in.value<std::uint16_t>()));
+
+    for (memo_reader read : readers)
+        read(memo, counts);
+    release(memo);
+    return 0;
+}
