@@ -1,5 +1,7 @@
 #include "register/transmittal_form_view.h"
 
+#include "addon/archi_application.h"
+#include "framework/resource_strings.h"
 #include "register/module_data_stream.h"
 #include "register/register_services.h"
 
@@ -54,4 +56,11 @@ bool transmittal_form_view::is_modified_by_user(const register_services& service
     if (user == 0) return false;
     if (form.owner_id == 0) return Int64(form.modified_id) == magnitude(user);
     return magnitude(form.owner_id) == magnitude(user);
+}
+
+void transmittal_form_view::enable_menu_items(bool initialised) const {
+    const UInt16 menu = UInt16(32401 + language_offset);
+    the_application.enable_menu_item(menu, 1, !initialised);
+    for (Int16 item : {3, 4, 5, 6, 8, 10, 11, 13})
+        the_application.enable_menu_item(menu, item, initialised);
 }

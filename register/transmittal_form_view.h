@@ -20,6 +20,10 @@ public:
     // Writes int32 type, int16 index, uint32 database id; reads them only from version 4 on.
     void serialize(module_data_stream& stream);
 
+    // Menu 32401: "Initialize..." (item 1) while the register is not initialised, the register's items
+    // (3, 4, 5, 6, 8, 10, 11, 13) once it is; the separators are left alone.
+    void enable_menu_items(bool initialised) const;
+
     bool request_release() {
         release_requested_ = true;
         return true;

@@ -13,6 +13,7 @@
 #include "dialog_base/archi_exception_dlg.h"
 #include "dialogs/dialog_services.h"
 #include "register/folioset.h"
+#include "register/host_register_services.h"
 #include "platform/acapi/callbacks.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/notification_codes.h"
@@ -118,6 +119,8 @@ GSErrCode initialize_addon() {
     install_3d_descriptions();
     // The register asks its questions through the dialogs.
     folioset::set_services(&the_dialog_services());
+    // Its host questions go to the host through the application object and the database model.
+    register_services::install_host_answers(&the_host_register_services());
     set_picture_part_finder(&library_picture_finder());
     host_entry_hook(true);
     host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
@@ -143,6 +146,7 @@ GSErrCode initialize_addon() {
 GSErrCode free_addon_data() {
     the_application.exit();
     folioset::set_services(nullptr);
+    register_services::install_host_answers(nullptr);
     set_picture_part_finder(nullptr);
     return 0;
 }

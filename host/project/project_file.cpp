@@ -814,6 +814,23 @@ void read_composite_fills(const json& value, UInt32 type, Int16 index, project_m
     }
 }
 
+// The add-on data stored with the project: "module_data": [{"module": NAME, "version": V, "platform":
+// SIGN, "data": BASE64}, ...]; a module name given twice fails.
+void read_module_data(const json& root, project_model& project) {
+    const json& blocks = get_array(root, "module_data", "project");
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const std::string where = "module data " + std::to_string(i + 1);
+        require_object(blocks[i], where);
+        module_data_model block;
+        const std::string name = get_string(blocks[i], "module", "", where);
+        block.version = UInt32(get_int(blocks[i], "version", 0, 0, UINT32_MAX, where));
+        block.platform_sign = UInt16(get_int(blocks[i], "platform", 0x5757, 0, 0xFFFF, where));
+        block.bytes = base64_decode(get_string(blocks[i], "data", "", where), where);
+        if (!project.module_data.emplace(name, std::move(block)).second)
+            fail(where, "module \"" + name + "\" stored twice");
+    }
+}
+
 void read_into(const json& root, project_model& project) {
     require_object(root, "project");
     const std::string where = "project";
@@ -954,6 +971,7 @@ void read_into(const json& root, project_model& project) {
     };
     project.current_database = key_or_plan("current_database", project.current_database);
     project.front_window = key_or_plan("front_window", project.current_database);
+    read_module_data(root, project);
 }
 
 // --- Writing. ---
@@ -1102,6 +1120,21 @@ json write_database(const database_model& database) {
 
 } // namespace
 
+namespace {
+
+void write_module_data(const project_model& project, json& root) {
+    if (project.module_data.empty()) return;
+    json blocks = json::array();
+    for (const auto& [name, block] : project.module_data)
+        blocks.push_back({{"module", name},
+                          {"version", block.version},
+                          {"platform", block.platform_sign},
+                          {"data", base64_encode(std::vector<UInt8>(block.bytes.begin(), block.bytes.end()))}});
+    root["module_data"] = blocks;
+}
+
+} // namespace
+
 bool read_project(const std::string& text, project_model& project, std::string& error) {
     project_model read;
     json root;
@@ -1189,6 +1222,7 @@ std::string write_project(const project_model& project) {
     root["databases"] = databases;
     root["current_database"] = write_key(project.current_database);
     root["front_window"] = write_key(project.front_window);
+    write_module_data(project, root);
     return root.dump(2) + "\n";
 }
 
