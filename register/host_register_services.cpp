@@ -5,6 +5,11 @@
 #include "database/archi_element.h"
 #include "database/archi_environment.h"
 #include "database/archi_lib_part.h"
+#include "database/archi_object.h"
+#include "host_calls/host_calls.h"
+#include "platform/gsroot/ti.h"
+#include "register/module_data_stream.h"
+#include "register/register_texts.h"
 #include "database/user_data.h"
 #include "elements/markers/archi_placed_drawing.h"
 #include "framework/text.h"
@@ -22,6 +27,7 @@
 
 using Archi_frame::Archi_element;
 using Archi_frame::Archi_lib_part;
+using Archi_frame::Archi_object;
 
 namespace {
 
@@ -42,10 +48,9 @@ public:
     std::vector<std::unique_ptr<Archi_element>> elements;
 };
 
-bool is_form_part(Archi_element& element) {
-    auto* part = dynamic_cast<Archi_lib_part*>(&element);
-    if (part == nullptr) return false;
-    const std::string name = part->part_name();
+// Names compared exactly: "transmittal form" is no form object.
+bool is_form_part(Archi_object& object) {
+    const std::string name = object.part_name();
     return name == form_part_name || name == older_form_part_name;
 }
 
@@ -80,19 +85,21 @@ private:
 
 } // namespace
 
-std::unique_ptr<Archi_element> find_form_object(bool require_data) {
+std::unique_ptr<Archi_object> find_form_object(bool require_data) {
     Archi_frame::Archi_plan* plan = the_plan();
     if (plan == nullptr) return nullptr;
     element_collector collector;
     if (plan->set_scan(0, api_object_element, nullptr, 0)) plan->for_each(collector);
     for (auto& element : collector.elements) {
-        if (!is_form_part(*element)) continue;
+        auto* object = dynamic_cast<Archi_object*>(element.get());
+        if (object == nullptr || !is_form_part(*object)) continue;
         if (require_data) {
             element_user_data record;
-            if (!read_user_data(*element, record)) continue;
+            if (!read_user_data(*object, record)) continue;
             BMKillHandle(&record.data_handle);
         }
-        return std::move(element);
+        element.release();
+        return std::unique_ptr<Archi_object>(object);
     }
     return nullptr;
 }
@@ -106,14 +113,14 @@ std::string host_register_services::user_name(Int16 user_id) const { return the_
 form_object_facts host_register_services::read_form_object(const transmittal_form_view& view) const {
     form_object_facts facts;
     form_database database(view);
-    if (!database.switched()) return facts;
-    const std::unique_ptr<Archi_element> form = find_form_object(true);
+    facts.reached = database.switched();
+    if (!facts.reached) return facts;
+    const std::unique_ptr<Archi_object> form = find_form_object(true);
     if (form == nullptr) return facts;
     API_Elem_Head header;
     facts.found = true;
     facts.owner_id = form->get_header(header).teamwork_owner;
-    if (auto* part = dynamic_cast<Archi_lib_part*>(form.get()))
-        facts.modified_id = Int32(part->get_integer("modifiedID", 0, 0));
+    facts.modified_id = Int32(form->get_integer("modifiedID", 0, 0));
     return facts;
 }
 
@@ -122,7 +129,7 @@ form_user_data host_register_services::read_form_user_data(const transmittal_for
     form_database database(view);
     if (!database.switched()) return data;
     data.result = form_user_data::outcome::no_object;
-    std::unique_ptr<Archi_element> form = find_form_object(true);
+    std::unique_ptr<Archi_object> form = find_form_object(true);
     if (form == nullptr) {
         // A form object whose user data is not the register's tells the caller so.
         if (find_form_object(false) != nullptr) data.result = form_user_data::outcome::no_user_data;
@@ -146,7 +153,7 @@ bool host_register_services::write_form_user_data(const transmittal_form_view& v
                                                   const std::vector<unsigned char>& bytes) const {
     form_database database(view);
     if (!database.switched()) return false;
-    const std::unique_ptr<Archi_element> form = find_form_object(false);
+    const std::unique_ptr<Archi_object> form = find_form_object(false);
     if (form == nullptr) return false;
     element_user_data record;
     Archi_frame::init_user_data(record, form_data_version);
@@ -155,6 +162,56 @@ bool host_register_services::write_form_user_data(const transmittal_form_view& v
     if (!bytes.empty()) std::memcpy(*handle.get(), bytes.data(), bytes.size());
     record.data_handle = handle.get();
     return form->set_user_data(record);
+}
+
+bool host_register_services::reserve_form_object(const transmittal_form_view& view, bool& found) const {
+    found = false;
+    form_database database(view);
+    if (!database.switched()) return false;
+    const std::unique_ptr<Archi_object> form = find_form_object(true);
+    if (form == nullptr) return false;
+    found = true;
+    guid_member_table conflicts;
+    return form->reserve(conflicts) && conflicts.IsEmpty();
+}
+
+form_update host_register_services::update_form_object(folioset& reg, bool release) const {
+    form_database database(reg.form_view());
+    if (!database.switched()) return form_update::not_written;
+    const std::unique_ptr<Archi_object> form = find_form_object(true);
+    if (form == nullptr) return form_update::not_written;
+    API_Elem_Head header;
+    const Int16 owner = form->get_header(header).teamwork_owner;
+    if (teamwork_available() && !form_owner_is_user(owner, current_user_id())) return form_update::not_written;
+
+    // A host that refuses the step still has the form written; only an opened step is closed.
+    const bool step_opened = host_undo_open_step(register_string(register_text::update_form_step).c_str()) == NoError;
+    reg.publish_issues();
+    module_data_stream stream(module_data_stream::writing, form_data_version);
+    reg.write_form_data(stream);
+    element_user_data record;
+    Archi_frame::init_user_data(record, form_data_version);
+    bool written = Archi_frame::set_user_data_handle(record, stream);
+    const BM::owned_handle bytes(record.data_handle);
+    written = written && form->set_user_data(record);
+    // Stamped after the user data, and stored once with all three stamps.
+    form->set_integer("modifiedID", owner, 0, 0, false);
+    form->set_string("modifiedBy", Archi_frame::wide_from_narrow(user_name(owner)), 0, 0, false);
+    form->set_string("modifiedTime", Archi_frame::wide_from_narrow(Archi_frame::time_to_string(TIGetTime(), 0x222)),
+                     0, 0, false);
+    written = form->store_refreshed(nullptr, nullptr, true) && written;
+    form_update done = written ? form_update::written : form_update::not_written;
+    if (release && form->release()) done = form_update::released;
+    if (step_opened) host_undo_close_step();
+    return done;
+}
+
+bool host_register_services::is_form_window_current(const transmittal_form_view& view) const {
+    Archi_frame::Archi_plan* plan = the_plan();
+    API_DatabaseInfo front{};
+    if (plan == nullptr || !plan->get_current_window(front)) return false;
+    return UInt32(front.type_code) == view.window_type() && front.window_index == view.window_index() &&
+           UInt32(front.database_id) == view.database_id();
 }
 
 void host_register_services::touch_project() const {

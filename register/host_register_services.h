@@ -8,7 +8,7 @@
 #include <memory>
 
 namespace Archi_frame {
-class Archi_element;
+class Archi_object;
 }
 
 class host_register_services : public register_services {
@@ -22,6 +22,9 @@ public:
     form_user_data read_form_user_data(const transmittal_form_view& view) const override;
     bool write_form_user_data(const transmittal_form_view& view,
                               const std::vector<unsigned char>& bytes) const override;
+    bool reserve_form_object(const transmittal_form_view& view, bool& found) const override;
+    form_update update_form_object(folioset& reg, bool release) const override;
+    bool is_form_window_current(const transmittal_form_view& view) const override;
     void touch_project() const override;
     void synchronise_layout_book(folioset& reg) override;
     void refresh_drawing_scales(layout_record& layout) override;
@@ -36,4 +39,4 @@ inline constexpr const char* older_form_part_name = "Transmittal Form";
 
 // The first placed form object of the current database (exact part name); with `require_data` the first
 // that carries user data of the register's format. Null when there is none. The caller owns it.
-std::unique_ptr<Archi_frame::Archi_element> find_form_object(bool require_data);
+std::unique_ptr<Archi_frame::Archi_object> find_form_object(bool require_data);

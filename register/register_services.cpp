@@ -62,6 +62,22 @@ bool register_services::write_form_user_data(const transmittal_form_view& view,
     return host != nullptr && host->write_form_user_data(view, bytes);
 }
 
+bool register_services::reserve_form_object(const transmittal_form_view& view, bool& found) const {
+    found = false;
+    const register_services* host = host_for(this);
+    return host != nullptr && host->reserve_form_object(view, found);
+}
+
+form_update register_services::update_form_object(folioset& reg, bool release) const {
+    const register_services* host = host_for(this);
+    return host != nullptr ? host->update_form_object(reg, release) : form_update::not_written;
+}
+
+bool register_services::is_form_window_current(const transmittal_form_view& view) const {
+    const register_services* host = host_for(this);
+    return host != nullptr && host->is_form_window_current(view);
+}
+
 void register_services::touch_project() const {
     if (const register_services* host = host_for(this)) host->touch_project();
 }

@@ -20,7 +20,19 @@ struct form_object_facts {
     bool found = false;    // a form object carrying register data was reached in the form view
     Int16 owner_id = 0;    // its teamwork owner; 0 while nobody has reserved it
     Int32 modified_id = 0; // its `modifiedID` parameter: the last user who updated the register
+    bool reached = true;   // false when the form view's database could not be made current
 };
+
+// What an update of the form object did.
+enum class form_update { not_written, written, released };
+
+// The one rule by which the form object counts as the user's: teamwork owner and user are the same
+// member (ids compared by absolute value), and neither is nobody (0).
+inline bool form_owner_is_user(Int32 owner_id, Int32 user_id) {
+    const Int64 owner = owner_id < 0 ? -Int64(owner_id) : Int64(owner_id);
+    const Int64 user = user_id < 0 ? -Int64(user_id) : Int64(user_id);
+    return owner != 0 && user != 0 && owner == user;
+}
 
 // The form object's user data as read from the host.
 struct form_user_data {
@@ -50,6 +62,14 @@ public:
     // it carries; false when the view, the object or the host refuses.
     virtual bool write_form_user_data(const transmittal_form_view& view,
                                       const std::vector<unsigned char>& bytes) const;
+    // Asks the host to reserve the form object for the user; `found` tells whether there was one.
+    virtual bool reserve_form_object(const transmittal_form_view& view, bool& found) const;
+    // Writes the register into the form object and stamps it (modifiedID, modifiedBy, modifiedTime) in
+    // one undoable step, when the object is the user's (or teamwork is not in use); with `release` its
+    // reservation is then given up.
+    virtual form_update update_form_object(folioset& reg, bool release) const;
+    // Whether the host's front window is the recorded form window.
+    virtual bool is_form_window_current(const transmittal_form_view& view) const;
     // The host counts the project as changed.
     virtual void touch_project() const;
 
