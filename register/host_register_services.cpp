@@ -196,7 +196,9 @@ form_update host_register_services::update_form_object(folioset& reg, bool relea
     written = written && form->set_user_data(record);
     // Stamped after the user data, and stored once with all three stamps.
     form->set_integer("modifiedID", owner, 0, 0, false);
-    form->set_string("modifiedBy", Archi_frame::wide_from_narrow(user_name(owner)), 0, 0, false);
+    // The member's name, whichever sign the host gave the owner id.
+    form->set_string("modifiedBy", Archi_frame::wide_from_narrow(user_name(Int16(owner < 0 ? -owner : owner))), 0, 0,
+                     false);
     form->set_string("modifiedTime", Archi_frame::wide_from_narrow(Archi_frame::time_to_string(TIGetTime(), 0x222)),
                      0, 0, false);
     written = form->store_refreshed(nullptr, nullptr, true) && written;
