@@ -9,7 +9,10 @@
 #include "host/project/layout_book.h"
 #include "host/project/project_file.h"
 #include "platform/acapi/records/module_data_block.h"
+#include "register/doc_trans_manager.h"
 #include "register/host_register_services.h"
+#include "addon/event_records.h"
+#include "platform/acapi/records/notifications.h"
 #include "register/module_data_stream.h"
 #include "register/register_texts.h"
 #include "register_fixture.h"
@@ -584,6 +587,34 @@ TEST_F(form_object_test, drawing_scales_of_a_layout) {
     reg().layouts(1).set_drawing_scales_text("stale");
     the_host_register_services().refresh_drawing_scales(reg().layouts(1));
     EXPECT_EQ(reg().layouts(1).drawing_scales_text(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(form_object_test, a_form_copied_in_the_form_window_loses_the_register_s_data) {
+    std::string message;
+    ASSERT_TRUE(reg().save(message));
+    host::element_model& form = form_object();
+    form.watched = true;
+    API_NotifyElementType notify{};
+    notify.element_header.type_code = 6;
+    notify.element_header.guid = to_api_guid(form.guid);
+    doc_trans_manager manager;
+    for (Int32 code : {4, 2}) {
+        SCOPED_TRACE(code);
+        notify.notification_code = code;
+        Archi_frame::element_event event(&notify);
+        // Another window in front: nothing happens.
+        project().front_window = {5, 3, 0};
+        EXPECT_FALSE(manager.on_element_event(event));
+        EXPECT_TRUE(form_object().user_data.has_value());
+        project().front_window = {1, 1, 0};
+        EXPECT_FALSE(manager.on_element_event(event));
+        EXPECT_EQ(form_object().user_data.has_value(), code == 4);
+    }
+    EXPECT_FALSE(form_object().watched);
 }
 
 } // namespace
