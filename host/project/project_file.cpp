@@ -831,6 +831,22 @@ void read_module_data(const json& root, project_model& project) {
     }
 }
 
+// Project files keep no navigator: each layout and master layout database gets its item in the book,
+// in the file's order, so that a project read again gives its layouts the same item GUIDs.
+void add_layout_book_items(project_model& project) {
+    for (const database_model& database : project.databases) {
+        const bool master = database.type_code == API_MasterLayoutDatabase;
+        if (database.type_code != API_LayoutDatabase && !master) continue;
+        if (project.book.find_database(database.window_index, database.id) != nullptr) continue;
+        layout_book_item& item =
+            project.book.add_item(master ? layout_book_item::master_layout : layout_book_item::layout,
+                                  code_page_of(utf8_of(database.name), "databases"),
+                                  master ? project.book.master_folder() : GS::Guid{});
+        item.window_index = database.window_index;
+        item.database_id = database.id;
+    }
+}
+
 void read_into(const json& root, project_model& project) {
     require_object(root, "project");
     const std::string where = "project";
@@ -972,6 +988,7 @@ void read_into(const json& root, project_model& project) {
     project.current_database = key_or_plan("current_database", project.current_database);
     project.front_window = key_or_plan("front_window", project.current_database);
     read_module_data(root, project);
+    add_layout_book_items(project);
 }
 
 // --- Writing. ---
