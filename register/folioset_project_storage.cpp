@@ -6,7 +6,6 @@
 #include "addon/archi_application.h"
 #include "dialog_base/notify.h"
 #include "framework/exceptions.h"
-#include "host_calls/host_calls.h"
 #include "platform/acapi/records/module_data_block.h"
 #include "platform/gsroot/bm_owned.h"
 #include "register/module_data_stream.h"
@@ -87,7 +86,8 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
         if (stream.failed()) return damaged(register_text::damaged_data);
         if (version < 2) loaded.derive_first_revision_codes();
         loaded.form_view_ = form_view_;
-        *this = std::move(loaded);
+        loaded.sent_ = sent_;
+    *this = std::move(loaded);
         enable_menus(*this, set_menus, false);
         return true;
     }
@@ -123,6 +123,7 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
     }
     if (stream.failed()) return damaged(register_text::damaged_data);
     services().synchronise_layout_book(loaded);
+    loaded.sent_ = sent_;
     *this = std::move(loaded);
     enable_menus(*this, set_menus, true);
     return true;
@@ -150,6 +151,7 @@ bool folioset::read_from_form_object() {
     } catch (const Archi_frame::Archi_except_badindex&) {
         return false;
     }
+    loaded.sent_ = sent_;
     *this = std::move(loaded);
     return true;
 }
