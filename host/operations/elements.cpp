@@ -428,6 +428,8 @@ GSErrCode host_op_element_delete(API_AddonToken, char** headers, Int32 count) {
         selection.erase(std::remove(selection.begin(), selection.end(), element->guid), selection.end());
         element->deleted = true;
         element->watched = false;
+        // A wall's doors and windows go with it.
+        delete_wall_openings(*database, *element);
     }
     return NoError;
 }

@@ -64,4 +64,19 @@ void fill_wall_opening_flags(const element_model& wall, API_Element& record) {
     std::memcpy(static_cast<void*>(&record), &part, sizeof part);
 }
 
+void delete_wall_openings(database_model& database, const element_model& wall) {
+    if (wall.type_code != api_wall_element) return;
+    const API_Guid owner = to_api_guid(wall.guid);
+    for (UInt32 type_code : {UInt32(api_door_element), UInt32(api_window_element)}) {
+        auto table = database.elements.find(type_code);
+        if (table == database.elements.end()) continue;
+        for (element_model& opening : table->second)
+            if (get_field<API_Guid>(opening, offsetof(API_OpeningType, wall_guid)) == owner) {
+                std::erase(database.selection, opening.guid);
+                opening.deleted = true;
+                opening.watched = false;
+            }
+    }
+}
+
 } // namespace host

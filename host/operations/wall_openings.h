@@ -16,4 +16,7 @@ bool fill_wall_opening_lists(const element_model& wall, API_ElementMemo& memo, U
 // The record's window and door flags become 1 when the wall holds one; else they stay as stored.
 void fill_wall_opening_flags(const element_model& wall, API_Element& record);
 
+// The doors and windows of the database that name the wall as their owner are deleted.
+void delete_wall_openings(database_model& database, const element_model& wall);
+
 } // namespace host
