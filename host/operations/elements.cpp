@@ -335,6 +335,8 @@ GSErrCode host_op_element_get_defaults(API_AddonToken, void* element2768, void* 
     if (!is_element_type(type)) return APIERR_GENERAL;
     element_model defaults = defaults_of(type);
     defaults.type_code = type;
+    // The defaults of the variation asked for.
+    defaults.variation = record.header.variation;
     defaults.index = 0;
     defaults.guid = GS::Guid();
     fill_record(defaults, record);
