@@ -3,6 +3,7 @@
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/coordinates.h"
 #include "platform/acapi/records/element_kinds.h"
+#include "platform/acapi/records/opening_zone_kinds.h"
 #include "platform/acapi/records/memo_entries.h"
 
 #include <algorithm>
@@ -59,6 +60,8 @@ std::size_t polygon_summary_offset(UInt32 type_code) {
     case api_detail_element:
     case api_worksheet_element:
         return offsetof(API_DetailType, boundary);
+    case api_zone_element:
+        return offsetof(API_ZoneType, polygon);
     default:
         return 0;
     }
