@@ -52,7 +52,8 @@ std::optional<body_model> wall_box(const element_model& element) {
                                                {wall.end.x + nx * b, wall.end.y + ny * b, 0.0},
                                                {wall.start.x + nx * b, wall.start.y + ny * b, 0.0}};
     const double bottom = story_level(element.story_index) + wall.base_level;
-    std::optional<body_model> body = prism_body(outline, bottom, bottom + wall.height, 1);
+    std::optional<body_model> body = wall_body_with_openings(element, bottom);
+    if (!body) body = prism_body(outline, bottom, bottom + wall.height, 1);
     if (body) mark_wall_faces(element, *body);
     return body;
 }

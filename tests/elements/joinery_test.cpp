@@ -227,8 +227,27 @@ TEST_F(joinery_test, the_outlines_come_from_a_temporary_wall_fitted_to_the_openi
     EXPECT_EQ(temporary.layer_index, 1);
     const host::element_model& copy = last_of(api_door_element);
     EXPECT_DOUBLE_EQ(host::get_field<double>(copy, offsetof(API_OpeningType, bottom_height)), 1.0);
-    // The stand-in's box of a wall has no openings cut into it, so its section has no holes.
+    // The wall tool's defaults are of no thickness here: the wall has no body to cut.
     EXPECT_EQ(outlines.count(), 0);
+}
+
+TEST_F(joinery_test, the_outline_is_the_hole_the_opening_cuts_into_the_temporary_wall) {
+    host::element_model defaults = wall_fixture::wall(0, 0, 0, 0, 0);
+    host::put_field(defaults, offsetof(API_WallType, offset), 0.15);
+    project().element_defaults[api_wall_element] = defaults;
+    const std::size_t walls = live(api_wall_element), doors = live(api_door_element);
+    auto door = opening<Archi_door>(door_1);
+    const Archi_poly_collection outlines = door->opening_outlines();
+    EXPECT_EQ(live(api_wall_element), walls);
+    EXPECT_EQ(live(api_door_element), doors);
+    ASSERT_EQ(outlines.count(), 1);
+    // The copy's store took its width and height from its parameters A and B.
+    const Archi_rect box = outlines.get(0)->bounding_rect();
+    EXPECT_NEAR(box.get_min(Archi_axis::x), 1.0, 1e-6);
+    EXPECT_NEAR(box.get_max(Archi_axis::x), 1.8, 1e-6);
+    EXPECT_NEAR(box.get_min(Archi_axis::y), 0.0, 1e-6) << "at the opening's own bottom height";
+    EXPECT_NEAR(box.get_max(Archi_axis::y), 2.0, 1e-6);
+    EXPECT_EQ(outlines.get(0)->point_count(0), 4);
 }
 
 } // namespace
