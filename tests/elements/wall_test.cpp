@@ -353,4 +353,32 @@ TEST_F(wall_test, the_centre_plan_unfolds_the_marked_face_of_a_temporary_wall) {
     EXPECT_NEAR(extent.size(Archi_axis::y), 3.0, 1e-6);
 }
 
+TEST_F(wall_test, a_polygon_wall_measures_its_outline) {
+    host::element_model& e = stored(1, element_fixture::plan_id, wall_b);
+    host::put_field(e, offsetof(API_WallType, geometry_kind), UInt32(api_polygon_wall));
+    host::put_polygon(e, offsetof(API_WallType, polygon), {element_fixture::rectangle(1, 2, 6, 2.3)});
+    std::unique_ptr<Archi_element> element(plan().element_by_guid(fixture::fixture_guid(wall_b), api_wall_element));
+    auto* wall = dynamic_cast<Archi_polygon_wall*>(element.get());
+    ASSERT_NE(wall, nullptr);
+    clear_calls();
+    Archi_polygon_wall copy(*wall);
+    double length = 0.0, width = 0.0;
+    Archi_point centre;
+    ASSERT_TRUE(copy.length(length));
+    ASSERT_TRUE(copy.width(width));
+    ASSERT_TRUE(copy.centre(centre));
+    EXPECT_DOUBLE_EQ(length, 5.0);
+    EXPECT_NEAR(width, 0.3, 1e-12);
+    EXPECT_EQ(centre, Archi_point(3.5, 2.15, 0));
+    EXPECT_EQ(calls_of("element_get_memo"), 1u) << "the copy read its outline from the host";
+    Archi_poly_collection collection;
+    EXPECT_TRUE(copy.collect_polygons(collection));
+    EXPECT_EQ(collection.count(), 1);
+
+    Archi_polygon_wall empty;
+    EXPECT_FALSE(empty.length(length));
+    EXPECT_TRUE(empty.collect_polygons(collection));
+    EXPECT_EQ(collection.count(), 1) << "nothing added";
+}
+
 } // namespace
