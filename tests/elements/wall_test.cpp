@@ -166,12 +166,14 @@ TEST_F(wall_test, record_slots_read_and_write_the_wall_fields) {
     ASSERT_TRUE(diagonal->length(length));
     EXPECT_DOUBLE_EQ(length, 5.0) << "the base level does not count";
 
+    project().attributes[4].push_back(element_fixture::attribute(3, "Tile"));
     const Archi_attribute* composite_3 = cached_attribute(3, api_composite_attribute);
     const Archi_attribute* fill_3 = cached_attribute(3, api_fill_type_attribute);
     ASSERT_NE(composite_3, nullptr);
+    ASSERT_NE(fill_3, nullptr);
     EXPECT_EQ(wall->fill(0), composite_3);
     EXPECT_TRUE(wall->uses_composite(*composite_3));
-    if (fill_3 != nullptr) EXPECT_FALSE(wall->uses_fill(*fill_3));
+    EXPECT_FALSE(wall->uses_fill(*fill_3));
     EXPECT_EQ(wall->fill_index(0), -3);
 
     wall->set_record_text("A wall of twenty chars");
