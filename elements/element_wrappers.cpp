@@ -1,6 +1,7 @@
 #include "elements/element_wrappers.h"
 
 #include "database/archi_lib_part.h"
+#include "database/archi_object.h"
 #include "database/element_creators.h"
 #include "elements/groups/archi_group.h"
 #include "elements/lines/archi_dimension.h"
@@ -63,6 +64,8 @@ void install_element_wrappers() {
     install<Archi_detail>();
     install<Archi_elevation>();
     install<Archi_worksheet>();
+    // Objects register their library-part kind too.
+    Archi_object::install();
     install_placed<Archi_window>(lib_part_kind::window);
     install_placed<Archi_door>(lib_part_kind::door);
     install_placed<Archi_lamp>(lib_part_kind::light);

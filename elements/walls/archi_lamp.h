@@ -1,15 +1,12 @@
-// Lamps (type 7): placed library-part objects with nothing of their own beyond their object part.
-// Until the placed-object wrapper is there, the lamp stands on the library-part base: its parameters
-// and gables, its record part and the library index inside it.
+// Lamps (type 7): placed library-part objects with nothing of their own beyond the object's.
 #pragma once
 
-#include "database/archi_lib_part.h"
+#include "database/archi_object.h"
 #include "platform/acapi/element_types.h"
-#include "platform/acapi/records/opening_zone_kinds.h"
 
 namespace Archi_frame {
 
-class Archi_lamp final : public Archi_lib_part {
+class Archi_lamp final : public Archi_object {
 public:
     static constexpr UInt32 type = api_lamp_element;
 
@@ -21,20 +18,8 @@ public:
 
     static Archi_element* new_from_record(const API_Element& record, Archi_drawing* database,
                                           const API_Neig* selection);
-    // A new, unstored lamp over the tool defaults.
+    // A new, unstored lamp over the lamp tool's defaults.
     static Archi_lib_part* new_from_library_part(const API_LibPart& library_part, UInt32 variation);
-
-    // With the lamp's own memo when none is given (else the stored one); false when none can be had,
-    // without a database, or when the host refuses.
-    bool store(const API_Element* change_record, API_ElementMemo* memo) override;
-    bool create(Archi_drawing* database) override;
-    bool load() override;
-
-    Int32* library_index_field() override { return &part.library_index; }
-    const API_LampType& kind_part() const { return part; }
-
-private:
-    API_LampType part{};
 };
 
 } // namespace Archi_frame

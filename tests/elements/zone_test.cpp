@@ -39,8 +39,9 @@ TEST_F(zone_test, the_creators_name_the_part_in_their_records) {
     auto* lamp = dynamic_cast<Archi_lamp*>(l.get());
     ASSERT_NE(lamp, nullptr);
     EXPECT_EQ(lamp->get_type(), 7u);
-    EXPECT_EQ(lamp->kind_part().library_index, 12);
     EXPECT_EQ(*lamp->library_index_field(), 12);
+    EXPECT_EQ(lamp->library_index(), 12);
+    EXPECT_NE(dynamic_cast<Archi_object*>(lamp), nullptr) << "a lamp is an object";
 }
 
 TEST_F(zone_test, a_new_zone_has_no_size_and_cannot_be_stored_until_it_has_an_outline) {

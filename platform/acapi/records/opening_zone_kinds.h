@@ -91,13 +91,3 @@ static_assert(offsetof(API_ZoneType, library_index) == 480);
 static_assert(offsetof(API_ZoneType, polygon) == 488);
 static_assert(sizeof(API_ZoneType) == 592);
 
-// Lamps (type 7), the object part's 328 bytes.
-struct API_LampType {
-    API_Elem_Head header;  // +0
-    UInt8 padding0[160];   // +104
-    Int32 library_index;   // +264
-    UInt8 padding1[60];    // +268
-};
-static_assert(std::is_standard_layout_v<API_LampType>);
-static_assert(offsetof(API_LampType, library_index) == 264);
-static_assert(sizeof(API_LampType) == 328);
