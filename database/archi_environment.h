@@ -4,7 +4,10 @@
 // environment and drops it when the project closes.
 #pragma once
 
+#include "database/edit_mode_value.h"
 #include "platform/gsroot/gs_types.h"
+
+#include <string>
 
 namespace Archi_frame {
 
@@ -49,6 +52,14 @@ public:
     Int32 query_value(Archi_value_request* request);
     // Makes the plan when needed and has it forget the host selection it cached.
     void clear_selection_cache();
+
+    // Announces an edit mode to the library parts: the value goes into the default parameters of the
+    // part "velm_edit_mode" and the front window is rebuilt. Each answers the host's code (0 when all
+    // went well). A text longer than 255 characters is cut to its first 255.
+    GSErrCode set_edit_mode_int(std::string name, Int32 value);
+    GSErrCode set_edit_mode_real(std::string name, double value);
+    GSErrCode set_edit_mode_text(std::string name, std::string value);
+    GSErrCode apply_edit_mode(edit_mode_value value);
 
     UInt32 database_id() const { return database_id_; }
     UInt64 owner_data() const { return value_store_owner; }

@@ -1,5 +1,6 @@
 #include "elements/element_wrappers.h"
 
+#include "database/archi_lib_part.h"
 #include "database/archi_object.h"
 #include "database/element_creators.h"
 #include "elements/groups/archi_group.h"
@@ -16,7 +17,10 @@
 #include "elements/polygons/archi_mesh.h"
 #include "elements/polygons/archi_roof.h"
 #include "elements/polygons/archi_slab.h"
+#include "elements/polygons/archi_zone.h"
 #include "elements/walls/archi_column.h"
+#include "elements/walls/archi_joinery.h"
+#include "elements/walls/archi_lamp.h"
 #include "elements/walls/archi_wall.h"
 
 namespace Archi_frame {
@@ -24,6 +28,11 @@ namespace {
 
 template <typename Kind> void install() {
     element_creators::register_creator(Kind::type, &Kind::new_from_record);
+}
+
+template <typename Kind> void install_placed(lib_part_kind kind) {
+    install<Kind>();
+    lib_part_kinds::register_creator(kind, &Kind::new_from_library_part);
 }
 
 } // namespace
@@ -58,6 +67,10 @@ void install_element_wrappers() {
     install<Archi_worksheet>();
     // Objects register their library-part kind too.
     Archi_object::install();
+    install_placed<Archi_window>(lib_part_kind::window);
+    install_placed<Archi_door>(lib_part_kind::door);
+    install_placed<Archi_lamp>(lib_part_kind::light);
+    install_placed<Archi_zone>(lib_part_kind::zone_stamp);
 }
 
 } // namespace Archi_frame

@@ -72,6 +72,8 @@ public:
         std::vector<parameter_model> parameters;
     };
     std::optional<open_parameter_list> open_parameters;
+    // The list as it stood when it was last closed, for scripts and tests to inspect.
+    std::optional<open_parameter_list> closed_parameters;
 
     // The scripted user's alert answers and the log of shown alerts.
     alert_user alerts;

@@ -2,6 +2,7 @@
 // deleting, counting, filtering, the notification list, user data, teamwork reservation, the element
 // edit and the lock tool commands.
 #include "host/operations/elements.h"
+#include "host/operations/wall_openings.h"
 
 #include "host/host_state.h"
 #include "host/operations/function_table.h"
@@ -202,6 +203,7 @@ void fill_record(const element_model& element, API_Element& record) {
         std::memcpy(record.kind_record, element.kind_record.data(),
                     std::min(element.kind_record.size(), kind_record_size));
     if (element.type_code == api_wall_element) fill_wall_polygon(element, record);
+    if (element.type_code == api_wall_element) fill_wall_opening_flags(element, record);
     if (names_library_part(element.type_code) && !element.library_part_id.empty())
         set_library_index(record, library_index_of(element.library_part_id));
 }
@@ -223,7 +225,7 @@ bool fill_memo(const element_model& element, API_ElementMemo& memo, UInt32 part_
     std::memset(&memo, 0, sizeof memo);
     for (const auto& [slot, bytes] : element.memo) {
         if (slot < 0 || slot >= api_memo_slot_count || slot == api_memo_pointer_slot ||
-            !slot_in_mask(slot, part_mask))
+            !slot_in_mask(slot, part_mask) || is_wall_opening_list(element, slot))
             continue;
         if (slot == api_memo_params_slot && element.parameters) continue;
         GSHandle handle = BMAllocateHandle(GSSize(bytes.size()), 0, 0);
@@ -261,12 +263,19 @@ bool fill_memo(const element_model& element, API_ElementMemo& memo, UInt32 part_
         }
         memo.params = list;
     }
+    // A wall's door and window lists.
+    if (!fill_wall_opening_lists(element, memo, part_mask)) {
+        release_memo(memo);
+        return false;
+    }
     return true;
 }
 
 void take_memo(const API_ElementMemo& memo, element_model& element, UInt32 part_mask) {
     for (Int32 slot = 0; slot < api_memo_slot_count; ++slot) {
-        if (slot == api_memo_pointer_slot || !slot_in_mask(slot, part_mask)) continue;
+        if (slot == api_memo_pointer_slot || !slot_in_mask(slot, part_mask) ||
+            is_wall_opening_list(element, slot))
+            continue;
         GSConstHandle handle = api_memo_handle(memo, slot);
         if (slot == api_memo_params_slot) element.parameters.reset();
         if (handle == nullptr) {
@@ -326,6 +335,8 @@ GSErrCode host_op_element_get_defaults(API_AddonToken, void* element2768, void* 
     if (!is_element_type(type)) return APIERR_GENERAL;
     element_model defaults = defaults_of(type);
     defaults.type_code = type;
+    // The defaults of the variation asked for.
+    defaults.variation = record.header.variation;
     defaults.index = 0;
     defaults.guid = GS::Guid();
     fill_record(defaults, record);
@@ -419,6 +430,8 @@ GSErrCode host_op_element_delete(API_AddonToken, char** headers, Int32 count) {
         selection.erase(std::remove(selection.begin(), selection.end(), element->guid), selection.end());
         element->deleted = true;
         element->watched = false;
+        // A wall's doors and windows go with it.
+        delete_wall_openings(*database, *element);
     }
     return NoError;
 }

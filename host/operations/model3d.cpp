@@ -4,6 +4,7 @@
 #include "host/host_state.h"
 #include "host/operations/elements.h"
 #include "host/operations/function_table.h"
+#include "host/operations/wall_faces.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/model3d_records.h"
@@ -51,7 +52,10 @@ std::optional<body_model> wall_box(const element_model& element) {
                                                {wall.end.x + nx * b, wall.end.y + ny * b, 0.0},
                                                {wall.start.x + nx * b, wall.start.y + ny * b, 0.0}};
     const double bottom = story_level(element.story_index) + wall.base_level;
-    return prism_body(outline, bottom, bottom + wall.height, 1);
+    std::optional<body_model> body = wall_body_with_openings(element, bottom);
+    if (!body) body = prism_body(outline, bottom, bottom + wall.height, 1);
+    if (body) mark_wall_faces(element, *body);
+    return body;
 }
 
 // The slab's first contour, from its top at the story's level down by its thickness.

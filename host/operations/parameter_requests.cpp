@@ -94,6 +94,7 @@ GSErrCode change_parameter(void* change, void*, void*) {
 
 GSErrCode close_parameters(void*, void*, void*) {
     if (!state().open_parameters) return APIERR_GENERAL;
+    state().closed_parameters = std::move(state().open_parameters);
     state().open_parameters.reset();
     return NoError;
 }

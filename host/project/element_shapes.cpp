@@ -3,6 +3,7 @@
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/coordinates.h"
 #include "platform/acapi/records/element_kinds.h"
+#include "platform/acapi/records/opening_zone_kinds.h"
 #include "platform/acapi/records/memo_entries.h"
 
 #include <algorithm>
@@ -65,6 +66,8 @@ std::size_t polygon_summary_offset(UInt32 type_code) {
         return offsetof(API_RoofType, polygon);
     case api_mesh_element:
         return offsetof(API_MeshType, polygon);
+    case api_zone_element:
+        return offsetof(API_ZoneType, polygon);
     default:
         return 0;
     }

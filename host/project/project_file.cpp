@@ -6,6 +6,7 @@
 #include "platform/acapi/attribute_types.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/element_kinds.h"
+#include "platform/acapi/records/opening_zone_kinds.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/acapi/records/library_records.h"
@@ -563,6 +564,53 @@ void read_line_shape(const json& value, element_model& element, const std::strin
     }
 }
 
+// --- Walls and their openings as a user writes them: "wall": {"start": [x, y], "end": [x, y],
+// "thickness", "height", "offset", "location" (the reference line's location code), "materials":
+// [reference side, opposite side, edge]}; a door's or window's "opening": {"wall": GUID, "position",
+// "width", "height", "bottom"}. Written back in the record. ---
+
+void read_wall_shape(const json& value, element_model& element, const std::string& where) {
+    const json* wall = field(value, "wall");
+    if (wall == nullptr) return;
+    require_object(*wall, where + " wall");
+    const std::string ww = where + " wall";
+    if (field(*wall, "start") != nullptr) {
+        const std::array<double, 2> start = read_xy(*field(*wall, "start"), ww + " start");
+        put_field(element, offsetof(API_WallType, start), API_Coord2D{start[0], start[1]});
+    }
+    if (field(*wall, "end") != nullptr) {
+        const std::array<double, 2> end = read_xy(*field(*wall, "end"), ww + " end");
+        put_field(element, offsetof(API_WallType, end), API_Coord2D{end[0], end[1]});
+    }
+    const double thickness = get_double(*wall, "thickness", 0.3, ww);
+    put_field(element, offsetof(API_WallType, thickness), thickness);
+    put_field(element, offsetof(API_WallType, end_thickness), thickness);
+    put_field(element, offsetof(API_WallType, height), get_double(*wall, "height", 3.0, ww));
+    put_field(element, offsetof(API_WallType, offset), get_double(*wall, "offset", 0.0, ww));
+    put_field(element, offsetof(API_WallType, location_code), Int32(get_int(*wall, "location", 0, 0, 3, ww)));
+    const json& materials = get_array(*wall, "materials", ww);
+    if (materials.size() > 3) fail(ww, "a wall has three materials");
+    const std::size_t fields[] = {offsetof(API_WallType, reference_material),
+                                  offsetof(API_WallType, opposite_material), offsetof(API_WallType, edge_material)};
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+        if (!materials[i].is_number_integer() || materials[i].get<Int64>() < 0 || materials[i].get<Int64>() > 0x7FFF)
+            fail(ww, "a material is an attribute index");
+        put_field(element, fields[i], Int16(materials[i].get<Int64>()));
+    }
+}
+
+void read_opening_shape(const json& value, element_model& element, const std::string& where) {
+    const json* opening = field(value, "opening");
+    if (opening == nullptr) return;
+    require_object(*opening, where + " opening");
+    const std::string ow = where + " opening";
+    put_field(element, offsetof(API_OpeningType, wall_guid), to_api_guid(get_guid(*opening, "wall", ow)));
+    put_field(element, offsetof(API_OpeningType, wall_position), get_double(*opening, "position", 0.0, ow));
+    put_field(element, offsetof(API_OpeningType, width), get_double(*opening, "width", 0.9, ow));
+    put_field(element, offsetof(API_OpeningType, height), get_double(*opening, "height", 2.1, ow));
+    put_field(element, offsetof(API_OpeningType, bottom_height), get_double(*opening, "bottom", 0.0, ow));
+}
+
 void read_element_shape(const json& value, element_model& element, const std::string& where) {
     if (field(value, "outline") != nullptr) {
         const std::size_t summary = polygon_summary_offset(element.type_code);
@@ -606,6 +654,13 @@ void read_element_shape(const json& value, element_model& element, const std::st
         break;
     case api_object_element:
         read_object_placement(value, element, where);
+        break;
+    case api_wall_element:
+        read_wall_shape(value, element, where);
+        break;
+    case api_window_element:
+    case api_door_element:
+        read_opening_shape(value, element, where);
         break;
     default:
         break;

@@ -17,7 +17,10 @@
 #include "elements/polygons/archi_mesh.h"
 #include "elements/polygons/archi_roof.h"
 #include "elements/polygons/archi_slab.h"
+#include "elements/polygons/archi_zone.h"
 #include "elements/walls/archi_column.h"
+#include "elements/walls/archi_joinery.h"
+#include "elements/walls/archi_lamp.h"
 #include "elements/walls/archi_wall.h"
 #include "tests/elements/element_fixture.h"
 
@@ -90,6 +93,10 @@ TEST_F(element_family_test, every_kind_has_its_class_behind_the_registry) {
         {32, typeid(Archi_detail)},
         {33, typeid(Archi_elevation)},
         {35, typeid(Archi_worksheet)},
+        {4, typeid(Archi_window)},
+        {5, typeid(Archi_door)},
+        {7, typeid(Archi_lamp)},
+        {17, typeid(Archi_zone)},
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE("type " + std::to_string(kind.type));
@@ -97,12 +104,6 @@ TEST_F(element_family_test, every_kind_has_its_class_behind_the_registry) {
         ASSERT_NE(element, nullptr);
         EXPECT_EQ(std::type_index(typeid(*element)), kind.made_class);
         EXPECT_EQ(element->get_type(), kind.type);
-    }
-    // The other library-part kinds wait for their classes; the root class wraps them meanwhile.
-    element_creators::fill();
-    for (UInt32 type : {4u, 5u, 7u, 17u}) {
-        SCOPED_TRACE("type " + std::to_string(type));
-        EXPECT_NE(dynamic_cast<Archi_plain_element*>(made(type).get()), nullptr);
     }
 }
 

@@ -1,9 +1,11 @@
-// Records of the interactive input requests 'IPOI', 'ILIN', 'IARC' and 'IPOL'.
+// Records of the interactive input requests 'IPOI', 'ILIN', 'IARC', 'IPOL' and 'OBJS'.
 #pragma once
 
+#include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/gs_types.h"
 
 #include <cstddef>
+#include <type_traits>
 
 struct API_Coord3 {
     double x, y, z;
@@ -77,3 +79,17 @@ static_assert(offsetof(API_PolygonInput, first) == 320);
 static_assert(offsetof(API_PolygonInput, vertices) == 344);
 static_assert(offsetof(API_PolygonInput, vertex_count) == 360);
 static_assert(sizeof(API_PolygonInput) == 424);
+
+// The object placement 'OBJS': the caller gives the object tool's element record (type, variation and
+// the part's library index); the host gives back the record of the object the user placed and a new
+// handle of its parameters, which the caller releases.
+struct API_ObjectPlacement {
+    API_Element element;      // +0
+    UInt8 host_fields0[2768]; // +2768
+    char** params;            // +5536: 1080-byte parameter records; null for none
+    UInt8 host_fields1[264];  // +5544
+};
+static_assert(std::is_standard_layout_v<API_ObjectPlacement>);
+static_assert(offsetof(API_ObjectPlacement, element) == 0);
+static_assert(offsetof(API_ObjectPlacement, params) == 5536);
+static_assert(sizeof(API_ObjectPlacement) == 5808);

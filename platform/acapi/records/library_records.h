@@ -135,5 +135,7 @@ constexpr UInt32 api_picture_gif = 2;
 constexpr GSErrCode APIERR_PARTREVISION = GSErrCode(0x810600D2);
 // No part of that library index, or none that a search finds.
 constexpr GSErrCode APIERR_BADLIBPART = GSErrCode(0x810600B0);
+// A part that a search found but that has no library index.
+constexpr GSErrCode APIERR_NOLIBINDEX = GSErrCode(0x810600CC);
 // A parameter name that the open list does not hold, or a value of the wrong kind for it.
 constexpr GSErrCode APIERR_BADPARAMETER = GSErrCode(0x810600B1);

@@ -1,0 +1,38 @@
+// The library-part creators of the kinds placed from a library part (doors, windows, zones, lamps): a
+// new, unstored wrapper over the tool defaults of the kind's type and the variation asked for, naming
+// the part's library index in its own record.
+#pragma once
+
+#include "database/archi_lib_part.h"
+#include "host_calls/host_calls.h"
+#include "platform/acapi/records/element_records.h"
+#include "platform/acapi/records/library_records.h"
+
+#include <cstring>
+#include <new>
+
+namespace Archi_frame {
+
+// Null when the host refuses the defaults.
+template <typename Kind, typename Record>
+Archi_lib_part* new_placed_part(const API_LibPart& part, UInt32 variation, Int32 Record::*library_index) {
+    static_assert(sizeof(Record) <= sizeof(API_Element));
+    API_Element record{};
+    API_ElementMemo memo{};
+    record.header.type_code = Kind::type;
+    record.header.variation = variation;
+    if (host_element_get_defaults(&record, &memo) != NoError) {
+        host_dispose_element_memo(&memo);
+        return nullptr;
+    }
+    record.header.has_memo = 1;
+    Record kind;
+    std::memcpy(&kind, &record, sizeof kind);
+    kind.*library_index = part.index;
+    std::memcpy(static_cast<void*>(&record), &kind, sizeof kind);
+    Kind* made = new (std::nothrow) Kind(record, nullptr, nullptr);
+    host_dispose_element_memo(&memo);
+    return made;
+}
+
+} // namespace Archi_frame
