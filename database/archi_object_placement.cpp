@@ -97,6 +97,8 @@ std::unique_ptr<Archi_object> Archi_object::place_interactively(std::unique_ptr<
     GSErrCode answer = NoError;
     bool decided = false;
     while (!decided && answer == NoError) {
+        // A placement asked again gets new parameters; those of the one before are ours to release.
+        if (placement->params != nullptr) host_dispose_parameter_list(&placement->params);
         answer = host_interface_request(api_interface::place_object, placement.get(), nullptr, nullptr);
         if (answer != NoError || !check_layer) break;
         API_Attribute layer{};

@@ -105,4 +105,18 @@ wide_string Archi_library_browser::name(Int32 index) const {
     return found[std::size_t(index)];
 }
 
+bool Archi_library_browser::find_part(Int32 index, API_LibPart& record) const {
+    wide_string part_name;
+    try {
+        part_name = name(index);
+    } catch (const Archi_except_badindex&) {
+        return false;
+    }
+    record = API_LibPart{};
+    record.type_code = UInt32(type_code);
+    const std::size_t units = std::min<std::size_t>(part_name.size(), api_library_part_name_units - 1);
+    std::copy_n(part_name.data(), units, record.name);
+    return host_library_part_search(&record, 0) == NoError;
+}
+
 } // namespace Archi_frame

@@ -8,6 +8,7 @@
 
 #include "framework/folder_scan.h"
 #include "framework/text.h"
+#include "platform/acapi/records/library_records.h"
 #include "platform/gsroot/gs_types.h"
 
 #include <vector>
@@ -48,6 +49,9 @@ public:
 
     // Raises Archi_except_badindex naming the class for an index outside the names.
     wide_string name(Int32 index) const;
+    // The host library's part of the current type named as the listed file at the index, filled in by
+    // the host; false for an index outside the names or when the host finds no such part.
+    bool find_part(Int32 index, API_LibPart& record) const;
     Int32 type() const { return type_code; }
     const wide_string& name_pattern() const { return pattern; }
     const std::vector<wide_string>& names() const { return found; }

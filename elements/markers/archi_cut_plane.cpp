@@ -3,6 +3,7 @@
 #include "addon/archi_application.h"
 #include "attributes/archi_attribute_kinds.h"
 #include "database/archi_drawing.h"
+#include "database/archi_object.h"
 #include "database/archi_environment.h"
 #include "elements/memo_pattern.h"
 #include "platform/acapi/attribute_types.h"
@@ -130,13 +131,14 @@ bool Archi_cut_plane::write_memo(API_ElementMemo& memo) {
         *this, memo, [this](API_ElementMemo& out) { return write_cut_line(part.point_count, out); });
 }
 
-Archi_element* Archi_cut_plane::marker(Int32 database_index) {
+Archi_object* Archi_cut_plane::marker(Int32 database_index) {
     Archi_environment* environment = the_application.environment(0);
     Archi_plan* plan = environment != nullptr ? environment->plan() : nullptr;
     if (plan == nullptr) return nullptr;
     auto_element_hold object(plan->element_by_index(database_index, api_object_element));
-    if (object == nullptr || !object->is_type(api_object_element)) return nullptr;
-    return object.release();
+    // A wrapper of another class is deleted with the hold.
+    if (Archi_object::cast(object.get()) == nullptr) return nullptr;
+    return static_cast<Archi_object*>(object.release());
 }
 
 API_DatabaseInfo& Archi_cut_plane::view_database_record(API_DatabaseInfo& out) const {

@@ -14,6 +14,7 @@
 namespace Archi_frame {
 
 class Archi_line_type;
+class Archi_object;
 class Archi_pen;
 
 class Archi_cut_plane : public Archi_kind_element<API_CutPlaneType>,
@@ -63,12 +64,12 @@ public:
     bool write_memo(API_ElementMemo& memo) override;
 
     // --- Markers: the object (type 6) of that database index in the plan, which the caller deletes;
-    // null when there is none. A section shows its start and end markers as its flags say; an
-    // elevation has the middle one. ---
-    Archi_element* marker(Int32 database_index);
-    Archi_element* start_marker() { return marker(part.start_marker); }
-    Archi_element* middle_marker() { return marker(part.middle_marker); }
-    Archi_element* end_marker() { return marker(part.end_marker); }
+    // null when there is none or it is no object. A section shows its start and end markers as its
+    // flags say; an elevation has the middle one. ---
+    Archi_object* marker(Int32 database_index);
+    Archi_object* start_marker() { return marker(part.start_marker); }
+    Archi_object* middle_marker() { return marker(part.middle_marker); }
+    Archi_object* end_marker() { return marker(part.end_marker); }
     bool start_marker_shown() const { return part.start_marker_shown != 0; }
     bool end_marker_shown() const { return part.end_marker_shown != 0; }
 

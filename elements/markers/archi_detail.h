@@ -12,6 +12,7 @@
 namespace Archi_frame {
 
 class Archi_line_type;
+class Archi_object;
 class Archi_pen;
 
 class Archi_boundary_marker : public Archi_kind_element<API_DetailType>, public Archi_polygon_memo {
@@ -44,6 +45,9 @@ public:
     // nothing sent, when the marker's memo can neither be written nor read; false when the host refuses.
     bool create_with_marker(Archi_drawing* database, const API_Element& marker_object,
                             API_ElementMemo* marker_memo);
+    // The same with a marker object wrapper: its object part, and its memo from its own data or else
+    // the one stored in the host.
+    bool create_with_marker(Archi_drawing* database, Archi_object& marker_object);
 
     // The database index of the marker object (type 6).
     Int32 marker_index() const { return part.marker_index; }

@@ -3,6 +3,7 @@
 #include "addon/archi_application.h"
 #include "attributes/archi_attribute_kinds.h"
 #include "database/archi_drawing.h"
+#include "database/archi_object.h"
 #include "database/archi_environment.h"
 #include "elements/memo_pattern.h"
 #include "geometry/matrix.h"
@@ -194,14 +195,15 @@ std::string Archi_placed_drawing::title_text_2() {
     return link.ok() ? text_of(link.info().title_2) : text_of(part.title_2);
 }
 
-Archi_element* Archi_placed_drawing::linked_object() {
+Archi_object* Archi_placed_drawing::linked_object() {
     if (part.linked_object < 1) return nullptr;
     Archi_environment* environment = the_application.environment(0);
     Archi_plan* plan = environment != nullptr ? environment->plan() : nullptr;
     if (plan == nullptr) return nullptr;
     auto_element_hold object(plan->element_by_index(part.linked_object, api_object_element));
-    if (object == nullptr || !object->is_type(api_object_element)) return nullptr;
-    return object.release();
+    // A wrapper of another class is deleted with the hold.
+    if (Archi_object::cast(object.get()) == nullptr) return nullptr;
+    return static_cast<Archi_object*>(object.release());
 }
 
 bool Archi_placed_drawing::change_all(Archi_drawing* database) {

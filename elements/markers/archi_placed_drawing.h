@@ -19,6 +19,7 @@ class Location;
 namespace Archi_frame {
 
 class Archi_line_type;
+class Archi_object;
 class Archi_pen;
 
 class Archi_placed_drawing : public Archi_kind_element<API_DrawingType>, public Archi_polygon_memo {
@@ -89,8 +90,8 @@ public:
     std::string title_text_1();
     std::string title_text_2();
     // The object tied to the drawing (type 6) from the plan, which the caller deletes; null for an
-    // index below 1 (nothing is asked then) or when there is none.
-    Archi_element* linked_object();
+    // index below 1 (nothing is asked then) or when there is none or it is no object.
+    Archi_object* linked_object();
     // Writes every field of the drawing through `database`, with its own memo or, never loaded, the
     // stored one; false when neither can be had or the host refuses.
     bool change_all(Archi_drawing* database);

@@ -148,3 +148,27 @@ TEST_F(library_browser_test, without_libraries_from_the_host_the_names_stay_empt
 }
 
 } // namespace
+
+TEST_F(library_browser_test, a_listed_name_is_found_as_a_part_of_the_current_type) {
+    host::library_part_model lamp;
+    lamp.name = u"Lamp.lmp";
+    lamp.type_code = api_light_part;
+    lamp.own_id = "{00000001-0000-4000-8000-0000000000AB}-{00000001-0000-4000-8000-0000000000CD}";
+    host::library_part_model other_type = lamp;
+    other_type.name = u"Door.dor";
+    other_type.type_code = api_object_part;
+    host::state().project.library_parts = {other_type, lamp};
+
+    Archi_library_browser browser;
+    browser.scan(5);
+    API_LibPart record{};
+    ASSERT_TRUE(browser.find_part(0, record));
+    EXPECT_EQ(record.index, 2) << "the host filled the record";
+    EXPECT_EQ(record.type_code, UInt32(api_light_part));
+    EXPECT_FALSE(browser.find_part(-1, record)) << "no exception, only false";
+    EXPECT_FALSE(browser.find_part(1, record));
+
+    browser.scan(3);
+    ASSERT_EQ(browser.names(), (names{u"Door.dor"}));
+    EXPECT_FALSE(browser.find_part(0, record)) << "the host's part of that name is of another type";
+}

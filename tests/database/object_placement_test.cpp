@@ -219,7 +219,9 @@ TEST_F(object_placement_test, every_answer_to_the_layer_question_has_its_way) {
         for (Int16 button : c.buttons)
             host::state().alerts.answer_next(button);
 
+        const Int64 blocks = BMLiveBlockCount();
         std::unique_ptr<Archi_object> placed = Archi_object::place_interactively(slot, false, false, 0, true);
+        EXPECT_EQ(BMLiveBlockCount(), blocks) << "every placement's parameters are released";
         EXPECT_EQ(placed != nullptr, c.placed);
         EXPECT_EQ(host::state().input.prompts.size(), c.placements);
         ASSERT_EQ(alerts().size(), 1u);

@@ -2,6 +2,9 @@
 // and a detail created together with its marker object.
 #include "elements/markers/archi_detail.h"
 
+#include "database/archi_object.h"
+#include "platform/gsroot/gs_memory.h"
+
 #include "geometry/polygon.h"
 #include "tests/elements/element_fixture.h"
 
@@ -79,6 +82,29 @@ TEST_F(detail_test, a_detail_is_created_with_its_marker_in_one_request) {
     const std::size_t object_part = api_object_part_size - sizeof(API_Elem_Head);
     EXPECT_EQ(new_marker.kind_record.at(object_part - 1), 0xCD);
     EXPECT_EQ(new_marker.kind_record.at(object_part), 0) << "only the object part was taken";
+}
+
+TEST_F(detail_test, a_marker_object_wrapper_gives_its_object_part_and_its_memo) {
+    host::parameter_model seats = host::make_parameter(Int32(API_ParameterType::integer), "seats");
+    seats.numbers[0] = 3;
+    floor_plan().find(to_gs_guid(fixture::fixture_guid(object_1)))->parameters =
+        std::vector<host::parameter_model>{seats};
+    std::unique_ptr<Archi_object> marker(
+        Archi_object::cast(plan().element_by_guid(fixture::fixture_guid(object_1), api_object_element)));
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(marker->set_integer("seats", 5, 0, 0, false));
+    Archi_detail d;
+    d.set_polygon(square(30, 0, 3));
+    const Int64 blocks = BMLiveBlockCount();
+    ASSERT_TRUE(d.create_with_marker(&plan(), *marker));
+    EXPECT_EQ(BMLiveBlockCount(), blocks) << "the marker's memo is released";
+    const host::element_model& new_marker = floor_plan().elements.at(api_object_element).back();
+    EXPECT_EQ(new_marker.owner_guid, to_gs_guid(d.get_guid()));
+    const std::size_t object_part = api_object_part_size - sizeof(API_Elem_Head);
+    EXPECT_EQ(new_marker.kind_record.at(object_part - 1), 0xCD) << "the object part of the wrapper";
+    EXPECT_EQ(new_marker.kind_record.at(object_part), 0);
+    ASSERT_TRUE(new_marker.parameters.has_value());
+    EXPECT_EQ(new_marker.parameters->at(0).numbers.at(0), 5.0) << "the wrapper's own values go with it";
 }
 
 TEST_F(detail_test, a_detail_whose_memo_can_be_neither_written_nor_read_creates_nothing) {
