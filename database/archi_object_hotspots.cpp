@@ -46,15 +46,15 @@ double rounded_gap(double a, double b) {
 
 bool Archi_object::hotspot(UInt32 number, Archi_dimension_point& out) {
     API_Neig reference = hotspot_reference(get_guid(), number);
-    API_DimensionPoint point{};
-    point.element_type = api_object_element;
-    point.element_index = get_index();
-    point.point_number = number;
+    API_DimElem point{};
+    point.base.kind = api_object_element;
+    point.base.element_index = get_index();
+    point.base.end_index = Int32(number);
     if (host_utility_request(api_utility::neig_to_coordinate, &reference, &point.position, nullptr) !=
         NoError)
         return false;
     point.second = point.position;
-    point.added = 0;
+    point.flag_268 = 0;
     out = Archi_dimension_point(point);
     return true;
 }
@@ -69,7 +69,7 @@ bool find_hotspot(Archi_object& object, Archi_dimension_point& out, UInt32 max_c
     for (UInt32 n = 1; max_count == 0 || n <= max_count; ++n) {
         Archi_dimension_point candidate;
         if (!object.hotspot(n, candidate)) break;
-        if (!found || is_better(candidate.get_position(), best.get_position())) best = candidate;
+        if (!found || is_better(candidate.position(), best.position())) best = candidate;
         found = true;
     }
     if (found) out = best;

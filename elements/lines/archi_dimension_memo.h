@@ -3,7 +3,7 @@
 #pragma once
 
 #include "database/archi_memo.h"
-#include "elements/lines/archi_dimension_point.h"
+#include "database/archi_dimension_point.h"
 #include "platform/acapi/records/element_records.h"
 
 #include <vector>

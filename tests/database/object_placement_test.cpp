@@ -87,26 +87,26 @@ TEST_F(object_placement_test, each_hotspot_finder_picks_by_its_keys) {
         Archi_dimension_point all, first_two;
         ASSERT_TRUE(((*object).*c.find)(all, 0));
         ASSERT_TRUE(((*object).*c.find)(first_two, 2));
-        EXPECT_EQ(all.record().point_number, c.all);
-        EXPECT_EQ(first_two.record().point_number, c.first_two);
+        EXPECT_EQ(all.record().base.end_index, Int32(c.all));
+        EXPECT_EQ(first_two.record().base.end_index, Int32(c.first_two));
     }
 
     Archi_dimension_point near;
     ASSERT_TRUE(object->hotspot_nearest(Archi_point(3.9, 0.1, 7), near, 0));
-    EXPECT_EQ(near.record().point_number, 5u);
+    EXPECT_EQ(near.record().base.end_index, 5);
     ASSERT_TRUE(object->hotspot_nearest(Archi_point(1, 0.5, 0), near, 0));
-    EXPECT_EQ(near.record().point_number, 1u) << "of two equally near hotspots the earlier stays";
+    EXPECT_EQ(near.record().base.end_index, 1) << "of two equally near hotspots the earlier stays";
     ASSERT_TRUE(object->hotspot_nearest_x(Archi_point(0.1, 2.9, 0), near, 0));
-    EXPECT_EQ(near.record().point_number, 3u) << "equal in x, nearer in y";
+    EXPECT_EQ(near.record().base.end_index, 3) << "equal in x, nearer in y";
     ASSERT_TRUE(object->hotspot_nearest_y(Archi_point(3.9, 0.2, 0), near, 0));
-    EXPECT_EQ(near.record().point_number, 5u) << "equal in y, nearer in x";
+    EXPECT_EQ(near.record().base.end_index, 5) << "equal in y, nearer in x";
 
     Archi_dimension_point third;
     ASSERT_TRUE(object->hotspot(3, third));
-    EXPECT_EQ(third.get_position().y, 3.0);
+    EXPECT_EQ(third.get_position()->y, 3.0);
     EXPECT_EQ(third.record().second.y, 3.0) << "the coordinate is also the second one";
-    EXPECT_EQ(third.record().element_type, UInt32(api_object_element));
-    EXPECT_EQ(third.record().element_index, object->get_index());
+    EXPECT_EQ(third.record().base.kind, UInt32(api_object_element));
+    EXPECT_EQ(third.record().base.element_index, object->get_index());
 
     Archi_rect box;
     object->hotspot_box(box, 3);
@@ -126,12 +126,12 @@ TEST_F(object_placement_test, each_hotspot_finder_picks_by_its_keys) {
 TEST_F(object_placement_test, an_object_without_hotspots_leaves_the_out_point_alone) {
     std::unique_ptr<Archi_object> bare = object_with({});
     ASSERT_NE(bare, nullptr);
-    API_DimensionPoint marked{};
+    API_DimElem marked{};
     marked.position = {-1, -2};
     Archi_dimension_point out(marked);
     EXPECT_FALSE(bare->hotspot_left_bottom(out, 0));
     EXPECT_FALSE(bare->hotspot_nearest(Archi_point(), out, 0));
-    EXPECT_EQ(out.get_position().x, -1);
+    EXPECT_EQ(out.get_position()->x, -1);
     Archi_rect box(Archi_point(5, 5, 5), Archi_point(6, 6, 6));
     bare->hotspot_box(box, 2);
     EXPECT_EQ(box.get_corner1().z(), 0);

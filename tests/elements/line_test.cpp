@@ -4,7 +4,7 @@
 #include "elements/lines/archi_line.h"
 
 #include "database/element_creators.h"
-#include "elements/lines/archi_dimension_point.h"
+#include "database/archi_dimension_point.h"
 #include "geometry/point.h"
 #include "tests/elements/drafting_fixture.h"
 

@@ -8,33 +8,40 @@
 #include <cstddef>
 #include <type_traits>
 
-struct API_DimensionPoint {
-    UInt32 element_type;     // +0: the type of the element the point belongs to
-    UInt8 flag4;             // +4
-    UInt8 flag5;             // +5
-    UInt8 padding0[2];       // +6
-    Int32 element_index;     // +8
-    UInt32 point_number;     // +12
-    UInt8 leading[24];       // +16: the rest of the leading block
-    API_Coord2D position;    // +40
-    UInt8 host_fields0[200]; // +56
-    double owner_value;      // +256: taken from the owning dimension
-    Int32 owner_index;       // +264: taken from the owning dimension
-    UInt8 added;             // +268: 0 for every added point
-    UInt8 padding1[3];       // +269
-    API_Coord2D second;      // +272: the second coordinate
-    UInt8 host_fields1[56];  // +288
+// What a dimension point stands on, the first 40 bytes of its record: an element's end, or nothing.
+struct API_DimBase {
+    UInt32 kind;         // +0
+    UInt8 flag_4;        // +4
+    UInt8 flag_5;        // +5
+    UInt8 padding0[2];   // +6
+    Int32 element_index; // +8
+    Int32 end_index;     // +12
+    UInt8 host_rest[24]; // +16
 };
-static_assert(std::is_standard_layout_v<API_DimensionPoint> &&
-              std::is_trivially_copyable_v<API_DimensionPoint>);
-static_assert(offsetof(API_DimensionPoint, element_type) == 0);
-static_assert(offsetof(API_DimensionPoint, flag4) == 4);
-static_assert(offsetof(API_DimensionPoint, flag5) == 5);
-static_assert(offsetof(API_DimensionPoint, element_index) == 8);
-static_assert(offsetof(API_DimensionPoint, point_number) == 12);
-static_assert(offsetof(API_DimensionPoint, position) == 40);
-static_assert(offsetof(API_DimensionPoint, owner_value) == 256);
-static_assert(offsetof(API_DimensionPoint, owner_index) == 264);
-static_assert(offsetof(API_DimensionPoint, added) == 268);
-static_assert(offsetof(API_DimensionPoint, second) == 272);
-static_assert(sizeof(API_DimensionPoint) == 344);
+static_assert(offsetof(API_DimBase, kind) == 0);
+static_assert(offsetof(API_DimBase, flag_4) == 4);
+static_assert(offsetof(API_DimBase, flag_5) == 5);
+static_assert(offsetof(API_DimBase, element_index) == 8);
+static_assert(offsetof(API_DimBase, end_index) == 12);
+static_assert(sizeof(API_DimBase) == 40);
+
+// One point of a linear dimension's memo (+80 handle), 344 bytes.
+struct API_DimElem {
+    API_DimBase base;     // +0
+    API_Coord2D position; // +40
+    UInt8 padding0[200];  // +56
+    double value_256;     // +256: the dimension's +128
+    Int32 word_264;       // +264: the dimension's +124
+    UInt8 flag_268;       // +268
+    UInt8 padding1[3];    // +269
+    API_Coord2D second;   // +272
+    UInt8 padding2[56];   // +288
+};
+static_assert(std::is_standard_layout_v<API_DimElem> && std::is_trivially_copyable_v<API_DimElem>);
+static_assert(offsetof(API_DimElem, base) == 0);
+static_assert(offsetof(API_DimElem, position) == 40);
+static_assert(offsetof(API_DimElem, value_256) == 256);
+static_assert(offsetof(API_DimElem, word_264) == 264);
+static_assert(offsetof(API_DimElem, flag_268) == 268);
+static_assert(offsetof(API_DimElem, second) == 272);
+static_assert(sizeof(API_DimElem) == 344);

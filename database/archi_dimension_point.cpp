@@ -1,4 +1,4 @@
-#include "elements/lines/archi_dimension_point.h"
+#include "database/archi_dimension_point.h"
 
 #include <cstring>
 
