@@ -2,7 +2,6 @@
 
 #include "dialog_base/archi_teamwork_status.h"
 #include "register/folioset.h"
-#include "register/module_data_stream.h"
 #include "register/register_services.h"
 
 namespace {
