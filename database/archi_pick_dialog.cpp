@@ -8,7 +8,7 @@
 namespace Archi_frame {
 namespace {
 
-constexpr UInt16 pick_list_resource = 32419;
+constexpr UInt16 pick_list_resource = 32445;
 constexpr Int16 list_item = 4, prompt_item = 5;
 
 } // namespace

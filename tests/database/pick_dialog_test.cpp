@@ -71,7 +71,7 @@ TEST_F(pick_dialog_test, all_none_or_the_selected_rows) {
             prompt = item(id, 5).text;
         })};
         steps.insert(steps.end(), c.steps.begin(), c.steps.end());
-        answer(32419, steps);
+        answer(32445, steps);
         Archi_pick_dialog dialog(*picks);
         dialog.set_prompt("Which walls?");
         EXPECT_EQ(dialog.run(), c.run) << ::testing::PrintToString(reports());
