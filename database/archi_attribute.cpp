@@ -46,10 +46,10 @@ bool Archi_attribute::set_header(const API_Attribute& record) {
 
 bool Archi_attribute::store_in(API_Attribute& record, Archi_specification& database) {
     record.header = header;
-    const bool stored = database.store(record, nullptr);
+    if (!database.store(record, nullptr)) return false;
     header = record.header;
     modified = false;
-    return stored;
+    return true;
 }
 
 bool Archi_attribute::create_in_host(API_Attribute& record) {

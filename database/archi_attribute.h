@@ -54,8 +54,8 @@ public:
     // Takes the record's header over and clears `modified`; answers false (nothing else is taken).
     bool set_header(const API_Attribute& record);
     // Writes the header over the record's and stores the record through the database, then takes the
-    // record's header back (a new attribute gets its index there). `modified` is cleared either way;
-    // false when the host refuses.
+    // record's header back (a new attribute gets its index there) and clears `modified`. A refused store
+    // answers false and leaves the wrapper as it was, so the change is still to be written.
     bool store_in(API_Attribute& record, Archi_specification& database);
     // Creates the record's attribute in the host from its header alone (its own part is zeroed); the
     // host writes the new index into the header. False when the host refuses.

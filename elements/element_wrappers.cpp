@@ -1,5 +1,6 @@
 #include "elements/element_wrappers.h"
 
+#include "database/archi_object.h"
 #include "database/element_creators.h"
 #include "elements/groups/archi_group.h"
 #include "elements/lines/archi_dimension.h"
@@ -54,6 +55,8 @@ void install_element_wrappers() {
     install<Archi_detail>();
     install<Archi_elevation>();
     install<Archi_worksheet>();
+    // Objects register their library-part kind too.
+    Archi_object::install();
 }
 
 } // namespace Archi_frame

@@ -5,6 +5,7 @@
 #include "gdl_service/record_order.h"
 #include "platform/gsroot/ti.h"
 #include "register/folioset.h"
+#include "register/register_services.h"
 #include "register/issue_record.h"
 #include "register/layout_record.h"
 #include "register/layout_revision.h"
@@ -374,6 +375,8 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
         table.add_cell(layout.reference());
         table.add_cell(layout.master_layout_name());
         table.add_cell(layout.paper_size_name());
+        // The scales are not stored with the register: each answer reads them from the layout.
+        folioset::services().refresh_drawing_scales(layout);
         table.add_cell(layout.drawing_scales_text());
         table.add_cell(layout.subset_name());
         table.add_cell(layout.subset_path());

@@ -50,13 +50,8 @@ public:
     // The loaded add-on module's file, in the module path form ("\" separators).
     std::string addon_file_path;
 
-    // Add-on data stored with the project, by module name, byte for byte.
-    struct module_data_entry {
-        UInt32 version = 0;
-        UInt16 platform_sign = 0;
-        std::vector<unsigned char> bytes;
-    };
-    std::map<std::string, module_data_entry> module_data;
+    // The add-on data stored with the project is in `project.module_data`.
+    using module_data_entry = module_data_model;
     // The add-on's preference record in the host's preference store (kept across projects); version 0
     // while nothing is stored.
     module_data_entry preferences;

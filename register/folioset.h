@@ -24,6 +24,9 @@
 
 class module_data_stream;
 class register_services;
+struct form_user_data;
+struct module_data_block;
+struct module_data_table;
 
 // A new register's base code, also where numbering falls back to when nothing names a code.
 inline const std::string& default_register_base_code() {
@@ -166,10 +169,46 @@ public:
     // issue or layout raises Archi_except_badindex ("add_only_vector<T>::operator[]").
     void read_form_data(module_data_stream& stream);
     void read_module_data(module_data_stream& stream);
+    // read_module_data after the form view; with the flag, links stored without any revision are read
+    // and dropped, as a load does.
+    void read_module_lists(module_data_stream& stream, bool drop_links_without_revisions);
     // Takes over the handle whose bytes a stream read in place with its texts kept, after the reading:
     // the revisions' texts are views of them. Freed with the register, or once the form data of a later
     // load has replaced the issues that hold those revisions.
     void keep_loaded_bytes(GSHandle handle);
+
+    // --- Storage in the project: the module data under the empty module name and the form object's
+    // user data, in format version 4; formats 1 to 3 held everything in the module data. ---
+
+    // Loads the project's data. No module data loads an empty register. False with the message when
+    // the host refuses, the data is of a newer format (the register then as it was) or is damaged (the
+    // register then empty). Until both halves of version-4 data have been read, or when they were
+    // damaged, saving stores nothing over them unless the register is changed.
+    bool load(std::string& message);
+    // The same from a given block (the teamwork merge), the menu items left alone; always true.
+    bool load_from_module_data_block(const module_data_block& block);
+    // Reads the form object's half through the form view; false, nothing changed, when the object or
+    // its user data cannot be had or is damaged.
+    bool read_from_form_object();
+    // Writes the form object's half through the form view; false when the host refuses.
+    bool write_to_form_object();
+    // A new block of the register in the format (4: the module data's half; 3 and below: everything).
+    // False, no block, for format 4 without a recorded form view.
+    bool write_module_data_block(module_data_block& block, UInt32 version);
+    // Stores the register: the form object first, then the module data; a half that fails is told in
+    // `message` and the other is not left disagreeing with it. True without storing when no form view
+    // is recorded, or while the stored data are held and the register is unchanged.
+    bool save(std::string& message);
+    // Files the register in format 3 under the empty name for the older file format (type 39); false
+    // for other types.
+    bool save_old_format(Int32 file_type, module_data_table* table);
+    // load and save, with an alert of the message when they fail.
+    void load_and_report();
+    void save_and_report();
+    // Version-1 data: each issue's numbering start from the layouts' lowest code in it.
+    void derive_first_revision_codes();
+    // Whether the stored data are held: not stored over until the register changes.
+    bool holds_stored_data() const { return !held_fingerprint_.empty(); }
 
     // Storage support; each answers true. The distributions raise Archi_except_badindex
     // ("add_only_vector<T>::operator[]") for a record naming no issue or layout; those before it have
@@ -213,6 +252,11 @@ public:
 private:
     // Gives every list of the register, and every record in them, to this register.
     void bind_records();
+    // Loads from an attached stream of the module data; the message tells a damaged half.
+    bool load_stream(module_data_stream& stream, bool set_menus, std::string& message);
+    // Both halves as written now, for telling whether the register changed.
+    std::vector<unsigned char> fingerprint();
+    void hold_stored_data() { held_fingerprint_ = fingerprint(); }
 
     // The loaded bytes the revisions' texts are views of. A copy of a register holds copies of the
     // texts, so it takes none of them, and a register assigned a copy needs its own no more.
@@ -249,6 +293,8 @@ private:
     std::vector<revision_record> stored_revisions_;
     std::vector<layout_revision> stored_links_;
     layout_index layout_index_;
+    // While the stored data are held: what the register wrote when they were held.
+    std::vector<unsigned char> held_fingerprint_;
     // The sizes of the last store, for the next one's buffers.
     Int32 last_form_bytes_ = 0;
     Int32 last_module_bytes_ = 0;

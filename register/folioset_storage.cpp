@@ -98,9 +98,15 @@ void folioset::read_form_data(module_data_stream& stream) {
 
 void folioset::read_module_data(module_data_stream& stream) {
     form_view_.serialize(stream);
+    read_module_lists(stream, false);
+}
+
+void folioset::read_module_lists(module_data_stream& stream, bool drop_links_without_revisions) {
     if (stream.version() < 1) return;
     UInt32 count = 0;
     stream.read_count(count, revision_record::min_stored_bytes);
+    // Links stored without any revision name nothing: they are read and dropped.
+    const bool keep_links = count != 0 || !drop_links_without_revisions;
     // Room first, shared evenly: a stored list is mostly spread over the issues.
     if (!issues_.empty())
         for (issue_record& issue : issues_)
@@ -119,6 +125,11 @@ void folioset::read_module_data(module_data_stream& stream) {
     }
     if (stream.failed()) return;
     stream.read_count(count, layout_revision::min_stored_bytes);
+    if (!keep_links) {
+        for (UInt32 i = 0; i < count && !stream.failed(); ++i)
+            layout_revision dropped(stream);
+        return;
+    }
     std::vector<std::size_t> per_layout(layouts_.size());
     if (count_links_per_layout(stream, count, per_layout)) {
         // Each layout's array sized once, then every link made straight from the stream.

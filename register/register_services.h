@@ -1,13 +1,15 @@
 // What the register asks of the parts of the add-on above it and of the host: the teamwork state of the
-// placed transmittal form, the layout book, the register's dialogs, new GUID texts. The register holds
-// one installed implementation; the built-in one answers as a project outside teamwork with no layout
-// book and no user to ask.
+// placed transmittal form, its user data, the layout book, the register's dialogs, new GUID texts. The
+// register holds one installed implementation. Its host questions are answered by the host answers the
+// shell installs (install_host_answers); without them the built-in ones answer as a project outside
+// teamwork with no layout book, no form object and no user to ask.
 #pragma once
 
 #include "platform/gsroot/gs_types.h"
 #include "register/conflict_message.h"
 
 #include <string>
+#include <vector>
 
 class folioset;
 class layout_record;
@@ -18,23 +20,63 @@ struct form_object_facts {
     bool found = false;    // a form object carrying register data was reached in the form view
     Int16 owner_id = 0;    // its teamwork owner; 0 while nobody has reserved it
     Int32 modified_id = 0; // its `modifiedID` parameter: the last user who updated the register
+    bool reached = true;   // false when the form view's database could not be made current
+};
+
+// What an update of the form object did.
+enum class form_update { not_written, written, released };
+
+// The one rule by which the form object counts as the user's: teamwork owner and user are the same
+// member (ids compared by absolute value), and neither is nobody (0).
+inline bool form_owner_is_user(Int32 owner_id, Int32 user_id) {
+    const Int64 owner = owner_id < 0 ? -Int64(owner_id) : Int64(owner_id);
+    const Int64 user = user_id < 0 ? -Int64(user_id) : Int64(user_id);
+    return owner != 0 && user != 0 && owner == user;
+}
+
+// The form object's user data as read from the host.
+struct form_user_data {
+    enum class outcome { no_database, no_object, no_user_data, read };
+    outcome result = outcome::no_database;
+    UInt16 version = 0;
+    UInt16 platform_sign = 0;
+    std::vector<unsigned char> bytes;
 };
 
 class register_services {
 public:
     virtual ~register_services() = default;
 
-    virtual bool teamwork_available() const { return false; }
-    virtual bool teamwork_online() const { return true; }
+    virtual bool teamwork_available() const;
+    virtual bool teamwork_online() const;
+    virtual bool is_teamwork_project() const;
     // The current teamwork user; 0 when the host cannot tell.
-    virtual Int32 current_user_id() const { return 0; }
+    virtual Int32 current_user_id() const;
+    virtual std::string user_name(Int16 user_id) const;
     // Reads the form object in the recorded form view; `found` false when it cannot be reached.
-    virtual form_object_facts read_form_object(const transmittal_form_view&) const { return {}; }
+    virtual form_object_facts read_form_object(const transmittal_form_view& view) const;
+
+    // The user data of the first form object of the form view that carries register data.
+    virtual form_user_data read_form_user_data(const transmittal_form_view& view) const;
+    // Writes `bytes` as the user data (version 4) of the first form object of the form view, whatever
+    // it carries; false when the view, the object or the host refuses.
+    virtual bool write_form_user_data(const transmittal_form_view& view,
+                                      const std::vector<unsigned char>& bytes) const;
+    // Asks the host to reserve the form object for the user; `found` tells whether there was one.
+    virtual bool reserve_form_object(const transmittal_form_view& view, bool& found) const;
+    // Writes the register into the form object and stamps it (modifiedID, modifiedBy, modifiedTime) in
+    // one undoable step, when the object is the user's (or teamwork is not in use); with `release` its
+    // reservation is then given up.
+    virtual form_update update_form_object(folioset& reg, bool release) const;
+    // Whether the host's front window is the recorded form window.
+    virtual bool is_form_window_current(const transmittal_form_view& view) const;
+    // The host counts the project as changed.
+    virtual void touch_project() const;
 
     // Gives every layout database of the host's layout book a register layout.
-    virtual void synchronise_layout_book(folioset&) {}
+    virtual void synchronise_layout_book(folioset& reg);
     // Recomputes the layout's cached text of the scales of its placed drawings.
-    virtual void refresh_drawing_scales(layout_record&) {}
+    virtual void refresh_drawing_scales(layout_record& layout);
 
     // Asks how to carry unreleased revisions into a new issue: 0 move and copy, 1 move only, 2 cancelled.
     virtual Int32 ask_unreleased_revisions() { return 2; }
@@ -43,4 +85,9 @@ public:
 
     // A new lower-case 8-4-4-4-12 GUID text without braces; empty when none can be made.
     virtual std::string create_uuid_string() const;
+
+    // The host answers the host questions above go to unless a class overrides them; null goes back to
+    // the built-in answers.
+    static void install_host_answers(register_services* answers);
+    static register_services* host_answers();
 };

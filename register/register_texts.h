@@ -26,7 +26,10 @@ constexpr Int32 save_error = 50;
 constexpr Int32 initial_issue_code = 141;
 constexpr Int32 initial_issue_description = 142;
 constexpr Int32 initial_issue_creator = 143;
+constexpr Int32 update_form_step = 156;
 constexpr Int32 damaged_data = 170;
+constexpr Int32 form_write_error = 171;
+constexpr Int32 form_unread = 172;
 
 } // namespace register_text
 

@@ -12,7 +12,9 @@
 #include "database/library_pictures.h"
 #include "dialog_base/archi_exception_dlg.h"
 #include "dialogs/dialog_services.h"
+#include "register/doc_trans_manager.h"
 #include "register/folioset.h"
+#include "register/host_register_services.h"
 #include "platform/acapi/callbacks.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/notification_codes.h"
@@ -118,10 +120,13 @@ GSErrCode initialize_addon() {
     install_3d_descriptions();
     // The register asks its questions through the dialogs.
     folioset::set_services(&the_dialog_services());
+    // Its host questions go to the host through the application object and the database model.
+    register_services::install_host_answers(&the_host_register_services());
     set_picture_part_finder(&library_picture_finder());
     host_entry_hook(true);
     host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
     host_install_menu_handler(Int16(localised(32402)), callback(&menu_command_callback));
+    install_task_maker(task_kind::doc_trans_manager, []() -> Archi_task* { return new doc_trans_manager; });
     for (task_kind kind : registration_order()) the_application.add_task(make_task(kind), false);
     host_install_module_data_merge_handler(callback(&module_data_merge_callback));
     host_install_project_event_handler(api_project_event::installed_mask, callback(&project_event_callback));
@@ -143,6 +148,7 @@ GSErrCode initialize_addon() {
 GSErrCode free_addon_data() {
     the_application.exit();
     folioset::set_services(nullptr);
+    register_services::install_host_answers(nullptr);
     set_picture_part_finder(nullptr);
     return 0;
 }

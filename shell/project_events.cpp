@@ -1,5 +1,8 @@
 #include "shell/project_events.h"
 
+#include "platform/acapi/records/module_data_block.h"
+#include "register/folioset.h"
+
 namespace Archi_frame {
 namespace {
 
@@ -8,13 +11,20 @@ project_events* installed = nullptr;
 
 } // namespace
 
-// Until the register has its storage there is nothing to load, store or merge.
-bool project_events::load(std::string&) { return true; }
-void project_events::load_and_report() {}
-void project_events::open_teamwork_project() {}
-void project_events::save_and_report() {}
+// The register's storage; the teamwork merge of its copies is not part of the module yet.
+bool project_events::load(std::string& reason) { return folioset::instance()->load(reason); }
+void project_events::load_and_report() { folioset::instance()->load_and_report(); }
+void project_events::open_teamwork_project() {
+    folioset& reg = *folioset::instance();
+    reg.load_and_report();
+    reg.commit_baseline();
+    reg.publish_issues();
+}
+void project_events::save_and_report() { folioset::instance()->save_and_report(); }
 void project_events::merge_module_data(UInt32, const void*, const void*, void*) {}
-bool project_events::save_old_format(Int32, void*) { return false; }
+bool project_events::save_old_format(Int32 file_type, void* module_data_table) {
+    return folioset::instance()->save_old_format(file_type, static_cast<::module_data_table*>(module_data_table));
+}
 
 project_events& installed_project_events() { return installed != nullptr ? *installed : built_in; }
 

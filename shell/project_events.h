@@ -1,7 +1,7 @@
 // What the shell's project-event tasks and guarded callbacks ask of the register's storage: loading,
-// storing and merging the project's data. The built-in events answer as a register with nothing stored
-// until the register has its storage; tests install a double in their place. Closing, a teamwork send
-// and the preferences go to the register and the preferences directly.
+// storing and merging the project's data. The built-in events go to the module's register; tests
+// install a double in their place. Closing, a teamwork send and the preferences go to the register and
+// the preferences directly.
 #pragma once
 
 #include "platform/gsroot/gs_types.h"
@@ -21,7 +21,7 @@ public:
     virtual void open_teamwork_project();
     virtual void save_and_report();
     virtual void merge_module_data(UInt32 mode, const void* first, const void* second, void* result);
-    // False when nothing is written for the file type.
+    // False when nothing is written for the file type; the table is the host's module_data_table.
     virtual bool save_old_format(Int32 file_type, void* module_data_table);
 };
 

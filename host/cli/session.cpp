@@ -8,6 +8,7 @@
 #include "host/loader/module_loader.h"
 #include "host/loader/registrations.h"
 #include "host/operations/library.h"
+#include "host/operations/project_save.h"
 #include "host/project/project_file.h"
 #include "host/user/file_user.h"
 #include "platform/acapi/notification_codes.h"
@@ -182,6 +183,19 @@ private:
         case script_step::kind::dialog:
             dialogs().answer_next(step.button, step.dialog_steps);
             return true;
+        case script_step::kind::save: {
+            std::printf("> save %s%s\n", step.text.c_str(), step.button != 0 ? " (older format)" : "");
+            std::string error;
+            if (!save_open_project(step.text, step.button != 0, error)) return refuse(error);
+            return true;
+        }
+        case script_step::kind::reopen: {
+            std::printf("> reopen %s\n", step.text.c_str());
+            std::string error;
+            if (!reopen_project(step.text, error)) return refuse(error);
+            std::fputs(project_summary(state().project).c_str(), stdout);
+            return true;
+        }
         case script_step::kind::library:
             std::printf("> library\n");
             std::fputs(library_listing("  ").c_str(), stdout);

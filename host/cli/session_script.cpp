@@ -229,6 +229,17 @@ script_line read_script_line(std::string_view text) {
                 return refused("an input point is two or three finite numbers, not '" + w[i] + "'");
         return line;
     }
+    if (verb == "save" && (w.size() == 2 || (w.size() == 3 && w[2] == "older"))) {
+        step.what = script_step::kind::save;
+        step.text = w[1];
+        step.button = Int16(w.size() == 3 ? 1 : 0);
+        return line;
+    }
+    if (verb == "reopen" && w.size() == 2) {
+        step.what = script_step::kind::reopen;
+        step.text = w[1];
+        return line;
+    }
     if (verb == "library" && w.size() == 1) {
         step.what = script_step::kind::library;
         return line;

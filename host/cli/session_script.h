@@ -15,6 +15,10 @@
 //   library                   list the host's loaded library: the project's parts and the add-on's
 //                             built-in ones
 //   print TEXT                print the text
+//   save PATH [older]         save the project as the host does: the save events around writing the
+//                             project file; with "older", in the older file format (type 39), whose add-on
+//                             data the add-on's older-format handler writes
+//   reopen PATH               close the project, open the project file and post the open event
 //   dialog ID ACTION ...      the next modal dialog of resource ID is answered with the actions, in order:
 //                             text ITEM WORD (an edit's text), type ITEM WORD (typed through its filter),
 //                             set ITEM N (check box 0/1, radio, pop-up entry, number), rows ITEM N,N...,
@@ -34,9 +38,10 @@
 namespace host {
 
 struct script_step {
-    enum class kind { print, menu, event, alert, input, gdl, file, dialog, library };
+    enum class kind { print, menu, event, alert, input, gdl, file, dialog, library, save, reopen };
     kind what = kind::print;
     // The printed text, the menu path, the event as written, the GDL record's name or the file's path.
+    // For a save in the older file format `button` is 1.
     std::string text;
     UInt32 event_code = 0;
     Int16 button = 0;

@@ -15,7 +15,7 @@ std::string name_of(const char* module_name) {
 }
 
 const host::host_state::module_data_entry* stored(const char* module_name) {
-    const auto& store = host::state().module_data;
+    const auto& store = host::state().project.module_data;
     auto it = store.find(name_of(module_name));
     return it == store.end() ? nullptr : &it->second;
 }
@@ -40,7 +40,7 @@ GSErrCode host_op_module_data_store(API_AddonToken, const void* block64, const c
         const auto* bytes = reinterpret_cast<const unsigned char*>(*block.data_handle);
         entry.bytes.assign(bytes, bytes + size);
     }
-    host::state().module_data[name_of(module_name)] = std::move(entry);
+    host::state().project.module_data[name_of(module_name)] = std::move(entry);
     return NoError;
 }
 

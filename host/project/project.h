@@ -35,6 +35,20 @@ struct composite_fill_model {
     double thickness = 0.0;
 };
 
+// One block of add-on data stored with the project: its format version, the platform sign of its byte
+// order, and the bytes.
+struct module_data_model {
+    UInt32 version = 0;
+    UInt16 platform_sign = 0;
+    std::vector<unsigned char> bytes;
+};
+
+// One undoable step the add-on opened; `closed` once it was closed.
+struct undo_step_model {
+    std::string title;
+    bool closed = false;
+};
+
 struct window_info {
     Int32 type_code = 1; // 1 floor plan, 5 layout
     Int32 database_id = 1;
@@ -92,6 +106,12 @@ struct project_model {
     // Tool defaults by element type; a type without an entry has a zeroed record on layer 1.
     std::map<UInt32, element_model> element_defaults;
     std::vector<element_edit_request> element_edits;
+    // Add-on data stored with the project, by module name, byte for byte.
+    std::map<std::string, module_data_model> module_data;
+    // The undoable steps of the session, oldest first; not kept in project files.
+    std::vector<undo_step_model> undo_steps;
+    // Every opening of a step is refused while set, as a host busy with its own step would.
+    bool refuse_undo_steps = false;
     // The report window, one line each.
     std::vector<std::string> report_lines;
     Int32 doom_requests = 0;

@@ -926,6 +926,39 @@ void read_composite_fills(const json& value, UInt32 type, Int16 index, project_m
     }
 }
 
+// The add-on data stored with the project: "module_data": [{"module": NAME, "version": V, "platform":
+// SIGN, "data": BASE64}, ...]; a module name given twice fails.
+void read_module_data(const json& root, project_model& project) {
+    const json& blocks = get_array(root, "module_data", "project");
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const std::string where = "module data " + std::to_string(i + 1);
+        require_object(blocks[i], where);
+        module_data_model block;
+        const std::string name = get_string(blocks[i], "module", "", where);
+        block.version = UInt32(get_int(blocks[i], "version", 0, 0, UINT32_MAX, where));
+        block.platform_sign = UInt16(get_int(blocks[i], "platform", 0x5757, 0, 0xFFFF, where));
+        block.bytes = base64_decode(get_string(blocks[i], "data", "", where), where);
+        if (!project.module_data.emplace(name, std::move(block)).second)
+            fail(where, "module \"" + name + "\" stored twice");
+    }
+}
+
+// Project files keep no navigator: each layout and master layout database gets its item in the book,
+// in the file's order, so that a project read again gives its layouts the same item GUIDs.
+void add_layout_book_items(project_model& project) {
+    for (const database_model& database : project.databases) {
+        const bool master = database.type_code == API_MasterLayoutDatabase;
+        if (database.type_code != API_LayoutDatabase && !master) continue;
+        if (project.book.find_database(database.window_index, database.id) != nullptr) continue;
+        layout_book_item& item =
+            project.book.add_item(master ? layout_book_item::master_layout : layout_book_item::layout,
+                                  code_page_of(utf8_of(database.name), "databases"),
+                                  master ? project.book.master_folder() : GS::Guid{});
+        item.window_index = database.window_index;
+        item.database_id = database.id;
+    }
+}
+
 void read_into(const json& root, project_model& project) {
     require_object(root, "project");
     const std::string where = "project";
@@ -1066,6 +1099,8 @@ void read_into(const json& root, project_model& project) {
     };
     project.current_database = key_or_plan("current_database", project.current_database);
     project.front_window = key_or_plan("front_window", project.current_database);
+    read_module_data(root, project);
+    add_layout_book_items(project);
 }
 
 // --- Writing. ---
@@ -1209,6 +1244,21 @@ json write_database(const database_model& database) {
 
 } // namespace
 
+namespace {
+
+void write_module_data(const project_model& project, json& root) {
+    if (project.module_data.empty()) return;
+    json blocks = json::array();
+    for (const auto& [name, block] : project.module_data)
+        blocks.push_back({{"module", name},
+                          {"version", block.version},
+                          {"platform", block.platform_sign},
+                          {"data", base64_encode(std::vector<UInt8>(block.bytes.begin(), block.bytes.end()))}});
+    root["module_data"] = blocks;
+}
+
+} // namespace
+
 bool read_project(const std::string& text, project_model& project, std::string& error) {
     project_model read;
     json root;
@@ -1296,6 +1346,7 @@ std::string write_project(const project_model& project) {
     root["databases"] = databases;
     root["current_database"] = write_key(project.current_database);
     root["front_window"] = write_key(project.front_window);
+    write_module_data(project, root);
     return root.dump(2) + "\n";
 }
 

@@ -1,6 +1,7 @@
 // Project files of the stand-in host: the project model as JSON. A file holds the project's state and
 // teamwork members, its drawing databases with their elements and selection, its stories and its
-// attributes; what a session only passes through (call logs, edits, report lines) is not kept.
+// attributes, and the add-on data stored with it ("module_data", byte for byte in base64); what a
+// session only passes through (call logs, edits, undo steps, report lines) is not kept.
 //
 // Element indexes are not stored: an element's index is its place among the elements of its type in
 // the file, so deleted elements leave no gaps after a save and a load. Byte data (type records, memo

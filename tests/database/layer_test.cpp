@@ -92,7 +92,7 @@ TEST_F(layer_test, a_refused_store_answers_false_and_keeps_the_new_flags) {
     host::state().fail("attribute_modify", APIERR_GENERAL);
     EXPECT_FALSE(walls->hide(*spec));
     EXPECT_TRUE(walls->is_hidden());
-    EXPECT_FALSE(walls->is_modified());
+    EXPECT_TRUE(walls->is_modified()) << "the new flags are still to be written";
     EXPECT_EQ(host_flags(2), 0);
 }
 

@@ -237,8 +237,12 @@ TEST_F(specification_test, storing_modifies_a_stored_attribute_and_creates_a_new
     host::state().fail("attribute_modify", APIERR_GENERAL);
     pen.set_flags(4);
     EXPECT_FALSE(pen.store(spec));
-    EXPECT_FALSE(pen.is_modified()) << "cleared whatever the result";
+    EXPECT_TRUE(pen.is_modified()) << "a refused store leaves the change to be written";
     EXPECT_EQ(pen.get_index(), 3);
+    EXPECT_EQ(pen.flags(), 4) << "the header is kept";
+    host::state().clear_faults();
+    ASSERT_TRUE(pen.store(spec));
+    EXPECT_FALSE(pen.is_modified());
 }
 
 TEST_F(specification_test, create_in_host_zeroes_the_own_part_and_releases_the_definitions) {

@@ -366,14 +366,14 @@ protected:
         bound_host_test::TearDown();
     }
     static void store_in_host(UInt32 version, UInt16 sign, const bytes& content) {
-        host::state().module_data[Archi_value_store::module_name] = {version, sign, content};
+        host::state().project.module_data[Archi_value_store::module_name] = {version, sign, content};
     }
     static void store_in_host(UInt32 version, const memo_stream& stream) {
         store_in_host(version, 0x5757, written(stream));
     }
     static const bytes* stored() {
-        auto it = host::state().module_data.find(Archi_value_store::module_name);
-        return it == host::state().module_data.end() ? nullptr : &it->second.bytes;
+        auto it = host::state().project.module_data.find(Archi_value_store::module_name);
+        return it == host::state().project.module_data.end() ? nullptr : &it->second.bytes;
     }
     static std::vector<std::string> calls() { return host::state().call_names(); }
 
@@ -395,15 +395,15 @@ TEST_F(value_store_test, the_last_reference_saves_a_changed_store_unless_it_is_h
     }
     EXPECT_EQ(store.reference_count(), 0u);
     ASSERT_NE(stored(), nullptr);
-    EXPECT_EQ(host::state().module_data.at(Archi_value_store::module_name).version, 3u);
-    EXPECT_EQ(host::state().module_data.at(Archi_value_store::module_name).platform_sign, 0x5757);
+    EXPECT_EQ(host::state().project.module_data.at(Archi_value_store::module_name).version, 3u);
+    EXPECT_EQ(host::state().project.module_data.at(Archi_value_store::module_name).platform_sign, 0x5757);
     memo_stream expected;
     store.write_nodes(expected);
     EXPECT_EQ(*stored(), written(expected));
     EXPECT_FALSE(store.is_changed());
     EXPECT_EQ(BMGetHandleSize(store.data_handle()), expected.size());
 
-    host::state().module_data.clear();
+    host::state().project.module_data.clear();
     { Archi_value_store_ref unchanged(&store); }
     EXPECT_EQ(stored(), nullptr) << "an unchanged store is not written";
 
@@ -423,7 +423,7 @@ TEST_F(value_store_test, the_last_reference_saves_a_changed_store_unless_it_is_h
 
     Archi_value_store transient(3, false);
     transient.set_text_value("A", "a", "", "", false, false, value_type::string, false);
-    host::state().module_data.clear();
+    host::state().project.module_data.clear();
     host::state().clear_calls();
     { Archi_value_store_ref only(&transient); }
     EXPECT_FALSE(transient.is_changed());
@@ -438,7 +438,7 @@ TEST_F(value_store_test, the_store_and_the_registers_block_never_overwrite_each_
     write_head(register_data, "R", value_type::string);
     register_data.write_string("register");
     const bytes register_bytes = written(register_data);
-    host::state().module_data[""] = {4, 0x5757, register_bytes};
+    host::state().project.module_data[""] = {4, 0x5757, register_bytes};
     ASSERT_STRNE(Archi_value_store::module_name, "");
 
     test_owner owner(true, 4);
@@ -455,8 +455,8 @@ TEST_F(value_store_test, the_store_and_the_registers_block_never_overwrite_each_
     }
     ASSERT_NE(stored(), nullptr) << "the changed store is saved under its own name";
     const bytes store_bytes = *stored();
-    EXPECT_EQ(host::state().module_data.at("").bytes, register_bytes) << "the register's block is kept";
-    EXPECT_EQ(host::state().module_data.size(), 2u);
+    EXPECT_EQ(host::state().project.module_data.at("").bytes, register_bytes) << "the register's block is kept";
+    EXPECT_EQ(host::state().project.module_data.size(), 2u);
 
     // The register stores its block again, as it does with every save of the project.
     module_data_block block{};
@@ -576,7 +576,7 @@ TEST_F(value_store_test, without_data_of_the_owners_version_the_owner_fills_the_
         {"not persistent", [&] { store_in_host(3, one_node); }, false},
     };
     for (const open_case& c : cases) {
-        host::state().module_data.clear();
+        host::state().project.module_data.clear();
         host::state().clear_faults();
         c.arrange();
         test_owner owner(c.persistent, 3);

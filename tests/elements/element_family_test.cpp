@@ -1,6 +1,7 @@
 // The wrapper family: one class per element kind behind the creator registry, the subclasses the
 // creators choose from the record, and the frame's record steps (defaults, store, create, load) and
 // memo rules.
+#include "database/archi_object.h"
 #include "database/archi_plain_element.h"
 #include "elements/groups/archi_group.h"
 #include "elements/lines/archi_dimension.h"
@@ -63,6 +64,7 @@ TEST_F(element_family_test, every_kind_has_its_class_behind_the_registry) {
         {1, typeid(Archi_wall)},
         {2, typeid(Archi_column)},
         {3, typeid(Archi_beam)},
+        {6, typeid(Archi_object)},
         {8, typeid(Archi_slab)},
         {9, typeid(Archi_roof)},
         {10, typeid(Archi_mesh)},
@@ -95,9 +97,9 @@ TEST_F(element_family_test, every_kind_has_its_class_behind_the_registry) {
         EXPECT_EQ(std::type_index(typeid(*element)), kind.made_class);
         EXPECT_EQ(element->get_type(), kind.type);
     }
-    // The library-part kinds wait for their base classes; the root class wraps them meanwhile.
+    // The other library-part kinds wait for their classes; the root class wraps them meanwhile.
     element_creators::fill();
-    for (UInt32 type : {4u, 5u, 6u, 7u, 17u}) {
+    for (UInt32 type : {4u, 5u, 7u, 17u}) {
         SCOPED_TRACE("type " + std::to_string(type));
         EXPECT_NE(dynamic_cast<Archi_plain_element*>(made(type).get()), nullptr);
     }

@@ -150,7 +150,7 @@ protected:
 
 TEST_F(allocation_failure_test, a_store_that_runs_out_of_memory_keeps_the_stored_register) {
     ASSERT_TRUE(store());
-    const bytes first_module = host::state().module_data.at("").bytes;
+    const bytes first_module = host::state().project.module_data.at("").bytes;
     const bytes first_form(*form_data, *form_data + BMGetHandleSize(form_data));
 
     reg().issue_list()[1].set_description("Issued for construction");
@@ -163,7 +163,7 @@ TEST_F(allocation_failure_test, a_store_that_runs_out_of_memory_keeps_the_stored
                                    EXPECT_NE(form, first_form) << "the changed issue is stored";
                                    return;
                                }
-                               EXPECT_EQ(host::state().module_data.at("").bytes, first_module)
+                               EXPECT_EQ(host::state().project.module_data.at("").bytes, first_module)
                                    << "nothing half-stored";
                                EXPECT_EQ(form, first_form);
                            });

@@ -22,7 +22,7 @@ const std::string newer_version =
 class module_data_test : public register_host_test {
 protected:
     void store_in_host(UInt32 version, UInt16 sign, const bytes& content) {
-        host::state().module_data[""] = {version, sign, content};
+        host::state().project.module_data[""] = {version, sign, content};
     }
 };
 
@@ -41,7 +41,7 @@ TEST_F(module_data_test, stored_bytes_read_back_with_their_version) {
     out.write_int(7).write_string("abc");
     std::string message;
     ASSERT_TRUE(out.store_module_data(message));
-    const auto& stored = host::state().module_data.at("");
+    const auto& stored = host::state().project.module_data.at("");
     EXPECT_EQ(stored.version, 4u);
     EXPECT_EQ(stored.platform_sign, 0x5757);
     EXPECT_EQ(stored.bytes, written(out));
@@ -107,7 +107,7 @@ TEST_F(module_data_test, host_errors_are_told_with_the_signed_code) {
             module_data_stream out(module_data_stream::writing, 4);
             out.write_int(1);
             EXPECT_FALSE(out.store_module_data(message));
-            EXPECT_EQ(host::state().module_data.at("").bytes, (bytes{1, 2, 3}));
+            EXPECT_EQ(host::state().project.module_data.at("").bytes, (bytes{1, 2, 3}));
         }
         EXPECT_EQ(message, r.expected);
     }

@@ -50,7 +50,7 @@ TEST_F(register_texts_test, a_german_user_sees_german_texts) {
               "Externe Layouts");
 
     module_data_stream stream(module_data_stream::reading, 4);
-    host::state().module_data[""] = {5, 0x5757, {1, 0, 0, 0}};
+    host::state().project.module_data[""] = {5, 0x5757, {1, 0, 0, 0}};
     std::string message;
     EXPECT_FALSE(stream.read_module_data(message));
     EXPECT_EQ(message, "Dieses Projekt wurde zuletzt mit einer neueren Version von Amendry bearbeitet. Sie "

@@ -85,25 +85,53 @@ static_assert(offsetof(API_SlabRecord, thickness) == 128);
 static_assert(offsetof(API_SlabRecord, reserved1) == 136);
 static_assert(sizeof(API_SlabRecord) == 328);
 
+// Objects and lamps; the object wrappers keep this part as their working copy. Attribute fields hold
+// the attribute's index x its index sign.
 struct API_ObjectRecord {
-    API_Elem_Head header; // +0
-    UInt8 reserved0[24];  // +104
-    double angle;         // +128: radians
-    double level;         // +136: above the object's story
-    double x_ratio;       // +144: size along the object's own x
-    double y_ratio;       // +152: size along its own y
-    UInt8 reserved1[112]; // +160
-    API_Coord2D position; // +272
-    UInt8 reserved2[40];  // +288
+    API_Elem_Head header;     // +0
+    Int16 pen;                // +104
+    Int16 line_type;          // +106
+    Int16 material;           // +108
+    Int16 section_fill;       // +110: a composite structure is held negated
+    Int16 section_pen;        // +112
+    Int16 section_background; // +114
+    Int16 contour_pen;        // +116
+    UInt8 reserved0[5];       // +118
+    UInt8 mirrored;           // +123
+    UInt8 reserved_124;       // +124
+    UInt8 layer_byte;         // +125
+    UInt8 reserved_126[2];    // +126
+    double angle;             // +128: radians
+    double level;             // +136: above the object's story
+    double x_ratio;           // +144: size along the object's own x
+    double y_ratio;           // +152: size along its own y
+    UInt8 reserved1[16];      // +160
+    char text[16];            // +176: at most 15 characters and a zero
+    UInt8 reserved_192[72];   // +192
+    Int32 library_index;      // +264: the part placed
+    UInt8 reserved_268[4];    // +268
+    API_Coord2D position;     // +272
+    UInt8 reserved2[40];      // +288
 };
-static_assert(std::is_standard_layout_v<API_ObjectRecord>);
+static_assert(std::is_standard_layout_v<API_ObjectRecord> && std::is_trivially_copyable_v<API_ObjectRecord>);
 static_assert(offsetof(API_ObjectRecord, header) == 0);
-static_assert(offsetof(API_ObjectRecord, reserved0) == 104);
+static_assert(offsetof(API_ObjectRecord, pen) == 104);
+static_assert(offsetof(API_ObjectRecord, line_type) == 106);
+static_assert(offsetof(API_ObjectRecord, material) == 108);
+static_assert(offsetof(API_ObjectRecord, section_fill) == 110);
+static_assert(offsetof(API_ObjectRecord, section_pen) == 112);
+static_assert(offsetof(API_ObjectRecord, section_background) == 114);
+static_assert(offsetof(API_ObjectRecord, contour_pen) == 116);
+static_assert(offsetof(API_ObjectRecord, reserved0) == 118);
+static_assert(offsetof(API_ObjectRecord, mirrored) == 123);
+static_assert(offsetof(API_ObjectRecord, layer_byte) == 125);
 static_assert(offsetof(API_ObjectRecord, angle) == 128);
 static_assert(offsetof(API_ObjectRecord, level) == 136);
 static_assert(offsetof(API_ObjectRecord, x_ratio) == 144);
 static_assert(offsetof(API_ObjectRecord, y_ratio) == 152);
 static_assert(offsetof(API_ObjectRecord, reserved1) == 160);
+static_assert(offsetof(API_ObjectRecord, text) == 176);
+static_assert(offsetof(API_ObjectRecord, library_index) == 264);
 static_assert(offsetof(API_ObjectRecord, position) == 272);
 static_assert(offsetof(API_ObjectRecord, reserved2) == 288);
 static_assert(sizeof(API_ObjectRecord) == 328);

@@ -6,6 +6,8 @@
 #include "platform/gsroot/gs_types.h"
 
 #include <cstddef>
+#include <map>
+#include <string>
 #include <type_traits>
 
 struct module_data_block {
@@ -23,3 +25,10 @@ static_assert(offsetof(module_data_block, padding0) == 6);
 static_assert(offsetof(module_data_block, data_handle) == 8);
 static_assert(offsetof(module_data_block, padding1) == 16);
 static_assert(sizeof(module_data_block) == 64);
+
+// The host's table of the blocks to save in a project of the older file format, by module name. The
+// host hands it to the add-on's save-in-older-format handler, which files its block in it, and frees
+// every block's handle once the project is written.
+struct module_data_table {
+    std::map<std::string, module_data_block> blocks;
+};

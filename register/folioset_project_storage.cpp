@@ -1,0 +1,245 @@
+// The register in the project: loaded when a project opens, stored before it is saved, written in the
+// older format for the older file type. A load reads into a register of its own and takes it over only
+// when both halves were read whole, so damaged data never leave half a register behind.
+#include "register/folioset.h"
+
+#include "addon/archi_application.h"
+#include "dialog_base/notify.h"
+#include "framework/exceptions.h"
+#include "platform/acapi/records/module_data_block.h"
+#include "platform/gsroot/bm_owned.h"
+#include "register/module_data_stream.h"
+#include "register/register_services.h"
+#include "register/register_texts.h"
+
+#include <cstring>
+
+namespace {
+
+// The file type of the host's older project format.
+constexpr Int32 older_file_type = 39;
+// The user data of the form object is always of the current format.
+constexpr UInt16 form_data_version = UInt16(current_format_version);
+
+std::vector<unsigned char> written_bytes(const module_data_stream& stream) {
+    const auto* start = reinterpret_cast<const unsigned char*>(stream.data());
+    return std::vector<unsigned char>(start, start + stream.size());
+}
+
+// A handle holding a copy of the bytes; null for none.
+BM::owned_handle handle_of(const std::vector<unsigned char>& bytes) {
+    BM::owned_handle handle(BMAllocateHandle(GSSize(bytes.size()), 0, 0));
+    if (handle.get() != nullptr && !bytes.empty()) std::memcpy(*handle.get(), bytes.data(), bytes.size());
+    return handle;
+}
+
+// Everything a version-1 to -3 stream holds but the form view, which it does not.
+void read_whole_register(folioset& reg, module_data_stream& stream) {
+    reg.read_form_data(stream);
+    reg.form_view().serialize(stream);
+}
+
+void enable_menus(const folioset& reg, bool set_menus, bool initialised) {
+    if (set_menus) reg.form_view().enable_menu_items(initialised);
+}
+
+} // namespace
+
+bool folioset::load(std::string& message) {
+    module_data_stream stream(module_data_stream::reading, current_format_version);
+    if (!stream.read_module_data(message)) return false;
+    return load_stream(stream, true, message);
+}
+
+bool folioset::load_from_module_data_block(const module_data_block& block) {
+    module_data_stream stream(module_data_stream::reading, current_format_version);
+    // A block of a later format is read as the current one.
+    module_data_block current = block;
+    if (current.data_version > current_format_version) current.data_version = current_format_version;
+    std::string message;
+    stream.attach_module_data_block(current, message);
+    load_stream(stream, false, message);
+    return true;
+}
+
+bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::string& message) {
+    const UInt32 version = stream.version();
+    if (version == 0) {
+        enable_menus(*this, set_menus, false);
+        return true;
+    }
+    folioset loaded;
+    // Damaged data leave an empty register, and the stored bytes held until the register changes.
+    auto damaged = [&](Int32 text) {
+        clear_lists();
+        hold_stored_data();
+        enable_menus(*this, set_menus, false);
+        message = register_string(text);
+        return false;
+    };
+    if (version < 4) {
+        try {
+            read_whole_register(loaded, stream);
+        } catch (const Archi_frame::Archi_except_badindex&) {
+            return damaged(register_text::damaged_data);
+        }
+        if (stream.failed()) return damaged(register_text::damaged_data);
+        if (version < 2) loaded.derive_first_revision_codes();
+        loaded.form_view_ = form_view_;
+        loaded.sent_ = sent_;
+    *this = std::move(loaded);
+        enable_menus(*this, set_menus, false);
+        return true;
+    }
+    // The form view leads the module data: it tells where the other half is.
+    transmittal_form_view view = form_view_;
+    view.serialize(stream);
+    if (stream.failed()) return damaged(register_text::damaged_data);
+    form_view_.set_window(view.window_type(), view.window_index(), view.database_id());
+    const form_user_data form = services().read_form_user_data(form_view_);
+    switch (form.result) {
+    case form_user_data::outcome::no_database:
+    case form_user_data::outcome::no_object:
+        // Nothing to read the register from: it stays as it was, and so do the stored halves.
+        hold_stored_data();
+        enable_menus(*this, set_menus, false);
+        return true;
+    case form_user_data::outcome::no_user_data:
+        return damaged(register_text::form_unread);
+    case form_user_data::outcome::read:
+        break;
+    }
+    loaded.form_view_ = form_view_;
+    try {
+        const BM::owned_handle bytes = handle_of(form.bytes);
+        module_data_stream form_stream(module_data_stream::reading, form_data_version);
+        form_stream.load_handle(bytes.get(), GS::PlatformSign(form.platform_sign), 0);
+        loaded.read_form_data(form_stream);
+        if (form_stream.failed() || form.version != form_data_version)
+            return damaged(register_text::damaged_data);
+        loaded.read_module_lists(stream, true);
+    } catch (const Archi_frame::Archi_except_badindex&) {
+        return damaged(register_text::damaged_data);
+    }
+    if (stream.failed()) return damaged(register_text::damaged_data);
+    services().synchronise_layout_book(loaded);
+    loaded.sent_ = sent_;
+    *this = std::move(loaded);
+    enable_menus(*this, set_menus, true);
+    return true;
+}
+
+bool folioset::read_from_form_object() {
+    const form_user_data form = services().read_form_user_data(form_view_);
+    if (form.result != form_user_data::outcome::read || form.version != form_data_version) return false;
+    folioset loaded(*this);
+    try {
+        const BM::owned_handle bytes = handle_of(form.bytes);
+        module_data_stream stream(module_data_stream::reading, form_data_version);
+        stream.load_handle(bytes.get(), GS::PlatformSign(form.platform_sign), 0);
+        loaded.clear_lists();
+        loaded.read_form_data(stream);
+        if (stream.failed()) return false;
+        // The revisions and links this register holds go back to the issues and layouts read.
+        collect_revisions();
+        collect_layout_links();
+        loaded.stored_revisions_ = stored_revisions_;
+        loaded.stored_links_ = stored_links_;
+        services().synchronise_layout_book(loaded);
+        loaded.distribute_revisions();
+        loaded.distribute_layout_links();
+    } catch (const Archi_frame::Archi_except_badindex&) {
+        return false;
+    }
+    loaded.sent_ = sent_;
+    *this = std::move(loaded);
+    return true;
+}
+
+bool folioset::write_to_form_object() {
+    if (!services().is_teamwork_project()) publish_issues();
+    module_data_stream stream(module_data_stream::writing, current_format_version);
+    write_form_data(stream);
+    return services().write_form_user_data(form_view_, written_bytes(stream));
+}
+
+bool folioset::write_module_data_block(module_data_block& block, UInt32 version) {
+    std::memset(&block, 0, sizeof block);
+    module_data_stream stream(module_data_stream::writing, version);
+    if (version >= 4) {
+        if (!form_view_.is_set()) return false;
+        write_module_data(stream);
+    } else {
+        write_form_data(stream);
+        form_view_.serialize(stream);
+    }
+    return stream.to_module_data_block(block);
+}
+
+std::vector<unsigned char> folioset::fingerprint() {
+    module_data_stream form(module_data_stream::writing, current_format_version);
+    module_data_stream module(module_data_stream::writing, current_format_version);
+    write_form_data(form);
+    write_module_data(module);
+    std::vector<unsigned char> both = written_bytes(form);
+    const std::vector<unsigned char> second = written_bytes(module);
+    both.insert(both.end(), second.begin(), second.end());
+    // Never empty, so that a hold is told from none.
+    both.push_back(1);
+    return both;
+}
+
+bool folioset::save(std::string& message) {
+    if (!form_view_.is_set()) return true;
+    if (holds_stored_data()) {
+        if (fingerprint() == held_fingerprint_) return true;
+        held_fingerprint_.clear();
+    }
+    // Both halves are made before either is stored.
+    module_data_stream module(module_data_stream::writing, current_format_version);
+    write_module_data(module);
+    const form_user_data before = services().read_form_user_data(form_view_);
+    if (!write_to_form_object()) {
+        message = register_string(register_text::form_write_error);
+        return false;
+    }
+    services().touch_project();
+    if (!module.store_module_data(message)) {
+        // The form object goes back to what agreed with the module data still stored.
+        if (before.result == form_user_data::outcome::read)
+            services().write_form_user_data(form_view_, before.bytes);
+        return false;
+    }
+    return true;
+}
+
+bool folioset::save_old_format(Int32 file_type, module_data_table* table) {
+    if (file_type != older_file_type || table == nullptr) return false;
+    module_data_block block;
+    if (!write_module_data_block(block, 3)) return false;
+    auto [entry, added] = table->blocks.try_emplace(std::string(), block);
+    if (!added) {
+        BMKillHandle(&entry->second.data_handle);
+        entry->second = block;
+    }
+    return true;
+}
+
+void folioset::load_and_report() {
+    std::string message;
+    if (load(message)) return;
+    Archi_frame::Archi_notify alert(Archi_frame::Archi_notify::error_kind, the_application.full_name());
+    alert.ask(Archi_frame::Archi_notify::error_kind, the_application.full_name(), message, "OK", "", "");
+}
+
+void folioset::save_and_report() {
+    std::string message;
+    if (save(message)) return;
+    Archi_frame::Archi_notify alert(Archi_frame::Archi_notify::error_kind, the_application.full_name());
+    alert.ask(Archi_frame::Archi_notify::error_kind, the_application.full_name(), message, "OK", "", "");
+}
+
+void folioset::derive_first_revision_codes() {
+    for (issue_record& issue : issues_)
+        issue.upgrade_number_revisions_from();
+}

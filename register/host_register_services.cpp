@@ -1,0 +1,265 @@
+#include "register/host_register_services.h"
+
+#include "addon/archi_application.h"
+#include "database/archi_drawing.h"
+#include "database/archi_element.h"
+#include "database/archi_environment.h"
+#include "database/archi_lib_part.h"
+#include "database/archi_object.h"
+#include "host_calls/host_calls.h"
+#include "platform/gsroot/ti.h"
+#include "register/module_data_stream.h"
+#include "register/register_texts.h"
+#include "database/user_data.h"
+#include "elements/markers/archi_placed_drawing.h"
+#include "framework/text.h"
+#include "geometry/numeric.h"
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/records/navigator_records.h"
+#include "platform/gsroot/bm_owned.h"
+#include "register/folioset.h"
+#include "register/layout_record.h"
+#include "register/transmittal_form_view.h"
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+using Archi_frame::Archi_element;
+using Archi_frame::Archi_lib_part;
+using Archi_frame::Archi_object;
+
+namespace {
+
+constexpr UInt16 form_data_version = 4;
+
+Archi_frame::Archi_plan* the_plan() {
+    Archi_frame::Archi_environment* environment = the_application.environment(0);
+    return environment != nullptr ? environment->plan() : nullptr;
+}
+
+// Keeps every element the walk offers.
+class element_collector : public Archi_frame::Archi_element_functor {
+public:
+    bool take(Archi_element* element, Int32) override {
+        elements.emplace_back(element);
+        return true;
+    }
+    std::vector<std::unique_ptr<Archi_element>> elements;
+};
+
+// Names compared exactly: "transmittal form" is no form object.
+bool is_form_part(Archi_object& object) {
+    const std::string name = object.part_name();
+    return name == form_part_name || name == older_form_part_name;
+}
+
+bool read_user_data(Archi_element& element, element_user_data& record) {
+    Archi_frame::init_user_data(record, form_data_version);
+    return element.get_user_data(record);
+}
+
+// Between a switch to the form view's database and the switch back.
+class form_database {
+public:
+    explicit form_database(const transmittal_form_view& view) : plan_(the_plan()) {
+        if (plan_ == nullptr || !view.is_set() || !plan_->get_current_database(saved_)) return;
+        API_DatabaseUnId id{};
+        id.window_index = view.window_index();
+        id.number = Int32(view.database_id());
+        switched_ = plan_->change_database_to(Int32(view.window_type()), id);
+    }
+    ~form_database() {
+        if (switched_) plan_->change_database(saved_);
+    }
+    form_database(const form_database&) = delete;
+    form_database& operator=(const form_database&) = delete;
+
+    bool switched() const { return switched_; }
+
+private:
+    Archi_frame::Archi_plan* plan_;
+    API_DatabaseInfo saved_{};
+    bool switched_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Archi_object> find_form_object(bool require_data) {
+    Archi_frame::Archi_plan* plan = the_plan();
+    if (plan == nullptr) return nullptr;
+    element_collector collector;
+    if (plan->set_scan(0, api_object_element, nullptr, 0)) plan->for_each(collector);
+    for (auto& element : collector.elements) {
+        auto* object = dynamic_cast<Archi_object*>(element.get());
+        if (object == nullptr || !is_form_part(*object)) continue;
+        if (require_data) {
+            element_user_data record;
+            if (!read_user_data(*object, record)) continue;
+            BMKillHandle(&record.data_handle);
+        }
+        element.release();
+        return std::unique_ptr<Archi_object>(object);
+    }
+    return nullptr;
+}
+
+bool host_register_services::teamwork_available() const { return the_application.teamwork_available(); }
+bool host_register_services::teamwork_online() const { return the_application.teamwork_online(); }
+bool host_register_services::is_teamwork_project() const { return the_application.is_teamwork_project(); }
+Int32 host_register_services::current_user_id() const { return Int32(Int16(the_application.current_user_id())); }
+std::string host_register_services::user_name(Int16 user_id) const { return the_application.user_name(user_id); }
+
+form_object_facts host_register_services::read_form_object(const transmittal_form_view& view) const {
+    form_object_facts facts;
+    form_database database(view);
+    facts.reached = database.switched();
+    if (!facts.reached) return facts;
+    const std::unique_ptr<Archi_object> form = find_form_object(true);
+    if (form == nullptr) return facts;
+    API_Elem_Head header;
+    facts.found = true;
+    facts.owner_id = form->get_header(header).teamwork_owner;
+    facts.modified_id = Int32(form->get_integer("modifiedID", 0, 0));
+    return facts;
+}
+
+form_user_data host_register_services::read_form_user_data(const transmittal_form_view& view) const {
+    form_user_data data;
+    form_database database(view);
+    if (!database.switched()) return data;
+    data.result = form_user_data::outcome::no_object;
+    std::unique_ptr<Archi_object> form = find_form_object(true);
+    if (form == nullptr) {
+        // A form object whose user data is not the register's tells the caller so.
+        if (find_form_object(false) != nullptr) data.result = form_user_data::outcome::no_user_data;
+        return data;
+    }
+    element_user_data record;
+    if (!read_user_data(*form, record)) return data;
+    const BM::owned_handle handle(record.data_handle);
+    data.result = form_user_data::outcome::read;
+    data.version = record.version;
+    data.platform_sign = record.platform_sign;
+    const GSSize size = BMGetHandleSize(handle.get());
+    if (size > 0) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(*handle.get());
+        data.bytes.assign(bytes, bytes + size);
+    }
+    return data;
+}
+
+bool host_register_services::write_form_user_data(const transmittal_form_view& view,
+                                                  const std::vector<unsigned char>& bytes) const {
+    form_database database(view);
+    if (!database.switched()) return false;
+    const std::unique_ptr<Archi_object> form = find_form_object(false);
+    if (form == nullptr) return false;
+    element_user_data record;
+    Archi_frame::init_user_data(record, form_data_version);
+    const BM::owned_handle handle(BMAllocateHandle(GSSize(bytes.size()), 0, 0));
+    if (handle.get() == nullptr) return false;
+    if (!bytes.empty()) std::memcpy(*handle.get(), bytes.data(), bytes.size());
+    record.data_handle = handle.get();
+    return form->set_user_data(record);
+}
+
+bool host_register_services::reserve_form_object(const transmittal_form_view& view, bool& found) const {
+    found = false;
+    form_database database(view);
+    if (!database.switched()) return false;
+    const std::unique_ptr<Archi_object> form = find_form_object(true);
+    if (form == nullptr) return false;
+    found = true;
+    guid_member_table conflicts;
+    return form->reserve(conflicts) && conflicts.IsEmpty();
+}
+
+form_update host_register_services::update_form_object(folioset& reg, bool release) const {
+    form_database database(reg.form_view());
+    if (!database.switched()) return form_update::not_written;
+    const std::unique_ptr<Archi_object> form = find_form_object(true);
+    if (form == nullptr) return form_update::not_written;
+    API_Elem_Head header;
+    const Int16 owner = form->get_header(header).teamwork_owner;
+    if (teamwork_available() && !form_owner_is_user(owner, current_user_id())) return form_update::not_written;
+
+    // A host that refuses the step still has the form written; only an opened step is closed.
+    const bool step_opened = host_undo_open_step(register_string(register_text::update_form_step).c_str()) == NoError;
+    reg.publish_issues();
+    module_data_stream stream(module_data_stream::writing, form_data_version);
+    reg.write_form_data(stream);
+    element_user_data record;
+    Archi_frame::init_user_data(record, form_data_version);
+    bool written = Archi_frame::set_user_data_handle(record, stream);
+    const BM::owned_handle bytes(record.data_handle);
+    written = written && form->set_user_data(record);
+    // Stamped after the user data, and stored once with all three stamps.
+    form->set_integer("modifiedID", owner, 0, 0, false);
+    // The member's name, whichever sign the host gave the owner id.
+    form->set_string("modifiedBy", Archi_frame::wide_from_narrow(user_name(Int16(owner < 0 ? -owner : owner))), 0, 0,
+                     false);
+    form->set_string("modifiedTime", Archi_frame::wide_from_narrow(Archi_frame::time_to_string(TIGetTime(), 0x222)),
+                     0, 0, false);
+    written = form->store_refreshed(nullptr, nullptr, true) && written;
+    form_update done = written ? form_update::written : form_update::not_written;
+    if (release && form->release()) done = form_update::released;
+    if (step_opened) host_undo_close_step();
+    return done;
+}
+
+bool host_register_services::is_form_window_current(const transmittal_form_view& view) const {
+    Archi_frame::Archi_plan* plan = the_plan();
+    API_DatabaseInfo front{};
+    if (plan == nullptr || !plan->get_current_window(front)) return false;
+    return UInt32(front.type_code) == view.window_type() && front.window_index == view.window_index() &&
+           UInt32(front.database_id) == view.database_id();
+}
+
+void host_register_services::touch_project() const {
+    if (Archi_frame::Archi_plan* plan = the_plan()) plan->touch_project();
+}
+
+void host_register_services::synchronise_layout_book(folioset& reg) {
+    Archi_frame::Archi_plan* plan = the_plan();
+    std::vector<API_DatabaseUnId> ids;
+    if (plan == nullptr || !plan->get_layout_databases(ids)) return;
+    for (const API_DatabaseUnId& id : ids)
+        reg.find_layout_by_database(id);
+}
+
+void host_register_services::refresh_drawing_scales(layout_record& layout) {
+    std::string text;
+    Archi_frame::Archi_plan* plan = the_plan();
+    API_DatabaseInfo saved{};
+    if (layout.type() == layout_record::internal_layout && plan != nullptr && plan->get_current_database(saved)) {
+        if (plan->change_database_to(API_LayoutDatabase, database_unid_of(layout.database_id()))) {
+            element_collector drawings;
+            if (plan->set_scan(0, api_placed_drawing_element, nullptr, 0)) plan->for_each(drawings);
+            std::set<std::string> entries;
+            for (const auto& element : drawings.elements) {
+                const auto* drawing = dynamic_cast<const Archi_frame::Archi_placed_drawing*>(element.get());
+                // A drawing the host marks for the revision clouds only stays out of the scales.
+                if (drawing == nullptr || drawing->kind_part().cloud_flag != 0) continue;
+                const double s1 = drawing->get_scale_factor_1();
+                const double s2 = drawing->get_scale_factor_2();
+                if (s2 < 1.0) {
+                    const double v = Archi_frame::round_to_decimals(1.0 / (s1 * s2), 2);
+                    entries.insert("1:" + Archi_frame::double_to_string(v));
+                } else {
+                    const double v = Archi_frame::round_to_decimals(s2 * s1, 2);
+                    entries.insert(Archi_frame::double_to_string(v) + ":1");
+                }
+            }
+            for (const std::string& entry : entries)
+                text += (text.empty() ? "" : ", ") + entry;
+        }
+        plan->change_database(saved);
+    }
+    layout.set_drawing_scales_text(std::move(text));
+}
+
+host_register_services& the_host_register_services() {
+    static host_register_services services;
+    return services;
+}
