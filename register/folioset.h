@@ -262,11 +262,12 @@ public:
     bool merge_module_data(UInt32 mode, const module_data_block& first, const module_data_block& second,
                            module_data_block& result);
     // The merge proper into this register, whose lists are empty: the second copy's revisions and
-    // layouts taken whole as the baseline, the first copy's changes merged in.
-    void merge(folioset& first, const folioset& second, conflict_list& conflicts);
-    // The issue list, packages and recipients from the first copy when it has a form view, else from
-    // the second; each issue then holds copies of the second copy's revisions, committed.
-    void merge_issues(const folioset& first, const folioset& second);
+    // layouts taken over whole (the second copy is left without them) as the baseline, the first
+    // copy's changes merged in.
+    void merge(folioset& first, folioset& second, conflict_list& conflicts);
+    // The issue list, packages and recipients copied from the first copy when it has a form view, else
+    // from the second; each issue then takes over the second copy's revisions of its index, committed.
+    void merge_issues(folioset& first, folioset& second);
     // merge_revision for every modified revision of the first copy, in order.
     void merge_modified_revisions(folioset& first, conflict_list& conflicts);
     void merge_revision(revision_record& incoming, conflict_list& conflicts);
@@ -278,6 +279,7 @@ private:
     // Gives every list of the register, and every record in them, to this register.
     void bind_records();
     void merge_revision(revision_record& incoming, revision_guid_index& revisions, conflict_list& conflicts);
+    void merge_modified_revisions(folioset& first, revision_guid_index& revisions, conflict_list& conflicts);
     // Loads from an attached stream of the module data; the message tells a damaged half.
     bool load_stream(module_data_stream& stream, bool set_menus, std::string& message);
     // Both halves as written now, for telling whether the register changed.

@@ -40,6 +40,20 @@ void tell_user(const std::string& message) {
     alert.ask(Archi_frame::Archi_notify::information_kind, the_application.full_name(), message, "OK", "", "");
 }
 
+// The revision's baseline becomes its current values; texts already equal are not copied again.
+void commit(revision_record& revision) {
+    const bool committed = revision.description() == revision.baseline_description() &&
+                           revision.notes() == revision.baseline_notes() &&
+                           revision.drawn() == revision.baseline_drawn() &&
+                           revision.approved() == revision.baseline_approved() &&
+                           revision.date() == revision.baseline_date() &&
+                           revision.abandoned() == revision.baseline_abandoned();
+    if (committed)
+        revision.set_modified(false);
+    else
+        revision.commit_baseline();
+}
+
 bool user_holds_register(const transmittal_form_view& view) {
     const register_services& services = folioset::services();
     return view.is_reserved_by_user(services) || view.is_modified_by_user(services);
@@ -91,48 +105,65 @@ bool folioset::merge_module_data(UInt32 mode, const module_data_block& first, co
     BMKillHandle(&result.data_handle);
     result = written;
 
-    // The merged texts are copies of their own, so the bytes this register was loaded from go with
-    // the lists that were read from them.
+    // The bytes this register was loaded from go with the lists read from them; the merged texts are
+    // copies, or views of the second copy's bytes, which the merged register took over.
     issues_ = std::move(merged.issues_);
     layouts_ = std::move(merged.layouts_);
     packages_ = std::move(merged.packages_);
     recipients_ = std::move(merged.recipients_);
     layout_index_.forget();
-    loaded_bytes_.handles.clear();
+    loaded_bytes_.handles = std::move(merged.loaded_bytes_.handles);
     sent_ = merged.sent_;
 
     if (!conflicts.empty()) show_conflicts(conflicts);
     return true;
 }
 
-void folioset::merge(folioset& first, const folioset& second, conflict_list& conflicts) {
+void folioset::merge(folioset& first, folioset& second, conflict_list& conflicts) {
     merge_issues(first, second);
-    adopt_layouts(second);
-    merge_modified_revisions(first, conflicts);
-    merge_layouts(first, conflicts);
+    // The second copy's layouts become this register's, committed, as adopt_layouts would copy them.
+    layouts_ = std::move(second.layouts_);
+    layout_index_.forget();
+    commit_all_layout_baselines(layouts_);
+    revision_guid_index revisions(*this);
+    merge_modified_revisions(first, revisions, conflicts);
+    merge_layout_lists(layouts_, first, revisions, conflicts);
     carry_forward_revisions();
     detach_older_links();
     renumber_all_layouts(layouts_);
 }
 
-void folioset::merge_issues(const folioset& first, const folioset& second) {
-    const folioset& supplier = first.has_form_view() ? first : second;
-    issues_ = supplier.issues_;
+void folioset::merge_issues(folioset& first, folioset& second) {
+    folioset& supplier = first.has_form_view() ? first : second;
+    issues_.clear();
+    issues_.reserve(supplier.issues_.size());
+    for (issue_record& issue : supplier.issues_) {
+        // Copied without its revisions, which are replaced below.
+        add_only_vector<revision_record> held;
+        held.swap(issue.revisions());
+        issues_.push_back(issue);
+        held.swap(issue.revisions());
+    }
     packages_ = supplier.packages_;
     recipients_ = supplier.recipients_;
-    for (std::size_t i = 0; i < issues_.size(); ++i) {
+    // The second copy's revisions are taken over with the bytes their texts may be views of.
+    loaded_bytes_.handles.insert(loaded_bytes_.handles.end(), second.loaded_bytes_.handles.begin(),
+                                 second.loaded_bytes_.handles.end());
+    for (std::size_t i = 0; i < issues_.size() && i < second.issues_.size(); ++i) {
         issue_record& issue = issues_[i];
-        issue.revisions().clear();
-        if (i >= second.issues_.size()) continue;
-        const auto& revisions = second.issues_[i].revisions();
+        auto& revisions = second.issues_[i].revisions();
         issue.revisions().reserve(revisions.size());
-        for (const revision_record& revision : revisions)
-            issue.add_revision(revision).commit_baseline();
+        for (revision_record& revision : revisions)
+            commit(issue.add_revision(std::move(revision)));
     }
 }
 
 void folioset::merge_modified_revisions(folioset& first, conflict_list& conflicts) {
     revision_guid_index revisions(*this);
+    merge_modified_revisions(first, revisions, conflicts);
+}
+
+void folioset::merge_modified_revisions(folioset& first, revision_guid_index& revisions, conflict_list& conflicts) {
     for (issue_record& issue : first.issues_)
         for (revision_record& revision : issue.revisions())
             if (revision.modified()) merge_revision(revision, revisions, conflicts);
@@ -163,7 +194,8 @@ void folioset::merge_revision(revision_record& incoming, revision_guid_index& re
 }
 
 void folioset::merge_layouts(const folioset& source, conflict_list& conflicts) {
-    merge_layout_lists(layouts_, source, conflicts);
+    const revision_guid_index revisions(*this);
+    merge_layout_lists(layouts_, source, revisions, conflicts);
 }
 
 void folioset::open_teamwork_project() {

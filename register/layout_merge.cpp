@@ -144,14 +144,10 @@ void layout_revision::drop_refused_change(const folioset& source) {
 
 // --- Layouts ---
 
-void layout_record::translate_indexes(const folioset& source, const revision_guid_index& revisions,
-                                      conflict_list& conflicts) {
-    // A release entry names its issue's release, which both copies number alike; only the layout
-    // index is the copy's own.
-    for (auto& [key, entry] : releases_)
-        entry.set_layout_index(index_);
-    std::vector<layout_revision> links(links_.begin(), links_.end());
-    links_.clear();
+std::vector<layout_revision> layout_record::translate_links(std::vector<layout_revision> links,
+                                                           const folioset& source,
+                                                           const revision_guid_index& revisions,
+                                                           conflict_list& conflicts) {
     std::vector<layout_revision> kept;
     kept.reserve(links.size());
     for (layout_revision& link : links) {
@@ -161,14 +157,25 @@ void layout_record::translate_indexes(const folioset& source, const revision_gui
         }
         // The receiving register no longer holds the revision: the link goes, and the user is told.
         const std::string title = this->title();
-        conflicts.emplace_back(
-            format_text(merge_string(merge_text::link_dropped),
-                        {described(source_revision(source, link).description()), title}),
-            0);
+        conflicts.emplace_back(format_text(merge_string(merge_text::link_dropped),
+                                           {described(source_revision(source, link).description()), title}),
+                               0);
     }
-    // The keys changed: put the links back in key order.
+    // The keys changed: back in key order.
     std::sort(kept.begin(), kept.end(),
               [](const layout_revision& a, const layout_revision& b) { return a.key() < b.key(); });
+    return kept;
+}
+
+void layout_record::translate_indexes(const folioset& source, const revision_guid_index& revisions,
+                                      conflict_list& conflicts) {
+    // A release entry names its issue's release, which both copies number alike; only the layout
+    // index is the copy's own.
+    for (auto& [key, entry] : releases_)
+        entry.set_layout_index(index_);
+    std::vector<layout_revision> links(links_.begin(), links_.end());
+    links_.clear();
+    std::vector<layout_revision> kept = translate_links(std::move(links), source, revisions, conflicts);
     links_.reserve(kept.size());
     for (layout_revision& link : kept)
         add_link(std::move(link));
@@ -183,8 +190,8 @@ void layout_record::drop_locked_links() {
     links_.erase_if([](const layout_revision& link) { return !link.is_deleted() && link.revision().locked(); });
 }
 
-void layout_record::merge(const folioset& source, layout_record incoming, const revision_guid_index& revisions,
-                          conflict_list& conflicts) {
+void layout_record::merge(const folioset& source, const layout_record& incoming,
+                          const revision_guid_index& revisions, conflict_list& conflicts) {
     folioset& reg = owner_.reach("folioset::layouts");
     const bool leads = user_leads(reg);
     if (incoming.modified_) {
@@ -194,16 +201,24 @@ void layout_record::merge(const folioset& source, layout_record incoming, const 
         modified_ = incoming.modified_;
         if (leads) base_code_ = incoming.base_code_;
     }
-    incoming.drop_refused_link_changes(source);
-    // Only changed links take part; the others are what this layout holds already.
-    incoming.links_.erase_if([](const layout_revision& link) { return !link.is_modified(); });
-    // The copy joins the receiving register at this layout's place before it is re-pointed.
-    incoming.set_owner(&reg);
-    incoming.index_ = index_;
-    incoming.translate_indexes(source, revisions, conflicts);
-    if (leads) releases_ = incoming.releases_;
+    // Only changed links take part, and not those of a revision whose deletion the rules refused.
+    std::vector<layout_revision> changed;
     for (const layout_revision& link : incoming.links_) {
         if (!link.is_modified()) continue;
+        layout_revision copy = link;
+        copy.drop_refused_change(source);
+        if (!copy.is_modified()) continue;
+        // It joins the receiving register before it is re-pointed.
+        copy.set_owner(&reg);
+        changed.push_back(std::move(copy));
+    }
+    if (leads && incoming.releases_ != releases_) {
+        releases_ = incoming.releases_;
+        for (auto& [key, entry] : releases_)
+            entry.set_layout_index(index_);
+    }
+    if (changed.empty()) return;
+    for (const layout_revision& link : translate_links(std::move(changed), source, revisions, conflicts)) {
         if (layout_revision* target = links_.find(link.key())) {
             target->merge(link, conflicts);
         } else if (!link.revision().locked() || user_leads(reg)) {
@@ -214,9 +229,8 @@ void layout_record::merge(const folioset& source, layout_record incoming, const 
     }
 }
 
-void merge_layout_lists(add_only_vector<layout_record>& layouts, const folioset& source, conflict_list& conflicts) {
-    folioset& reg = *layouts.owner();
-    const revision_guid_index revisions(reg);
+void merge_layout_lists(add_only_vector<layout_record>& layouts, const folioset& source,
+                        const revision_guid_index& revisions, conflict_list& conflicts) {
     // The first layout of each GUID, as find_layout_by_guid finds it.
     std::unordered_map<std::string, std::size_t> by_guid;
     by_guid.reserve(layouts.size() + source.layout_list().size());

@@ -67,7 +67,7 @@ protected:
 
     folioset shared;
     folioset mine;   // the first copy: the member's changes
-    folioset theirs; // the second copy: the shared state received
+    folioset theirs; // the second copy: the shared state received, taken over by the merge
 };
 
 TEST_F(teamwork_merge_test, two_equal_copies_give_the_second_copy_committed_and_no_conflict) {
@@ -214,6 +214,7 @@ TEST_F(teamwork_merge_test, an_unmodified_layout_keeps_its_texts_but_its_modifie
     theirs = shared;
     plans(theirs).set_title("Ground floor");
     theirs.commit_baseline();
+    const folioset received = theirs;
     plans(mine).link_of_revision(window(mine))->mark_removed();
     ASSERT_FALSE(plans(mine).modified());
     EXPECT_TRUE(merge().empty());
@@ -223,6 +224,7 @@ TEST_F(teamwork_merge_test, an_unmodified_layout_keeps_its_texts_but_its_modifie
     *folioset::instance() = folioset();
     reg().form_view().set_window(1, 0, 1);
     plans(mine).set_title("Basement");
+    theirs = received; // the merge took its lists over
     EXPECT_TRUE(merge().empty());
     EXPECT_EQ(plans(reg()).stored_title(), "Basement");
 }
