@@ -74,11 +74,13 @@ bool folioset::merge_module_data(UInt32 mode, const module_data_block& first, co
         return true;
     }
     if (first.data_version > current_format_version || second.data_version > current_format_version) {
-        // What a newer member wrote cannot be read here, and must not be lost by writing over it.
+        // What a newer member wrote cannot be read here, and must not be lost by writing over it: nor
+        // by the next save, unless the user changes the register.
         if (first.data_version <= current_format_version) {
             BMKillHandle(&result.data_handle);
             if (!copy_block(second, result)) return false;
         }
+        hold_stored_data();
         tell_user(merge_string(merge_text::newer_copy));
         return true;
     }

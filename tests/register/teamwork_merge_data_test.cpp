@@ -198,6 +198,7 @@ TEST_F(teamwork_merge_data_test, a_copy_of_a_newer_format_is_taken_unchanged_and
     EXPECT_EQ(result.block.data_version, 5u);
     EXPECT_EQ(bytes_of(result.block), bytes_of(second.block));
     EXPECT_EQ(reg().issue_list(), before.issue_list());
+    EXPECT_TRUE(reg().holds_stored_data()) << "the next save does not store over the newer copy";
     const auto& alerts = host::state().alerts.shown();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].alert.text.value_or(""),
