@@ -71,6 +71,8 @@ protected:
 };
 
 TEST_F(teamwork_merge_test, two_equal_copies_give_the_second_copy_committed_and_no_conflict) {
+    shared.package_list().push_back(package_record("Tender set", {0, 1}));
+    test_support::append_recipient(shared, "Structural Ltd");
     mine = shared;
     theirs = shared;
     EXPECT_TRUE(merge().empty());
@@ -90,6 +92,9 @@ TEST_F(teamwork_merge_test, two_equal_copies_give_the_second_copy_committed_and_
             EXPECT_FALSE(link.is_modified());
     }
     EXPECT_EQ(reg().layouts(0).link_map(), plans().link_map());
+    EXPECT_EQ(reg().layouts(1).link_map(), shared.layouts(1).link_map());
+    EXPECT_EQ(reg().package_list(), shared.package_list());
+    EXPECT_EQ(reg().recipient_list(), shared.recipient_list());
 }
 
 TEST_F(teamwork_merge_test, a_leaders_removal_wins_over_a_release_and_takes_its_release) {
