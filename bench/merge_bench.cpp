@@ -124,7 +124,13 @@ void teamwork_merge(benchmark::State& state) {
     state.SetComplexityN(eighths);
     folioset::set_services(nullptr);
 }
-BENCHMARK(teamwork_merge)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(teamwork_merge)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 

@@ -15,7 +15,8 @@ constexpr Int16 text_field_margin = 30;
 
 } // namespace
 
-teamwork_conflict_dlg::teamwork_conflict_dlg() : Archi_dialog(UInt16(resource_base + language_offset), false) {}
+teamwork_conflict_dlg::teamwork_conflict_dlg()
+    : Archi_dialog(UInt16(resource_base + language_offset), false) {}
 
 teamwork_conflict_dlg::~teamwork_conflict_dlg() = default;
 
@@ -31,7 +32,8 @@ Int16 teamwork_conflict_dlg::icon_of(const conflict_list& messages, std::size_t 
 }
 
 void teamwork_conflict_dlg::initialise(DGMessageData) {
-    list = std::make_unique<Archi_frame::Archi_list_box>(dialog_id(), message_list, 2, UInt16(messages.size()));
+    list =
+        std::make_unique<Archi_frame::Archi_list_box>(dialog_id(), message_list, 2, UInt16(messages.size()));
     lay_out_fields();
     for (std::size_t i = 0; i < messages.size(); ++i) {
         const auto row = Int16(i + 1);

@@ -37,17 +37,17 @@ bool copy_block(const module_data_block& from, module_data_block& to) {
 
 void tell_user(const std::string& message) {
     Archi_frame::Archi_notify alert(Archi_frame::Archi_notify::information_kind, the_application.full_name());
-    alert.ask(Archi_frame::Archi_notify::information_kind, the_application.full_name(), message, "OK", "", "");
+    alert.ask(Archi_frame::Archi_notify::information_kind, the_application.full_name(), message, "OK", "",
+              "");
 }
 
 // The revision's baseline becomes its current values; texts already equal are not copied again.
 void commit(revision_record& revision) {
-    const bool committed = revision.description() == revision.baseline_description() &&
-                           revision.notes() == revision.baseline_notes() &&
-                           revision.drawn() == revision.baseline_drawn() &&
-                           revision.approved() == revision.baseline_approved() &&
-                           revision.date() == revision.baseline_date() &&
-                           revision.abandoned() == revision.baseline_abandoned();
+    const bool committed =
+        revision.description() == revision.baseline_description() &&
+        revision.notes() == revision.baseline_notes() && revision.drawn() == revision.baseline_drawn() &&
+        revision.approved() == revision.baseline_approved() && revision.date() == revision.baseline_date() &&
+        revision.abandoned() == revision.baseline_abandoned();
     if (committed)
         revision.set_modified(false);
     else
@@ -165,7 +165,8 @@ void folioset::merge_modified_revisions(folioset& first, conflict_list& conflict
     merge_modified_revisions(first, revisions, conflicts);
 }
 
-void folioset::merge_modified_revisions(folioset& first, revision_guid_index& revisions, conflict_list& conflicts) {
+void folioset::merge_modified_revisions(folioset& first, revision_guid_index& revisions,
+                                        conflict_list& conflicts) {
     for (issue_record& issue : first.issues_)
         for (revision_record& revision : issue.revisions())
             if (revision.modified()) merge_revision(revision, revisions, conflicts);
@@ -176,7 +177,8 @@ void folioset::merge_revision(revision_record& incoming, conflict_list& conflict
     merge_revision(incoming, revisions, conflicts);
 }
 
-void folioset::merge_revision(revision_record& incoming, revision_guid_index& revisions, conflict_list& conflicts) {
+void folioset::merge_revision(revision_record& incoming, revision_guid_index& revisions,
+                              conflict_list& conflicts) {
     if (revision_record* local = revisions.find(incoming.guid())) {
         if (incoming.issue_index() > local->issue_index() && !local->locked()) {
             local = &move_revision(incoming.issue_index(), *local);

@@ -39,7 +39,8 @@ std::string described(std::string_view description) {
 void append_link_conflict(const layout_revision& link, Int32 entry, conflict_list& conflicts) {
     folioset& reg = *link.owner();
     const std::string title = reg.layouts(link.layout_index()).title();
-    conflicts.emplace_back(format_text(register_string(entry), {described(link.revision().description()), title}), 0);
+    conflicts.emplace_back(
+        format_text(register_string(entry), {described(link.revision().description()), title}), 0);
 }
 
 const revision_record& source_revision(const folioset& source, const layout_revision& link) {
@@ -145,9 +146,9 @@ void layout_revision::drop_refused_change(const folioset& source) {
 // --- Layouts ---
 
 std::vector<layout_revision> layout_record::translate_links(std::vector<layout_revision> links,
-                                                           const folioset& source,
-                                                           const revision_guid_index& revisions,
-                                                           conflict_list& conflicts) {
+                                                            const folioset& source,
+                                                            const revision_guid_index& revisions,
+                                                            conflict_list& conflicts) {
     std::vector<layout_revision> kept;
     kept.reserve(links.size());
     for (layout_revision& link : links) {
@@ -187,7 +188,8 @@ void layout_record::drop_refused_link_changes(const folioset& source) {
 }
 
 void layout_record::drop_locked_links() {
-    links_.erase_if([](const layout_revision& link) { return !link.is_deleted() && link.revision().locked(); });
+    links_.erase_if(
+        [](const layout_revision& link) { return !link.is_deleted() && link.revision().locked(); });
 }
 
 void layout_record::merge(const folioset& source, const layout_record& incoming,

@@ -36,7 +36,8 @@ bytes bytes_of(const void* block) {
 }
 
 GSErrCode merge_handler(UInt32 mode, UInt64, const void* first, const void* second, void* result) {
-    seen = {mode, bytes_of(first), bytes_of(second), static_cast<const module_data_block*>(first)->data_version,
+    seen = {mode, bytes_of(first), bytes_of(second),
+            static_cast<const module_data_block*>(first)->data_version,
             static_cast<const module_data_block*>(second)->data_version};
     auto* out = static_cast<module_data_block*>(result);
     out->data_version = 4;

@@ -43,9 +43,9 @@ protected:
 
     // Runs the script on the first member's copy; the output, with the exit status last.
     std::string run(const std::string& script) const {
-        const std::string command = "\"" + std::string(VELMORAN_HOST_PATH) + "\" --home \"" +
-                                    (folder / "home").string() + "\" run \"" + examples("teamwork_mine.json") +
-                                    "\" \"" + write("session.txt", script) + "\" 2>&1";
+        const std::string command =
+            "\"" + std::string(VELMORAN_HOST_PATH) + "\" --home \"" + (folder / "home").string() +
+            "\" run \"" + examples("teamwork_mine.json") + "\" \"" + write("session.txt", script) + "\" 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr) return {};
         std::string out;
@@ -56,7 +56,9 @@ protected:
         return out + "exit " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     }
 
-    static std::string examples(const std::string& name) { return std::string(VELMORAN_EXAMPLES) + "/" + name; }
+    static std::string examples(const std::string& name) {
+        return std::string(VELMORAN_EXAMPLES) + "/" + name;
+    }
 
     fs::path folder;
 };
@@ -64,12 +66,18 @@ protected:
 TEST_F(merge_session_test, the_refused_changes_are_listed_and_the_allowed_ones_merged) {
     const std::string exported = (folder / "merged.xml").string();
     const std::string out = run("dialog 32419 print click 1\n"
-                                "merge \"" + examples("teamwork_theirs.json") + "\"\n"
-                                "file \"" + exported + "\" 0\n"
+                                "merge \"" +
+                                examples("teamwork_theirs.json") +
+                                "\"\n"
+                                "file \"" +
+                                exported +
+                                "\" 0\n"
                                 "menu Velmoran/Revisions/Export Data...\n");
     EXPECT_NE(out.find("dialog 32419 \"Amendry - Data Conflicts\""), std::string::npos) << out;
-    EXPECT_NE(out.find("1 |  | Unable to modified one or more fields in revision 'Door schedule revised'.  (selected)"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            "1 |  | Unable to modified one or more fields in revision 'Door schedule revised'.  (selected)"),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find("2 |  | The drawn field cannot be altered from 'MK' to 'BO'. Cause: A team leader has "
                        "released this revision in a document transmittal."),
@@ -81,10 +89,10 @@ TEST_F(merge_session_test, the_refused_changes_are_listed_and_the_allowed_ones_m
     const std::string xml = content(exported);
     std::size_t at = 0;
     // The shared revisions first, then the other member's, then this member's new one.
-    for (const char* expected : {"<Description>Door schedule revised</Description>", "<Drawn>MK</Drawn>",
-                                 "<Description>Window sizes and sills</Description>",
-                                 "<Description>Roof drainage</Description>",
-                                 "<Description>Stair handrail</Description>"}) {
+    for (const char* expected :
+         {"<Description>Door schedule revised</Description>", "<Drawn>MK</Drawn>",
+          "<Description>Window sizes and sills</Description>", "<Description>Roof drainage</Description>",
+          "<Description>Stair handrail</Description>"}) {
         at = xml.find(expected, at);
         EXPECT_NE(at, std::string::npos) << expected << "\n" << xml;
         if (at == std::string::npos) break;
@@ -99,8 +107,9 @@ TEST_F(merge_session_test, a_copy_of_a_newer_format_is_taken_unchanged) {
     newer.replace(at, stored.size(), "{\"module\": \"\", \"version\": 5,");
     const std::string saved = (folder / "saved.json").string();
     const std::string out = run("merge \"" + write("newer.json", newer) + "\"\nsave \"" + saved + "\"\n");
-    EXPECT_NE(out.find("A team member has saved the Amendry information with a newer version of the Amendry."),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("A team member has saved the Amendry information with a newer version of the Amendry."),
+        std::string::npos)
         << out;
     EXPECT_EQ(out.find("dialog 32419"), std::string::npos) << out;
     // Saved as it came: the register, unchanged since, does not store over it.

@@ -107,8 +107,8 @@ TEST_F(teamwork_merge_data_test, another_mode_takes_the_first_copy_and_loads_it)
 
 TEST_F(teamwork_merge_data_test, the_merged_register_is_written_and_its_conflicts_shown_after) {
     folioset mine = shared;
-    revision(mine, 0).set_drawn("KL");                      // locked: refused
-    revision(mine, 2).set_description("Stair revised");    // taken
+    revision(mine, 0).set_drawn("KL");                  // locked: refused
+    revision(mine, 2).set_description("Stair revised"); // taken
     write(mine, first);
     write(shared, second);
 
@@ -117,9 +117,10 @@ TEST_F(teamwork_merge_data_test, the_merged_register_is_written_and_its_conflict
     EXPECT_EQ(revision(reg(), 2).description(), "Stair revised");
     const conflict_list expected = {
         conflict_message("Unable to modified one or more fields in revision 'Door'.", 0),
-        conflict_message("The drawn field cannot be altered from 'JS' to 'KL'. Cause: A team leader has released "
-                         "this revision in a document transmittal.",
-                         1)};
+        conflict_message(
+            "The drawn field cannot be altered from 'JS' to 'KL'. Cause: A team leader has released "
+            "this revision in a document transmittal.",
+            1)};
     EXPECT_EQ(form.shown, expected);
 
     // The result is the merged register's module data, written before the conflicts were shown.
@@ -201,10 +202,11 @@ TEST_F(teamwork_merge_data_test, a_copy_of_a_newer_format_is_taken_unchanged_and
     EXPECT_TRUE(reg().holds_stored_data()) << "the next save does not store over the newer copy";
     const auto& alerts = host::state().alerts.shown();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].alert.text.value_or(""),
-              "A team member has saved the Amendry information with a newer version of the Amendry. It was taken "
-              "over without merging your changes. You need to obtain an updated version of the Amendry to merge "
-              "them.");
+    EXPECT_EQ(
+        alerts[0].alert.text.value_or(""),
+        "A team member has saved the Amendry information with a newer version of the Amendry. It was taken "
+        "over without merging your changes. You need to obtain an updated version of the Amendry to merge "
+        "them.");
 }
 
 } // namespace

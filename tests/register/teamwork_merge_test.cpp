@@ -9,7 +9,8 @@
 
 namespace {
 
-const std::string released_cause = " Cause: A team leader has released this revision in a document transmittal.";
+const std::string released_cause =
+    " Cause: A team leader has released this revision in a document transmittal.";
 
 std::string link_refused(const std::string& revision, const std::string& layout) {
     return "Unable to link revision '" + revision + "' to layout '" + layout + "'." + released_cause;
@@ -17,7 +18,8 @@ std::string link_refused(const std::string& revision, const std::string& layout)
 
 std::string unlink_refused(const std::string& revision, const std::string& layout) {
     return "Unable to remove revision '" + revision + "' from layout '" + layout +
-           "'. A team leader has released this revision in a document transmittal or has created a new issue.";
+           "'. A team leader has released this revision in a document transmittal or has created a new "
+           "issue.";
 }
 
 // The shared state: issue I1 with "Door" released on Plans; the newest issue I2 with "Window" linked
@@ -174,7 +176,8 @@ TEST_F(teamwork_merge_test, a_locked_revision_is_linked_only_by_a_leader) {
             EXPECT_NE(link, nullptr);
         } else {
             // The description is cut to 250 characters.
-            EXPECT_EQ(conflicts, conflict_list({conflict_message(link_refused(std::string(250, 'x') + "...", "Sections"), 0)}));
+            EXPECT_EQ(conflicts, conflict_list({conflict_message(
+                                     link_refused(std::string(250, 'x') + "...", "Sections"), 0)}));
             EXPECT_EQ(link, nullptr);
         }
     }
@@ -241,10 +244,11 @@ TEST_F(teamwork_merge_test, a_link_to_a_revision_the_merge_lacks_is_dropped_with
     added.add_link(layout_revision(2, gone));
     mine.commit_baseline(); // shared once, and no longer in the shared state
     theirs = shared;
-    EXPECT_EQ(merge(), conflict_list({conflict_message(
-                           "Unable to keep revision 'Lift' on layout 'Details'. Cause: The revision is no longer "
-                           "part of the team work project.",
-                           0)}));
+    EXPECT_EQ(merge(),
+              conflict_list({conflict_message(
+                  "Unable to keep revision 'Lift' on layout 'Details'. Cause: The revision is no longer "
+                  "part of the team work project.",
+                  0)}));
     ASSERT_EQ(reg().layout_list(false).size(), 3u);
     EXPECT_TRUE(reg().layouts(2).link_map().empty());
 }
