@@ -256,9 +256,9 @@ public:
     // of its own whose lists replace this register's only once the merged result is written in
     // `result`; the refused changes are shown after that. Another mode takes the first copy and loads
     // this register from it. A copy of a format above the current one is taken unchanged, the user
-    // told, this register left alone and not saved over it until it changes. False, `result` a copy of the first block and this register as
-    // it was, when no result could be written (no form view recorded); an exception leaves the same.
-    // `result` is the caller's to free.
+    // told, this register left alone and not saved over it until it changes. False, `result` a copy of
+    // the first block and this register as it was, when no result could be written (no form view
+    // recorded); an exception leaves the same. `result` is the caller's to free.
     bool merge_module_data(UInt32 mode, const module_data_block& first, const module_data_block& second,
                            module_data_block& result);
     // The merge proper into this register, whose lists are empty: the second copy's revisions and

@@ -146,14 +146,6 @@ public:
     // Erases the present links of locked revisions.
     void drop_locked_links();
 
-private:
-    // Re-points links of the source register to this layout, in key order; those whose revision the
-    // register lacks are dropped with a conflict message.
-    std::vector<layout_revision> translate_links(std::vector<layout_revision> links, const folioset& source,
-                                                 const revision_guid_index& revisions, conflict_list& conflicts);
-
-public:
-
     UInt32 type() const { return type_; }
     Int32 index() const { return index_; }
     void set_index(Int32 index) { index_ = index; }
@@ -171,6 +163,10 @@ public:
 private:
     // The register's issue count; 0 outside any register.
     Int32 issue_count() const;
+    // Re-points links of the source register to this layout, in key order; those whose revision the
+    // register lacks are dropped with a conflict message.
+    std::vector<layout_revision> translate_links(std::vector<layout_revision> links, const folioset& source,
+                                                 const revision_guid_index& revisions, conflict_list& conflicts);
 
     register_owner owner_;
     UInt32 type_ = internal_layout;
