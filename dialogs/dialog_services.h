@@ -7,6 +7,7 @@
 class dialog_services : public register_services {
 public:
     Int32 ask_unreleased_revisions() override;
+    void show_conflicts(const conflict_list& conflicts) override;
 };
 
 // The one instance the shell installs.

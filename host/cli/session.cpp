@@ -9,6 +9,7 @@
 #include "host/loader/module_loader.h"
 #include "host/loader/registrations.h"
 #include "host/operations/library.h"
+#include "host/operations/module_data_merge.h"
 #include "host/operations/project_save.h"
 #include "host/project/project_file.h"
 #include "host/user/file_user.h"
@@ -212,6 +213,17 @@ private:
             std::string error;
             if (!reopen_project(step.text, error)) return refuse(error);
             std::fputs(project_summary(state().project).c_str(), stdout);
+            return true;
+        }
+        case script_step::kind::merge: {
+            std::printf("> merge %s\n", step.text.c_str());
+            GSErrCode answer = NoError;
+            std::string error;
+            if (!merge_module_data_from(step.text, answer, error)) return refuse(error);
+            if (answer == NoError)
+                std::printf("  the add-on merged the two copies of its data\n");
+            else
+                std::printf("  the add-on answered 0x%08X: the project's data is left as it was\n", UInt32(answer));
             return true;
         }
         case script_step::kind::library:

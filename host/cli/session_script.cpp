@@ -258,6 +258,11 @@ script_line read_script_line(std::string_view text) {
         step.text = w[1];
         return line;
     }
+    if (verb == "merge" && w.size() == 2) {
+        step.what = script_step::kind::merge;
+        step.text = w[1];
+        return line;
+    }
     if (verb == "library" && w.size() == 1) {
         step.what = script_step::kind::library;
         return line;

@@ -20,6 +20,9 @@
 //                             project file; with "older", in the older file format (type 39), whose add-on
 //                             data the add-on's older-format handler writes
 //   reopen PATH               close the project, open the project file and post the open event
+//   merge PATH                a teamwork receive's merge: the open project's add-on data and that of
+//                             another member's copy of the project (the file) go to the add-on's merge
+//                             handler, whose result becomes the open project's add-on data
 //   dialog ID ACTION ...      the next modal dialog of resource ID is answered with the actions, in order:
 //                             text ITEM WORD (an edit's text), type ITEM WORD (typed through its filter),
 //                             set ITEM N (check box 0/1, radio, pop-up entry, number), rows ITEM N,N...,
@@ -39,7 +42,7 @@
 namespace host {
 
 struct script_step {
-    enum class kind { print, menu, event, alert, input, gdl, file, dialog, library, clouds, save, reopen };
+    enum class kind { print, menu, event, alert, input, gdl, file, dialog, library, clouds, save, reopen, merge };
     kind what = kind::print;
     // The printed text, the menu path, the event as written, the GDL record's name or the file's path.
     // For a save in the older file format `button` is 1.
