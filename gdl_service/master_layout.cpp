@@ -257,7 +257,9 @@ void master_layout::sync_part(Archi_object& master_part, part_list& copies) {
     if (std::unique_ptr<Archi_object> copy = take_matching_copy(master_part, copies)) {
         copy_from_master(*copy, master_part);
         API_Elem_Head header;
-        if (Archi_frame::Archi_specification* specification = the_application.environment(0)->specification())
+        Archi_frame::Archi_environment* environment = the_application.environment(0);
+        if (Archi_frame::Archi_specification* specification =
+                environment != nullptr ? environment->specification() : nullptr)
             specification->show_and_unlock_layer_at(UInt16(copy->get_header(header).layer_index));
         copy->unlock();
         copy->refresh_index();

@@ -71,7 +71,9 @@ void placed_parts_refresh::rewrite_reload_data(part_list& parts) {
     // The user's hidden and locked layers come back as they were, whatever ends the rewrite.
     Archi_frame::layer_state_saver layers(true);
     stvs_bracket stvs;
-    Archi_frame::Archi_specification* specification = the_application.environment(0)->specification();
+    Archi_frame::Archi_environment* environment = the_application.environment(0);
+    Archi_frame::Archi_specification* specification =
+        environment != nullptr ? environment->specification() : nullptr;
     for (auto& part : parts) {
         API_Elem_Head header;
         part->get_header(header);
