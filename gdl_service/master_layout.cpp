@@ -83,7 +83,8 @@ bool master_layout::object_filter::accepts(Archi_element& element) {
 }
 
 bool master_layout::on_project_event(Archi_frame::project_event& event) {
-    if (event.notification == api_project_event::open || event.notification == api_project_event::teamwork_receive) {
+    if (event.notification == api_project_event::open ||
+        event.notification == api_project_event::teamwork_receive) {
         rebuild_layout_masters();
         watch_all_masters();
     }

@@ -19,7 +19,8 @@ constexpr Int32 layout_type = 5, master_type = 9;
 
 std::string utf8_name(const std::u16string& name) {
     std::string out;
-    for (char16_t c : name) out += c < 0x80 ? char(c) : '?';
+    for (char16_t c : name)
+        out += c < 0x80 ? char(c) : '?';
     return out;
 }
 

@@ -66,7 +66,8 @@ TEST_F(master_layout_test, open_push_add_move_and_delete_keep_the_copies_in_step
 
     open_project();
     ASSERT_EQ(task.known_layouts().size(), 2u);
-    for (const auto& [guid, master] : task.known_layouts()) EXPECT_EQ(master.number, master_id);
+    for (const auto& [guid, master] : task.known_layouts())
+        EXPECT_EQ(master.number, master_id);
     EXPECT_TRUE(master().find(fixture::gs_guid(master_part))->watched);
     EXPECT_TRUE(objects(layout_of(l1)).empty()) << "opening only records and watches";
 
@@ -154,7 +155,8 @@ TEST_F(master_layout_test, two_master_parts_of_one_name_take_the_copy_in_order_a
     layout_of(l1).add(upkeep::placed(601, upkeep::revisions_id, 3.0, 3.0, 1, true));
     element_batch(api_element_notification::changed, fixture::gs_guid(master_part));
     std::vector<double> xs;
-    for (const host::element_model* e : objects(layout_of(l1))) xs.push_back(position_x(*e));
+    for (const host::element_model* e : objects(layout_of(l1)))
+        xs.push_back(position_x(*e));
     ASSERT_EQ(xs.size(), 2u);
     EXPECT_DOUBLE_EQ(xs[0], 0.1) << "the existing copy follows the first master part";
     EXPECT_DOUBLE_EQ(xs[1], 0.9);

@@ -34,7 +34,8 @@ protected:
 TEST_F(placed_parts_refresh_test, a_floor_plan_in_front_only_marks_the_project_changed) {
     clear_calls();
     placed_parts_refresh().refresh_revision_parts();
-    for (UInt32 n : {701u, 702u, 703u}) EXPECT_FALSE(flag(placed(n), "reloadData"));
+    for (UInt32 n : {701u, 702u, 703u})
+        EXPECT_FALSE(flag(placed(n), "reloadData"));
     EXPECT_TRUE(project().undo_steps.empty());
     EXPECT_TRUE(project().stvs_calls.empty());
     EXPECT_GT(calls_of("attribute_modify"), 0u) << "the project is touched";
@@ -43,7 +44,8 @@ TEST_F(placed_parts_refresh_test, a_floor_plan_in_front_only_marks_the_project_c
 TEST_F(placed_parts_refresh_test, a_layout_in_front_has_its_parts_rewritten_in_one_step) {
     layout_in_front();
     placed_parts_refresh().refresh_revision_parts();
-    for (UInt32 n : {701u, 702u, 703u}) EXPECT_TRUE(flag(placed(n), "reloadData")) << n;
+    for (UInt32 n : {701u, 702u, 703u})
+        EXPECT_TRUE(flag(placed(n), "reloadData")) << n;
     EXPECT_FALSE(flag(placed(704), "reloadData")) << "another part is not touched";
     ASSERT_EQ(project().undo_steps.size(), 1u);
     EXPECT_EQ(project().undo_steps[0].title, "Velmoran Amendry");
@@ -68,7 +70,8 @@ TEST_F(placed_parts_refresh_test, a_part_without_reload_data_ends_the_rewrite_wi
 }
 
 TEST_F(placed_parts_refresh_test, a_layout_without_parts_only_marks_the_project_changed) {
-    for (auto& e : layout_of(l1).elements[api_object_element]) e.deleted = true;
+    for (auto& e : layout_of(l1).elements[api_object_element])
+        e.deleted = true;
     layout_in_front();
     placed_parts_refresh().refresh_revision_parts();
     EXPECT_TRUE(project().undo_steps.empty());

@@ -102,7 +102,8 @@ protected:
 
     void build() {
         host::project_model& p = project();
-        p.attributes[2] = {{1, 0, "Default Layer", {}, {}}, {2, 1, "Hidden", {}, {}}, {3, 2, "Locked", {}, {}}};
+        p.attributes[2] = {
+            {1, 0, "Default Layer", {}, {}}, {2, 1, "Hidden", {}, {}}, {3, 2, "Locked", {}, {}}};
         p.attributes[3] = {{1, 0, "Solid Line", {}, {}}};
         p.library_parts = {upkeep::part(u"Velmoran Revisions", upkeep::revisions_id),
                            upkeep::part(u"Velmoran Layout Info", upkeep::layout_info_id),
