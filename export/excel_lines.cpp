@@ -35,6 +35,7 @@ void excel_lines::close_tag(std::string_view name, UInt32 level) {
     out_.append("</");
     out_.append(name);
     out_.append(">\r\n");
+    pass_on_full(out_, sink_);
 }
 
 void excel_lines::attribute(std::string_view name, std::string_view value) {

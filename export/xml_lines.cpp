@@ -136,6 +136,7 @@ void xml_lines::close_tag(std::string_view name, UInt32 level) {
     out_.append("</");
     out_.append(name);
     out_.append(">\r\n");
+    pass_on_full(out_, sink_);
 }
 
 void xml_lines::element(std::string_view name, std::string_view value, UInt32 level, std::size_t max_length) {
