@@ -1,6 +1,7 @@
 #include "export/excel_lines.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace export_xml {
 namespace {
@@ -83,22 +84,40 @@ void excel_lines::empty_row(UInt32 level) {
 }
 
 void excel_lines::cell(UInt32 level, std::string_view data, std::string_view type, std::string_view style) {
-    indent(level);
-    if (is_blank(style)) {
-        out_.append("<Cell>");
+    // The most common lines, made of a few pieces each: written through one pointer after one resize
+    // rather than a dozen appends, each with its own test of the room left.
+    const bool styled = !is_blank(style);
+    const bool with_data = !is_blank(data);
+    constexpr std::string_view styled_open = "<Cell ss:StyleID=\"", plain_open = "<Cell>", style_end = "\">",
+                               data_open = "<Data ss:Type=\"", data_close = "</Data>",
+                               cell_close = "</Cell>\r\n";
+    const std::size_t blanks = std::size_t(level) * 3;
+    std::size_t head = blanks + (styled ? styled_open.size() + style.size() + style_end.size() : plain_open.size());
+    if (with_data) head += data_open.size() + type.size() + style_end.size();
+    const std::size_t at = out_.size();
+    out_.resize(at + head);
+    char* p = out_.data() + at;
+    const auto put = [&p](std::string_view piece) {
+        if (!piece.empty()) std::memcpy(p, piece.data(), piece.size());
+        p += piece.size();
+    };
+    std::memset(p, ' ', blanks);
+    p += blanks;
+    if (styled) {
+        put(styled_open);
+        put(style);
+        put(style_end);
     } else {
-        out_.append("<Cell ");
-        attribute("ss:StyleID", style);
-        out_ += '>';
+        put(plain_open);
     }
-    if (!is_blank(data)) {
-        out_.append("<Data ");
-        attribute("ss:Type", type);
-        out_ += '>';
+    if (with_data) {
+        put(data_open);
+        put(type);
+        put(style_end);
         append_escaped(out_, data, true);
-        out_.append("</Data>");
+        out_.append(data_close);
     }
-    out_.append("</Cell>\r\n");
+    out_.append(cell_close);
 }
 
 void excel_lines::empty_cells(UInt32 level, std::string_view style, Int32 count) {
