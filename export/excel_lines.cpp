@@ -84,19 +84,21 @@ void excel_lines::empty_row(UInt32 level) {
 }
 
 void excel_lines::cell(UInt32 level, std::string_view data, std::string_view type, std::string_view style) {
-    // The most common lines, made of a few pieces each: written through one pointer after one resize
-    // rather than a dozen appends, each with its own test of the room left.
+    // The most common line, mostly short: made whole in a buffer on the stack and appended at once,
+    // one test of the text's room instead of one for each of its pieces.
     const bool styled = !is_blank(style);
     const bool with_data = !is_blank(data);
     constexpr std::string_view styled_open = "<Cell ss:StyleID=\"", plain_open = "<Cell>", style_end = "\">",
                                data_open = "<Data ss:Type=\"", data_close = "</Data>",
                                cell_close = "</Cell>\r\n";
     const std::size_t blanks = std::size_t(level) * 3;
-    std::size_t head = blanks + (styled ? styled_open.size() + style.size() + style_end.size() : plain_open.size());
-    if (with_data) head += data_open.size() + type.size() + style_end.size();
-    const std::size_t at = out_.size();
-    out_.resize(at + head);
-    char* p = out_.data() + at;
+    const std::size_t longest = blanks + styled_open.size() + style.size() + style_end.size() + data_open.size() +
+                                type.size() + style_end.size() + data.size() * 8 + data_close.size() +
+                                cell_close.size();
+    char line[512];
+    std::string heap_line;
+    char* const start = longest <= sizeof line ? line : (heap_line.resize(longest), heap_line.data());
+    char* p = start;
     const auto put = [&p](std::string_view piece) {
         if (!piece.empty()) std::memcpy(p, piece.data(), piece.size());
         p += piece.size();
@@ -114,10 +116,11 @@ void excel_lines::cell(UInt32 level, std::string_view data, std::string_view typ
         put(data_open);
         put(type);
         put(style_end);
-        append_escaped(out_, data, true);
-        out_.append(data_close);
+        p = escape_into(p, data, true);
+        put(data_close);
     }
-    out_.append(cell_close);
+    put(cell_close);
+    out_.append(start, std::size_t(p - start));
 }
 
 void excel_lines::empty_cells(UInt32 level, std::string_view style, Int32 count) {

@@ -40,6 +40,9 @@ inline void pass_on_full(std::string& out, document_sink* sink) {
 
 // Appends the escaped text. `markup` also escapes the quotes, "<" and ">"; "&" always is. No failure.
 void append_escaped(std::string& out, std::string_view text, bool markup);
+// The same written at p, which has room for the longest escape, 8 bytes, of every character; answers
+// the end of what was written.
+char* escape_into(char* p, std::string_view text, bool markup);
 
 // The time record of a stored host time value (UTC); a cleared record when the host refuses it.
 GSTimeRecord time_record(UInt32 stored);
