@@ -125,6 +125,46 @@ private:
     std::vector<std::pair<UInt64, std::string>> known_;
 };
 
+// A link's place in revision_link_less's order, worked out once rather than at every comparison.
+struct link_order {
+    Int32 issue;
+    bool unreleased;
+    Int32 release;
+    Int32 date;
+    Int32 revision;
+    layout_revision* link;
+    friend bool operator<(const link_order& a, const link_order& b) {
+        if (a.issue != b.issue) return a.issue < b.issue;
+        if (a.unreleased != b.unreleased) return b.unreleased;
+        if (a.release != b.release) return a.release < b.release;
+        if (a.date != b.date) return a.date < b.date;
+        return a.revision < b.revision;
+    }
+};
+
+// The links in revision_link_less's order. A layout links a revision once, so no two links are equal
+// in it and the order is the same however it is sorted. A link whose revision cannot be read is
+// sorted by revision_link_less itself, which reads revisions only where it needs them.
+void sort_revision_links(std::vector<layout_revision*>& links) {
+    std::vector<link_order> order;
+    order.reserve(links.size());
+    try {
+        for (layout_revision* link : links) {
+            const bool released = link->is_released();
+            const revision_record& revision = link->revision();
+            order.push_back({link->issue_index(), !released, released ? link->release_index() : 0,
+                             Int32(revision.date()), revision.revision_index(), link});
+        }
+    } catch (...) {
+        std::sort(links.begin(), links.end(),
+                  [](const layout_revision* a, const layout_revision* b) { return revision_link_less(*a, *b); });
+        return;
+    }
+    std::sort(order.begin(), order.end());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        links[i] = order[i].link;
+}
+
 enum class request {
     issue_name,
     issue_code,
@@ -308,9 +348,7 @@ Int16 gdl_data_service::layout_revisions(const gdx_parameters& parameters, bool 
         find_layout(parameters.number, parameter_text(parameters, 1), parameter_text(parameters, 2));
     if (layout == nullptr) return 0;
     std::vector<layout_revision*> links = layout->revision_links();
-    if (links.size() >= 2)
-        std::sort(links.begin(), links.end(),
-                  [](const layout_revision* a, const layout_revision* b) { return revision_link_less(*a, *b); });
+    if (links.size() >= 2) sort_revision_links(links);
     table.reserve(links.size(), links.size() * 12, links.size() * 128);
     release_identifiers identifiers;
     for (const layout_revision* link : links) {
