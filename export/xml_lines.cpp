@@ -72,9 +72,17 @@ const escape_tables& tables() {
     return all;
 }
 
+constexpr std::array<bool, 256> may_escape = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[std::size_t(c)] =
+            c < 0x20 || c >= 0x80 || c == '&' || c == '"' || c == '\'' || c == '<' || c == '>';
+    return table;
+}();
+
 // How many of the n bytes at p come before the first one that may need replacing: a control (tabs and
 // line ends included), a byte from 128 up, or one of & " ' < >. Their table entry decides.
-std::size_t plain_prefix(const char* p, std::size_t n) {
+inline std::size_t plain_prefix(const char* p, std::size_t n) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i space = _mm_set1_epi8(0x20);
@@ -91,10 +99,8 @@ std::size_t plain_prefix(const char* p, std::size_t n) {
         if (mask != 0) return i + std::size_t(std::countr_zero(mask));
     }
 #endif
-    for (; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(p[i]);
-        if (c < 0x20 || c >= 0x80 || c == '&' || c == '"' || c == '\'' || c == '<' || c == '>') return i;
-    }
+    for (; i < n; ++i)
+        if (may_escape[static_cast<unsigned char>(p[i])]) return i;
     return n;
 }
 
