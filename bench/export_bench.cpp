@@ -1,6 +1,7 @@
 // The export of a large register (2,000 layouts, 40,000 revisions) to the general and the Access
 // document, each beside writing the same finished bytes to a file in one call. Bytes per second are
-// reported for both, and the export's time over the plain write's beside the goal of twice.
+// reported for both, and the export's time over that of the plain write made beside it in the same loop,
+// beside the goal of twice.
 #include "export/export_file.h"
 #include "export/exporter_xml_access.h"
 #include "export/xml_lines.h"
@@ -57,34 +58,48 @@ private:
 
 constexpr double write_ratio_goal = 2;
 
-// Seconds per plain write of each document, from its write-only run, which goes first.
-template <typename Exporter> double& write_seconds() {
-    static double seconds = 0;
-    return seconds;
-}
-
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The finished bytes written to the file in one call; answers the seconds it took, or a negative
+// number when the file cannot be written.
+double write_once(const std::string& document) {
+    const auto start = std::chrono::steady_clock::now();
+    std::FILE* file = std::fopen(target().c_str(), "wb");
+    const bool written =
+        file != nullptr && std::fwrite(document.data(), 1, document.size(), file) == document.size();
+    if (file) std::fclose(file);
+    return written ? seconds_since(start) : -1;
 }
 
 // The export as the export task writes it: built into the new file beside the target while it is made.
 template <typename Exporter> void export_document(benchmark::State& state) {
     Exporter exporter(&large_register());
+    const std::string finished = exporter.build_document();
     std::size_t bytes = 0;
-    const auto start = std::chrono::steady_clock::now();
+    double exporting = 0, writing = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const auto result =
             write_whole_file(IO::Location(target().c_str()), [&](export_xml::document_sink& file) {
                 counting_sink counted(file);
                 exporter.write_document(counted);
                 bytes += counted.count;
             });
+        exporting += seconds_since(start);
         if (result != export_write_result::written) state.SkipWithError("the export file cannot be written");
+        // Beside it in the same loop, so both meet the same load of the machine.
+        state.PauseTiming();
+        const double plain = write_once(finished);
+        state.ResumeTiming();
+        if (plain < 0) state.SkipWithError("the file cannot be written");
+        writing += plain;
     }
-    const double seconds = seconds_since(start);
     state.SetBytesProcessed(std::int64_t(bytes));
-    if (state.iterations() > 0 && write_seconds<Exporter>() > 0) {
-        const double ratio = seconds / double(state.iterations()) / write_seconds<Exporter>();
+    if (state.iterations() > 0 && writing > 0) {
+        const double ratio = exporting / writing;
+        state.counters["write_ms"] = writing * 1e3 / double(state.iterations());
         state.counters["x_write_goal_2"] = ratio;
         state.counters["of_goal_2x"] = ratio / write_ratio_goal;
     }
@@ -93,14 +108,12 @@ template <typename Exporter> void export_document(benchmark::State& state) {
 // The same finished bytes written to a file in one call.
 template <typename Exporter> void write_finished_bytes(benchmark::State& state) {
     const std::string document = Exporter(&large_register()).build_document();
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         std::FILE* file = std::fopen(target().c_str(), "wb");
         if (file == nullptr || std::fwrite(document.data(), 1, document.size(), file) != document.size())
             state.SkipWithError("the file cannot be written");
         if (file) std::fclose(file);
     }
-    if (state.iterations() > 0) write_seconds<Exporter>() = seconds_since(start) / double(state.iterations());
     state.SetBytesProcessed(std::int64_t(state.iterations() * document.size()));
 }
 
