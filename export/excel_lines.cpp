@@ -1,6 +1,7 @@
 #include "export/excel_lines.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace export_xml {
 namespace {
@@ -35,6 +36,7 @@ void excel_lines::close_tag(std::string_view name, UInt32 level) {
     out_.append("</");
     out_.append(name);
     out_.append(">\r\n");
+    pass_on_full(out_, sink_);
 }
 
 void excel_lines::attribute(std::string_view name, std::string_view value) {
@@ -82,22 +84,43 @@ void excel_lines::empty_row(UInt32 level) {
 }
 
 void excel_lines::cell(UInt32 level, std::string_view data, std::string_view type, std::string_view style) {
-    indent(level);
-    if (is_blank(style)) {
-        out_.append("<Cell>");
+    // The most common line, mostly short: made whole in a buffer on the stack and appended at once,
+    // one test of the text's room instead of one for each of its pieces.
+    const bool styled = !is_blank(style);
+    const bool with_data = !is_blank(data);
+    constexpr std::string_view styled_open = "<Cell ss:StyleID=\"", plain_open = "<Cell>", style_end = "\">",
+                               data_open = "<Data ss:Type=\"", data_close = "</Data>",
+                               cell_close = "</Cell>\r\n";
+    const std::size_t blanks = std::size_t(level) * 3;
+    const std::size_t longest = blanks + styled_open.size() + style.size() + style_end.size() + data_open.size() +
+                                type.size() + style_end.size() + data.size() * 8 + data_close.size() +
+                                cell_close.size();
+    char line[512];
+    std::string heap_line;
+    char* const start = longest <= sizeof line ? line : (heap_line.resize(longest), heap_line.data());
+    char* p = start;
+    const auto put = [&p](std::string_view piece) {
+        if (!piece.empty()) std::memcpy(p, piece.data(), piece.size());
+        p += piece.size();
+    };
+    std::memset(p, ' ', blanks);
+    p += blanks;
+    if (styled) {
+        put(styled_open);
+        put(style);
+        put(style_end);
     } else {
-        out_.append("<Cell ");
-        attribute("ss:StyleID", style);
-        out_ += '>';
+        put(plain_open);
     }
-    if (!is_blank(data)) {
-        out_.append("<Data ");
-        attribute("ss:Type", type);
-        out_ += '>';
-        append_escaped(out_, data, true);
-        out_.append("</Data>");
+    if (with_data) {
+        put(data_open);
+        put(type);
+        put(style_end);
+        p = escape_into(p, data, true);
+        put(data_close);
     }
-    out_.append("</Cell>\r\n");
+    put(cell_close);
+    out_.append(start, std::size_t(p - start));
 }
 
 void excel_lines::empty_cells(UInt32 level, std::string_view style, Int32 count) {

@@ -18,7 +18,8 @@ bool is_blank(std::string_view text);
 
 class excel_lines {
 public:
-    explicit excel_lines(std::string& out) : out_(out) {}
+    // With a sink, the text is handed on in chunks after closing tags.
+    explicit excel_lines(std::string& out, document_sink* sink = nullptr) : out_(out), sink_(sink) {}
 
     void begin_worksheet(UInt32 level, std::string_view name);
     void end_worksheet(UInt32 level) { close_tag("Worksheet", level); }
@@ -38,12 +39,14 @@ public:
     void title_row(UInt32 level, std::string_view title, Int32 merge);
 
     std::string& text() { return out_; }
+    document_sink* sink() const { return sink_; }
 
 private:
     void indent(UInt32 level) { out_.append(std::size_t(level) * 3, ' '); }
     void close_tag(std::string_view name, UInt32 level);
     void attribute(std::string_view name, std::string_view value);
     std::string& out_;
+    document_sink* sink_;
 };
 
 } // namespace export_xml

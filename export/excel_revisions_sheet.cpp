@@ -96,8 +96,9 @@ void exporter_xml_excel::write_revisions_per_layout_sheet(sheet& out, UInt32 lev
     std::size_t block = 0;
     for (const std::string& row : issues.further)
         block += row.size();
-    out.text().reserve(out.text().size() + layouts.size() * (block + issues.first.size() + 400) +
-                       links * 700);
+    if (out.sink() == nullptr)
+        out.text().reserve(out.text().size() + layouts.size() * (block + issues.first.size() + 400) +
+                           links * 700);
     for (const auto& [reference, position] : order) {
         const layout_record& layout = layouts[position];
         if (layout.is_deleted()) continue;

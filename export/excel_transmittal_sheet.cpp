@@ -253,7 +253,8 @@ void exporter_xml_excel::write_document_transmittal_sheet(sheet& out, UInt32 lev
     const std::string title = excel_texts::text(transmittal_title);
     // A row per layout and recipient, a cell per release in each: the text grows once.
     const std::size_t rows = source().layout_list().size() + source().recipient_list().size() + 20;
-    out.text().reserve(out.text().size() + rows * (std::size_t(releases) * 50 + 300));
+    if (out.sink() == nullptr)
+        out.text().reserve(out.text().size() + rows * (std::size_t(releases) * 50 + 300));
     out.begin_worksheet(level, title);
     out.begin_table(level + 1);
     out.column(level + 2, 200, string_column);

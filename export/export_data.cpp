@@ -5,6 +5,7 @@
 #include "export/export_file.h"
 #include "export/exporter_xml_access.h"
 #include "export/exporter_xml_excel.h"
+#include "export/xml_lines.h"
 #include "framework/progress_window.h"
 #include "framework/resource_strings.h"
 #include "platform/dg/dg_file_dialog.h"
@@ -114,11 +115,12 @@ bool export_data::write_export_file(exporter_base& exporter, const IO::Location&
     export_write_result result;
     {
         export_progress progress(caption, path);
-        // The whole document is built before the file is touched, so a failure while building
-        // leaves the file as it was.
-        const std::string document = exporter.build_document();
-        progress.step();
-        result = write_whole_file(location, document);
+        // The document goes into a new file beside the target while it is built, so a failure while
+        // building leaves the file as it was.
+        result = write_whole_file(location, [&](export_xml::document_sink& sink) {
+            exporter.write_document(sink);
+            progress.step();
+        });
         progress.step();
     }
     if (result == export_write_result::written) return true;

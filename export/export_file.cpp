@@ -1,5 +1,7 @@
 #include "export/export_file.h"
 
+#include "export/xml_lines.h"
+
 #include "platform/io/io_errors.h"
 #include "platform/io/io_file.h"
 #include "platform/io/io_folder.h"
@@ -28,9 +30,32 @@ bool target_writable(const IO::Folder& folder, const IO::Name& name, const IO::L
     return existing.Open(IO::File::WriteMode) == NoError && existing.Close() == NoError;
 }
 
+// The pieces written to the file as they come; after a failed write the rest is passed over.
+class file_sink final : public export_xml::document_sink {
+public:
+    explicit file_sink(IO::File& file) : file_(file) {}
+    void take(std::string_view bytes) override {
+        constexpr std::size_t most = std::size_t(1) << 26;
+        for (std::size_t at = 0; ok_ && at < bytes.size(); at += most) {
+            const std::size_t count = std::min(most, bytes.size() - at);
+            ok_ = file_.WriteBin(bytes.data() + at, UInt32(count), nullptr) == NoError;
+        }
+    }
+    bool ok() const { return ok_; }
+
+private:
+    IO::File& file_;
+    bool ok_ = true;
+};
+
 } // namespace
 
 export_write_result write_whole_file(const IO::Location& target, const std::string& content) {
+    return write_whole_file(target, [&](export_xml::document_sink& sink) { sink.take(content); });
+}
+
+export_write_result write_whole_file(const IO::Location& target,
+                                     const std::function<void(export_xml::document_sink&)>& write) {
     IO::Location folder_location = target;
     IO::Name name;
     if (folder_location.GetLastLocalName(&name) != NoError || folder_location.DeleteLastLocalName() != NoError)
@@ -49,13 +74,15 @@ export_write_result write_whole_file(const IO::Location& target, const std::stri
         IO::File file(scratch_location);
         opened = file.Open(IO::File::WriteEmptyMode) == NoError;
         if (opened) {
-            bool bytes_out = true;
-            constexpr std::size_t chunk = std::size_t(1) << 26;
-            for (std::size_t at = 0; bytes_out && at < content.size(); at += chunk) {
-                const std::size_t count = std::min(chunk, content.size() - at);
-                bytes_out = file.WriteBin(content.data() + at, UInt32(count), nullptr) == NoError;
+            file_sink sink(file);
+            try {
+                write(sink);
+            } catch (...) {
+                file.Close();
+                folder.Delete(scratch);
+                throw;
             }
-            written = file.Close() == NoError && bytes_out;
+            written = file.Close() == NoError && sink.ok();
         }
     }
     if (written && folder.Move(scratch, folder, name) == NoError) return export_write_result::written;

@@ -1,10 +1,14 @@
 // Writing an export file whole or not at all.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace IO {
 class Location;
+}
+namespace export_xml {
+class document_sink;
 }
 
 enum class export_write_result {
@@ -19,3 +23,8 @@ enum class export_write_result {
 // replaces the target only once every write and the close succeeded. On failure the new file is
 // removed again and an existing target keeps its old content.
 export_write_result write_whole_file(const IO::Location& target, const std::string& content);
+
+// The same for content made while it is written: `write` hands its pieces to the sink it is given, and
+// they go into the new file at once. An exception from `write` removes the new file and leaves.
+export_write_result write_whole_file(const IO::Location& target,
+                                     const std::function<void(export_xml::document_sink&)>& write);

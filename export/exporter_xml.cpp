@@ -105,16 +105,33 @@ std::string exporter_xml::load_text_resource(const std::string& type, UInt32, In
 
 folioset& exporter_xml::source() const { return source_ ? *source_ : *folioset::instance(); }
 
+void exporter_base::write_document(export_xml::document_sink& sink) {
+    const std::string text = build_document();
+    sink.take(text);
+}
+
 std::string exporter_xml::build_document() {
     std::string text;
-    lines out(text);
+    compose(text, nullptr);
+    return text;
+}
+
+void exporter_xml::write_document(export_xml::document_sink& sink) {
+    std::string text;
+    // A chunk and the longest line that can follow it; one buffer for the whole document.
+    text.reserve(export_xml::document_sink::chunk + (std::size_t(1) << 16));
+    compose(text, &sink);
+    if (!text.empty()) sink.take(text);
+}
+
+void exporter_xml::compose(std::string& text, export_xml::document_sink* sink) {
+    lines out(text, sink);
     out.line(declaration, 0);
     out.open_tag("Folioset", 0);
     issues(out, 1);
     layouts(out, 1);
     lookups(out, 1);
     out.close_tag("Folioset", 0);
-    return text;
 }
 
 void exporter_xml::issues(lines& out, UInt32 level) const {

@@ -31,6 +31,7 @@ public:
     explicit exporter_xml(folioset* source = nullptr) : source_(source) {}
 
     std::string build_document() override;
+    void write_document(export_xml::document_sink& sink) override;
 
     // --- Line builders: each answers its line as a new text (indented three blanks a level, ended by
     // CR LF). No failure but running out of memory. ---
@@ -58,6 +59,9 @@ public:
 protected:
     using lines = export_xml::xml_lines;
     using style = export_xml::value_style;
+
+    // The document appended to `text`, which is handed on to `sink` in chunks where there is one.
+    virtual void compose(std::string& text, export_xml::document_sink* sink);
 
     folioset& source() const;
 

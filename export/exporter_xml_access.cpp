@@ -11,9 +11,8 @@ constexpr Int16 schema_resource_id = 1;
 
 } // namespace
 
-std::string exporter_xml_access::build_document() {
-    std::string text;
-    lines out(text);
+void exporter_xml_access::compose(std::string& text, export_xml::document_sink* sink) {
+    lines out(text, sink);
     out.line(declaration, 0);
     out.line(root_open, 0);
     text += load_text_resource("XSDR", four_char_code("XSDR"), schema_resource_id);
@@ -36,7 +35,6 @@ std::string exporter_xml_access::build_document() {
     revision_rows(out, 2);
     out.close_tag("Folioset", 1);
     out.close_tag("root", 0);
-    return text;
 }
 
 void exporter_xml_access::issue_rows(lines& out, UInt32 level) const {

@@ -12,7 +12,8 @@ class exporter_xml_access : public exporter_xml {
 public:
     explicit exporter_xml_access(folioset* source = nullptr) : exporter_xml(source) {}
 
-    std::string build_document() override;
+protected:
+    void compose(std::string& text, export_xml::document_sink* sink) override;
 
 private:
     // The rows of one table of whole records, each record's field block one level deeper.

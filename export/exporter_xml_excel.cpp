@@ -74,7 +74,12 @@ std::string exporter_xml_excel::build_document() {
     // Room for the whole workbook at once: a large register's text would otherwise be copied as it
     // grows, and pages that are reserved but never written cost nothing.
     text.reserve(estimated_size());
-    sheet out(text);
+    compose(text, nullptr);
+    return text;
+}
+
+void exporter_xml_excel::compose(std::string& text, export_xml::document_sink* sink) {
+    sheet out(text, sink);
     text.append(declaration);
     text.append("\r\n");
     text += load_text_resource("XSDR", four_char_code("XSDR"), template_resource_id);
@@ -82,7 +87,6 @@ std::string exporter_xml_excel::build_document() {
     write_revisions_per_layout_sheet(out, 1);
     write_document_transmittal_sheet(out, 1);
     text.append("</Workbook>\r\n");
-    return text;
 }
 
 std::size_t exporter_xml_excel::estimated_size() const {

@@ -96,6 +96,9 @@ public:
     std::string transmittal_reasons_block(UInt32 level) const;
     std::string transmittal_formats_block(UInt32 level) const;
 
+protected:
+    void compose(std::string& text, export_xml::document_sink* sink) override;
+
 private:
     using sheet = export_xml::excel_lines;
 

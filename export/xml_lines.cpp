@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace export_xml {
 namespace {
@@ -67,6 +72,60 @@ const escape_tables& tables() {
     return all;
 }
 
+constexpr std::array<bool, 256> may_escape = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[std::size_t(c)] =
+            c < 0x20 || c >= 0x80 || c == '&' || c == '"' || c == '\'' || c == '<' || c == '>';
+    return table;
+}();
+
+// How many of the n bytes at p come before the first one that may need replacing: a control (tabs and
+// line ends included), a byte from 128 up, or one of & " ' < >. Their table entry decides.
+inline std::size_t plain_prefix(const char* p, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i amp = _mm_set1_epi8('&'), quot = _mm_set1_epi8('"'), apos = _mm_set1_epi8('\'');
+    const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Signed: the bytes from 128 up count as below the blank too.
+        __m128i hit = _mm_cmplt_epi8(b, space);
+        hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(b, amp), _mm_cmpeq_epi8(b, quot)));
+        hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(b, apos), _mm_cmpeq_epi8(b, lt)));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(b, gt));
+        const unsigned mask = unsigned(_mm_movemask_epi8(hit));
+        if (mask != 0) return i + std::size_t(std::countr_zero(mask));
+    }
+#endif
+    for (; i < n; ++i)
+        if (may_escape[static_cast<unsigned char>(p[i])]) return i;
+    return n;
+}
+
+char* escape_with(char* p, std::string_view text, const std::array<replacement, 256>& table) {
+    const char* const data = text.data();
+    const std::size_t n = text.size();
+    std::size_t run = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        i += plain_prefix(data + i, n - i);
+        if (i >= n) break;
+        const replacement& r = table[static_cast<unsigned char>(data[i])];
+        if (r.length != 0) {
+            std::memcpy(p, data + run, i - run);
+            p += i - run;
+            std::memcpy(p, r.text, r.length);
+            p += r.length;
+            run = i + 1;
+        }
+        ++i;
+    }
+    if (n > run) std::memcpy(p, data + run, n - run);
+    return p + (n - run);
+}
+
 void append_number(std::string& out, std::uint32_t value, std::size_t width) {
     char digits[12];
     char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -79,15 +138,28 @@ void append_number(std::string& out, std::uint32_t value, std::size_t width) {
 
 void append_escaped(std::string& out, std::string_view text, bool markup) {
     const std::array<replacement, 256>& table = markup ? tables().markup : tables().plain;
+    const char* const data = text.data();
+    const std::size_t n = text.size();
     std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const replacement& r = table[static_cast<unsigned char>(text[i])];
-        if (r.length == 0) continue;
-        out.append(text.data() + run, i - run);
-        out.append(r.text, r.length);
-        run = i + 1;
+    std::size_t i = 0;
+    while (i < n) {
+        // Runs of plain characters are passed over sixteen at a time: a block is looked at byte by
+        // byte only when it holds a control, a byte from 128 up or a markup character.
+        i += plain_prefix(data + i, n - i);
+        if (i >= n) break;
+        const replacement& r = table[static_cast<unsigned char>(data[i])];
+        if (r.length != 0) {
+            out.append(data + run, i - run);
+            out.append(r.text, r.length);
+            run = i + 1;
+        }
+        ++i;
     }
-    out.append(text.data() + run, text.size() - run);
+    out.append(data + run, n - run);
+}
+
+char* escape_into(char* p, std::string_view text, bool markup) {
+    return escape_with(p, text, markup ? tables().markup : tables().plain);
 }
 
 GSTimeRecord time_record(UInt32 stored) {
@@ -136,14 +208,38 @@ void xml_lines::close_tag(std::string_view name, UInt32 level) {
     out_.append("</");
     out_.append(name);
     out_.append(">\r\n");
+    pass_on_full(out_, sink_);
 }
 
 void xml_lines::element(std::string_view name, std::string_view value, UInt32 level, std::size_t max_length) {
+    if (max_length > 0) value = value.substr(0, max_length);
+    // Most lines are short: made whole in a buffer on the stack and appended at once, one test of the
+    // text's room instead of one for each of its pieces. A reference is at most 8 bytes long.
+    char line[512];
+    const std::size_t blanks = std::size_t(level) * 3;
+    if (blanks + 2 * name.size() + 7 + value.size() * 8 <= sizeof line) {
+        char* p = line;
+        std::memset(p, ' ', blanks);
+        p += blanks;
+        *p++ = '<';
+        std::memcpy(p, name.data(), name.size());
+        p += name.size();
+        *p++ = '>';
+        p = escape_with(p, value, tables().markup);
+        *p++ = '<';
+        *p++ = '/';
+        std::memcpy(p, name.data(), name.size());
+        p += name.size();
+        std::memcpy(p, ">\r\n", 3);
+        p += 3;
+        out_.append(line, std::size_t(p - line));
+        return;
+    }
     indent(level);
     out_ += '<';
     out_.append(name);
     out_ += '>';
-    append_escaped(out_, max_length > 0 ? value.substr(0, max_length) : value, true);
+    append_escaped(out_, value, true);
     out_.append("</");
     out_.append(name);
     out_.append(">\r\n");

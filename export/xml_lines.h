@@ -20,8 +20,29 @@ enum class value_style {
     columns,
 };
 
+// Where a document's text goes while it is written: the line writers hand it the text built so far once
+// that has grown past a chunk, at the end of a line, and go on in the emptied text. A large document is
+// then never held whole, and the one buffer's pages are used again and again.
+class document_sink {
+public:
+    static constexpr std::size_t chunk = std::size_t(1) << 20;
+    virtual ~document_sink() = default;
+    virtual void take(std::string_view bytes) = 0;
+};
+
+// Hands `out` to the sink and empties it once it holds a chunk; nothing without a sink.
+inline void pass_on_full(std::string& out, document_sink* sink) {
+    if (sink != nullptr && out.size() >= document_sink::chunk) {
+        sink->take(out);
+        out.clear();
+    }
+}
+
 // Appends the escaped text. `markup` also escapes the quotes, "<" and ">"; "&" always is. No failure.
 void append_escaped(std::string& out, std::string_view text, bool markup);
+// The same written at p, which has room for the longest escape, 8 bytes, of every character; answers
+// the end of what was written.
+char* escape_into(char* p, std::string_view text, bool markup);
 
 // The time record of a stored host time value (UTC); a cleared record when the host refuses it.
 GSTimeRecord time_record(UInt32 stored);
@@ -32,7 +53,8 @@ std::string date_time_text(const GSTimeRecord& record);
 
 class xml_lines {
 public:
-    explicit xml_lines(std::string& out) : out_(out) {}
+    // With a sink, the text is handed on in chunks after closing tags.
+    explicit xml_lines(std::string& out, document_sink* sink = nullptr) : out_(out), sink_(sink) {}
 
     void line(std::string_view text, UInt32 level);
     void open_tag(std::string_view name, UInt32 level);
@@ -49,10 +71,12 @@ public:
     void date_element(std::string_view name, UInt32 stored, value_style style, UInt32 level);
 
     std::string& text() { return out_; }
+    document_sink* sink() const { return sink_; }
 
 private:
     void indent(UInt32 level) { out_.append(std::size_t(level) * 3, ' '); }
     std::string& out_;
+    document_sink* sink_;
 };
 
 } // namespace export_xml

@@ -1,5 +1,6 @@
 #include "gdl_service/gdl_data_service.h"
 
+#include "database/layout_book.h"
 #include "framework/text.h"
 #include "gdl_service/layout_lookup.h"
 #include "gdl_service/record_order.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -24,6 +26,12 @@ constexpr UInt32 date_text_flags = 0x810;
 
 // The decimal text "%lu" gives, without going through printf: a request writes dozens of them.
 void add_number_cell(gdx_table& table, UInt32 value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    table.add_cell(std::string_view(digits, std::size_t(end - digits)));
+}
+
+void add_signed_cell(gdx_table& table, Int32 value) {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     table.add_cell(std::string_view(digits, std::size_t(end - digits)));
@@ -92,6 +100,69 @@ void add_revision_row(const layout_revision& link, std::string_view unreleased_m
     gdl_data_service::append_date_cells(revision.date(), table);
     table.add_cell(issue_code);
     table.add_cell(release_cell);
+}
+
+// The names of the master layouts, each asked of the layout book once per answer: a book's layouts
+// share a few masters. The same questions as layout_record::master_layout_name.
+class master_names {
+public:
+    std::string of(const layout_record& layout) {
+        if (layout.type() != layout_record::internal_layout) return {};
+        API_DatabaseInfo info;
+        if (!Archi_frame::Archi_layout_book::database_info(database_unid_of(layout.database_id()), info)) return {};
+        const UInt64 master = database_id_value(info.master_id);
+        for (const auto& [id, name] : known_)
+            if (id == master) return name;
+        API_DatabaseInfo master_info;
+        std::string name = Archi_frame::Archi_layout_book::database_info(info.master_id, master_info)
+                               ? Archi_frame::Archi_layout_book::name(master_info)
+                               : std::string();
+        known_.emplace_back(master, name);
+        return name;
+    }
+
+private:
+    std::vector<std::pair<UInt64, std::string>> known_;
+};
+
+// A link's place in revision_link_less's order, worked out once rather than at every comparison.
+struct link_order {
+    Int32 issue;
+    bool unreleased;
+    Int32 release;
+    Int32 date;
+    Int32 revision;
+    layout_revision* link;
+    friend bool operator<(const link_order& a, const link_order& b) {
+        if (a.issue != b.issue) return a.issue < b.issue;
+        if (a.unreleased != b.unreleased) return b.unreleased;
+        if (a.release != b.release) return a.release < b.release;
+        if (a.date != b.date) return a.date < b.date;
+        return a.revision < b.revision;
+    }
+};
+
+// The links in revision_link_less's order. A layout links a revision once, so no two links are equal
+// in it and the order is the same however it is sorted. A link whose revision cannot be read is
+// sorted by revision_link_less itself, which reads revisions only where it needs them.
+void sort_revision_links(std::vector<layout_revision*>& links) {
+    std::vector<link_order> order;
+    order.reserve(links.size());
+    try {
+        for (layout_revision* link : links) {
+            const bool released = link->is_released();
+            const revision_record& revision = link->revision();
+            order.push_back({link->issue_index(), !released, released ? link->release_index() : 0,
+                             Int32(revision.date()), revision.revision_index(), link});
+        }
+    } catch (...) {
+        std::sort(links.begin(), links.end(),
+                  [](const layout_revision* a, const layout_revision* b) { return revision_link_less(*a, *b); });
+        return;
+    }
+    std::sort(order.begin(), order.end());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        links[i] = order[i].link;
 }
 
 enum class request {
@@ -277,9 +348,7 @@ Int16 gdl_data_service::layout_revisions(const gdx_parameters& parameters, bool 
         find_layout(parameters.number, parameter_text(parameters, 1), parameter_text(parameters, 2));
     if (layout == nullptr) return 0;
     std::vector<layout_revision*> links = layout->revision_links();
-    if (links.size() >= 2)
-        std::sort(links.begin(), links.end(),
-                  [](const layout_revision* a, const layout_revision* b) { return revision_link_less(*a, *b); });
+    if (links.size() >= 2) sort_revision_links(links);
     table.reserve(links.size(), links.size() * 12, links.size() * 128);
     release_identifiers identifiers;
     for (const layout_revision* link : links) {
@@ -359,7 +428,7 @@ Int16 gdl_data_service::release_dates(const release_list& releases, gdx_table& t
 }
 
 Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table& table) {
-    std::vector<layout_record> layouts = copy_layout_list(folioset::instance()->layout_list(true));
+    const auto& layouts = folioset::instance()->layout_list(true);
     // Each title is read from the layout book once; the order is layout_title_less's.
     std::vector<std::pair<std::string, std::size_t>> order;
     order.reserve(layouts.size());
@@ -367,13 +436,22 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
         order.emplace_back(layouts[i].lookup_title(), i);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    master_names masters;
+    // The scales are refreshed in a copy, so the register keeps its records as they were; the one copy
+    // is assigned again for each layout, its lists' room serving the next.
+    std::optional<layout_record> copy;
     for (const auto& [title, position] : order) {
-        layout_record& layout = layouts[position];
-        if (layout.is_deleted()) continue;
+        const layout_record& original = layouts[position];
+        if (original.is_deleted()) continue;
+        if (copy)
+            *copy = original;
+        else
+            copy.emplace(original);
+        layout_record& layout = *copy;
         table.add_row();
         table.add_cell(layout.title());
         table.add_cell(layout.reference());
-        table.add_cell(layout.master_layout_name());
+        table.add_cell(masters.of(layout));
         table.add_cell(layout.paper_size_name());
         // The scales are not stored with the register: each answer reads them from the layout.
         folioset::services().refresh_drawing_scales(layout);
@@ -396,7 +474,7 @@ Int16 gdl_data_service::release_recipients(const release_list& releases, gdx_tab
         if (recipient.deleted()) continue;
         table.add_row({recipient.name()});
         for (const release_record* release : releases)
-            table.add_cell(Archi_frame::int_to_string(Int32(release->copies_for(recipient))));
+            add_signed_cell(table, Int32(release->copies_for(recipient)));
     }
     return 0;
 }

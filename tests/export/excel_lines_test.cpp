@@ -40,6 +40,9 @@ TEST(excel_lines, cell) {
          "<Cell><Data ss:Type=\"Number\"> 2 </Data></Cell>\r\n"},
         {"style ids and types are not escaped", 0, "1", "T&T", "S&S",
          "<Cell ss:StyleID=\"S&S\"><Data ss:Type=\"T&T\">1</Data></Cell>\r\n"},
+        {"data too long to be made on the stack", 2, std::string(700, 'd') + "&", "String", "Normal",
+         blanks(6) + "<Cell ss:StyleID=\"Normal\"><Data ss:Type=\"String\">" + std::string(700, 'd') +
+             "&amp;</Data></Cell>\r\n"},
     };
     for (const cell_case& c : cases)
         EXPECT_EQ(xl::cell(c.level, c.data, c.type, c.style), c.expected) << c.caption;

@@ -1,7 +1,9 @@
 #include "export/export_data.h"
 #include "export/exporter_xml_access.h"
 #include "export/exporter_xml_excel.h"
+#include "export/xml_lines.h"
 #include "framework/resource_strings.h"
+#include "host/project/layout_book.h"
 #include "host/user/file_user.h"
 #include "platform/acapi/records/menu_item_ref.h"
 #include "platform/io/io_file.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <typeinfo>
 
@@ -96,6 +99,42 @@ TEST_F(export_task, the_excel_type_writes_the_workbook) {
     export_data().run_export();
     EXPECT_EQ(preference_data::instance()->export_filter, 2u);
     EXPECT_EQ(read_file(target_path()), exporter_xml_excel().build_document());
+}
+
+// A document of many chunks goes into the file piece by piece as it is built, byte for byte the one
+// built whole; one that fails while being built leaves no file behind and the old one as it was.
+TEST_F(export_task, a_large_document_is_written_in_pieces) {
+    // The workbook shows the layouts the layout book holds.
+    test_support::register_seed seed{.recipients = 20,
+                                     .issues = 5,
+                                     .revisions_per_issue = 400,
+                                     .releases_per_issue = 2,
+                                     .layouts = 300,
+                                     .links_per_layout = 20,
+                                     .copies_per_release = 5,
+                                     .packages = 3};
+    for (int l = 0; l < seed.layouts; ++l)
+        seed.layout_guids.push_back(host::add_layout(host::state().project, "Sheet " + std::to_string(l),
+                                                     "A-" + std::to_string(l), 841, 594)
+                                        .ToString());
+    test_support::seed_register(*folioset::instance(), seed);
+    exporter_xml general;
+    exporter_xml_access access;
+    exporter_xml_excel excel;
+    for (exporter_base* exporter : std::initializer_list<exporter_base*>{&general, &access, &excel}) {
+        const std::string whole = exporter->build_document();
+        ASSERT_GT(whole.size(), 2 * export_xml::document_sink::chunk) << typeid(*exporter).name();
+        ASSERT_TRUE(export_data().write_export_file(*exporter, IO::Location(target_path().c_str())));
+        EXPECT_TRUE(read_file(target_path()) == whole) << typeid(*exporter).name();
+    }
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"register.xml"});
+
+    // The last layout's link names an issue the register does not hold: the workbook raises late.
+    write_file(target_path(), "old content");
+    folioset::instance()->layout_list(false).back().add_link(layout_revision(299, 99, 0));
+    EXPECT_ANY_THROW(export_data().write_export_file(excel, IO::Location(target_path().c_str())));
+    EXPECT_EQ(read_file(target_path()), "old content");
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"register.xml"});
 }
 
 TEST_F(export_task, the_factory) {

@@ -22,6 +22,12 @@ TEST(export_escape, table_of_cases) {
         {"line breaks and tabs stay", "a\r\nb\tc", true, "a\r\nb\tc"},
         {"controls XML cannot carry", std::string("a\x01z\0", 4), true, "a&#65533;z&#65533;"},
         {"empty", "", true, ""},
+        // Plain runs are passed over sixteen bytes at a time: escapes at and across the blocks' ends.
+        {"escapes at the ends of blocks", std::string(15, 'a') + "<" + std::string(15, 'b') + "&\t" +
+                                              std::string(16, 'c') + "\xE9\x01",
+         true, std::string(15, 'a') + "&lt;" + std::string(15, 'b') + "&amp;\t" + std::string(16, 'c') +
+                   "&#233;&#65533;"},
+        {"a long plain run", std::string(70, 'x') + "\"", false, std::string(70, 'x') + "\""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(exporter_xml::escape(c.text, c.markup), c.escaped) << c.caption;
@@ -39,6 +45,14 @@ TEST(export_lines, elements_tags_and_values) {
     EXPECT_EQ(exporter_xml::char_element("K", 'B', 0), "<K>B</K>\r\n");
     EXPECT_EQ(exporter_xml::char_element("K", 0xE9, 0), "<K>&#233;</K>\r\n");
     EXPECT_EQ(exporter_xml::text_element("T", "x'y", 1), "   <T>x&apos;y</T>\r\n");
+    // Values short and long, around the room a line is made in before it is appended.
+    for (std::size_t length : {std::size_t(50), std::size_t(63), std::size_t(64), std::size_t(600)}) {
+        const std::string value = std::string(length - 1, 'v') + "\x80";
+        EXPECT_EQ(exporter_xml::element("Description", value, 4),
+                  std::string(12, ' ') + "<Description>" + std::string(length - 1, 'v') +
+                      "&#8364;</Description>\r\n")
+            << length;
+    }
 }
 
 TEST(export_lines, dates_and_padding) {
