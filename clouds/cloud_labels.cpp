@@ -122,7 +122,9 @@ bool cloud_drawing::take_existing_label(const cloud_record& cloud, label_list& l
         out = std::make_unique<Archi_object>(candidate);
         if (the_application.teamwork_available()) {
             guid_member_table conflicts;
-            if (!out->reserve(conflicts) && conflicts.GetSize() > 0) {
+            // The host may take the rest of a reservation and still list what another member holds.
+            out->reserve(conflicts);
+            if (conflicts.GetSize() > 0) {
                 out.reset();
                 reservation_failed = true;
             }

@@ -43,6 +43,8 @@ const std::string label_part(revision_label_part_name);
 
 UInt16 user_texts() { return UInt16(32420 + language_offset); }
 std::string user_text(Int32 index) { return load_localised_string(user_texts(), index); }
+// The closing notes of a rebuild (table 32426 and the language offset).
+std::string rebuild_note(Int32 index) { return load_localised_string(UInt16(32426 + language_offset), index); }
 
 Archi_plan* current_plan() {
     Archi_frame::Archi_environment* environment = the_application.environment(0);
@@ -188,28 +190,19 @@ void cloud_manager::rebuild_clouds(cloud_scope scope, bool include_external, gui
     rebuild_state state;
     scan_project(by_source, include_external, state, progress);
     for (cloud_drawing& drawing : drawings) by_layout[drawing.layout_guid()].push_back(&drawing);
-    const UInt32 reserved_before = reserved.GetSize();
     refresh_all_layouts(by_layout, include_external, state, reserved, reservation_failed, progress);
 
     std::string message;
     if (!folioset::instance()->save(message)) Archi_frame::Archi_error("Error").show(message);
-    // The reservations taken for the refresh are given back.
-    if (reserved.GetSize() > reserved_before) {
-        guid_paged_array taken;
-        for (UInt32 i = reserved_before; i < reserved.GetSize(); ++i) taken.Push(reserved[i]);
-        host_teamwork_release_elements(&taken);
-    }
     if (reservation_failed) {
         Archi_frame::Archi_notify(Archi_frame::Archi_notify::information_kind, title)
             .ask(Archi_frame::Archi_notify::information_kind, title,
-                 "Some labels are reserved by other team members and were not updated.", "OK", "", "");
+                 rebuild_note(1), "OK", "", "");
     }
     if (!state.failed.empty()) {
         Archi_frame::Archi_notify(Archi_frame::Archi_notify::error_kind, title)
             .ask(Archi_frame::Archi_notify::error_kind, title,
-                 "The clouds of some drawings could not be read; their labels were left as they were. "
-                 "The report window lists them.",
-                 "OK", "", "");
+                 rebuild_note(2), "OK", "", "");
     }
     if (start.type_code == API_LayoutDatabase) {
         if (Archi_plan* plan = current_plan()) plan->switch_to_database(start);
@@ -368,6 +361,7 @@ void cloud_manager::refresh_layout_labels(const drawing_refs& drawings, bool inc
         report("Amendry: Failed to create undoable session ", "in method cloud_manager::refresh_layout_labels().");
         return;
     }
+    const USize reserved_before = reserved.GetSize();
     cloud_drawing::label_list labels;
     collect_labels(labels);
     for (cloud_drawing* drawing : drawings) {
@@ -385,6 +379,12 @@ void cloud_manager::refresh_layout_labels(const drawing_refs& drawings, bool inc
         drawing->refresh_labels(labels, reserved, reservation_failed);
     }
     remove_stale_labels(labels, include_external);
+    // The reservations taken for this layout's refresh are given back while it is current.
+    if (reserved.GetSize() > reserved_before) {
+        guid_paged_array taken;
+        for (USize i = reserved_before; i < reserved.GetSize(); ++i) taken.Push(reserved[i]);
+        host_teamwork_release_elements(&taken);
+    }
 }
 
 void cloud_manager::collect_labels(cloud_drawing::label_list& labels) {

@@ -12,6 +12,7 @@
 #include "platform/acapi/records/module_data_block.h"
 #include "host_calls/host_calls.h"
 #include "register/layout_record.h"
+#include "register/module_data_stream.h"
 #include "register/revision_record.h"
 
 #include <gtest/gtest.h>
@@ -273,6 +274,64 @@ TEST_F(cloud_manager_test, an_exception_switches_back_and_closes_the_progress_wi
     EXPECT_EQ(project().front_window.database_id, plan_id);
     EXPECT_FALSE(host::state().progress.open);
     EXPECT_TRUE(project().undo_steps.back().closed);
+}
+
+TEST_F(cloud_manager_test, labels_another_member_holds_are_left_alone_and_the_user_is_told) {
+    rebuild();
+    project().teamwork = project().teamwork_available = project().teamwork_online = true;
+    project().current_user = 1;
+    host::element_model& held = *const_cast<host::element_model*>(labels_on(layout_id)[0]);
+    held.teamwork_owner = 2;
+    const API_Coord2D before = position(held);
+    host::put_field(*floor_plan().find(fixture::gs_guid(internal_cloud)), offsetof(API_ObjectRecord, position),
+                    API_Coord2D{1, 0});
+    const std::size_t alerts_before = alert_texts().size();
+    rebuild();
+    ASSERT_EQ(labels_on(layout_id).size(), 1u) << "neither updated nor removed";
+    EXPECT_EQ(position(*labels_on(layout_id)[0]).y, before.y);
+    EXPECT_EQ(labels_on(layout_id)[0]->teamwork_owner, 2);
+    ASSERT_EQ(labels_on(external_layout_id).size(), 1u);
+    EXPECT_EQ(labels_on(external_layout_id)[0]->teamwork_owner, 0) << "the refresh's reservation is given back";
+    ASSERT_GT(alert_texts().size(), alerts_before);
+    EXPECT_NE(alert_texts().back().find("reserved by other team members"), std::string::npos);
+}
+
+// The answering side on its own: a request of no drawings goes back as it came, and the current
+// database is put back after the source views were visited.
+TEST_F(cloud_manager_test, the_answer_fills_the_drawings_and_puts_the_database_back) {
+    GSHandle empty = BMAllocateHandle(4, ALLOCATE_CLEAR, 0);
+    Archi_frame::addon_command_event none(cloud_manager::clud_command, 1, UInt64(reinterpret_cast<std::uintptr_t>(empty)),
+                                          0, 0);
+    cloud_manager::instance().execute_clud_command(none);
+    EXPECT_EQ(BMGetHandleSize(empty), 4);
+    BMKillHandle(&empty);
+
+    // The answer names the revisions this project's stored register knows.
+    module_data_block block{};
+    ASSERT_TRUE(reg().write_module_data_block(block, 3));
+    ASSERT_EQ(host_module_data_store(&block, ""), NoError);
+    BMKillHandle(&block.data_handle);
+    project().current_database = {5, layout_id, 0};
+    cloud_drawing asked = [] {
+        module_data_stream nothing(module_data_stream::reading, 1);
+        return cloud_drawing(nothing);
+    }();
+    asked.source_view_guid = view_text(story_0);
+    asked.placement = Archi_frame::Archi_point(0.2, 0.1, 0.0);
+    asked.scale = 0.01;
+    GSHandle request = nullptr;
+    ASSERT_TRUE(cloud_manager::write_clud_request({&asked}, request));
+    Archi_frame::addon_command_event event(cloud_manager::clud_command, 1,
+                                           UInt64(reinterpret_cast<std::uintptr_t>(request)), 0, 0);
+    cloud_manager::instance().execute_clud_command(event);
+    EXPECT_EQ(project().current_database.type_code, 5);
+    EXPECT_EQ(project().current_database.database_id, layout_id);
+    std::vector<cloud_drawing> answered;
+    ASSERT_TRUE(cloud_manager::read_clud_request(answered, request));
+    ASSERT_EQ(answered.size(), 1u);
+    ASSERT_EQ(answered[0].clouds().size(), 1u);
+    EXPECT_EQ(answered[0].clouds()[0].revision_guid(), internal_revision);
+    BMKillHandle(&request);
 }
 
 } // namespace
