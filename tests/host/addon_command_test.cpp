@@ -1,4 +1,6 @@
 // Add-on commands run in another project file, element links and the before-edit record.
+#include "host/cli/label_listing.h"
+#include "host/cli/session_script.h"
 #include "host/host_state.h"
 #include "host/project/project_file.h"
 #include "host_calls/host_calls.h"
@@ -141,6 +143,47 @@ TEST_F(element_link_test, the_before_edit_record_is_there_only_for_the_edited_el
     record = API_Element{};
     record.header.guid = fixture::fixture_guid(fixture::object_2);
     EXPECT_EQ(host_get_element_before_edit(&record), APIERR_GENERAL);
+}
+
+} // namespace
+
+namespace {
+
+TEST(label_listing, the_labels_step_lists_each_layouts_labels_and_their_drawing) {
+    EXPECT_EQ(host::read_script_line("labels").step.what, host::script_step::kind::labels);
+    EXPECT_FALSE(host::read_script_line("labels now").error.empty());
+    host::project_model p;
+    EXPECT_EQ(host::label_listing(p, ""), "(no layout carries a revision label)\n");
+    host::library_part_model part;
+    part.name = u"Velmoran Revision Label";
+    part.own_id = "{1}-{2}";
+    p.library_parts = {part};
+    host::database_model layout;
+    layout.type_code = 5;
+    layout.id = 7;
+    layout.name = u"Sheet";
+    host::element_model label = fixture::element(fixture::object, 5);
+    label.library_part_id = "{1}-{2}";
+    host::parameter_model cloud;
+    cloud.type_code = 12;
+    cloud.name = "cloudGuid";
+    cloud.texts = {u"C-1"};
+    host::parameter_model external;
+    external.type_code = 13;
+    external.name = "externalCloud";
+    external.numbers = {1};
+    label.parameters = std::vector<host::parameter_model>{cloud, external};
+    host::element_model drawing = fixture::element(fixture::placed_drawing, 6);
+    drawing.links = {label.guid};
+    layout.add(label);
+    layout.add(drawing);
+    p.databases.push_back(layout);
+    const std::string listed = host::label_listing(p, "");
+    EXPECT_NE(listed.find("layout 'Sheet':"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("cloud C-1, revision , external, at (0, 0), linked to drawing " +
+                          fixture::gs_guid(6).ToString()),
+              std::string::npos)
+        << listed;
 }
 
 } // namespace
