@@ -9,6 +9,7 @@
 #include "framework/text.h"
 #include "host/project/element_shapes.h"
 #include "register/issue_record.h"
+#include "platform/acapi/records/notifications.h"
 #include "platform/acapi/records/module_data_block.h"
 #include "host_calls/host_calls.h"
 #include "register/layout_record.h"
@@ -332,6 +333,30 @@ TEST_F(cloud_manager_test, the_answer_fills_the_drawings_and_puts_the_database_b
     ASSERT_EQ(answered[0].clouds().size(), 1u);
     EXPECT_EQ(answered[0].clouds()[0].revision_guid(), internal_revision);
     BMKillHandle(&request);
+}
+
+TEST_F(cloud_manager_test, labels_follow_an_edit_of_their_drawing) {
+    rebuild();
+    project().current_database = {5, layout_id, 0};
+    host::element_model& drawing = *layout().find(fixture::gs_guid(drawing_of_story_0));
+    host::state().element_before_edit = drawing;
+    host::put_field(drawing, offsetof(API_DrawingType, position_x), drawing_x + 0.1);
+    API_NotifyElementType notify{};
+    notify.notification_code = 3;
+    notify.element_header.type_code = api_placed_drawing_element;
+    notify.element_header.guid = fixture::fixture_guid(drawing_of_story_0);
+    const Archi_frame::element_event event(&notify);
+    cloud_manager::instance().on_drawing_event(event);
+    const auto& xy = parameter(*labels_on(layout_id)[0], "cloudPgonXY").numbers;
+    EXPECT_NEAR(xy[0], 0.3, 1e-9) << "the outline is mapped from the old placement onto the new one";
+    EXPECT_NEAR(xy[1], 0.1, 1e-9);
+}
+
+TEST_F(cloud_manager_test, a_rebuild_leaves_no_host_memory_behind) {
+    rebuild();
+    const Int64 blocks = BMLiveBlockCount();
+    rebuild();
+    EXPECT_EQ(BMLiveBlockCount(), blocks) << "the request handle and the host's lists are released";
 }
 
 } // namespace
