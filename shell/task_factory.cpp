@@ -1,5 +1,6 @@
 #include "shell/task_factory.h"
 
+#include "clouds/cloud_rebuild_task.h"
 #include "export/export_data.h"
 #include "dialogs/amendry_dlg.h"
 #include "dialogs/amendry_pal.h"
@@ -43,6 +44,8 @@ std::array<task_maker, kind_count>& makers() {
         m[std::size_t(task_kind::trap_open_event)] = &make<trap_open_event>;
         m[std::size_t(task_kind::trap_receive_event)] = &make<trap_receive_event>;
         m[std::size_t(task_kind::trap_send_event)] = &make<trap_send_event>;
+        // The rebuild dialog is not there yet: its menu item starts the rebuild itself.
+        m[std::size_t(task_kind::cloud_maint_rebuild_dlg)] = &make<::cloud_rebuild_task>;
         return m;
     }();
     return all;

@@ -1,6 +1,7 @@
 #include "host/cli/session.h"
 
 #include "host/cli/cloud_listing.h"
+#include "host/cli/label_listing.h"
 #include "host/cli/module_start.h"
 #include "host/cli/session_script.h"
 
@@ -240,6 +241,10 @@ private:
         case script_step::kind::master_delete:
         case script_step::kind::parts:
             return master_layout_step(step);
+        case script_step::kind::labels:
+            std::printf("> labels\n");
+            std::fputs(label_listing(state().project, "  ").c_str(), stdout);
+            return true;
         }
         return refuse("cannot read the step");
     }

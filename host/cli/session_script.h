@@ -19,6 +19,7 @@
 //   master move MASTER X Y    move the first placed object of the master layout to (X, Y)
 //   master delete MASTER      delete the first placed object of the master layout
 //   parts                     list the placed objects of every layout and master layout
+//   labels                    list the revision labels the layouts carry
 //   print TEXT                print the text
 //   save PATH [older]         save the project as the host does: the save events around writing the
 //                             project file; with "older", in the older file format (type 39), whose add-on
@@ -46,8 +47,8 @@
 namespace host {
 
 struct script_step {
-    enum class kind { print, menu, event, alert, input, gdl, file, dialog, library, clouds, save, reopen, merge,
-                      layout, master_move, master_delete, parts };
+    enum class kind { print, menu, event, alert, input, gdl, file, dialog, library, clouds, labels, save, reopen,
+                      merge, layout, master_move, master_delete, parts };
     kind what = kind::print;
     // The printed text, the menu path, the event as written, the GDL record's name or the file's path.
     // For a save in the older file format `button` is 1.
