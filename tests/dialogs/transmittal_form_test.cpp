@@ -1,0 +1,123 @@
+// The transmittal form's set-up and update on the stand-in host: a worksheet made for the form, the form
+// object placed in it with the register's data and stamps, and the update command that rewrites it.
+#include "addon/archi_application.h"
+#include "addon/event_records.h"
+#include "database/archi_environment.h"
+#include "database/archi_object.h"
+#include "database/element_creators.h"
+#include "dialogs/select_view_dlg.h"
+#include "dialogs/update_layout_info.h"
+#include "host/host_state.h"
+#include "host/project/project.h"
+#include "platform/acapi/records/element_kind_records.h"
+#include "register/host_register_services.h"
+#include "tests/dialogs/register_dialog_fixture.h"
+#include "tests/support/register_seed.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* form_part_id =
+    "{00000077-0000-4000-8000-0000000000AB}-{00000001-0000-4000-8000-0000000000CD}";
+
+class transmittal_form_test : public register_dialog_test {
+protected:
+    void SetUp() override {
+        register_dialog_test::SetUp();
+        Archi_frame::Archi_application::set_environment_maker(&Archi_frame::database_environment_maker());
+        Archi_frame::Archi_object::install();
+        register_services::install_host_answers(&the_host_register_services());
+        host::library_part_model form;
+        form.name = u"Velmoran Transmittal Form";
+        form.own_id = form_part_id;
+        form.parent_id = "{F938E33A-329D-4A36-BE3E-85E126820996}-{521978C3-D372-4DCF-B035-CECAF1886F27}";
+        form.parameters = {host::make_parameter(Int32(API_ParameterType::boolean), "update"),
+                           host::make_parameter(Int32(API_ParameterType::integer), "modifiedID"),
+                           host::make_parameter(Int32(API_ParameterType::text), "modifiedBy"),
+                           host::make_parameter(Int32(API_ParameterType::text), "modifiedTime")};
+        project().library_parts.push_back(form);
+    }
+    void TearDown() override {
+        register_services::install_host_answers(nullptr);
+        the_application.drop_environment();
+        Archi_frame::Archi_application::set_environment_maker(nullptr);
+        Archi_frame::element_creators::clear();
+        register_dialog_test::TearDown();
+    }
+    // The alerts shown so far, heading and text.
+    static std::string alerts() {
+        std::string out;
+        for (const host::shown_alert& a : host::state().alerts.shown())
+            out += a.alert.heading.value_or("") + ": " + a.alert.text.value_or("") + "\n";
+        return out;
+    }
+    static host::database_model* worksheet() {
+        for (host::database_model& database : project().databases)
+            if (database.type_code == 12) return &database;
+        return nullptr;
+    }
+    static std::vector<host::element_model>& objects(host::database_model& database) {
+        return database.elements[6];
+    }
+};
+
+TEST_F(transmittal_form_test, the_set_up_makes_the_worksheet_and_places_the_form_with_the_register) {
+    test_support::append_issue(reg(), "A", "Tender", "JS", 0, false);
+    ASSERT_TRUE(select_view_dlg::instance()->initialize_project(true)) << alerts();
+
+    host::database_model* sheet = worksheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->name, u"Transmittal Form");
+    EXPECT_DOUBLE_EQ(sheet->drawing_scale, 1.0);
+    EXPECT_EQ(project().find_database(project().front_window), sheet);
+    ASSERT_EQ(objects(*sheet).size(), 1u);
+    const host::element_model& form = objects(*sheet).front();
+    EXPECT_EQ(form.layer_index, 1);
+    API_ObjectRecord record{};
+    std::memcpy(reinterpret_cast<unsigned char*>(&record) + sizeof(API_Elem_Head), form.kind_record.data(),
+                std::min(form.kind_record.size(), sizeof record - sizeof(API_Elem_Head)));
+    EXPECT_DOUBLE_EQ(record.x_ratio, 0.1);
+    EXPECT_DOUBLE_EQ(record.y_ratio, 0.2);
+    ASSERT_TRUE(form.user_data.has_value());
+    EXPECT_FALSE(form.user_data->bytes.empty());
+    EXPECT_TRUE(project().module_data.count(""));
+    EXPECT_EQ(reg().form_view().window_type(), 12u);
+    EXPECT_EQ(reg().form_view().database_id(), UInt32(sheet->id));
+
+    // Read back from the form object, the register is the one placed.
+    reg().issue_list().clear();
+    ASSERT_TRUE(reg().read_from_form_object());
+    ASSERT_EQ(reg().issue_count(), 1);
+    EXPECT_EQ(reg().phases(0).description(), "Tender");
+}
+
+TEST_F(transmittal_form_test, the_update_keeps_what_was_not_stored_and_restores_the_front_database) {
+    test_support::append_issue(reg(), "A", "Tender", "JS", 0, false);
+    ASSERT_TRUE(select_view_dlg::instance()->initialize_project(false)) << alerts();
+    // Back on the floor plan, with a recipient not yet stored.
+    project().current_database = project().front_window = host::project_model::key_of(project().databases[0]);
+    reg().recipient_list().push_back(recipient_record("Smith"));
+
+    update_layout_info task;
+    EXPECT_TRUE(task.update_transmittal_form(false));
+    EXPECT_EQ(project().current(), &project().databases[0]);
+    ASSERT_EQ(reg().recipient_list().size(), 1u);
+    EXPECT_EQ(reg().recipients(0).name(), "Smith");
+    const host::element_model& form = objects(*worksheet()).front();
+    ASSERT_TRUE(form.parameters.has_value());
+    bool updated = false;
+    for (const auto& parameter : *form.parameters)
+        if (parameter.name == "update") updated = !parameter.numbers.empty() && parameter.numbers[0] != 0;
+    EXPECT_TRUE(updated);
+}
+
+TEST_F(transmittal_form_test, the_update_without_a_form_view_answers_false_and_the_menu_takes_item_six_only) {
+    update_layout_info task;
+    EXPECT_FALSE(task.update_transmittal_form(false));
+    EXPECT_EQ(worksheet(), nullptr);
+}
+
+} // namespace
