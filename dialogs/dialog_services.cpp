@@ -11,3 +11,10 @@ dialog_services& the_dialog_services() {
     static dialog_services services;
     return services;
 }
+
+namespace {
+placed_parts_refresh* installed_refresh = nullptr;
+}
+
+placed_parts_refresh* placed_parts_refresh::installed() { return installed_refresh; }
+void placed_parts_refresh::install(placed_parts_refresh* refresh) { installed_refresh = refresh; }

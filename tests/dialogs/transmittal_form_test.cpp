@@ -11,7 +11,7 @@
 #include "host/project/project.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "register/host_register_services.h"
-#include "tests/dialogs/register_dialog_fixture.h"
+#include "tests/dialogs/transmittal_fixture.h"
 #include "tests/support/register_seed.h"
 
 #include <gtest/gtest.h>
@@ -20,49 +20,7 @@
 
 namespace {
 
-constexpr const char* form_part_id =
-    "{00000077-0000-4000-8000-0000000000AB}-{00000001-0000-4000-8000-0000000000CD}";
-
-class transmittal_form_test : public register_dialog_test {
-protected:
-    void SetUp() override {
-        register_dialog_test::SetUp();
-        Archi_frame::Archi_application::set_environment_maker(&Archi_frame::database_environment_maker());
-        Archi_frame::Archi_object::install();
-        register_services::install_host_answers(&the_host_register_services());
-        host::library_part_model form;
-        form.name = u"Velmoran Transmittal Form";
-        form.own_id = form_part_id;
-        form.parent_id = "{F938E33A-329D-4A36-BE3E-85E126820996}-{521978C3-D372-4DCF-B035-CECAF1886F27}";
-        form.parameters = {host::make_parameter(Int32(API_ParameterType::boolean), "update"),
-                           host::make_parameter(Int32(API_ParameterType::integer), "modifiedID"),
-                           host::make_parameter(Int32(API_ParameterType::text), "modifiedBy"),
-                           host::make_parameter(Int32(API_ParameterType::text), "modifiedTime")};
-        project().library_parts.push_back(form);
-    }
-    void TearDown() override {
-        register_services::install_host_answers(nullptr);
-        the_application.drop_environment();
-        Archi_frame::Archi_application::set_environment_maker(nullptr);
-        Archi_frame::element_creators::clear();
-        register_dialog_test::TearDown();
-    }
-    // The alerts shown so far, heading and text.
-    static std::string alerts() {
-        std::string out;
-        for (const host::shown_alert& a : host::state().alerts.shown())
-            out += a.alert.heading.value_or("") + ": " + a.alert.text.value_or("") + "\n";
-        return out;
-    }
-    static host::database_model* worksheet() {
-        for (host::database_model& database : project().databases)
-            if (database.type_code == 12) return &database;
-        return nullptr;
-    }
-    static std::vector<host::element_model>& objects(host::database_model& database) {
-        return database.elements[6];
-    }
-};
+class transmittal_form_test : public transmittal_host_test {};
 
 TEST_F(transmittal_form_test, the_set_up_makes_the_worksheet_and_places_the_form_with_the_register) {
     test_support::append_issue(reg(), "A", "Tender", "JS", 0, false);
