@@ -2,6 +2,7 @@
 // revisions to a recipient with copies, with its reasons and format; the refusals that keep the dialog
 // open; Cancel putting the register back.
 #include "dialogs/document_transmittal_dlg.h"
+#include "dialogs/revision_history_dlg.h"
 #include "dialogs/select_view_dlg.h"
 #include "dialogs/transmittal_pages.h"
 #include "register/release_record.h"
@@ -114,6 +115,81 @@ TEST_F(document_transmittal_test, copies_texts_read_as_numbers) {
     EXPECT_EQ(recipients_tabpage_dlg::number_value(""), 0);
     EXPECT_EQ(recipients_tabpage_dlg::number_value("-3"), -3);
     EXPECT_EQ(recipients_tabpage_dlg::number_value("12"), 12);
+}
+
+} // namespace
+
+namespace {
+
+constexpr Int16 history_dialog = 32422;
+
+class transmittal_history_test : public document_transmittal_test {
+protected:
+    // One transmittal of the two current layouts to Smith with two copies.
+    void transmit() {
+        answer_smith();
+        std::vector<step> steps = smith_with(2);
+        steps.push_back(step::set_value(4, 2).on_page(release_tab, 1));
+        steps.push_back(step::click(1));
+        answer(transmittal_dialog, steps);
+        document_transmittal_dlg dialog;
+        ASSERT_TRUE(dialog.run()) << alerts();
+    }
+    static const DG::tree_node& node(Int16 id, Int32 n) { return item(id, 8).nodes.at(n); }
+};
+
+TEST_F(transmittal_history_test, the_tree_shows_the_transmittal_and_ok_after_a_rollback_stores_it) {
+    transmit();
+    answer(history_dialog, {inspect([](Int16 id) {
+                                const DG::tree_node& issue = node(id, 1);
+                                EXPECT_EQ(issue.text, "Tender");
+                                ASSERT_EQ(issue.children.size(), 1u);
+                                const DG::tree_node& release = node(id, issue.children[0]);
+                                EXPECT_NE(release.text.find("Reason: For approval,  Format: Not Supplied,  "
+                                                            "Total Copies: 2"),
+                                          std::string::npos)
+                                    << release.text;
+                            }),
+                            step::select_tree(8, {2}), step::click(7),
+                            inspect([](Int16 id) { EXPECT_TRUE(node(id, 1).children.empty()); }), step::click(1)});
+    revision_history_dlg dialog;
+    ASSERT_TRUE(dialog.run()) << alerts();
+
+    const issue_record& issue = reg().phases(0);
+    ASSERT_EQ(issue.releases().size(), 1u);
+    EXPECT_TRUE(issue.releases()[0].deleted());
+    EXPECT_TRUE(reg().layouts(ground).has_unreleased_revisions());
+    // Both halves agree: the form object's half read back holds the rolled-back transmittal.
+    reg().issue_list().clear();
+    ASSERT_TRUE(reg().read_from_form_object());
+    EXPECT_TRUE(reg().phases(0).releases()[0].deleted());
+}
+
+TEST_F(transmittal_history_test, cancel_after_a_rollback_restores_the_register_and_stores_nothing) {
+    transmit();
+    const auto module_before = project().module_data.at("").bytes;
+    answer(history_dialog, {step::select_tree(8, {2}), step::click(7), step::click(2)});
+    revision_history_dlg dialog;
+    EXPECT_FALSE(dialog.run());
+    EXPECT_FALSE(reg().phases(0).releases()[0].deleted());
+    EXPECT_FALSE(reg().layouts(ground).has_unreleased_revisions());
+    EXPECT_EQ(project().module_data.at("").bytes, module_before);
+    reg().issue_list().clear();
+    ASSERT_TRUE(reg().read_from_form_object());
+    EXPECT_FALSE(reg().phases(0).releases()[0].deleted()) << "the form's half as it was";
+}
+
+TEST_F(transmittal_history_test, an_empty_register_shows_an_empty_tree_with_the_buttons_disabled) {
+    reg().issue_list().clear();
+    answer(history_dialog, {inspect([](Int16 id) {
+                                EXPECT_TRUE(item(id, 8).nodes.size() <= 1u);
+                                for (Int16 n : {4, 5, 6, 7})
+                                    EXPECT_FALSE(item(id, n).enabled) << n;
+                                EXPECT_EQ(item(id, 12).text, "");
+                            }),
+                            step::click(2)});
+    revision_history_dlg dialog;
+    EXPECT_FALSE(dialog.run());
 }
 
 } // namespace
