@@ -91,6 +91,64 @@ select_view_dlg* select_view_dlg::instance() {
     return the_instance;
 }
 
+select_view_dlg::select_view_dlg() : Archi_dialog(UInt16(32436 + language_offset), false) {}
+
+form_view_items select_view_dlg::items_of(UInt16) {
+    // English and German number them alike.
+    return {1, 2, 4, 5, 6};
+}
+
+bool select_view_dlg::run_create_or_locate() {
+    return run_modal() == items_of(UInt16(32436 + language_offset)).ok;
+}
+
+void select_view_dlg::initialise(DGMessageData) {
+    const form_view_items items = items_of(UInt16(32436 + language_offset));
+    if (items.cancel != 0) {
+        folioset::instance()->form_view().is_set() ? (void)enable_item(items.cancel) : (void)disable_item(items.cancel);
+    }
+    select_radio(items.create_radio);
+    set_item_text(items.note, dialog_string(transmittal_text::new_worksheet_note));
+}
+
+void select_view_dlg::item_changed(UInt16 item, DGMessageData) {
+    const form_view_items items = items_of(UInt16(32436 + language_offset));
+    if (item != items.create_radio && item != items.locate_radio) return;
+    const bool create = item_long(items.create_radio) != 0;
+    set_item_text(items.note, dialog_string(create ? transmittal_text::new_worksheet_note
+                                                   : transmittal_text::switch_view_note));
+}
+
+Int16 select_view_dlg::item_clicked(UInt16 item, DGMessageData data) {
+    const form_view_items items = items_of(UInt16(32436 + language_offset));
+    folioset& reg = *folioset::instance();
+    if (item == items.ok) {
+        const bool step_opened =
+            host_undo_open_step(dialog_string(transmittal_text::set_form_view_step).c_str()) == NoError;
+        const auto stay_open = [step_opened]() -> Int16 {
+            if (step_opened) host_undo_close_step();
+            return 0;
+        };
+        if (item_long(items.create_radio) != 0 && !(create_form_view() && place_form_object())) return stay_open();
+        API_DatabaseInfo current{};
+        if (host_database_request(api_database::get_current_database, &current, nullptr, nullptr) == NoError)
+            reg.form_view().set_window(UInt32(current.type_code), current.window_index, UInt32(current.database_id));
+        if (!update_transmittal_forms()) {
+            const std::string heading = dialog_string(transmittal_text::no_form_heading);
+            Archi_notify ask(Archi_notify::layer_question_kind, heading);
+            const bool create = ask.ask(Archi_notify::layer_question_kind, heading,
+                                        dialog_string(transmittal_text::no_form), dialog_string(transmittal_text::create),
+                                        dialog_string(transmittal_text::no), "") == 1;
+            if (!create || !place_form_object() || !update_transmittal_forms()) return stay_open();
+        }
+        if (step_opened) host_undo_close_step();
+    } else if (item != items.cancel || items.cancel == 0) {
+        return Archi_dialog::item_clicked(item, data);
+    }
+    reg.form_view().enable_menu_items(true);
+    return Int16(item);
+}
+
 select_view_dlg::~select_view_dlg() {
     if (the_instance == this) the_instance = nullptr;
 }

@@ -4,12 +4,23 @@
 // stores it again with the form's stamps.
 #pragma once
 
-#include "addon/archi_task.h"
+#include "dialog_base/archi_dialog.h"
 
 class folioset;
 
-class select_view_dlg : public Archi_frame::Archi_task {
+// The items of the create-or-locate dialog by their role. The dialog reaches its items only through
+// these, so a language's resource that numbers them otherwise needs only its own row.
+struct form_view_items {
+    Int16 ok;
+    Int16 cancel; // 0: the resource has none
+    Int16 create_radio;
+    Int16 locate_radio;
+    Int16 note;
+};
+
+class select_view_dlg : public Archi_frame::Archi_dialog {
 public:
+    select_view_dlg();
     // The module's one instance, made on first use.
     static select_view_dlg* instance();
     // The application object deletes it when the module unloads; the next use makes a new one.
@@ -17,6 +28,14 @@ public:
 
     bool on_menu_command(Archi_frame::menu_event& event) override;
     std::string name() const override { return "Select View Palette"; }
+    void item_changed(UInt16 item, DGMessageData data) override;
+    Int16 item_clicked(UInt16 item, DGMessageData data) override;
+    void initialise(DGMessageData data) override;
+
+    // The create-or-locate dialog, modal; no menu command offers it. True when it ended with OK.
+    bool run_create_or_locate();
+    // The roles of the items of a resource of the dialog (English 32436, German 32536).
+    static form_view_items items_of(UInt16 resource_id);
 
     // The form part is loaded and of a version that carries the stamps.
     bool check_form_library_part();

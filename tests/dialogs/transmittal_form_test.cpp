@@ -7,6 +7,7 @@
 #include "database/element_creators.h"
 #include "dialogs/select_view_dlg.h"
 #include "dialogs/update_layout_info.h"
+#include "framework/resource_strings.h"
 #include "host/host_state.h"
 #include "host/project/project.h"
 #include "platform/acapi/records/element_kind_records.h"
@@ -76,6 +77,47 @@ TEST_F(transmittal_form_test, the_update_without_a_form_view_answers_false_and_t
     update_layout_info task;
     EXPECT_FALSE(task.update_transmittal_form(false));
     EXPECT_EQ(worksheet(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+constexpr Int16 form_view_dialog = 32436;
+
+TEST_F(transmittal_form_test, the_create_or_locate_dialog_creates_the_form_view) {
+    test_support::append_issue(reg(), "A", "Tender", "JS", 0, false);
+    answer(form_view_dialog, {inspect([](Int16 id) {
+                                  EXPECT_FALSE(item(id, 2).enabled) << "no view to go back to";
+                                  EXPECT_EQ(item(id, 6).text,
+                                            "A new Worksheet will be created For your Document Transmittal Form");
+                              }),
+                              step::click(1)});
+    EXPECT_TRUE(select_view_dlg::instance()->run_create_or_locate()) << alerts();
+    ASSERT_NE(worksheet(), nullptr);
+    EXPECT_EQ(objects(*worksheet()).size(), 1u);
+}
+
+// The German dialog reaches its items by the same roles.
+TEST_F(transmittal_form_test, the_german_dialog_locates_the_form_by_the_same_roles) {
+    test_support::append_issue(reg(), "A", "Tender", "JS", 0, false);
+    ASSERT_TRUE(select_view_dlg::instance()->initialize_project(false)) << alerts();
+
+    const UInt16 english = language_offset;
+    language_offset = 100;
+    {
+        select_view_dlg german;
+        answer(32536, {step::click(5), inspect([](Int16 id) {
+                           EXPECT_TRUE(item(id, 2).enabled) << "a view is recorded";
+                           EXPECT_EQ(item(id, 6).text, "Bitte wechseln Sie vor dem Klick auf OK zur Ansicht mit "
+                                                       "Ihrem \xDC" "bergabeformular"); // the host code page
+                       }),
+                       step::click(1)});
+        EXPECT_TRUE(german.run_create_or_locate()) << alerts();
+    }
+    language_offset = english;
+    EXPECT_EQ(objects(*worksheet()).size(), 1u) << "located, not placed again";
+    EXPECT_EQ(reg().form_view().database_id(), UInt32(worksheet()->id));
 }
 
 } // namespace
