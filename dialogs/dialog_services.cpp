@@ -1,5 +1,6 @@
 #include "dialogs/dialog_services.h"
 
+#include "dialogs/teamwork_conflict_dlg.h"
 #include "dialogs/unreleased_revision_dlg.h"
 
 Int32 dialog_services::ask_unreleased_revisions() {
@@ -7,14 +8,12 @@ Int32 dialog_services::ask_unreleased_revisions() {
     return dialog.ask();
 }
 
+void dialog_services::show_conflicts(const conflict_list& conflicts) {
+    teamwork_conflict_dlg dialog;
+    dialog.show_conflicts(conflicts);
+}
+
 dialog_services& the_dialog_services() {
     static dialog_services services;
     return services;
 }
-
-namespace {
-placed_parts_refresh* installed_refresh = nullptr;
-}
-
-placed_parts_refresh* placed_parts_refresh::installed() { return installed_refresh; }
-void placed_parts_refresh::install(placed_parts_refresh* refresh) { installed_refresh = refresh; }

@@ -8,13 +8,13 @@
 #include "database/archi_object.h"
 #include "dialog_base/archi_teamwork_status.h"
 #include "dialog_base/notify.h"
-#include "dialogs/dialog_services.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/drawing_issue_dlg.h"
 #include "dialogs/select_view_dlg.h"
 #include "dialogs/transmittal_pages.h"
 #include "dialogs/transmittal_texts.h"
 #include "framework/resource_strings.h"
+#include "gdl_service/placed_parts_refresh.h"
 #include "framework/text.h"
 #include "host_calls/host_calls.h"
 #include "platform/dg/dg_edit_delay.h"
@@ -68,7 +68,7 @@ bool document_transmittal_dlg::on_menu_command(menu_event& event) {
         return true;
     }
     broadcast_event changed(1, 0);
-    if (placed_parts_refresh* refresh = placed_parts_refresh::installed()) refresh->refresh_revision_parts();
+    placed_parts_refresh().refresh_revision_parts();
     the_application.broadcast(&changed);
     return true;
 }

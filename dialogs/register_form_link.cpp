@@ -2,7 +2,6 @@
 
 #include "dialog_base/archi_teamwork_status.h"
 #include "register/folioset.h"
-#include "register/module_data_stream.h"
 #include "register/register_services.h"
 
 namespace {
@@ -23,9 +22,8 @@ void register_form_link::request_release(folioset& reg) {
 }
 
 bool register_form_link::save(folioset& reg, std::string& failure) {
-    module_data_stream stream(module_data_stream::writing, current_format_version);
-    reg.write_module_data(stream);
-    return stream.store_module_data(failure);
+    // Both halves, the form object's first, so that they never disagree.
+    return reg.save(failure);
 }
 
 register_form_link& register_form_link::installed() {

@@ -20,8 +20,8 @@ public:
     virtual bool reserve_form(folioset&) { return false; }
     virtual void request_release(folioset& reg);
     virtual void update_form_object(folioset&) {}
-    // Stores the register in the project; false with the failure text. The built-in one writes the
-    // module data.
+    // Stores the register in the project (folioset::save: the form object, then the module data); false
+    // with the failure text.
     virtual bool save(folioset& reg, std::string& failure);
 
     // The installed link (the built-in one while none is); null goes back to it.

@@ -1,15 +1,18 @@
 // Arbitrary bytes as the memo of an element and the counts its record gives, read by the memo readers
-// of the element kinds: texts, linear dimensions and polylines. No read may pass a handle's end; what
+// of the element kinds: texts, linear dimensions, polylines, roofs and mesh level lines. No read may pass a handle's end; what
 // is read is held to what the handles hold, and it writes out and reads back the same. A kind's reader
 // is one more row of `readers`.
 //
 // Input: four int32 counts (the polygon summary's coordinate, sub-polygon and arc counts, and a point
 // count), a byte of which handles there are (bit 0 coordinates, 1 arcs, 2 z values, 3 dimension points,
-// 4 text content, 5 vertex ids), then for each handle there is, in that order, a uint16 length and as
-// many raw bytes.
+// 4 text content, 5 vertex ids, 6 roof records, 7 mesh level points, and of a second byte bit 0 mesh
+// level line ends), then for each handle there is, in that order, a uint16 length and as many raw
+// bytes. The point count doubles as the mesh's level line count.
 #include "elements/lines/archi_dimension_memo.h"
 #include "elements/lines/archi_polyline_memo.h"
 #include "elements/lines/archi_text_memo.h"
+#include "elements/polygons/archi_mesh_memo.h"
+#include "elements/polygons/archi_roof_memo.h"
 
 #include "geometry/numeric.h"
 #include "geometry/path_point.h"
@@ -111,6 +114,56 @@ public:
     const Archi_path& shape() const { return polyline_path; }
 };
 
+class roof_probe final : public Archi_roof_memo {
+public:
+    roof_probe() { loaded = true; }
+    bool load_memo() override { return loaded; }
+    bool init_memo() override { return loaded; }
+    bool reload_memo() override { return loaded; }
+    bool write_memo(API_ElementMemo&) override { return false; }
+};
+
+class mesh_probe final : public Archi_mesh_memo {
+public:
+    mesh_probe() { loaded = true; }
+    bool load_memo() override { return loaded; }
+    bool init_memo() override { return loaded; }
+    bool reload_memo() override { return loaded; }
+    bool write_memo(API_ElementMemo&) override { return false; }
+};
+
+void read_roofs(const API_ElementMemo& memo, const memo_counts& counts) {
+    roof_probe roof;
+    if (!roof.read_roof(counts.summary, memo)) return;
+    // Only whole records of the handle are taken.
+    const GSSize held = BMGetHandleSize(memo.roof_records);
+    check(GSSize(roof.roof_records().size() * sizeof(API_RoofMemoRecord)) <= held);
+}
+
+void read_mesh_levels(const API_ElementMemo& memo, const memo_counts& counts) {
+    mesh_probe mesh;
+    const API_MeshLevelSummary summary{counts.summary.coordinate_count, counts.point_count};
+    if (!mesh.read_levels(summary, memo)) {
+        check(mesh.level_line_count() == 0);
+        return;
+    }
+    Int32 points = 0;
+    for (Int32 i = 0; i < mesh.level_line_count(); ++i) {
+        const Archi_path* line = mesh.level_line(i);
+        check(line != nullptr && line->point_count() > 0);
+        points += line->point_count();
+    }
+    check(GSSize(points) * GSSize(sizeof(API_MeshLevelCoord)) <= BMGetHandleSize(memo.mesh_level_points));
+    API_MeshLevelSummary out{};
+    API_ElementMemo written{};
+    check(mesh.write_levels(out, written));
+    check(out.line_count == mesh.level_line_count());
+    mesh_probe again;
+    check(again.read_levels(out, written));
+    check(again.level_line_count() == mesh.level_line_count());
+    release(written);
+}
+
 void read_texts(const API_ElementMemo& memo, const memo_counts&) {
     text_probe text;
     check(text.read_text(memo));
@@ -190,7 +243,7 @@ void read_polylines(const API_ElementMemo& memo, const memo_counts& counts) {
 }
 
 using memo_reader = void (*)(const API_ElementMemo& memo, const memo_counts& counts);
-const memo_reader readers[] = {&read_texts, &read_dimensions, &read_polylines};
+const memo_reader readers[] = {&read_texts, &read_dimensions, &read_polylines, &read_roofs, &read_mesh_levels};
 
 } // namespace
 
@@ -202,12 +255,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     counts.summary.arc_count = in.value<Int32>();
     counts.point_count = in.value<Int32>();
     const std::uint8_t present = in.value<std::uint8_t>();
+    const std::uint8_t present_2 = in.value<std::uint8_t>();
 
     API_ElementMemo memo{};
     char*** const slots[] = {&memo.coords,           &memo.polygon_arcs, &memo.z_values,
-                             &memo.dimension_points, &memo.text_content, &memo.vertex_ids};
+                             &memo.dimension_points, &memo.text_content, &memo.vertex_ids,
+                             &memo.roof_records,     &memo.mesh_level_points, &memo.mesh_level_ends};
+    const unsigned present_bits = unsigned(present) | (unsigned(present_2) << 8);
     for (std::size_t k = 0; k < std::size(slots); ++k)
-        if (present & (1u << k)) *slots[k] = handle_of(in.bytes(in.value<std::uint16_t>()));
+        if (present_bits & (1u << k)) *slots[k] = handle_of(in.bytes(in.value<std::uint16_t>()));
 
     for (memo_reader read : readers)
         read(memo, counts);

@@ -24,6 +24,7 @@
 
 class module_data_stream;
 class register_services;
+class revision_guid_index;
 struct form_user_data;
 struct module_data_block;
 struct module_data_table;
@@ -249,9 +250,36 @@ public:
     // Shows the conflict list; the list itself is left as it is.
     void show_conflicts(const conflict_list& conflicts);
 
+    // --- Teamwork merge of two stored copies (folioset_merge.cpp). ---
+
+    // Mode 11 merges the changes of the first copy into the second under the edit rules, in a register
+    // of its own whose lists replace this register's only once the merged result is written in
+    // `result`; the refused changes are shown after that. Another mode takes the first copy and loads
+    // this register from it. A copy of a format above the current one is taken unchanged, the user
+    // told, this register left alone and not saved over it until it changes. False, `result` a copy of
+    // the first block and this register as it was, when no result could be written (no form view
+    // recorded); an exception leaves the same. `result` is the caller's to free.
+    bool merge_module_data(UInt32 mode, const module_data_block& first, const module_data_block& second,
+                           module_data_block& result);
+    // The merge proper into this register, whose lists are empty: the second copy's revisions and
+    // layouts taken over whole (the second copy is left without them) as the baseline, the first
+    // copy's changes merged in.
+    void merge(folioset& first, folioset& second, conflict_list& conflicts);
+    // The issue list, packages and recipients copied from the first copy when it has a form view, else
+    // from the second; each issue then takes over the second copy's revisions of its index, committed.
+    void merge_issues(folioset& first, folioset& second);
+    // merge_revision for every modified revision of the first copy, in order.
+    void merge_modified_revisions(folioset& first, conflict_list& conflicts);
+    void merge_revision(revision_record& incoming, conflict_list& conflicts);
+    void merge_layouts(const folioset& source, conflict_list& conflicts);
+    // Loads the register of a teamwork project, makes every value its baseline and publishes the issues.
+    void open_teamwork_project();
+
 private:
     // Gives every list of the register, and every record in them, to this register.
     void bind_records();
+    void merge_revision(revision_record& incoming, revision_guid_index& revisions, conflict_list& conflicts);
+    void merge_modified_revisions(folioset& first, revision_guid_index& revisions, conflict_list& conflicts);
     // Loads from an attached stream of the module data; the message tells a damaged half.
     bool load_stream(module_data_stream& stream, bool set_menus, std::string& message);
     // Both halves as written now, for telling whether the register changed.

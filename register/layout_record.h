@@ -18,6 +18,7 @@ class folioset;
 class module_data_stream;
 class release_record;
 class revision_code;
+class revision_guid_index;
 class revision_record;
 
 class layout_record {
@@ -134,6 +135,17 @@ public:
     // The lowest code among the links of issue `issue_index`, whatever their flags; empty when none.
     std::string lowest_code_in_issue(Int32 issue_index) const;
 
+    // --- Teamwork merge of a source copy's layout of the same GUID into this one (see layout_merge). ---
+    void merge(const folioset& source, const layout_record& incoming, const revision_guid_index& revisions,
+               conflict_list& conflicts);
+    // Re-points the release entries and links of a source register's layout to this layout's register
+    // and index; a link whose revision the register lacks is dropped with a conflict message.
+    void translate_indexes(const folioset& source, const revision_guid_index& revisions,
+                           conflict_list& conflicts);
+    void drop_refused_link_changes(const folioset& source);
+    // Erases the present links of locked revisions.
+    void drop_locked_links();
+
     UInt32 type() const { return type_; }
     Int32 index() const { return index_; }
     void set_index(Int32 index) { index_ = index; }
@@ -151,6 +163,10 @@ public:
 private:
     // The register's issue count; 0 outside any register.
     Int32 issue_count() const;
+    // Re-points links of the source register to this layout, in key order; those whose revision the
+    // register lacks are dropped with a conflict message.
+    std::vector<layout_revision> translate_links(std::vector<layout_revision> links, const folioset& source,
+                                                 const revision_guid_index& revisions, conflict_list& conflicts);
 
     register_owner owner_;
     UInt32 type_ = internal_layout;
@@ -188,3 +204,8 @@ void copy_revision_links_all(add_only_vector<layout_record>& layouts, const revi
 void move_revision_links_all(add_only_vector<layout_record>& layouts, const revision_record& old,
                              const revision_record& moved);
 void commit_all_layout_baselines(add_only_vector<layout_record>& layouts);
+// Merges every layout of a source copy into the list under the teamwork edit rules: layouts matched by
+// GUID, the others appended without their present links of locked revisions. `revisions` are those of
+// the list's register.
+void merge_layout_lists(add_only_vector<layout_record>& layouts, const folioset& source,
+                        const revision_guid_index& revisions, conflict_list& conflicts);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/gsroot/gs_types.h"
+#include "register/conflict_message.h"
 #include "register/register_owner.h"
 
 #include <string>
@@ -12,6 +13,7 @@
 
 class folioset;
 class issue_record;
+class revision_guid_index;
 class module_data_stream;
 class release_record;
 class revision_record;
@@ -72,6 +74,20 @@ public:
     void commit_baseline();
     // A copy naming the other revision, without a code.
     layout_revision retargeted(const revision_record& revision) const;
+
+    // --- Teamwork merge: this link of the receiving register takes a source copy's link of the same
+    // key under the edit rules; a refused change becomes a conflict message. ---
+    void merge(const layout_revision& source_link, conflict_list& conflicts);
+    void merge_removal(const layout_revision& source_link, conflict_list& conflicts);
+    void report_removal_change(conflict_list& conflicts) const;
+    void link_conflict(conflict_list& conflicts) const;
+    void unlink_conflict(conflict_list& conflicts) const;
+    // Re-points a link of the source register to this link's register (its owner), on the layout with
+    // that index there, by the GUID of its revision in `source`. False, the link unchanged, when the
+    // register holds no revision of that GUID.
+    bool translate_indexes(const folioset& source, Int32 layout_index, const revision_guid_index& revisions);
+    // A change of a link whose revision's deletion was refused in `source` takes no part in the merge.
+    void drop_refused_change(const folioset& source);
 
     Int32 layout_index() const { return layout_index_; }
     void set_layout_index(Int32 index) { layout_index_ = index; }

@@ -64,8 +64,8 @@ GSErrCode addon_command_callback(UInt64 parameter_handle, void*, UInt8 silent) {
 GSErrCode module_data_merge_callback(UInt32 mode, UInt64, const void* first, const void* second, void* result) {
     return guarded(
         [&] {
-            installed_project_events().merge_module_data(mode, first, second, result);
-            return NoError;
+            const bool merged = installed_project_events().merge_module_data(mode, first, second, result);
+            return merged ? NoError : APIERR_NOMODULEDATA;
         },
         APIERR_NOMODULEDATA);
 }

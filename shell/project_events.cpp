@@ -11,17 +11,17 @@ project_events* installed = nullptr;
 
 } // namespace
 
-// The register's storage; the teamwork merge of its copies is not part of the module yet.
+// The register's storage and the teamwork merge of its copies.
 bool project_events::load(std::string& reason) { return folioset::instance()->load(reason); }
 void project_events::load_and_report() { folioset::instance()->load_and_report(); }
-void project_events::open_teamwork_project() {
-    folioset& reg = *folioset::instance();
-    reg.load_and_report();
-    reg.commit_baseline();
-    reg.publish_issues();
-}
+void project_events::open_teamwork_project() { folioset::instance()->open_teamwork_project(); }
 void project_events::save_and_report() { folioset::instance()->save_and_report(); }
-void project_events::merge_module_data(UInt32, const void*, const void*, void*) {}
+bool project_events::merge_module_data(UInt32 mode, const void* first, const void* second, void* result) {
+    if (first == nullptr || second == nullptr || result == nullptr) return false;
+    return folioset::instance()->merge_module_data(mode, *static_cast<const module_data_block*>(first),
+                                                   *static_cast<const module_data_block*>(second),
+                                                   *static_cast<module_data_block*>(result));
+}
 bool project_events::save_old_format(Int32 file_type, void* module_data_table) {
     return folioset::instance()->save_old_format(file_type, static_cast<::module_data_table*>(module_data_table));
 }

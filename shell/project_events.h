@@ -20,7 +20,8 @@ public:
     virtual void load_and_report();
     virtual void open_teamwork_project();
     virtual void save_and_report();
-    virtual void merge_module_data(UInt32 mode, const void* first, const void* second, void* result);
+    // The host's three module-data blocks; false when no merged result was written.
+    virtual bool merge_module_data(UInt32 mode, const void* first, const void* second, void* result);
     // False when nothing is written for the file type; the table is the host's module_data_table.
     virtual bool save_old_format(Int32 file_type, void* module_data_table);
 };

@@ -8,6 +8,7 @@
 #include "dialogs/revision_history_dlg.h"
 #include "dialogs/select_view_dlg.h"
 #include "dialogs/update_layout_info.h"
+#include "gdl_service/master_layout.h"
 #include "shell/trap_tasks.h"
 
 #include <array>
@@ -39,6 +40,7 @@ std::array<task_maker, kind_count>& makers() {
         m[std::size_t(task_kind::amendry_pal)] = &make<::amendry_pal>;
         m[std::size_t(task_kind::export_data)] = &make<::export_data>;
         m[std::size_t(task_kind::annotate_layout_name)] = &make<::annotate_layout_name>;
+        m[std::size_t(task_kind::master_layout)] = &make<::master_layout>;
         m[std::size_t(task_kind::document_transmittal_dlg)] = &make<::document_transmittal_dlg>;
         m[std::size_t(task_kind::revision_history_dlg)] = &make<::revision_history_dlg>;
         m[std::size_t(task_kind::update_layout_info)] = &make<::update_layout_info>;

@@ -2,11 +2,14 @@
 
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/archi_comp_wall.h"
+#include "database/archi_dimension_point.h"
 #include "elements/groups/archi_elem_cutter.h"
 #include "elements/memo_pattern.h"
 #include "elements/polygons/outline_measures.h"
 #include "geometry/matrix.h"
+#include "host_calls/host_calls.h"
 #include "platform/acapi/attribute_types.h"
+#include "platform/acapi/request_selectors.h"
 
 #include <cmath>
 
@@ -177,6 +180,24 @@ Archi_point Archi_hatch::orientation_vector() const {
     const double factor = std::sqrt(1.0 / squared);
     if (!std::isfinite(factor)) return Archi_point(1.0, 0.0, 0.0);
     return vector * Archi_matrix(factor, 0.0, 0.0, 0.0, factor, 0.0, 0.0, 0.0, 0.0);
+}
+
+bool Archi_hatch::dimension_point(UInt32 vertex, Archi_dimension_point& out) {
+    constexpr UInt32 hatch_vertex_pick_kind = 37;
+    API_Neig pick{};
+    pick.kind = hatch_vertex_pick_kind;
+    pick.guid = get_guid();
+    pick.sub_index = UInt32(UInt16(vertex));
+    pick.part_code = 0;
+    API_DimElem record{};
+    record.base.kind = api_hatch_element;
+    record.base.element_index = get_index();
+    record.base.end_index = Int32(vertex);
+    API_Coord2D where{};
+    if (host_utility_request(api_utility::neig_to_coordinate, &pick, &where, nullptr) != NoError) return false;
+    record.second = where;
+    out = Archi_dimension_point(record);
+    return true;
 }
 
 } // namespace Archi_frame

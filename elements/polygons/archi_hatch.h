@@ -13,6 +13,8 @@
 
 namespace Archi_frame {
 
+class Archi_dimension_point;
+
 class Archi_comp_wall;
 class Archi_fill_type;
 class Archi_line_type;
@@ -89,6 +91,9 @@ public:
     // The unit direction of the hatch: (1, 0, 0), or with an orientation stored the stored vector
     // turned by a quarter turn; (1, 0, 0) also for a stored vector of length 0.
     Archi_point orientation_vector() const;
+    // Where the host says the hatch's vertex lies, as a dimension point on the hatch (the position in
+    // its second coordinate); false, `out` unchanged, when the host cannot tell.
+    bool dimension_point(UInt32 vertex, Archi_dimension_point& out);
 
 private:
     void set_field(Int16& field, const Archi_attribute& attribute);

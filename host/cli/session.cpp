@@ -9,6 +9,8 @@
 #include "host/loader/module_loader.h"
 #include "host/loader/registrations.h"
 #include "host/operations/library.h"
+#include "host/operations/module_data_merge.h"
+#include "host/operations/master_layouts.h"
 #include "host/operations/project_save.h"
 #include "host/project/project_file.h"
 #include "host/user/file_user.h"
@@ -214,6 +216,17 @@ private:
             std::fputs(project_summary(state().project).c_str(), stdout);
             return true;
         }
+        case script_step::kind::merge: {
+            std::printf("> merge %s\n", step.text.c_str());
+            GSErrCode answer = NoError;
+            std::string error;
+            if (!merge_module_data_from(step.text, answer, error)) return refuse(error);
+            if (answer == NoError)
+                std::printf("  the add-on merged the two copies of its data\n");
+            else
+                std::printf("  the add-on answered 0x%08X: the project's data is left as it was\n", UInt32(answer));
+            return true;
+        }
         case script_step::kind::library:
             std::printf("> library\n");
             std::fputs(library_listing("  ").c_str(), stdout);
@@ -222,8 +235,38 @@ private:
             std::printf("> clouds\n");
             std::fputs(cloud_listing(state().project, "  ").c_str(), stdout);
             return true;
+        case script_step::kind::layout:
+        case script_step::kind::master_move:
+        case script_step::kind::master_delete:
+        case script_step::kind::parts:
+            return master_layout_step(step);
         }
         return refuse("cannot read the step");
+    }
+
+    bool master_layout_step(const script_step& step) {
+        std::string error;
+        bool done = true;
+        switch (step.what) {
+        case script_step::kind::layout:
+            std::printf("> layout %s %s (master %s)\n", step.words[0].c_str(), step.words[1].c_str(),
+                        step.words[2].c_str());
+            done = add_layout_with_master(state().project, step.words[0], step.words[1], step.words[2], error);
+            break;
+        case script_step::kind::master_move:
+            std::printf("> master move %s %g %g\n", step.words[0].c_str(), step.point[0], step.point[1]);
+            done = move_master_object(state().project, step.words[0], step.point[0], step.point[1], error);
+            break;
+        case script_step::kind::master_delete:
+            std::printf("> master delete %s\n", step.words[0].c_str());
+            done = delete_master_object(state().project, step.words[0], error);
+            break;
+        default:
+            std::printf("> parts\n");
+            std::fputs(placed_object_listing(state().project, "  ").c_str(), stdout);
+            break;
+        }
+        return done || refuse(error);
     }
 
     bool gdl(const script_step& step) {

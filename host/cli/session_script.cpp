@@ -258,12 +258,38 @@ script_line read_script_line(std::string_view text) {
         step.text = w[1];
         return line;
     }
+    if (verb == "merge" && w.size() == 2) {
+        step.what = script_step::kind::merge;
+        step.text = w[1];
+        return line;
+    }
     if (verb == "library" && w.size() == 1) {
         step.what = script_step::kind::library;
         return line;
     }
     if (verb == "clouds" && w.size() == 1) {
         step.what = script_step::kind::clouds;
+        return line;
+    }
+    if (verb == "layout" && w.size() == 4) {
+        step.what = script_step::kind::layout;
+        step.words.assign(w.begin() + 1, w.end());
+        return line;
+    }
+    if (verb == "master" && w.size() == 5 && w[1] == "move") {
+        step.what = script_step::kind::master_move;
+        step.words = {w[2]};
+        if (!read_number(w[3], step.point[0]) || !read_number(w[4], step.point[1]))
+            return refused("a master part is moved to a point, not '" + w[3] + " " + w[4] + "'");
+        return line;
+    }
+    if (verb == "master" && w.size() == 3 && w[1] == "delete") {
+        step.what = script_step::kind::master_delete;
+        step.words = {w[2]};
+        return line;
+    }
+    if (verb == "parts" && w.size() == 1) {
+        step.what = script_step::kind::parts;
         return line;
     }
     if (verb == "gdl" && w.size() >= 2) {

@@ -15,11 +15,18 @@
 //   library                   list the host's loaded library: the project's parts and the add-on's
 //                             built-in ones
 //   clouds                    list the revision clouds the layouts' drawings show
+//   layout NAME NUMBER MASTER add a layout that uses the master layout named MASTER
+//   master move MASTER X Y    move the first placed object of the master layout to (X, Y)
+//   master delete MASTER      delete the first placed object of the master layout
+//   parts                     list the placed objects of every layout and master layout
 //   print TEXT                print the text
 //   save PATH [older]         save the project as the host does: the save events around writing the
 //                             project file; with "older", in the older file format (type 39), whose add-on
 //                             data the add-on's older-format handler writes
 //   reopen PATH               close the project, open the project file and post the open event
+//   merge PATH                a teamwork receive's merge: the open project's add-on data and that of
+//                             another member's copy of the project (the file) go to the add-on's merge
+//                             handler, whose result becomes the open project's add-on data
 //   dialog ID ACTION ...      the next modal dialog of resource ID is answered with the actions, in order:
 //                             text ITEM WORD (an edit's text), type ITEM WORD (typed through its filter),
 //                             set ITEM N (check box 0/1, radio, pop-up entry, number), rows ITEM N,N...,
@@ -39,7 +46,8 @@
 namespace host {
 
 struct script_step {
-    enum class kind { print, menu, event, alert, input, gdl, file, dialog, library, clouds, save, reopen };
+    enum class kind { print, menu, event, alert, input, gdl, file, dialog, library, clouds, save, reopen, merge,
+                      layout, master_move, master_delete, parts };
     kind what = kind::print;
     // The printed text, the menu path, the event as written, the GDL record's name or the file's path.
     // For a save in the older file format `button` is 1.
@@ -52,6 +60,8 @@ struct script_step {
     std::vector<gdl_value> values;
     // A dialog step: the resource id in `button`, what the user does there.
     std::vector<dialog_step> dialog_steps;
+    // A layout step's name, number and master; a master step's master.
+    std::vector<std::string> words;
 };
 
 struct script_line {

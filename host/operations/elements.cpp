@@ -161,6 +161,16 @@ element_model* element_of(database_model& database, const API_Elem_Head& header)
     return database.find(header.type_code, header.index);
 }
 
+static const element_model* deleted_element(const database_model& database, const API_Elem_Head& header) {
+    const GS::Guid guid = gs(header.guid);
+    if (guid.IsNull()) return nullptr;
+    auto table = database.elements.find(header.type_code);
+    if (table == database.elements.end()) return nullptr;
+    for (const element_model& element : table->second)
+        if (element.deleted && element.guid == guid) return &element;
+    return nullptr;
+}
+
 void fill_header(const element_model& element, API_Elem_Head& header) {
     header = API_Elem_Head{};
     header.type_code = element.type_code;
@@ -313,6 +323,13 @@ GSErrCode host_op_element_get(API_AddonToken, void* element2768) {
     auto& record = *static_cast<API_Element*>(element2768);
     database_model* database = current_database_model();
     element_model* element = database ? element_of(*database, record.header) : nullptr;
+    if (element == nullptr && database != nullptr) {
+        // A deleted element is still read by its GUID, with the answer saying that it is gone.
+        if (const element_model* gone = deleted_element(*database, record.header)) {
+            fill_record(*gone, record);
+            return APIERR_DELETED;
+        }
+    }
     if (element == nullptr) return APIERR_BADID;
     fill_record(*element, record);
     return NoError;

@@ -3,6 +3,7 @@
 #include "elements/polygons/archi_hatch.h"
 
 #include "attributes/archi_attribute_kinds.h"
+#include "database/archi_dimension_point.h"
 #include "elements/groups/archi_elem_cutter.h"
 #include "platform/acapi/attribute_types.h"
 #include "tests/elements/element_fixture.h"
@@ -113,6 +114,26 @@ TEST_F(hatch_test, the_fill_field_names_a_fill_type_and_a_negative_one_a_composi
     h->replace_pen(*cached_attribute(5, api_pen_attribute));
     EXPECT_EQ(h->kind_part().line_type, 0) << "pens only";
     EXPECT_EQ(h->kind_part().pen_4, 5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(hatch_test, a_vertex_is_a_dimension_point_on_the_hatch_where_the_host_places_it) {
+    auto h = hatch();
+    Archi_dimension_point point;
+    ASSERT_TRUE(h->dimension_point(2, point));
+    EXPECT_EQ(point.record().base.kind, UInt32(api_hatch_element));
+    EXPECT_EQ(point.record().base.element_index, h->get_index());
+    EXPECT_EQ(point.record().base.end_index, 2);
+    EXPECT_DOUBLE_EQ(point.second_coordinate_copy().x, 3.0) << "the outline's second vertex";
+    EXPECT_DOUBLE_EQ(point.second_coordinate_copy().y, 0.0);
+
+    Archi_dimension_point untouched;
+    *untouched.flag_268() = 5;
+    EXPECT_FALSE(h->dimension_point(0, untouched)) << "the host has no vertex 0";
+    EXPECT_EQ(*untouched.flag_268(), 5);
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST_F(shell_test, initialisation_registers_twenty_tasks_and_installs_the_handle
     std::vector<std::string> placeholders;
     for (task_kind kind : registration_order())
         if (is_placeholder(kind)) placeholders.push_back(task_kind_name(kind));
-    EXPECT_EQ(placeholders.size(), 5u);
+    EXPECT_EQ(placeholders.size(), 4u);
 
     const auto& r = host::state().registered;
     EXPECT_EQ(r.project_mask, 0x4D80EFu);
@@ -268,7 +268,7 @@ TEST_F(shell_test, a_failure_in_a_task_is_shown_and_answered_with_an_error_code)
         {"older format", [] { return save_old_format_callback(39, nullptr); }, APIERR_NOMODULEDATA},
     };
     struct failing_storage : project_events {
-        void merge_module_data(UInt32, const void*, const void*, void*) override {
+        bool merge_module_data(UInt32, const void*, const void*, void*) override {
             throw Archi_exception("", "The register is damaged.");
         }
         bool save_old_format(Int32, void*) override { throw std::bad_alloc(); }

@@ -165,6 +165,8 @@ constexpr UInt32 api_selection_elements = 1;
 constexpr GSErrCode APIERR_NOSEL = GSErrCode(0x810600CE);
 // An element, or the user data asked for, is not there.
 constexpr GSErrCode APIERR_BADID = GSErrCode(0x810600AA);
+// A read of an element that was deleted: the host still fills the record.
+constexpr GSErrCode APIERR_DELETED = GSErrCode(0x8106012E);
 constexpr GSErrCode APIERR_NOUSERDATA = GSErrCode(0x810600AB);
 // The element is reserved by another teamwork member.
 constexpr GSErrCode APIERR_NOTMINE = GSErrCode(0x810600AC);

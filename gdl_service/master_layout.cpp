@@ -1,0 +1,373 @@
+#include "gdl_service/master_layout.h"
+
+#include "gdl_service/undo_step.h"
+
+#include "addon/archi_application.h"
+#include "database/archi_drawing.h"
+#include "database/archi_environment.h"
+#include "database/archi_select.h"
+#include "database/archi_specification.h"
+#include "database/layer_state_saver.h"
+#include "database/layout_book.h"
+#include "framework/resource_strings.h"
+#include "framework/text.h"
+#include "geometry/point.h"
+#include "host_calls/host_calls.h"
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/notification_codes.h"
+#include "platform/acapi/request_selectors.h"
+#include "platform/gsroot/gs_guid.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using Archi_frame::Archi_element;
+using Archi_frame::Archi_object;
+
+namespace {
+
+constexpr Int32 layout_type = 5;
+constexpr Int32 master_layout_type = 9;
+constexpr Int32 step_name_index = 119;
+constexpr UInt16 user_texts = 32420;
+
+Archi_frame::Archi_plan* the_plan() {
+    Archi_frame::Archi_environment* environment = the_application.environment(0);
+    return environment != nullptr ? environment->plan(true) : nullptr;
+}
+
+// Reads a database's record as a layout ('GDBI' with type 5, which finds master layouts too).
+bool layout_database_info(const API_DatabaseUnId& id, API_DatabaseInfo& info) {
+    std::memset(&info, 0, sizeof info);
+    info.type_code = layout_type;
+    set_database_unid(info, id);
+    return host_database_request(api_database::get_database_info, &info, nullptr, nullptr) == NoError;
+}
+
+std::string step_name() {
+    return load_localised_string(UInt16(user_texts + language_offset), step_name_index);
+}
+
+// Takes the first copy of the master part's name out of the list.
+std::unique_ptr<Archi_object> take_matching_copy(Archi_object& master_part, part_list& copies) {
+    const std::string wanted = placed_part_name(master_part);
+    for (auto it = copies.begin(); it != copies.end(); ++it) {
+        if (placed_part_name(**it) != wanted) continue;
+        std::unique_ptr<Archi_object> copy = std::move(*it);
+        copies.erase(it);
+        return copy;
+    }
+    return nullptr;
+}
+
+// Element records carry no memo, so wrappers of the database's objects need their parameters loaded.
+std::unique_ptr<Archi_object> loaded_copy(Archi_element* element) {
+    Archi_object* object = Archi_object::cast(element);
+    if (object == nullptr) return nullptr;
+    object->init_memo();
+    return std::make_unique<Archi_object>(*object);
+}
+
+} // namespace
+
+bool master_layout::same_database(const API_DatabaseUnId& a, const API_DatabaseUnId& b) {
+    return a.window_index == b.window_index && a.number == b.number;
+}
+
+bool master_layout::object_filter::accepts(Archi_element& element) {
+    const std::string name = placed_part_name(element);
+    if (name != "velmoran revisions" && name != "velmoran layout info") return false;
+    if (!api_created_only) return true;
+    return Archi_object::cast(&element)->get_boolean("apiCreated", 0, 0);
+}
+
+bool master_layout::on_project_event(Archi_frame::project_event& event) {
+    if (event.notification == api_project_event::open ||
+        event.notification == api_project_event::teamwork_receive) {
+        rebuild_layout_masters();
+        watch_all_masters();
+    }
+    return false;
+}
+
+bool master_layout::on_view_event(Archi_frame::view_event& event) {
+    if (event.notify == nullptr || event.notify->map_id != UInt32(API_LayoutBookMap)) return false;
+    const std::string guid_text = Archi_frame::guid_to_string(event.notify->item_id);
+    if (event.notify->notification_kind == api_view_event::item_added)
+        on_layout_added(guid_text);
+    else if (event.notify->notification_kind == api_view_event::item_changed)
+        on_layout_changed(guid_text);
+    return false;
+}
+
+bool master_layout::on_element_event(Archi_frame::element_event& event) {
+    switch (event.notification()) {
+    case api_element_notification::batch_end:
+        if (master_changed) push_current_master();
+        master_changed = false;
+        break;
+    case api_element_notification::batch_start:
+        master_changed = false;
+        break;
+    case api_element_notification::created:
+    case api_element_notification::code_2:
+        on_master_element(event, true);
+        break;
+    case api_element_notification::changed:
+    case api_element_notification::edit:
+        on_master_element(event, false);
+        break;
+    case api_element_notification::deleted:
+        on_master_element_deleted(event);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void master_layout::on_master_element(const Archi_frame::element_event& event, bool watch) {
+    if (event.element_type() != Int32(api_object_element) || !current_is_master()) return;
+    Archi_frame::Archi_plan* plan = the_plan();
+    if (plan == nullptr) return;
+    std::unique_ptr<Archi_element> element(plan->element_by_guid(event.element_guid(), api_object_element));
+    if (element == nullptr || !is_revision_part(*element)) return;
+    if (watch) element->watch(true);
+    master_changed = true;
+}
+
+void master_layout::on_master_element_deleted(const Archi_frame::element_event& event) {
+    if (event.element_type() != Int32(api_object_element) || !current_is_master()) return;
+    API_Element record{};
+    record.header.type_code = api_object_element;
+    record.header.guid = event.element_guid();
+    // Only a deleted element is of interest here; the host still fills its record.
+    if (host_element_get(&record) != APIERR_DELETED) return;
+    std::unique_ptr<Archi_element> element(Archi_object::new_from_record(record, nullptr, nullptr));
+    if (element != nullptr && is_revision_part(*element)) master_changed = true;
+}
+
+bool master_layout::current_is_master() {
+    Archi_frame::Archi_plan* plan = the_plan();
+    API_DatabaseInfo info{};
+    return plan != nullptr && plan->get_current_database(info) && info.type_code == master_layout_type;
+}
+
+API_DatabaseUnId master_layout::master_of_layout(const API_DatabaseUnId& layout) {
+    API_DatabaseInfo info;
+    if (!layout_database_info(layout, info)) return {};
+    return info.master_id;
+}
+
+bool master_layout::layout_uses_master(const API_DatabaseUnId& layout, const API_DatabaseInfo& master) {
+    API_DatabaseInfo info;
+    if (!layout_database_info(layout, info)) return false;
+    return same_database(info.master_id, database_unid(master));
+}
+
+API_DatabaseUnId master_layout::item_database(const std::string& guid_text) {
+    API_NavigatorItem item;
+    if (!Archi_frame::Archi_layout_book::item(guid_text, item)) return {};
+    return database_unid(item.database);
+}
+
+API_DatabaseUnId master_layout::item_master(const std::string& guid_text) {
+    return master_of_layout(item_database(guid_text));
+}
+
+bool master_layout::layout_item_guid(const API_DatabaseUnId& database, std::string& guid_text) {
+    API_NavigatorItem item;
+    if (!Archi_frame::Archi_layout_book::layout_item_of(database, item)) return false;
+    guid_text = Archi_frame::guid_to_string(item.guid);
+    return true;
+}
+
+bool master_layout::is_revision_part(Archi_element& element) {
+    return object_filter(false).accepts(element);
+}
+
+bool master_layout::collect_parts(bool api_created_only, part_list& out) {
+    Archi_frame::Archi_plan* plan = the_plan();
+    if (plan == nullptr) return false;
+    Archi_frame::Archi_select selection(nullptr, 20);
+    selection.clear(false);
+    // The scan owns the filter.
+    if (plan->set_scan(0, api_object_element, new object_filter(api_created_only), 0)) {
+        do {
+            if (Archi_element* element = plan->current_element()) selection.add_element(element, false);
+        } while (plan->next());
+    }
+    // The plan is shared: the next user walks it without this filter.
+    plan->set_scan(0, 0, nullptr, 0);
+    for (Int32 i = 0; i < selection.count(); ++i)
+        if (auto copy = loaded_copy(selection.pick_at(i)->element())) out.push_back(std::move(copy));
+    return selection.count() > 0;
+}
+
+part_list master_layout::current_parts() {
+    part_list parts;
+    collect_parts(false, parts);
+    return parts;
+}
+
+bool master_layout::load_master_parts(const API_DatabaseUnId& layout, part_list& out) {
+    Archi_frame::Archi_plan* plan = the_plan();
+    if (plan == nullptr) return false;
+    const API_DatabaseUnId master = master_of_layout(layout);
+    if (!plan->change_database_to(layout_type, master)) return false;
+    out = current_parts();
+    return true;
+}
+
+void master_layout::sync_layout(part_list& master_parts) {
+    Archi_frame::layer_state_saver layers(true);
+    part_list copies;
+    collect_parts(true, copies);
+    for (auto& master_part : master_parts)
+        sync_part(*master_part, copies);
+    if (copies.empty()) return;
+    std::vector<API_Elem_Head> headers;
+    for (auto& copy : copies) {
+        copy->unlock();
+        copy->refresh_index();
+        API_Elem_Head header;
+        headers.push_back(copy->get_header(header));
+    }
+    if (Archi_frame::Archi_plan* plan = the_plan()) plan->delete_elements(headers);
+}
+
+void master_layout::copy_from_master(Archi_object& copy, Archi_object& master_part) {
+    API_Elem_Head header;
+    API_ObjectRecord record = copy.object_part();
+    record.header = copy.get_header(header);
+    record.x_ratio = master_part.object_part().x_ratio;
+    record.y_ratio = master_part.object_part().y_ratio;
+    copy.set_record(record);
+    copy.mark_modified();
+    copy.set_position(master_part.get_position());
+    copy.set_angle(master_part.get_angle());
+    copy.set_mirrored(master_part.is_mirrored());
+    copy.copy_values_from(master_part, false);
+    copy.set_boolean("apiCreated", true, 0, 0, false);
+}
+
+void master_layout::sync_part(Archi_object& master_part, part_list& copies) {
+    Archi_frame::Archi_plan* plan = the_plan();
+    if (plan == nullptr) return;
+    if (std::unique_ptr<Archi_object> copy = take_matching_copy(master_part, copies)) {
+        copy_from_master(*copy, master_part);
+        API_Elem_Head header;
+        Archi_frame::Archi_environment* environment = the_application.environment(0);
+        if (Archi_frame::Archi_specification* specification =
+                environment != nullptr ? environment->specification() : nullptr)
+            specification->show_and_unlock_layer_at(UInt16(copy->get_header(header).layer_index));
+        copy->unlock();
+        copy->refresh_index();
+        copy->change_all(plan);
+        copy->lock();
+        return;
+    }
+    // The master's own wrapper becomes the new element; it serves again for the next layout.
+    master_part.set_boolean("apiCreated", true, 0, 0, false);
+    master_part.put_layer_index(1);
+    master_part.mark_modified();
+    master_part.clear_identity();
+    if (master_part.create(plan)) master_part.lock();
+}
+
+void master_layout::push_master() {
+    Archi_frame::Archi_plan* plan = the_plan();
+    if (plan == nullptr) return;
+    part_list master_parts = current_parts();
+    std::vector<API_DatabaseUnId> layouts;
+    if (!plan->get_layout_databases(layouts)) return;
+    API_DatabaseInfo master;
+    if (!plan->get_current_database(master)) return;
+    for (const API_DatabaseUnId& layout : layouts) {
+        if (!layout_uses_master(layout, master)) continue;
+        if (plan->change_database_to(layout_type, layout)) sync_layout(master_parts);
+    }
+    plan->change_database(master);
+}
+
+void master_layout::push_current_master() {
+    if (!current_is_master()) return;
+    Archi_frame::Archi_plan* plan = the_plan();
+    API_DatabaseInfo current;
+    if (plan == nullptr || !plan->get_current_database(current)) return;
+    push_master();
+    plan->change_database(current);
+}
+
+void master_layout::watch_parts(part_list& parts) {
+    for (auto& part : parts)
+        part->watch(true);
+}
+
+void master_layout::watch_all_masters() {
+    Archi_frame::Archi_plan* plan = the_plan();
+    if (plan == nullptr) return;
+    std::vector<API_DatabaseUnId> masters;
+    if (!plan->get_master_databases(masters)) return;
+    API_DatabaseInfo current;
+    if (!plan->get_current_database(current)) return;
+    for (const API_DatabaseUnId& master : masters) {
+        if (!plan->change_database_to(layout_type, master)) continue;
+        part_list parts = current_parts();
+        watch_parts(parts);
+    }
+    plan->change_database(current);
+}
+
+void master_layout::rebuild_layout_masters() {
+    layout_masters.clear();
+    Archi_frame::Archi_plan* plan = the_plan();
+    std::vector<API_DatabaseUnId> layouts;
+    if (plan == nullptr || !plan->get_layout_databases(layouts)) return;
+    for (const API_DatabaseUnId& layout : layouts) {
+        API_DatabaseInfo info;
+        std::string guid_text;
+        if (layout_database_info(layout, info) && layout_item_guid(layout, guid_text))
+            layout_masters[guid_text] = info.master_id;
+    }
+}
+
+void master_layout::on_layout_added(const std::string& guid_text) {
+    const std::string title = step_name();
+    const API_DatabaseUnId layout = item_database(guid_text);
+    const bool known = layout_masters.count(guid_text) != 0;
+    layout_masters[guid_text] = item_master(guid_text);
+    if (known) return;
+    Archi_frame::Archi_plan* plan = the_plan();
+    API_DatabaseInfo current;
+    if (plan == nullptr || !plan->get_current_database(current)) return;
+    part_list master_parts;
+    if (load_master_parts(layout, master_parts)) {
+        std::string view = guid_text;
+        if (host_automation_request(api_automation::open_view, view.data(), nullptr, nullptr) == NoError) {
+            undo_step step(title);
+            sync_layout(master_parts);
+        }
+    }
+    plan->change_database(current);
+}
+
+void master_layout::on_layout_changed(const std::string& guid_text) {
+    const std::string title = step_name();
+    const API_DatabaseUnId layout = item_database(guid_text);
+    const API_DatabaseUnId master = item_master(guid_text);
+    auto known = layout_masters.find(guid_text);
+    const bool changed = known != layout_masters.end() && !same_database(known->second, master);
+    layout_masters[guid_text] = master;
+    if (!changed) return;
+    Archi_frame::Archi_plan* plan = the_plan();
+    API_DatabaseInfo current;
+    if (plan == nullptr || !plan->get_current_database(current)) return;
+    part_list master_parts;
+    if (load_master_parts(layout, master_parts) && plan->change_database_to(layout_type, layout)) {
+        undo_step step(title);
+        sync_layout(master_parts);
+    }
+    plan->change_database(current);
+}

@@ -1,0 +1,21 @@
+// The teamwork merge's own user texts: entries of the module's string table 32421, read in the user's
+// language (plus the language offset: German in 32521).
+#pragma once
+
+#include "platform/gsroot/gs_types.h"
+
+#include <string>
+
+namespace merge_text {
+
+constexpr Int16 string_table = 32421;
+
+// A layout link dropped because the receiving register lacks its revision: the revision's description
+// and the layout's title.
+constexpr Int32 link_dropped = 1;
+// A copy of a newer format taken without merging.
+constexpr Int32 newer_copy = 2;
+
+} // namespace merge_text
+
+std::string merge_string(Int32 index);

@@ -1,0 +1,165 @@
+// The master layout's parts on the layouts that use it: the push after edits on the master, a layout
+// added to the book, a copy the user moved, the master part deleted, a layout given another master.
+#include "gdl_service/master_layout.h"
+
+#include "platform/acapi/notification_codes.h"
+#include "platform/acapi/records/notifications.h"
+#include "tests/gdl_service/upkeep_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class master_layout_test : public upkeep_test {
+protected:
+    void element_batch(Int32 code, const GS::Guid& element) {
+        project().current_database = host::project_model::key_of(master());
+        send_element(api_element_notification::batch_start, {});
+        send_element(code, element);
+        send_element(api_element_notification::batch_end, {});
+    }
+    void send_element(Int32 code, const GS::Guid& element) {
+        API_NotifyElementType notify{};
+        notify.notification_code = code;
+        notify.element_header.type_code = api_object_element;
+        notify.element_header.guid = to_api_guid(element);
+        Archi_frame::element_event event(&notify);
+        EXPECT_FALSE(task.on_element_event(event));
+    }
+    void send_view(UInt32 kind, const GS::Guid& item) {
+        API_NotifyViewEventType notify{};
+        notify.notification_kind = kind;
+        notify.map_id = UInt32(API_LayoutBookMap);
+        notify.item_id = to_api_guid(item);
+        Archi_frame::view_event event(&notify);
+        EXPECT_FALSE(task.on_view_event(event));
+    }
+    void open_project() {
+        Archi_frame::project_event event(api_project_event::open, 0);
+        EXPECT_FALSE(task.on_project_event(event));
+    }
+    // The one copy on a layout, checked for what every copy carries.
+    const host::element_model& only_copy(host::database_model& layout) {
+        std::vector<const host::element_model*> copies;
+        for (const host::element_model* e : objects(layout))
+            if (flag(*e, "apiCreated")) copies.push_back(e);
+        EXPECT_EQ(copies.size(), 1u);
+        const host::element_model& copy = *copies.at(0);
+        EXPECT_TRUE(copy.locked);
+        EXPECT_EQ(copy.layer_index, 1);
+        EXPECT_EQ(copy.library_part_id, upkeep::revisions_id);
+        return copy;
+    }
+    std::size_t steps_named(const std::string& title) {
+        std::size_t n = 0;
+        for (const auto& step : project().undo_steps)
+            if (step.title == title && step.closed) ++n;
+        return n;
+    }
+
+    master_layout task;
+};
+
+TEST_F(master_layout_test, open_push_add_move_and_delete_keep_the_copies_in_step) {
+    // A part the user placed on L2 without `apiCreated` is the user's own.
+    layout_of(l2).add(upkeep::placed(600, upkeep::revisions_id, 0.7, 0.7, 1, false, u"own"));
+
+    open_project();
+    ASSERT_EQ(task.known_layouts().size(), 2u);
+    for (const auto& [guid, master] : task.known_layouts())
+        EXPECT_EQ(master.number, master_id);
+    EXPECT_TRUE(master().find(fixture::gs_guid(master_part))->watched);
+    EXPECT_TRUE(objects(layout_of(l1)).empty()) << "opening only records and watches";
+
+    // An edit of the master part pushes it to both layouts.
+    element_batch(api_element_notification::changed, fixture::gs_guid(master_part));
+    EXPECT_FALSE(task.master_changed_pending());
+    EXPECT_DOUBLE_EQ(position_x(only_copy(layout_of(l1))), 0.1);
+    EXPECT_DOUBLE_EQ(position_x(only_copy(layout_of(l2))), 0.1);
+    EXPECT_EQ(objects(layout_of(l2)).size(), 2u);
+    EXPECT_EQ(project().current_database.database_id, master_id) << "the master is current again";
+
+    // A third layout added to the book gets its copy in a step of its own, its view opened.
+    const GS::Guid l3 = host::add_layout(project(), "Details", "A103", 841, 594, {}, master_id);
+    project().current_database = project().front_window = {1, 1, 0};
+    send_view(api_view_event::item_added, l3);
+    EXPECT_DOUBLE_EQ(position_x(only_copy(layout_of(l3))), 0.1);
+    EXPECT_EQ(steps_named("Master Revisions"), 1u);
+    EXPECT_EQ(project().current_database.type_code, 1) << "the database found is current again";
+    EXPECT_EQ(task.known_layouts().size(), 3u);
+    // Added again: already known, nothing placed twice.
+    send_view(api_view_event::item_added, l3);
+    EXPECT_EQ(objects(layout_of(l3)).size(), 1u);
+
+    // A copy the user moved goes back to the master's position at the next push; the user's own part
+    // stays where it is.
+    host::element_model* moved = layout_of(l1).find(only_copy(layout_of(l1)).guid);
+    host::put_field(*moved, offsetof(API_ObjectRecord, position), API_Coord2D{5.0, 5.0});
+    element_batch(api_element_notification::changed, fixture::gs_guid(master_part));
+    EXPECT_DOUBLE_EQ(position_x(only_copy(layout_of(l1))), 0.1);
+    EXPECT_EQ(objects(layout_of(l1)).size(), 1u);
+    EXPECT_DOUBLE_EQ(position_x(*layout_of(l2).find(fixture::gs_guid(600))), 0.7);
+
+    // The master part deleted: every copy goes, one host delete per layout; the user's part stays.
+    master().find(fixture::gs_guid(master_part))->deleted = true;
+    clear_calls();
+    element_batch(api_element_notification::deleted, fixture::gs_guid(master_part));
+    EXPECT_TRUE(objects(layout_of(l1)).empty());
+    EXPECT_TRUE(objects(layout_of(l3)).empty());
+    ASSERT_EQ(objects(layout_of(l2)).size(), 1u);
+    EXPECT_EQ(objects(layout_of(l2)).at(0)->guid, fixture::gs_guid(600));
+    EXPECT_EQ(calls_of("element_delete"), 3u);
+}
+
+TEST_F(master_layout_test, events_outside_masters_or_for_other_types_change_nothing) {
+    open_project();
+    // On a layout, not a master.
+    project().current_database = host::project_model::key_of(layout_of(l1));
+    send_element(api_element_notification::batch_start, {});
+    send_element(api_element_notification::changed, fixture::gs_guid(master_part));
+    EXPECT_FALSE(task.master_changed_pending());
+    // A chair on the master is no revision part.
+    master().add(upkeep::placed(501, upkeep::chair_id, 0, 0, 1, false));
+    element_batch(api_element_notification::created, fixture::gs_guid(501));
+    EXPECT_TRUE(objects(layout_of(l1)).empty());
+    EXPECT_FALSE(master().find(fixture::gs_guid(501))->watched);
+}
+
+TEST_F(master_layout_test, a_layout_given_another_master_gets_its_parts_and_an_unchanged_one_nothing) {
+    open_project();
+    const Int32 other = host::add_master_layout(project(), "Master A3", 420, 297);
+    host::database_model& other_master = *project().find_database(9, 0, other);
+    other_master.add(upkeep::placed(510, upkeep::layout_info_id, 0.4, 0.0, 1, false));
+
+    // A changed event that leaves the master as it was does nothing.
+    send_view(api_view_event::item_changed, l1);
+    EXPECT_TRUE(objects(layout_of(l1)).empty());
+
+    layout_of(l1).master_id = other;
+    send_view(api_view_event::item_changed, l1);
+    ASSERT_EQ(objects(layout_of(l1)).size(), 1u);
+    EXPECT_EQ(objects(layout_of(l1)).at(0)->library_part_id, upkeep::layout_info_id);
+    EXPECT_TRUE(flag(*objects(layout_of(l1)).at(0), "apiCreated"));
+    EXPECT_EQ(task.known_layouts().at(Archi_frame::guid_to_string(to_api_guid(l1))).number, other);
+
+    // A layout the task never saw is only recorded.
+    const GS::Guid late = host::add_layout(project(), "Late", "A104", 841, 594, {}, other);
+    send_view(api_view_event::item_changed, late);
+    EXPECT_TRUE(objects(layout_of(late)).empty());
+    EXPECT_EQ(task.known_layouts().count(Archi_frame::guid_to_string(to_api_guid(late))), 1u);
+}
+
+TEST_F(master_layout_test, two_master_parts_of_one_name_take_the_copy_in_order_and_add_one) {
+    master().add(upkeep::placed(502, upkeep::revisions_id, 0.9, 0.2, 1, false));
+    open_project();
+    layout_of(l1).add(upkeep::placed(601, upkeep::revisions_id, 3.0, 3.0, 1, true));
+    element_batch(api_element_notification::changed, fixture::gs_guid(master_part));
+    std::vector<double> xs;
+    for (const host::element_model* e : objects(layout_of(l1)))
+        xs.push_back(position_x(*e));
+    ASSERT_EQ(xs.size(), 2u);
+    EXPECT_DOUBLE_EQ(xs[0], 0.1) << "the existing copy follows the first master part";
+    EXPECT_DOUBLE_EQ(xs[1], 0.9);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// The teamwork merge through velmoran-host and the real module: another member's copy merged into the
+// open project's add-on data by the module's merge handler, the refused changes shown in the Data
+// Conflicts dialog, the merged register exported; a copy of a newer format taken as it is.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string content(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class merge_session_test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "velmoran_merge_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        fs::create_directories(folder / "home");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    std::string write(const std::string& name, const std::string& text) const {
+        const fs::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    // Runs the script on the first member's copy; the output, with the exit status last.
+    std::string run(const std::string& script) const {
+        const std::string command =
+            "\"" + std::string(VELMORAN_HOST_PATH) + "\" --home \"" + (folder / "home").string() +
+            "\" run \"" + examples("teamwork_mine.json") + "\" \"" + write("session.txt", script) + "\" 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) return {};
+        std::string out;
+        std::array<char, 4096> buffer{};
+        while (std::fgets(buffer.data(), int(buffer.size()), pipe))
+            out += buffer.data();
+        const int status = ::pclose(pipe);
+        return out + "exit " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+
+    static std::string examples(const std::string& name) {
+        return std::string(VELMORAN_EXAMPLES) + "/" + name;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(merge_session_test, the_refused_changes_are_listed_and_the_allowed_ones_merged) {
+    const std::string exported = (folder / "merged.xml").string();
+    const std::string out = run("dialog 32419 print click 1\n"
+                                "merge \"" +
+                                examples("teamwork_theirs.json") +
+                                "\"\n"
+                                "file \"" +
+                                exported +
+                                "\" 0\n"
+                                "menu Velmoran/Revisions/Export Data...\n");
+    EXPECT_NE(out.find("dialog 32419 \"Amendry - Data Conflicts\""), std::string::npos) << out;
+    EXPECT_NE(
+        out.find(
+            "1 |  | Unable to modified one or more fields in revision 'Door schedule revised'.  (selected)"),
+        std::string::npos)
+        << out;
+    EXPECT_NE(out.find("2 |  | The drawn field cannot be altered from 'MK' to 'BO'. Cause: A team leader has "
+                       "released this revision in a document transmittal."),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("the add-on merged the two copies of its data"), std::string::npos) << out;
+    EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
+
+    const std::string xml = content(exported);
+    std::size_t at = 0;
+    // The shared revisions first, then the other member's, then this member's new one.
+    for (const char* expected :
+         {"<Description>Door schedule revised</Description>", "<Drawn>MK</Drawn>",
+          "<Description>Window sizes and sills</Description>", "<Description>Roof drainage</Description>",
+          "<Description>Stair handrail</Description>"}) {
+        at = xml.find(expected, at);
+        EXPECT_NE(at, std::string::npos) << expected << "\n" << xml;
+        if (at == std::string::npos) break;
+    }
+}
+
+TEST_F(merge_session_test, a_copy_of_a_newer_format_is_taken_unchanged) {
+    std::string newer = content(examples("teamwork_theirs.json"));
+    const std::string stored = "{\"module\": \"\", \"version\": 4,";
+    const std::size_t at = newer.find(stored);
+    ASSERT_NE(at, std::string::npos);
+    newer.replace(at, stored.size(), "{\"module\": \"\", \"version\": 5,");
+    const std::string saved = (folder / "saved.json").string();
+    const std::string out = run("merge \"" + write("newer.json", newer) + "\"\nsave \"" + saved + "\"\n");
+    EXPECT_NE(
+        out.find("A team member has saved the Amendry information with a newer version of the Amendry."),
+        std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("dialog 32419"), std::string::npos) << out;
+    // Saved as it came: the register, unchanged since, does not store over it.
+    EXPECT_NE(content(saved).find("\"version\": 5"), std::string::npos);
+}
+
+} // namespace
