@@ -76,7 +76,8 @@ bool document_transmittal_dlg::on_menu_command(menu_event& event) {
 bool document_transmittal_dlg::check_library_part() {
     Archi_environment* environment = the_application.environment(0);
     Archi_library* library = environment != nullptr ? environment->library() : nullptr;
-    if (library != nullptr && library->definition_by_name(wide_from_narrow("velmoran transmittal form")) != nullptr)
+    if (library != nullptr &&
+        library->definition_by_name(wide_from_narrow("velmoran transmittal form")) != nullptr)
         return true;
     std::string text = dialog_string(transmittal_text::part_required);
     if (const std::size_t at = text.find("%s"); at != std::string::npos)
@@ -124,9 +125,9 @@ void document_transmittal_dlg::initialise(DGMessageData data) {
     twirldown_dialog::initialise(data);
     reload_from_form();
     show_current_issue();
-    teamwork_status = std::make_unique<Archi_teamwork_status>(dialog_id(), 3, 4, 5, 6, 7, 8, 0, 9, 10, 0, 32701,
-                                                              32702, 32703, 32704,
-                                                              UInt16(32431 + language_offset));
+    teamwork_status =
+        std::make_unique<Archi_teamwork_status>(dialog_id(), 3, 4, 5, 6, 7, 8, 0, 9, 10, 0, 32701, 32702,
+                                                32703, 32704, UInt16(32431 + language_offset));
     folioset::instance()->form_view().clear_release_request();
     update_teamwork_status();
 }
@@ -141,12 +142,21 @@ void document_transmittal_dlg::show_current_issue() {
 
 Int16 document_transmittal_dlg::item_clicked(UInt16 item, DGMessageData data) {
     switch (item) {
-    case ok_button: return create_transmittal();
-    case cancel_button: return cancel_button;
-    case reserve_button: reserve_clicked(); break;
-    case release_button: release_clicked(); break;
-    case new_issue_button: new_issue_clicked(); break;
-    default: break;
+    case ok_button:
+        return create_transmittal();
+    case cancel_button:
+        return cancel_button;
+    case reserve_button:
+        reserve_clicked();
+        break;
+    case release_button:
+        release_clicked();
+        break;
+    case new_issue_button:
+        new_issue_clicked();
+        break;
+    default:
+        break;
     }
     return twirldown_dialog::item_clicked(item, data);
 }

@@ -109,15 +109,18 @@ bool revision_history_dlg::on_menu_command(menu_event& event) {
 
 bool revision_history_dlg::check_library_part() {
     Archi_library* library = environment_library();
-    if (library != nullptr && library->definition_by_name(wide_from_narrow(form_part)) != nullptr) return true;
+    if (library != nullptr && library->definition_by_name(wide_from_narrow(form_part)) != nullptr)
+        return true;
     const std::string heading = dialog_string(transmittal_text::history_heading);
     Archi_notify alert(Archi_notify::error_kind, heading);
-    alert.ask(Archi_notify::error_kind, heading, with(dialog_string(transmittal_text::part_required), form_part),
-              dialog_string(dialog_text::ok), "", "");
+    alert.ask(Archi_notify::error_kind, heading,
+              with(dialog_string(transmittal_text::part_required), form_part), dialog_string(dialog_text::ok),
+              "", "");
     return false;
 }
 
-void revision_history_dlg::load_key_texts(const std::string& parameter, std::map<signed char, std::string>& texts) {
+void revision_history_dlg::load_key_texts(const std::string& parameter,
+                                          std::map<signed char, std::string>& texts) {
     Archi_library* library = environment_library();
     std::unique_ptr<Archi_libpart_definition> part =
         library != nullptr ? library->definition_by_name(wide_from_narrow(form_part)) : nullptr;
@@ -125,7 +128,8 @@ void revision_history_dlg::load_key_texts(const std::string& parameter, std::map
     const Int32 rows = part->get_row_count(parameter);
     for (Int32 i = 0; i < rows; ++i) {
         const std::string key = narrow_from_wide(part->get_string(parameter, i, 0));
-        if (!key.empty()) texts[static_cast<signed char>(key[0])] = narrow_from_wide(part->get_string(parameter, i, 1));
+        if (!key.empty())
+            texts[static_cast<signed char>(key[0])] = narrow_from_wide(part->get_string(parameter, i, 1));
     }
 }
 
@@ -166,9 +170,9 @@ void revision_history_dlg::initialise(DGMessageData) {
     fill_tree();
     show_current_issue();
     update_buttons();
-    teamwork_status = std::make_unique<Archi_teamwork_status>(dialog_id(), 14, 15, 16, 17, 18, 19, 0, 20, 21, 0,
-                                                              32701, 32702, 32703, 32704,
-                                                              UInt16(32431 + language_offset));
+    teamwork_status =
+        std::make_unique<Archi_teamwork_status>(dialog_id(), 14, 15, 16, 17, 18, 19, 0, 20, 21, 0, 32701,
+                                                32702, 32703, 32704, UInt16(32431 + language_offset));
     folioset::instance()->form_view().clear_release_request();
     update_teamwork_status();
 }
@@ -176,7 +180,8 @@ void revision_history_dlg::initialise(DGMessageData) {
 std::string revision_history_dlg::release_text(const release_record& release) const {
     char date[64] = {};
     TIGetTimeString(GSTime(release.date()), date, 0x810);
-    const auto text_of = [this](const std::vector<UInt8>& keys, const std::map<signed char, std::string>& texts) {
+    const auto text_of = [this](const std::vector<UInt8>& keys,
+                                const std::map<signed char, std::string>& texts) {
         if (keys.empty()) return dialog_string(transmittal_text::not_supplied);
         const auto found = texts.find(static_cast<signed char>(keys.front()));
         return found != texts.end() ? found->second : dialog_string(transmittal_text::not_supplied);
@@ -188,7 +193,8 @@ std::string revision_history_dlg::release_text(const release_record& release) co
     text = with(text, date);
     text = with(text, text_of(release.reason_keys(), reason_texts));
     text = with(text, text_of(release.format_keys(), format_texts));
-    if (const std::size_t at = text.find("%i"); at != std::string::npos) text.replace(at, 2, std::to_string(copies));
+    if (const std::size_t at = text.find("%i"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(copies));
     return text;
 }
 
@@ -196,11 +202,13 @@ void revision_history_dlg::fill_tree() {
     if (tree == nullptr) return;
     tree->delete_item(0);
     for (issue_record& issue : folioset::instance()->issue_list()) {
-        const Int32 node = tree->insert_with_icon(0, issue.description(), DGUserData(issue.index()), -65535, issue_icon);
+        const Int32 node =
+            tree->insert_with_icon(0, issue.description(), DGUserData(issue.index()), -65535, issue_icon);
         for (std::size_t j = issue.releases().size(); j-- > 0;) {
             const release_record& release = issue.releases()[j];
             if (release.deleted()) continue;
-            tree->insert_with_icon(node, release_text(release), DGUserData(release.index()), -65534, release_icon);
+            tree->insert_with_icon(node, release_text(release), DGUserData(release.index()), -65534,
+                                   release_icon);
         }
     }
     tree->expand_all();
@@ -212,7 +220,8 @@ void revision_history_dlg::show_current_issue() {
     folioset& reg = *folioset::instance();
     const bool has_issue = reg.issue_count() > 0;
     set_item_text(issue_code, has_issue ? reg.phases(reg.issue_count() - 1).code() : std::string());
-    set_item_text(issue_description, has_issue ? reg.phases(reg.issue_count() - 1).description() : std::string());
+    set_item_text(issue_description,
+                  has_issue ? reg.phases(reg.issue_count() - 1).description() : std::string());
 }
 
 Int32 revision_history_dlg::single_selected_item() const {
@@ -237,7 +246,8 @@ release_record* revision_history_dlg::selected_release() const {
     if (issue < 0 || issue >= reg.issue_count()) return nullptr;
     const Int32 index = tree->item_user_data(node);
     issue_record& owner = reg.phases(issue);
-    return index >= 0 && index < Int32(owner.releases().size()) ? &owner.releases()[std::size_t(index)] : nullptr;
+    return index >= 0 && index < Int32(owner.releases().size()) ? &owner.releases()[std::size_t(index)]
+                                                                : nullptr;
 }
 
 void revision_history_dlg::update_buttons() {
@@ -270,14 +280,28 @@ void revision_history_dlg::item_changed(UInt16 item, DGMessageData) {
 Int16 revision_history_dlg::item_clicked(UInt16 item, DGMessageData data) {
     switch (item) {
     case ok_button:
-    case cancel_button: return Int16(item);
-    case view_button: view_issue(); return 0;
-    case edit_button: edit_issue(); return 0;
-    case delete_button: delete_issue(); return 0;
-    case rollback_button: rollback(); return 0;
-    case reserve_button: reserve(); return 0;
-    case release_button: release_form(); return 0;
-    default: return Archi_dialog::item_clicked(item, data);
+    case cancel_button:
+        return Int16(item);
+    case view_button:
+        view_issue();
+        return 0;
+    case edit_button:
+        edit_issue();
+        return 0;
+    case delete_button:
+        delete_issue();
+        return 0;
+    case rollback_button:
+        rollback();
+        return 0;
+    case reserve_button:
+        reserve();
+        return 0;
+    case release_button:
+        release_form();
+        return 0;
+    default:
+        return Archi_dialog::item_clicked(item, data);
     }
 }
 

@@ -105,7 +105,8 @@ bool select_view_dlg::run_create_or_locate() {
 void select_view_dlg::initialise(DGMessageData) {
     const form_view_items items = items_of(UInt16(32436 + language_offset));
     if (items.cancel != 0) {
-        folioset::instance()->form_view().is_set() ? (void)enable_item(items.cancel) : (void)disable_item(items.cancel);
+        folioset::instance()->form_view().is_set() ? (void)enable_item(items.cancel)
+                                                   : (void)disable_item(items.cancel);
     }
     select_radio(items.create_radio);
     set_item_text(items.note, dialog_string(transmittal_text::new_worksheet_note));
@@ -129,16 +130,19 @@ Int16 select_view_dlg::item_clicked(UInt16 item, DGMessageData data) {
             if (step_opened) host_undo_close_step();
             return 0;
         };
-        if (item_long(items.create_radio) != 0 && !(create_form_view() && place_form_object())) return stay_open();
+        if (item_long(items.create_radio) != 0 && !(create_form_view() && place_form_object()))
+            return stay_open();
         API_DatabaseInfo current{};
         if (host_database_request(api_database::get_current_database, &current, nullptr, nullptr) == NoError)
-            reg.form_view().set_window(UInt32(current.type_code), current.window_index, UInt32(current.database_id));
+            reg.form_view().set_window(UInt32(current.type_code), current.window_index,
+                                       UInt32(current.database_id));
         if (!update_transmittal_forms()) {
             const std::string heading = dialog_string(transmittal_text::no_form_heading);
             Archi_notify ask(Archi_notify::layer_question_kind, heading);
-            const bool create = ask.ask(Archi_notify::layer_question_kind, heading,
-                                        dialog_string(transmittal_text::no_form), dialog_string(transmittal_text::create),
-                                        dialog_string(transmittal_text::no), "") == 1;
+            const bool create =
+                ask.ask(Archi_notify::layer_question_kind, heading, dialog_string(transmittal_text::no_form),
+                        dialog_string(transmittal_text::create), dialog_string(transmittal_text::no),
+                        "") == 1;
             if (!create || !place_form_object() || !update_transmittal_forms()) return stay_open();
         }
         if (step_opened) host_undo_close_step();
@@ -170,7 +174,8 @@ bool select_view_dlg::check_form_library_part() {
         return false;
     }
     if (object->find("modifiedID") == nullptr) {
-        alert(dialog_string(transmittal_text::old_library_heading), dialog_string(transmittal_text::old_library));
+        alert(dialog_string(transmittal_text::old_library_heading),
+              dialog_string(transmittal_text::old_library));
         return false;
     }
     return true;
@@ -183,7 +188,8 @@ bool select_view_dlg::initialize_project(bool check_teamwork) {
         missing_part_alert();
         return false;
     }
-    if (check_teamwork && the_application.is_teamwork_project() && the_application.connected_user_count() > 1) {
+    if (check_teamwork && the_application.is_teamwork_project() &&
+        the_application.connected_user_count() > 1) {
         alert(dialog_string(transmittal_text::users_connected_heading),
               dialog_string(transmittal_text::users_connected));
         return false;
@@ -287,7 +293,8 @@ bool show_form_window(folioset& reg) {
 
 form_database_switch::form_database_switch(const folioset& reg) {
     API_DatabaseInfo saved{};
-    recorded_ = host_database_request(api_database::get_current_database, &saved, nullptr, nullptr) == NoError;
+    recorded_ =
+        host_database_request(api_database::get_current_database, &saved, nullptr, nullptr) == NoError;
     std::memcpy(saved_, &saved, sizeof saved);
     const transmittal_form_view& view = reg.form_view();
     if (!view.is_set()) return;

@@ -27,7 +27,9 @@ namespace {
 
 constexpr UInt16 parent_resource = 32407;
 
-bool has_issue() { return folioset::instance()->issue_count() > 0; }
+bool has_issue() {
+    return folioset::instance()->issue_count() > 0;
+}
 
 void set_enabled(Archi_dialog& page, std::initializer_list<Int16> items, bool on) {
     for (Int16 item : items)
@@ -75,9 +77,15 @@ void release_tabpage_dlg::enable_all(bool on) {
 void release_tabpage_dlg::allow_editing() {
     if (has_issue()) enable_all(true);
 }
-void release_tabpage_dlg::forbid_editing() { enable_all(false); }
-void release_tabpage_dlg::enable_editing() { enable_all(true); }
-void release_tabpage_dlg::refresh_enabled() { enable_all(has_issue()); }
+void release_tabpage_dlg::forbid_editing() {
+    enable_all(false);
+}
+void release_tabpage_dlg::enable_editing() {
+    enable_all(true);
+}
+void release_tabpage_dlg::refresh_enabled() {
+    enable_all(has_issue());
+}
 
 void release_tabpage_dlg::fill_popup(Int16 item, const std::string& kind) {
     const bool reasons = to_lower(kind).find("reason") != std::string::npos;
@@ -152,7 +160,9 @@ void layouts_tabpage_dlg::create_controls(DGMessageData) {
     layout_tree = std::make_unique<layout_tree_dlg_item>(dialog_id(), layouts_item::tree_view, true);
 }
 
-void layouts_tabpage_dlg::dialog_closed(UInt16) { layout_tree.reset(); }
+void layouts_tabpage_dlg::dialog_closed(UInt16) {
+    layout_tree.reset();
+}
 
 void layouts_tabpage_dlg::initialise(DGMessageData) {
     if (layout_tree == nullptr) return;
@@ -211,8 +221,8 @@ void layouts_tabpage_dlg::allow_editing() {
 void layouts_tabpage_dlg::forbid_editing() {
     using namespace layouts_item;
     set_enabled(*this,
-                {tree_view, current_revisions, package, packages, custom, save_package, add_external, edit_external,
-                 delete_external},
+                {tree_view, current_revisions, package, packages, custom, save_package, add_external,
+                 edit_external, delete_external},
                 false);
     editable = false;
 }
@@ -229,11 +239,18 @@ layout_record* layouts_tabpage_dlg::selected_layout() const {
 
 void layouts_tabpage_dlg::item_changed(UInt16 item, DGMessageData) {
     switch (item) {
-    case layouts_item::tree_view: refresh_enabled(); break;
-    case layouts_item::current_revisions: select_current_revisions(); break;
+    case layouts_item::tree_view:
+        refresh_enabled();
+        break;
+    case layouts_item::current_revisions:
+        select_current_revisions();
+        break;
     case layouts_item::package:
-    case layouts_item::packages: apply_package(); break;
-    default: break;
+    case layouts_item::packages:
+        apply_package();
+        break;
+    default:
+        break;
     }
 }
 
@@ -245,11 +262,20 @@ Int16 layouts_tabpage_dlg::item_clicked(UInt16 item, DGMessageData data) {
             select_radio(layouts_item::custom);
         }
         return 0;
-    case layouts_item::save_package: save_package_clicked(); break;
-    case layouts_item::add_external: add_external_clicked(); break;
-    case layouts_item::edit_external: edit_external_clicked(); break;
-    case layouts_item::delete_external: delete_external_clicked(); break;
-    default: break;
+    case layouts_item::save_package:
+        save_package_clicked();
+        break;
+    case layouts_item::add_external:
+        add_external_clicked();
+        break;
+    case layouts_item::edit_external:
+        edit_external_clicked();
+        break;
+    case layouts_item::delete_external:
+        delete_external_clicked();
+        break;
+    default:
+        break;
     }
     return Archi_tabpage::item_clicked(item, data);
 }
@@ -281,8 +307,8 @@ void layouts_tabpage_dlg::save_package_clicked() {
     const std::string wanted = to_lower(dialog.text());
     for (package_record& package : reg.package_list()) {
         if (to_lower(package.name()) != wanted) continue;
-        if (inform(dialog_string(transmittal_text::package_exists), dialog_string(transmittal_text::overwrite),
-                   dialog_string(dialog_text::cancel)) == 1) {
+        if (inform(dialog_string(transmittal_text::package_exists),
+                   dialog_string(transmittal_text::overwrite), dialog_string(dialog_text::cancel)) == 1) {
             // The package keeps its name and index; only its layouts change.
             package_record replaced(package.name(), layouts);
             replaced.set_index(package.index());
@@ -314,8 +340,8 @@ void layouts_tabpage_dlg::add_external_clicked() {
     external_layout_dlg dialog(external_layout_dlg::new_layout);
     if (!dialog.run()) return;
     folioset& reg = *folioset::instance();
-    layout_record& layout = add_external_layout(reg.layout_list(false), dialog.title(), dialog.reference(),
-                                                dialog.revision());
+    layout_record& layout =
+        add_external_layout(reg.layout_list(false), dialog.title(), dialog.reference(), dialog.revision());
     layout.set_base_code(dialog.revision());
     if (layout_tree == nullptr) return;
     const Int32 item = layout_tree->add_external_layout(layout_tree->external_folder(), layout);
@@ -371,7 +397,9 @@ Int32 recipients_tabpage_dlg::number_value(const std::string& text) {
     return text.empty() || text == "-" ? 0 : Int32(std::strtol(text.c_str(), nullptr, 10));
 }
 
-Int16 recipients_tabpage_dlg::row_count() const { return DGListGetItemCount(Int16(dialog_id()), recipients_item::list); }
+Int16 recipients_tabpage_dlg::row_count() const {
+    return DGListGetItemCount(Int16(dialog_id()), recipients_item::list);
+}
 Int16 recipients_tabpage_dlg::selected_row() const {
     return DGListGetSelected(Int16(dialog_id()), recipients_item::list, 1);
 }
@@ -447,7 +475,9 @@ void recipients_tabpage_dlg::allow_editing() {
     set_enabled({4, 5}, true);
     refresh_edit_buttons();
 }
-void recipients_tabpage_dlg::forbid_editing() { set_enabled({4, 5, 6, 7}, false); }
+void recipients_tabpage_dlg::forbid_editing() {
+    set_enabled({4, 5, 6, 7}, false);
+}
 void recipients_tabpage_dlg::enable_editing() {
     set_enabled({4, 5}, true);
     refresh_edit_buttons();
@@ -474,10 +504,17 @@ void recipients_tabpage_dlg::item_changed(UInt16 item, DGMessageData) {
 
 Int16 recipients_tabpage_dlg::item_clicked(UInt16 item, DGMessageData data) {
     switch (item) {
-    case recipients_item::add: add_clicked(); break;
-    case recipients_item::edit: edit_clicked(); break;
-    case recipients_item::remove: delete_clicked(); break;
-    default: break;
+    case recipients_item::add:
+        add_clicked();
+        break;
+    case recipients_item::edit:
+        edit_clicked();
+        break;
+    case recipients_item::remove:
+        delete_clicked();
+        break;
+    default:
+        break;
     }
     return Archi_tabpage::item_clicked(item, data);
 }

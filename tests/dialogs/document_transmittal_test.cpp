@@ -26,16 +26,19 @@ protected:
         ground = add_layout("Ground", "A-101");
         first = add_layout("First", "A-102");
         add_layout("Roof", "A-103");
-        revision_record& revision = test_support::append_revision(issue, test_support::numbered_guid(1), "Doors", 0);
+        revision_record& revision =
+            test_support::append_revision(issue, test_support::numbered_guid(1), "Doors", 0);
         reg().layouts(ground).link_revision(revision);
         reg().layouts(first).link_revision(revision);
         ASSERT_TRUE(select_view_dlg::instance()->initialize_project(false)) << alerts();
         // The user is back on the floor plan.
-        project().current_database = project().front_window = host::project_model::key_of(project().databases[0]);
+        project().current_database = project().front_window =
+            host::project_model::key_of(project().databases[0]);
     }
     // Adds Smith on the recipients page and gives him `copies`.
     static std::vector<step> smith_with(Int32 copies) {
-        return {step::click(5).on_page(recipients_tab, 1), step::select_rows(4, {1}).on_page(recipients_tab, 1),
+        return {step::click(5).on_page(recipients_tab, 1),
+                step::select_rows(4, {1}).on_page(recipients_tab, 1),
                 step::set_value(3, copies).on_page(recipients_tab, 1)};
     }
     void answer_smith() { answer(input_text, {step::set_text(4, "Smith"), step::click(1)}); }
@@ -140,18 +143,19 @@ protected:
 
 TEST_F(transmittal_history_test, the_tree_shows_the_transmittal_and_ok_after_a_rollback_stores_it) {
     transmit();
-    answer(history_dialog, {inspect([](Int16 id) {
-                                const DG::tree_node& issue = node(id, 1);
-                                EXPECT_EQ(issue.text, "Tender");
-                                ASSERT_EQ(issue.children.size(), 1u);
-                                const DG::tree_node& release = node(id, issue.children[0]);
-                                EXPECT_NE(release.text.find("Reason: For approval,  Format: Not Supplied,  "
-                                                            "Total Copies: 2"),
-                                          std::string::npos)
-                                    << release.text;
-                            }),
-                            step::select_tree(8, {2}), step::click(7),
-                            inspect([](Int16 id) { EXPECT_TRUE(node(id, 1).children.empty()); }), step::click(1)});
+    answer(history_dialog,
+           {inspect([](Int16 id) {
+                const DG::tree_node& issue = node(id, 1);
+                EXPECT_EQ(issue.text, "Tender");
+                ASSERT_EQ(issue.children.size(), 1u);
+                const DG::tree_node& release = node(id, issue.children[0]);
+                EXPECT_NE(release.text.find("Reason: For approval,  Format: Not Supplied,  "
+                                            "Total Copies: 2"),
+                          std::string::npos)
+                    << release.text;
+            }),
+            step::select_tree(8, {2}), step::click(7),
+            inspect([](Int16 id) { EXPECT_TRUE(node(id, 1).children.empty()); }), step::click(1)});
     revision_history_dlg dialog;
     ASSERT_TRUE(dialog.run()) << alerts();
 

@@ -50,9 +50,11 @@ protected:
             p.texts = std::move(texts);
             return p;
         };
-        host::parameter_model n_reasons = host::make_array(Int32(API_ParameterType::integer), "nReasons", 1, 1);
+        host::parameter_model n_reasons =
+            host::make_array(Int32(API_ParameterType::integer), "nReasons", 1, 1);
         n_reasons.numbers = {2};
-        host::parameter_model n_formats = host::make_array(Int32(API_ParameterType::integer), "nFormats", 1, 1);
+        host::parameter_model n_formats =
+            host::make_array(Int32(API_ParameterType::integer), "nFormats", 1, 1);
         n_formats.numbers = {1};
         language.parameters = {text_array("languageIndex", 1, {u"english"}),
                                n_reasons,

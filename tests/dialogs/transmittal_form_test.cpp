@@ -5,6 +5,8 @@
 #include "database/archi_environment.h"
 #include "database/archi_object.h"
 #include "database/element_creators.h"
+#include "dialogs/document_transmittal_dlg.h"
+#include "dialogs/revision_history_dlg.h"
 #include "dialogs/select_view_dlg.h"
 #include "dialogs/update_layout_info.h"
 #include "framework/resource_strings.h"
@@ -73,7 +75,7 @@ TEST_F(transmittal_form_test, the_update_keeps_what_was_not_stored_and_restores_
     EXPECT_TRUE(updated);
 }
 
-TEST_F(transmittal_form_test, the_update_without_a_form_view_answers_false_and_the_menu_takes_item_six_only) {
+TEST_F(transmittal_form_test, the_update_without_a_form_view_answers_false) {
     update_layout_info task;
     EXPECT_FALSE(task.update_transmittal_form(false));
     EXPECT_EQ(worksheet(), nullptr);
@@ -87,12 +89,13 @@ constexpr Int16 form_view_dialog = 32436;
 
 TEST_F(transmittal_form_test, the_create_or_locate_dialog_creates_the_form_view) {
     test_support::append_issue(reg(), "A", "Tender", "JS", 0, false);
-    answer(form_view_dialog, {inspect([](Int16 id) {
-                                  EXPECT_FALSE(item(id, 2).enabled) << "no view to go back to";
-                                  EXPECT_EQ(item(id, 6).text,
-                                            "A new Worksheet will be created For your Document Transmittal Form");
-                              }),
-                              step::click(1)});
+    answer(form_view_dialog,
+           {inspect([](Int16 id) {
+                EXPECT_FALSE(item(id, 2).enabled) << "no view to go back to";
+                EXPECT_EQ(item(id, 6).text,
+                          "A new Worksheet will be created For your Document Transmittal Form");
+            }),
+            step::click(1)});
     EXPECT_TRUE(select_view_dlg::instance()->run_create_or_locate()) << alerts();
     ASSERT_NE(worksheet(), nullptr);
     EXPECT_EQ(objects(*worksheet()).size(), 1u);
@@ -109,8 +112,10 @@ TEST_F(transmittal_form_test, the_german_dialog_locates_the_form_by_the_same_rol
         select_view_dlg german;
         answer(32536, {step::click(5), inspect([](Int16 id) {
                            EXPECT_TRUE(item(id, 2).enabled) << "a view is recorded";
-                           EXPECT_EQ(item(id, 6).text, "Bitte wechseln Sie vor dem Klick auf OK zur Ansicht mit "
-                                                       "Ihrem \xDC" "bergabeformular"); // the host code page
+                           EXPECT_EQ(item(id, 6).text,
+                                     "Bitte wechseln Sie vor dem Klick auf OK zur Ansicht mit "
+                                     "Ihrem \xDC"
+                                     "bergabeformular"); // the host code page
                        }),
                        step::click(1)});
         EXPECT_TRUE(german.run_create_or_locate()) << alerts();
@@ -118,6 +123,42 @@ TEST_F(transmittal_form_test, the_german_dialog_locates_the_form_by_the_same_rol
     language_offset = english;
     EXPECT_EQ(objects(*worksheet()).size(), 1u) << "located, not placed again";
     EXPECT_EQ(reg().form_view().database_id(), UInt32(worksheet()->id));
+}
+
+} // namespace
+
+namespace {
+
+// Each task answers only its own item of menu 32401; a command it does not claim changes nothing.
+TEST_F(transmittal_form_test, each_task_claims_only_its_own_menu_item) {
+    update_layout_info update;
+    document_transmittal_dlg transmittal;
+    revision_history_dlg history;
+    struct claim {
+        Archi_frame::Archi_task* task;
+        Int16 item;
+    };
+    const claim claims[] = {{select_view_dlg::instance(), 1}, {&transmittal, 4}, {&history, 5}, {&update, 6}};
+    for (const claim& c : claims)
+        for (UInt16 menu : {UInt16(32401), UInt16(32402)})
+            for (Int16 n : {Int16(1), Int16(4), Int16(5), Int16(6), Int16(7)}) {
+                if (menu == 32401 && n == c.item) continue;
+                API_MenuParams params{};
+                params.menu_res_id = menu;
+                params.item_index = n;
+                Archi_frame::menu_event event(&params);
+                EXPECT_FALSE(c.task->on_menu_command(event)) << c.task->name() << " " << menu << "/" << n;
+            }
+    EXPECT_EQ(worksheet(), nullptr);
+    // Its own item with the form part missing: taken, an alert, nothing made.
+    project().library_parts.clear();
+    API_MenuParams params{};
+    params.menu_res_id = 32401;
+    params.item_index = 1;
+    Archi_frame::menu_event event(&params);
+    EXPECT_TRUE(select_view_dlg::instance()->on_menu_command(event));
+    EXPECT_NE(alerts().find("Missing Library Part"), std::string::npos) << alerts();
+    EXPECT_EQ(worksheet(), nullptr);
 }
 
 } // namespace

@@ -40,7 +40,8 @@ TEST(transmittal_session, initialise_transmit_reopen_and_roll_back) {
     const std::string examples = VELMORAN_EXAMPLES;
     const std::string command = "cd \"" + folder.string() + "\" && \"" + std::string(VELMORAN_HOST_PATH) +
                                 "\" --home \"" + (folder / "home").string() + "\" run \"" + examples +
-                                "/transmittal_project.json\" \"" + examples + "/transmittal_session.txt\" 2>&1";
+                                "/transmittal_project.json\" \"" + examples +
+                                "/transmittal_session.txt\" 2>&1";
     std::string out;
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -51,7 +52,8 @@ TEST(transmittal_session, initialise_transmit_reopen_and_roll_back) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
 
     // The initial issue the set-up asked for.
-    EXPECT_NE(between(out, "> gdl ISSUE_LIST", ">").find("| A | For tender | AQ |"), std::string::npos) << out;
+    EXPECT_NE(between(out, "> gdl ISSUE_LIST", ">").find("| A | For tender | AQ |"), std::string::npos)
+        << out;
     // The transmittal: both layouts at code A, Smith with two copies; the same after reopening.
     const std::string released = between(out, "Smith with two copies", "save ");
     EXPECT_NE(released.find("| Ground Floor Plan |  |  | Custom |  |  |  | A |"), std::string::npos) << out;
@@ -61,7 +63,8 @@ TEST(transmittal_session, initialise_transmit_reopen_and_roll_back) {
     EXPECT_NE(reopened.find("| Smith | 2 |"), std::string::npos) << out;
     // The form placed in its own worksheet, stamped.
     EXPECT_NE(out.find("worksheet 12 \"Transmittal Form\": 1 element (object 1)"), std::string::npos) << out;
-    EXPECT_NE(out.find("update = true, modifiedID = 0, modifiedBy = \"\", modifiedTime = \"2"), std::string::npos)
+    EXPECT_NE(out.find("update = true, modifiedID = 0, modifiedBy = \"\", modifiedTime = \"2"),
+              std::string::npos)
         << out;
     // Rolled back: no layout code and no copies any more.
     const std::string rolled_back = between(out, "The history rolls", "save ");
