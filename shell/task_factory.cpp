@@ -5,6 +5,10 @@
 #include "dialogs/amendry_dlg.h"
 #include "dialogs/amendry_pal.h"
 #include "dialogs/annotate_layout_name.h"
+#include "dialogs/document_transmittal_dlg.h"
+#include "dialogs/revision_history_dlg.h"
+#include "dialogs/select_view_dlg.h"
+#include "dialogs/update_layout_info.h"
 #include "gdl_service/master_layout.h"
 #include "shell/trap_tasks.h"
 
@@ -38,6 +42,10 @@ std::array<task_maker, kind_count>& makers() {
         m[std::size_t(task_kind::export_data)] = &make<::export_data>;
         m[std::size_t(task_kind::annotate_layout_name)] = &make<::annotate_layout_name>;
         m[std::size_t(task_kind::master_layout)] = &make<::master_layout>;
+        m[std::size_t(task_kind::document_transmittal_dlg)] = &make<::document_transmittal_dlg>;
+        m[std::size_t(task_kind::revision_history_dlg)] = &make<::revision_history_dlg>;
+        m[std::size_t(task_kind::update_layout_info)] = &make<::update_layout_info>;
+        m[std::size_t(task_kind::select_view_dlg)] = []() -> Archi_task* { return ::select_view_dlg::instance(); };
         m[std::size_t(task_kind::trap_save_event)] = &make<trap_save_event>;
         m[std::size_t(task_kind::trap_close_event)] = &make<trap_close_event>;
         m[std::size_t(task_kind::trap_comm_event)] = &make<trap_comm_event>;

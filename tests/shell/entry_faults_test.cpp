@@ -64,7 +64,6 @@ TEST_F(entry_faults_test, an_exception_in_any_entry_is_shown_and_answered_with_a
         {"initialize_addon",
          [] {
              Archi_language_file::set_own_location_query(&host_get_own_file_location);
-             ASSERT_TRUE(is_placeholder(task_kind::select_view_dlg));
              install_task_maker(task_kind::select_view_dlg, []() -> Archi_task* {
                  throw Archi_exception("", "Error instantiating select view dialog.");
              });

@@ -111,7 +111,7 @@ TEST_F(shell_test, initialisation_registers_twenty_tasks_and_installs_the_handle
     EXPECT_EQ(initialize_addon(), NoError);
     auto tasks = the_application.registered_tasks();
     ASSERT_EQ(tasks.size(), 20u);
-    EXPECT_EQ(tasks.front()->name(), "select_view_dlg");
+    EXPECT_EQ(tasks.front()->name(), "Select View Palette");
     EXPECT_EQ(tasks.back()->name(), "Amendry Dialog");
     std::vector<std::string> traps;
     for (auto* task : tasks)
@@ -122,7 +122,7 @@ TEST_F(shell_test, initialisation_registers_twenty_tasks_and_installs_the_handle
     std::vector<std::string> placeholders;
     for (task_kind kind : registration_order())
         if (is_placeholder(kind)) placeholders.push_back(task_kind_name(kind));
-    EXPECT_EQ(placeholders.size(), 7u);
+    EXPECT_EQ(placeholders.size(), 3u);
 
     const auto& r = host::state().registered;
     EXPECT_EQ(r.project_mask, 0x4D80EFu);
