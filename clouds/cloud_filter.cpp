@@ -32,7 +32,8 @@ bool cloud_drawing::cloud_filter::accepts(Archi_element& element) {
 }
 
 void cloud_drawing::cloud_filter::record_database_setting(Archi_frame::Archi_drawing& database) {
-    if (!read_current_is_floor_plan(database, check_stories)) report_cloud_failure(cloud_text::filter_database_info);
+    if (!read_current_is_floor_plan(database, check_stories))
+        report_cloud_failure(cloud_text::filter_database_info);
 }
 
 void cloud_drawing::cloud_filter::record_view_setting(const std::string& view_guid) {

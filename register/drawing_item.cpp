@@ -74,9 +74,10 @@ bool same_database(const API_DatabaseUnId& a, const API_DatabaseUnId& b) {
 }
 
 bool marker_entry::operator<(const marker_entry& other) const {
-    return std::tuple(Int16(view_database.window_index), UInt32(view_database.number), std::string_view(marker)) <
-           std::tuple(Int16(other.view_database.window_index), UInt32(other.view_database.number),
-                      std::string_view(other.marker));
+    return std::tuple(Int16(view_database.window_index), UInt32(view_database.number),
+                      std::string_view(marker)) < std::tuple(Int16(other.view_database.window_index),
+                                                             UInt32(other.view_database.number),
+                                                             std::string_view(other.marker));
 }
 
 bool marker_entry::operator==(const marker_entry& other) const {
@@ -177,8 +178,8 @@ bool drawing_item::switch_to_source_view() {
 void drawing_item::collect_markers(Archi_select& selection) {
     Archi_frame::Archi_plan* plan = current_plan();
     if (plan == nullptr) return;
-    for (const UInt32 type : {UInt32(api_detail_element), UInt32(api_cut_plane_element),
-                              UInt32(api_elevation_element)}) {
+    for (const UInt32 type :
+         {UInt32(api_detail_element), UInt32(api_cut_plane_element), UInt32(api_elevation_element)}) {
         // The walk owns the filter from here on; each reads the database and the view afresh.
         if (plan->set_scan(0, type, new marker_filter(source_view), 0)) {
             do {
@@ -207,7 +208,8 @@ void drawing_item::record_markers(Archi_select& selection) {
             }
         } else if (auto* detail = Archi_frame::Archi_detail::cast(element)) {
             if (plan == nullptr) continue;
-            std::unique_ptr<Archi_element> found(plan->element_by_index(detail->marker_index(), api_object_element));
+            std::unique_ptr<Archi_element> found(
+                plan->element_by_index(detail->marker_index(), api_object_element));
             if (Archi_object* marker = Archi_object::cast(found.get()))
                 add_marker(detail->view_database_id(), *marker);
         }
@@ -223,7 +225,9 @@ void drawing_item::add_marker(const API_DatabaseUnId& view_database, Archi_objec
     markers.insert(std::move(entry));
 }
 
-bool drawing_item::markers_changed(const marker_set& saved) const { return !(saved == markers); }
+bool drawing_item::markers_changed(const marker_set& saved) const {
+    return !(saved == markers);
+}
 
 bool drawing_item::refers_to(const API_DatabaseUnId& view_database) const {
     for (const marker_entry& entry : markers)
@@ -237,7 +241,8 @@ bool drawing_item_internal::refresh() {
     // The link request names the drawing by its GUID; the item keeps its index.
     API_Guid drawing{};
     if (Archi_frame::Archi_plan* plan = current_plan()) {
-        std::unique_ptr<Archi_element> placed(plan->element_by_index(drawing_index, api_placed_drawing_element));
+        std::unique_ptr<Archi_element> placed(
+            plan->element_by_index(drawing_index, api_placed_drawing_element));
         if (placed != nullptr) drawing = placed->get_guid();
     }
     API_DrawingLinkInfo link;
