@@ -335,9 +335,8 @@ bool drawing_item::marker_filter::shows_on_story(Archi_element& element) const {
         return element.get_story_index() == story;
     case 2:
     case 3: {
-        Archi_frame::Archi_environment* environment = the_application.environment(0);
-        Archi_frame::story_list* stories = environment != nullptr ? environment->story_list() : nullptr;
-        if (stories == nullptr) return false;
+        if (stories_ == nullptr) stories_ = std::make_shared<Archi_frame::story_list>();
+        Archi_frame::story_list* stories = stories_.get();
         const double bottom = stories->find_by_index(story).level();
         const double top = level_above(*stories, story);
         if (part.story_mode == 2) return bottom >= part.range_low && top <= part.range_high;

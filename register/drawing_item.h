@@ -13,6 +13,7 @@
 #include "platform/gsroot/gs_types.h"
 
 #include <array>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -22,6 +23,7 @@ namespace Archi_frame {
 class Archi_element;
 class Archi_object;
 class Archi_select;
+class story_list;
 } // namespace Archi_frame
 
 // Two ids name the same database when the window index (as a signed number) and the number agree; the
@@ -71,6 +73,8 @@ public:
     // Writes, or reads when the stream reads and its version is 1 or more. A read cut short leaves the
     // item as it was and the stream failed.
     void serialize(module_data_stream& stream);
+    // The writing half of serialize.
+    void write(module_data_stream& stream) const;
 
     API_DatabaseUnId database_id{};
     // Carried unchanged; what they say is the sender's.
@@ -90,7 +94,6 @@ protected:
 
 private:
     void read(module_data_stream& stream);
-    void write(module_data_stream& stream) const;
 };
 
 class drawing_item_internal final : public drawing_item {
@@ -131,4 +134,7 @@ public:
 
 private:
     bool shows_on_story(Archi_frame::Archi_element& element) const;
+    // Read from the host when a range first needs it: the filter may scan another project's view than
+    // the one the environment's list was read in.
+    mutable std::shared_ptr<Archi_frame::story_list> stories_;
 };
