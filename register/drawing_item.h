@@ -101,8 +101,9 @@ public:
     drawing_item_internal() = default;
     explicit drawing_item_internal(module_data_stream& stream) : drawing_item(stream) {}
 
-    // Through the drawing's link: a link to another project, or a refused request, leaves the markers
-    // as they were and answers false; a link whose flag is set shows no markers.
+    // Through the drawing's link, the drawing found by its index in the current database (its layout):
+    // a link to another project, or a refused request, leaves the markers as they were and answers
+    // false; a link whose flag is set shows no markers. The source view stays current.
     bool refresh() override;
 };
 
