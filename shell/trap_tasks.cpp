@@ -5,6 +5,7 @@
 #include "shell/language_offset.h"
 #include "shell/project_events.h"
 #include "dialog_base/notify.h"
+#include "register/back_reference.h"
 #include "register/folioset.h"
 #include "register/preference_data.h"
 #include "platform/acapi/notification_codes.h"
@@ -75,8 +76,12 @@ bool trap_comm_event::on_addon_command(addon_command_event& event) {
         execute_clud_command(event);
         return true;
     }
-    // 'BAKR' is registered but the host never routes it here: the back-reference store is not served.
-    return event.command_id == four_char_code("BAKR");
+    if (event.command_id == four_char_code("BAKR")) {
+        // Only 'CLUD' has a host handler, so this branch serves a 'BAKR' that reaches the task another way.
+        reference_manager::instance().on_back_reference_command(event);
+        return true;
+    }
+    return false;
 }
 
 } // namespace Archi_frame

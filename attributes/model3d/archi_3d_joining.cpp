@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace Archi_frame {
@@ -69,6 +70,30 @@ bool unfold_3d_polygon(const Archi_3d_polygon& polygon, Archi_polygon& out, Arch
         out.add_point(current, -1, true);
     }
     return out.has_points();
+}
+
+void flatten_3d_polygon(const Archi_3d_polygon& polygon, Archi_polygon& out) {
+    std::unique_ptr<Archi_polygon> hole;
+    Archi_polygon* target = &out;
+    bool loop_open = false;
+    Archi_point first;
+    for (const Archi_3d_edge_ptr& reference : polygon.edges()) {
+        Archi_point origin = reference.origin_point();
+        // In space: an upright edge that only comes back over the start in plan closes nothing.
+        if (!loop_open) {
+            first = origin;
+            loop_open = true;
+        }
+        origin.z() = 0.0;
+        target->add_point(origin, -1, true);
+        if (reference.end_point() != first) continue;
+        // The loop is closed: the next reference starts a hole.
+        if (hole != nullptr) out.add_hole(std::move(hole));
+        hole = std::make_unique<Archi_polygon>(true);
+        target = hole.get();
+        loop_open = false;
+    }
+    if (hole != nullptr && hole->has_points()) out.add_hole(std::move(hole));
 }
 
 } // namespace Archi_frame

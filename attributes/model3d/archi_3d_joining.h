@@ -22,4 +22,9 @@ bool join_3d_polygons(const Archi_3d_polygon& a, const Archi_3d_polygon& b, Arch
 // True when the outline holds a point afterwards.
 bool unfold_3d_polygon(const Archi_3d_polygon& polygon, Archi_polygon& out, Archi_point near);
 
+// Appends to `out` the face's loops projected onto z = 0: the first loop to the outline, each later one
+// as a hole. A loop ends with the reference that comes back to its own first point (in space); a point
+// already in the loop is not added again. A loop still open at the end is kept all the same.
+void flatten_3d_polygon(const Archi_3d_polygon& polygon, Archi_polygon& out);
+
 } // namespace Archi_frame

@@ -2,6 +2,7 @@
 #include "host/gdl/gdl_interpreter.h"
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
+#include "host/cli/marker_listing.h"
 #include "host/cli/module_start.h"
 #include "host/cli/session.h"
 #include "host/loader/registrations.h"
@@ -40,6 +41,8 @@ Commands:
                   over in an output request (numbers as integers or reals, others as strings)
   project FILE    read a project file and list its library parts, its databases and their elements,
                   and the placed library parts with their parameters
+  markers FILE    read a project file and list, for each drawing placed on a layout, the section,
+                  elevation and detail markers in the view it shows
 
   run PROJECT SCRIPT [--save FILE [--save-anyway]] [--module MODULE]
                   open a project file, load the add-on (by default the one beside this program),
@@ -278,6 +281,19 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::cout << host::project_summary(host::state().project);
+        return 0;
+    }
+    if (command == "markers") {
+        if (i + 1 != args.size()) {
+            std::cerr << "velmoran-host: markers takes one project file\n";
+            return 2;
+        }
+        std::string error;
+        if (!host::load_project_file(args[i], host::state().project, error)) {
+            std::cerr << "velmoran-host: " << error << "\n";
+            return 1;
+        }
+        std::cout << host::marker_listing(host::state().project, "");
         return 0;
     }
     if (command == "run") {

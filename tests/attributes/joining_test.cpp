@@ -178,3 +178,89 @@ TEST(UnfoldPolygon, AppendsToTheOutlineGiven) {
 }
 
 } // namespace
+
+namespace {
+
+// A face of several loops, each closed on its own first point; the loops follow one another in the
+// face's references.
+struct looped_face {
+    std::vector<std::unique_ptr<Archi_3d_vertex>> vertices;
+    std::vector<std::unique_ptr<Archi_3d_edge>> edges;
+    Archi_3d_polygon polygon;
+
+    explicit looped_face(const std::vector<std::vector<Archi_point>>& loops, bool last_left_open = false) {
+        for (std::size_t l = 0; l < loops.size(); ++l) {
+            const std::size_t base = vertices.size();
+            const std::size_t n = loops[l].size();
+            for (const Archi_point& p : loops[l])
+                vertices.push_back(std::make_unique<Archi_3d_vertex>(UInt32(vertices.size() + 1), p));
+            const std::size_t runs = last_left_open && l + 1 == loops.size() ? n - 1 : n;
+            for (std::size_t i = 0; i < runs; ++i) {
+                edges.push_back(std::make_unique<Archi_3d_edge>(UInt32(edges.size() + 1), 0, 0));
+                const bool reversed = i % 2 == 1;
+                Archi_3d_vertex* from = vertices[base + i].get();
+                Archi_3d_vertex* to = vertices[base + (i + 1) % n].get();
+                edges.back()->add_vertex(reversed ? to : from);
+                edges.back()->add_vertex(reversed ? from : to);
+                polygon.add_edge(edges.back().get(), reversed);
+            }
+        }
+    }
+};
+
+std::vector<Archi_point> points_of(const Archi_polygon& polygon) {
+    std::vector<Archi_point> out;
+    for (int k = 0; k < polygon.point_count(0); ++k)
+        out.emplace_back(polygon.get_point(k));
+    return out;
+}
+
+} // namespace
+
+TEST(FlattenPolygon, LoopsBecomeTheOutlineAndItsHoles) {
+    const std::vector<Archi_point> outer = {{0, 0, 2}, {10, 0, 2}, {10, 10, 5}, {0, 10, 5}};
+    const std::vector<Archi_point> inner_1 = {{2, 2, 3}, {4, 2, 3}, {4, 4, 3}};
+    const std::vector<Archi_point> inner_2 = {{6, 6, 1}, {8, 6, 1}, {8, 8, 1}, {6, 8, 1}};
+    const std::vector<Archi_point> flat_outer = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    const std::vector<Archi_point> flat_1 = {{2, 2, 0}, {4, 2, 0}, {4, 4, 0}};
+    const std::vector<Archi_point> flat_2 = {{6, 6, 0}, {8, 6, 0}, {8, 8, 0}, {6, 8, 0}};
+    struct row {
+        const char* name;
+        std::vector<std::vector<Archi_point>> loops;
+        bool last_left_open;
+        std::vector<std::vector<Archi_point>> holes;
+    };
+    const std::vector<row> rows = {
+        {"one loop", {outer}, false, {}},
+        {"a loop inside", {outer, inner_1}, false, {flat_1}},
+        {"two loops inside, in order", {outer, inner_1, inner_2}, false, {flat_1, flat_2}},
+        // The last loop's closing reference is missing: it is kept with the points it has.
+        {"the last loop left open", {outer, inner_2}, true, {{{6, 6, 0}, {8, 6, 0}, {8, 8, 0}}}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        looped_face face(r.loops, r.last_left_open);
+        Archi_polygon out;
+        flatten_3d_polygon(face.polygon, out);
+        EXPECT_EQ(points_of(out), flat_outer);
+        ASSERT_EQ(out.hole_count(), int(r.holes.size()));
+        for (int h = 1; h <= out.hole_count(); ++h) {
+            EXPECT_TRUE(out.get_hole(h).is_hole());
+            EXPECT_EQ(points_of(out.get_hole(h)), r.holes[std::size_t(h - 1)]) << "hole " << h;
+        }
+    }
+}
+
+TEST(FlattenPolygon, RepeatedPointsAndAnEmptyFace) {
+    // Straight above one another in plan: the second corner lands on the first.
+    looped_face face({{{0, 0, 0}, {0, 0, 3}, {4, 0, 3}, {4, 0, 0}}});
+    Archi_polygon out;
+    flatten_3d_polygon(face.polygon, out);
+    EXPECT_EQ(points_of(out), (std::vector<Archi_point>{{0, 0, 0}, {4, 0, 0}}));
+    EXPECT_EQ(out.hole_count(), 0);
+
+    Archi_polygon none;
+    flatten_3d_polygon(Archi_3d_polygon(), none);
+    EXPECT_FALSE(none.has_points());
+    EXPECT_EQ(none.hole_count(), 0);
+}

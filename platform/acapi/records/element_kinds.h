@@ -224,7 +224,13 @@ struct API_CutPlaneType {
     UInt16 point_count;             // +1288: points of the cut line in the memo
     UInt8 padding6[6];              // +1290
     API_DatabaseUnId view_database; // +1296: the section or elevation view it opens
-    UInt8 padding7[192];            // +1304
+    // +1304: the stories its marker shows on: 0 all, 1 its home story, 2 those within the range, 3 those
+    // touching it.
+    UInt32 story_mode;
+    UInt8 padding7[4];  // +1308
+    double range_low;   // +1312: the range's levels
+    double range_high;  // +1320
+    UInt8 padding8[168]; // +1328
 };
 static_assert(std::is_standard_layout_v<API_CutPlaneType>);
 static_assert(offsetof(API_CutPlaneType, pen_1) == 112);
@@ -248,6 +254,9 @@ static_assert(offsetof(API_CutPlaneType, point_count) == 1288);
 static_assert(offsetof(API_CutPlaneType, view_database) == 1296);
 static_assert(offsetof(API_CutPlaneType, view_database.window_index) == 1298);
 static_assert(offsetof(API_CutPlaneType, view_database.number) == 1300);
+static_assert(offsetof(API_CutPlaneType, story_mode) == 1304);
+static_assert(offsetof(API_CutPlaneType, range_low) == 1312);
+static_assert(offsetof(API_CutPlaneType, range_high) == 1320);
 static_assert(sizeof(API_CutPlaneType) == 1496);
 
 // Section segments (type 29), 168 bytes: the floor-plan element a section or elevation cuts.
