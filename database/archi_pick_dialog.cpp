@@ -16,9 +16,12 @@ constexpr Int16 list_item = 4, prompt_item = 5;
 Archi_pick_dialog::Archi_pick_dialog(Archi_select& picks)
     : Archi_dialog(UInt16(pick_list_resource + language_offset), false), picks_(picks) {}
 
+Archi_pick_dialog::~Archi_pick_dialog() = default;
+
 void Archi_pick_dialog::initialise(DGMessageData) {
     cancelled_ = false;
-    add_control(new Archi_list_box(dialog_id(), list_item, 1, 0), false);
+    list_ = std::make_unique<Archi_list_box>(dialog_id(), list_item, 1, 0);
+    add_control(list_.get(), false);
     fill_list();
     fill_prompt();
 }

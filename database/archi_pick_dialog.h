@@ -5,6 +5,7 @@
 
 #include "dialog_base/archi_dialog.h"
 
+#include <memory>
 #include <string>
 
 namespace Archi_frame {
@@ -16,6 +17,7 @@ class Archi_pick_dialog : public Archi_dialog {
 public:
     // The set is the caller's; its elements' texts fill the list.
     explicit Archi_pick_dialog(Archi_select& picks);
+    ~Archi_pick_dialog() override;
 
     std::string name() const override { return "Pick List Dialog"; }
     void initialise(DGMessageData data) override;
@@ -37,6 +39,8 @@ protected:
 
 private:
     Archi_select& picks_;
+    // The dialog base keeps controls but does not own them.
+    std::unique_ptr<Archi_list_box> list_;
     std::string prompt_;
     bool cancelled_ = false;
 };
