@@ -14,6 +14,7 @@
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_types.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class layout_record;
 class module_data_stream;
 
 namespace Archi_frame {
+struct element_event;
 class Archi_drawing;
 class Archi_object;
 class Archi_placed_drawing;
@@ -86,6 +88,30 @@ public:
     void select_clouds(Archi_frame::Archi_drawing& database, Archi_frame::Archi_select& selection);
     // Appends a record for each object of the selection whose revision `reg` holds.
     void read_clouds(Archi_frame::Archi_select& selection, folioset& reg);
+
+    // --- The labels on the layout (the current database). ---
+    using label_list = std::vector<std::unique_ptr<Archi_frame::Archi_object>>;
+    // Takes over the labels of `labels` that stand for this drawing's clouds, makes new ones for the
+    // others, and writes, stores and links them; what stays in `labels` stands for no cloud of this
+    // drawing. In a teamwork project the labels written join `reserved`; a label another member holds
+    // is left alone and sets `reservation_failed`.
+    void refresh_labels(label_list& labels, guid_paged_array& reserved, bool& reservation_failed);
+    // Takes the first label of the cloud that is linked to the drawing out of `labels`; `out` is null
+    // when another member holds it.
+    bool take_existing_label(const cloud_record& cloud, label_list& labels, const std::vector<std::string>& linked,
+                             std::unique_ptr<Archi_frame::Archi_object>& out, bool& reservation_failed);
+    // A new label from the template (asking the user for the settings when there is none yet).
+    bool new_label(std::unique_ptr<Archi_frame::Archi_object>& out);
+    void write_label(const cloud_record& cloud, Archi_frame::Archi_object& label);
+    bool store_label(Archi_frame::Archi_object& label);
+    bool link_label(Archi_frame::Archi_object& label);
+    // The GUID texts of the elements linked to the placed drawing.
+    void linked_guids(std::vector<std::string>& out) const;
+    // Edits of the placed drawing are to reach the cloud manager.
+    void watch_drawing();
+    // The labels linked to the drawing follow the user's edit of it.
+    void update_linked_labels(const Archi_frame::element_event& event);
+    void update_label_after_edit(const Archi_frame::element_event& event, Archi_frame::Archi_object& label);
 
     const std::vector<cloud_record>& clouds() const { return clouds_; }
     std::vector<cloud_record>& clouds() { return clouds_; }

@@ -62,6 +62,13 @@ public:
     input_user input;
     // The open project.
     project_model project;
+    // Other project files the host opened to run an add-on command in (call_addon_command), by the
+    // module path form of their location; they stay open for later calls. Tests may place one here.
+    std::map<std::string, project_model> other_projects;
+    // The module path of the project a command runs in while call_addon_command runs one; empty else.
+    std::string running_in_other_project;
+    // While an element event of a user edit is posted: the element as it was before the edit.
+    std::optional<element_model> element_before_edit;
     // The library parts the loaded add-on registered from its resources; they outlive projects.
     std::vector<library_part_model> builtin_parts;
     // The parameter list 'OPAR' opened: whose it is and the values 'CHGP' changes until 'CPAR'.

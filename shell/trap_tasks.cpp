@@ -1,6 +1,7 @@
 #include "shell/trap_tasks.h"
 
 #include "addon/archi_application.h"
+#include "clouds/cloud_manager.h"
 #include "shell/language_offset.h"
 #include "shell/project_events.h"
 #include "dialog_base/notify.h"
@@ -14,8 +15,9 @@ namespace {
 constexpr Int16 transmittal_item = 4;
 constexpr Int16 annotate_item = 10;
 
-// The cloud manager is not part of the module yet: the command is taken and nothing is answered.
-void execute_clud_command(addon_command_event&) {}
+void execute_clud_command(addon_command_event& event) {
+    cloud_manager::instance().execute_clud_command(event);
+}
 
 void enable_register_items() {
     const UInt16 menu = UInt16(32401 + language_offset);

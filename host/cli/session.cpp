@@ -1,6 +1,7 @@
 #include "host/cli/session.h"
 
 #include "host/cli/cloud_listing.h"
+#include "host/cli/label_listing.h"
 #include "host/cli/module_start.h"
 #include "host/cli/session_script.h"
 
@@ -221,6 +222,10 @@ private:
         case script_step::kind::clouds:
             std::printf("> clouds\n");
             std::fputs(cloud_listing(state().project, "  ").c_str(), stdout);
+            return true;
+        case script_step::kind::labels:
+            std::printf("> labels\n");
+            std::fputs(label_listing(state().project, "  ").c_str(), stdout);
             return true;
         }
         return refuse("cannot read the step");

@@ -266,6 +266,10 @@ script_line read_script_line(std::string_view text) {
         step.what = script_step::kind::clouds;
         return line;
     }
+    if (verb == "labels" && w.size() == 1) {
+        step.what = script_step::kind::labels;
+        return line;
+    }
     if (verb == "gdl" && w.size() >= 2) {
         step.what = script_step::kind::gdl;
         step.text = w[1];

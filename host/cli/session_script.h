@@ -15,6 +15,7 @@
 //   library                   list the host's loaded library: the project's parts and the add-on's
 //                             built-in ones
 //   clouds                    list the revision clouds the layouts' drawings show
+//   labels                    list the revision labels the layouts carry
 //   print TEXT                print the text
 //   save PATH [older]         save the project as the host does: the save events around writing the
 //                             project file; with "older", in the older file format (type 39), whose add-on
@@ -39,7 +40,7 @@
 namespace host {
 
 struct script_step {
-    enum class kind { print, menu, event, alert, input, gdl, file, dialog, library, clouds, save, reopen };
+    enum class kind { print, menu, event, alert, input, gdl, file, dialog, library, clouds, labels, save, reopen };
     kind what = kind::print;
     // The printed text, the menu path, the event as written, the GDL record's name or the file's path.
     // For a save in the older file format `button` is 1.

@@ -87,6 +87,8 @@ struct element_model {
     std::optional<drawing_link_model> drawing_link;
     // The coordinates 'NTOC' gives for the element's points (hotspots, ends), numbered from 1.
     std::vector<std::array<double, 2>> points;
+    // The elements linked to this one (element_link), in the order they joined.
+    std::vector<GS::Guid> links;
 
     bool has_memo() const { return !memo.empty() || parameters.has_value(); }
 };

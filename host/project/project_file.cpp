@@ -667,6 +667,13 @@ void read_element_shape(const json& value, element_model& element, const std::st
     }
     read_line_shape(value, element, where);
     element.points = read_points(value, "points", where);
+    if (const json* links = field(value, "links")) {
+        if (!links->is_array()) fail(where, "\"links\" is a list of GUID texts");
+        for (const json& linked : *links) {
+            if (!linked.is_string()) fail(where, "\"links\" is a list of GUID texts");
+            element.links.push_back(guid_of(linked.get<std::string>(), where + " links"));
+        }
+    }
 }
 
 void write_element_shape(const element_model& element, json& value) {
@@ -681,6 +688,11 @@ void write_element_shape(const element_model& element, json& value) {
         value["link"] = written;
     }
     if (!element.points.empty()) value["points"] = element.points;
+    if (!element.links.empty()) {
+        json links = json::array();
+        for (const GS::Guid& linked : element.links) links.push_back(linked.ToString());
+        value["links"] = links;
+    }
 }
 
 // A line under its database's for each placed drawing that shows a view: which, and from where.

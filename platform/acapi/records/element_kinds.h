@@ -283,7 +283,8 @@ struct API_DrawingType {
     Int32 linked_object;         // +732: database index of an object (type 6); below 1 none
     UInt8 padding5[56];          // +736
     API_PolygonSummary boundary; // +792
-    UInt8 padding6[4];           // +816
+    UInt8 labels_skip_flag;      // +816: set, the cloud labels pass the drawing over
+    UInt8 padding6[3];           // +817
     Int32 cloud_value;           // +820
     API_Guid record_guid;        // +824
     UInt8 padding7[16];          // +840
@@ -304,6 +305,7 @@ static_assert(offsetof(API_DrawingType, line_type) == 692);
 static_assert(offsetof(API_DrawingType, pen) == 694);
 static_assert(offsetof(API_DrawingType, linked_object) == 732);
 static_assert(offsetof(API_DrawingType, boundary) == 792);
+static_assert(offsetof(API_DrawingType, labels_skip_flag) == 816);
 static_assert(offsetof(API_DrawingType, cloud_value) == 820);
 static_assert(offsetof(API_DrawingType, record_guid) == 824);
 static_assert(offsetof(API_DrawingType, position_x) == 856);
