@@ -10,6 +10,11 @@
 #include "dialogs/cloud_maint_dlg.h"
 #include "dialogs/cloud_maintenance.h"
 #include "dialogs/revision_cloud_dlg.h"
+#include "dialogs/revision_cloud_pnl.h"
+#include "host/project/parameter_model.h"
+#include "host/user/tool_settings.h"
+#include "platform/acapi/records/element_records.h"
+#include "platform/dg/dg.h"
 #include "framework/text.h"
 #include "host/host_state.h"
 #include "platform/acapi/records/notifications.h"
@@ -21,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -313,6 +319,110 @@ TEST_F(cloud_dialog_test, ok_hands_the_choice_on_cancel_does_nothing_and_unreser
     answer(32435, {step::click(1)});
     remove.run();
     EXPECT_EQ(maintenance.calls.back(), "delete 2");
+}
+
+// --- The cloud tool's settings page. ---
+
+revision_cloud_pnl* the_panel = nullptr;
+GSErrCode create_page(Int32 refcon, void* control, void* data, void** page) {
+    if (refcon != 2 || the_panel == nullptr) return APIERR_REFUSEDENTRY;
+    return the_panel->create_page(*static_cast<const DG::TabControl*>(control), static_cast<TBUI::IAPIToolUIData*>(data),
+                                  reinterpret_cast<DG::TabPage**>(page))
+               ? NoError
+               : APIERR_REFUSEDENTRY;
+}
+GSErrCode destroy_page(Int32, void*) {
+    if (the_panel != nullptr) the_panel->destroy_page();
+    return NoError;
+}
+
+class cloud_panel_test : public cloud_dialog_test {
+protected:
+    void SetUp() override {
+        cloud_dialog_test::SetUp();
+        the_panel = &panel;
+        host::state().registered.panel_create = &create_page;
+        host::state().registered.panel_destroy = &destroy_page;
+        seed_issue();
+        cloud = place();
+        // The tool's element: a revision cloud naming revision 3.
+        API_Element record{};
+        record.header.type_code = 6;
+        record.header.variation = 0x5154434C;
+        record.header.guid = to_api_guid(cloud);
+        std::memcpy(settings.data().element.data(), &record, sizeof record);
+        settings.data().fill_memo = [this](void* memo) {
+            host::parameter_model value = host::make_parameter(Int32(API_ParameterType::text), "revisionGuid");
+            value.texts = {Archi_frame::ansi_to_unicode(tool_revision)};
+            static_cast<API_ElementMemo*>(memo)->params = host::make_parameter_list({value});
+        };
+        the_application.add_task(&palette, false);
+    }
+    void TearDown() override {
+        settings.close();
+        the_application.remove_task(&palette);
+        the_panel = nullptr;
+        cloud_dialog_test::TearDown();
+    }
+    Int16 page() const { return settings.page() != nullptr ? settings.page()->GetId() : 0; }
+    void check_button() { host::dialogs().operate(page(), {step::click(1)}); }
+
+    std::string tool_revision = test_support::numbered_guid(3);
+    GS::Guid cloud;
+    revision_cloud_pnl panel;
+    revision_cloud_dlg palette{revision_cloud_dlg::palette_mode};
+    host::tool_settings_dialog settings;
+};
+
+TEST_F(cloud_panel_test, the_button_needs_one_selected_cloud_that_names_a_revision) {
+    struct enable_case {
+        std::vector<GS::Guid> selection;
+        std::string revision;
+        bool enabled;
+    };
+    const GS::Guid chair = place(false);
+    const enable_case cases[] = {
+        {{cloud}, test_support::numbered_guid(3), true},
+        {{cloud, chair}, test_support::numbered_guid(3), false},
+        {{}, test_support::numbered_guid(3), false},
+        {{cloud}, "not a guid", false},
+    };
+    for (const enable_case& c : cases) {
+        SCOPED_TRACE(c.revision + " " + std::to_string(c.selection.size()));
+        project().databases[0].selection = c.selection;
+        tool_revision = c.revision;
+        ASSERT_EQ(settings.open(2), NoError);
+        EXPECT_EQ(item(page(), 1).enabled, c.enabled);
+        settings.close();
+    }
+}
+
+TEST_F(cloud_panel_test, checking_opens_the_palette_level_with_the_button_and_a_change_or_closing_shuts_it) {
+    project().databases[0].selection = {cloud};
+    ASSERT_EQ(settings.open(2), NoError);
+    EXPECT_EQ(DG::find_dialog(page())->title, "Revision Cloud");
+    check_button();
+    ASSERT_TRUE(palette.is_open());
+    EXPECT_EQ(palette.request().cloud_revision, test_support::numbered_guid(3));
+    EXPECT_EQ(palette.request().settings_page, page());
+    Int16 button_x = 0, button_y = 0, palette_x = 0, palette_y = 0;
+    DGGetDialogPosition(settings.dialog_id(), DG_CLIENT, 0, &button_x, &button_y);
+    palette.get_position(palette_x, palette_y, DG_FRAME, 0);
+    EXPECT_EQ(palette_y, palette.request().top) << "top edge level with the button";
+    EXPECT_EQ(palette.request().top, Int16(button_y + item(page(), 1).top));
+    EXPECT_EQ(palette_x, palette.request().right + 1);
+    EXPECT_EQ(palette.popup_selected(3), 3);
+
+    settings.data().notify({false, true});
+    EXPECT_FALSE(palette.is_open()) << "a settings change closes it";
+    EXPECT_EQ(item(page(), 1).long_value, 0) << "and unchecks the button";
+    check_button();
+    ASSERT_TRUE(palette.is_open());
+    settings.data().notify({true, false});
+    EXPECT_TRUE(palette.is_open()) << "only the second flag counts";
+    settings.close();
+    EXPECT_FALSE(palette.is_open()) << "closing the settings closes the palette";
+    EXPECT_EQ(settings.data().observer_count(), 0u);
 }
 
 } // namespace
