@@ -272,7 +272,7 @@ script_line read_script_line(std::string_view text) {
         if (step.text.size() != 4) return refused("a tool is named by its four characters, not '" + w[1] + "'");
         for (std::size_t i = 2; i + 1 < w.size(); i += 2) {
             double x = 0, y = 0;
-            if (!read_number(w[i], x) || !read_number(w[i + 1], y))
+            if (!read_number(w[i], x) || !read_number(w[i + 1], y) || !std::isfinite(x) || !std::isfinite(y))
                 return refused("a tool's outline is pairs of numbers, not '" + w[i] + " " + w[i + 1] + "'");
             step.outline.emplace_back(x, y);
         }
