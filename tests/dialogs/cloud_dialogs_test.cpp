@@ -167,6 +167,13 @@ TEST_F(cloud_dialog_test, cancel_deletes_the_cloud_and_an_empty_register_removes
     const GS::Guid chair = place(false);
     new_element(dialog, chair);
     EXPECT_FALSE(removed(chair)) << "not a revision cloud";
+    // An edited placed drawing goes on to the cloud manager.
+    API_NotifyElementType edit{};
+    edit.notification_code = 4;
+    edit.element_header.type_code = 30;
+    Archi_frame::element_event drawing_edit(&edit);
+    EXPECT_FALSE(dialog.on_element_event(drawing_edit));
+    EXPECT_EQ(maintenance.calls, (std::vector<std::string>{"drawing"}));
     EXPECT_EQ(host::dialogs().pending_answers(), 0u);
 
     *folioset::instance() = folioset();

@@ -10,10 +10,12 @@
 #include "platform/acapi/records/notifications.h"
 #include "register/doc_trans_manager.h"
 #include "register/host_register_services.h"
+#include "platform/acapi/records/element_kind_records.h"
 #include "register_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -112,6 +114,11 @@ TEST_F(doc_trans_manager_test, a_deleted_form_comes_back_with_one_alert_and_then
     const host::element_model& form = objects().back();
     EXPECT_EQ(form.library_part_id, form_id);
     EXPECT_FALSE(form.user_data.has_value()) << "the register arrives at the next pass";
+    API_ObjectRecord sizes{};
+    std::memcpy(reinterpret_cast<UInt8*>(&sizes) + sizeof(API_Elem_Head), form.kind_record.data(),
+                std::min(form.kind_record.size(), sizeof sizes - sizeof(API_Elem_Head)));
+    EXPECT_EQ(sizes.x_ratio, 0.1);
+    EXPECT_EQ(sizes.y_ratio, 0.2);
     ASSERT_TRUE(form.parameters.has_value());
     for (const host::parameter_model& p : *form.parameters)
         if (p.name == "update") {
