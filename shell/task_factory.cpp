@@ -1,6 +1,5 @@
 #include "shell/task_factory.h"
 
-#include "clouds/cloud_rebuild_task.h"
 #include "export/export_data.h"
 #include "dialogs/amendry_dlg.h"
 #include "dialogs/amendry_pal.h"
@@ -10,6 +9,10 @@
 #include "dialogs/select_view_dlg.h"
 #include "dialogs/update_layout_info.h"
 #include "gdl_service/master_layout.h"
+#include "dialogs/cloud_maint_dlg.h"
+#include "dialogs/revision_cloud_dlg.h"
+#include "dialogs/revision_cloud_pnl.h"
+#include "shell/guarded_callbacks.h"
 #include "shell/trap_tasks.h"
 
 #include <array>
@@ -34,6 +37,30 @@ Archi_task* make() {
     return new Task;
 }
 
+// The cloud tool's settings page opens the cloud palette, so the panel comes with the palette's task.
+class cloud_panel_adapter : public settings_panel {
+public:
+    bool create_page(void* tab_control, void* data, void** page) override {
+        if (tab_control == nullptr) return false;
+        return panel.create_page(*static_cast<const DG::TabControl*>(tab_control),
+                                 static_cast<TBUI::IAPIToolUIData*>(data), reinterpret_cast<DG::TabPage**>(page));
+    }
+    void destroy_page(void*) override { panel.destroy_page(); }
+
+private:
+    revision_cloud_pnl panel;
+};
+
+Archi_task* make_cloud_link_dlg() {
+    return new revision_cloud_dlg(revision_cloud_dlg::link_mode);
+}
+
+Archi_task* make_cloud_palette_dlg() {
+    static cloud_panel_adapter panel;
+    cloud_settings_panel = &panel;
+    return new revision_cloud_dlg(revision_cloud_dlg::palette_mode);
+}
+
 std::array<task_maker, kind_count>& makers() {
     static std::array<task_maker, kind_count> all = [] {
         std::array<task_maker, kind_count> m{};
@@ -52,8 +79,10 @@ std::array<task_maker, kind_count>& makers() {
         m[std::size_t(task_kind::trap_open_event)] = &make<trap_open_event>;
         m[std::size_t(task_kind::trap_receive_event)] = &make<trap_receive_event>;
         m[std::size_t(task_kind::trap_send_event)] = &make<trap_send_event>;
-        // The rebuild dialog is not there yet: its menu item starts the rebuild itself.
-        m[std::size_t(task_kind::cloud_maint_rebuild_dlg)] = &make<::cloud_rebuild_task>;
+        m[std::size_t(task_kind::revision_cloud_link_dlg)] = &make_cloud_link_dlg;
+        m[std::size_t(task_kind::revision_cloud_palette_dlg)] = &make_cloud_palette_dlg;
+        m[std::size_t(task_kind::cloud_maint_delete_dlg)] = &make<::cloud_maint_delete_dlg>;
+        m[std::size_t(task_kind::cloud_maint_rebuild_dlg)] = &make<::cloud_maint_rebuild_dlg>;
         return m;
     }();
     return all;

@@ -13,6 +13,7 @@
 #include "host/operations/module_data_merge.h"
 #include "host/operations/master_layouts.h"
 #include "host/operations/project_save.h"
+#include "host/operations/tool_placement.h"
 #include "host/project/project_file.h"
 #include "host/user/file_user.h"
 #include "platform/acapi/notification_codes.h"
@@ -241,6 +242,15 @@ private:
         case script_step::kind::master_delete:
         case script_step::kind::parts:
             return master_layout_step(step);
+        case script_step::kind::tool: {
+            std::printf("> tool %s\n", step.text.c_str());
+            const UInt32 variation = UInt32(UInt8(step.text[0])) << 24 | UInt32(UInt8(step.text[1])) << 16 |
+                                     UInt32(UInt8(step.text[2])) << 8 | UInt32(UInt8(step.text[3]));
+            GS::Guid placed;
+            std::string error;
+            if (!place_with_tool(variation, step.outline, placed, error)) return refuse(error);
+            return true;
+        }
         case script_step::kind::labels:
             std::printf("> labels\n");
             std::fputs(label_listing(state().project, "  ").c_str(), stdout);

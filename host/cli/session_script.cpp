@@ -292,6 +292,18 @@ script_line read_script_line(std::string_view text) {
         step.what = script_step::kind::parts;
         return line;
     }
+    if (verb == "tool" && w.size() >= 8 && w.size() % 2 == 0) {
+        step.what = script_step::kind::tool;
+        step.text = w[1];
+        if (step.text.size() != 4) return refused("a tool is named by its four characters, not '" + w[1] + "'");
+        for (std::size_t i = 2; i + 1 < w.size(); i += 2) {
+            double x = 0, y = 0;
+            if (!read_number(w[i], x) || !read_number(w[i + 1], y) || !std::isfinite(x) || !std::isfinite(y))
+                return refused("a tool's outline is pairs of numbers, not '" + w[i] + " " + w[i + 1] + "'");
+            step.outline.emplace_back(x, y);
+        }
+        return line;
+    }
     if (verb == "labels" && w.size() == 1) {
         step.what = script_step::kind::labels;
         return line;

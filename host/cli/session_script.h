@@ -20,6 +20,8 @@
 //   master delete MASTER      delete the first placed object of the master layout
 //   parts                     list the placed objects of every layout and master layout
 //   labels                    list the revision labels the layouts carry
+//   tool CODE X Y X Y X Y ...  the user places an element with the add-on's tool CODE (four characters)
+//                             in the current database, drawing the outline through the points
 //   print TEXT                print the text
 //   save PATH [older]         save the project as the host does: the save events around writing the
 //                             project file; with "older", in the older file format (type 39), whose add-on
@@ -42,13 +44,14 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace host {
 
 struct script_step {
     enum class kind { print, menu, event, alert, input, gdl, file, dialog, library, clouds, labels, save, reopen,
-                      merge, layout, master_move, master_delete, parts };
+                      merge, layout, master_move, master_delete, parts, tool };
     kind what = kind::print;
     // The printed text, the menu path, the event as written, the GDL record's name or the file's path.
     // For a save in the older file format `button` is 1.
@@ -59,6 +62,8 @@ struct script_step {
     UInt32 filter = 0;
     std::array<double, 3> point{};
     std::vector<gdl_value> values;
+    // A tool placement: the tool's four characters in `text`, the outline drawn with it.
+    std::vector<std::pair<double, double>> outline;
     // A dialog step: the resource id in `button`, what the user does there.
     std::vector<dialog_step> dialog_steps;
     // A layout step's name, number and master; a master step's master.

@@ -3,6 +3,7 @@
 #include "host/loader/registrations.h"
 #include "platform/acapi/host_table.h"
 #include "platform/dg/dg_dialog.h"
+#include "platform/dg/dg_item_observer.h"
 #include "platform/gsroot/rs.h"
 
 #include <algorithm>
@@ -23,8 +24,10 @@ GSResModule host_resources() {
     return module;
 }
 
-// The add-on's page answers through its own objects; the host's dialog takes no message itself.
-Int16 settings_callback(Int16, Int16, Int16, DGUserData, DGMessageData) {
+// The add-on's page answers through its own objects: item changes go to the page's observers; the
+// host's dialog takes no message itself.
+Int16 settings_callback(Int16 message, Int16 dialog_id, Int16 item, DGUserData, DGMessageData) {
+    if (message == DG_MSG_CHANGE) DG::NotifyCheckItemChanged(dialog_id, item);
     return 0;
 }
 

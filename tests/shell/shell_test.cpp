@@ -122,7 +122,7 @@ TEST_F(shell_test, initialisation_registers_twenty_tasks_and_installs_the_handle
     std::vector<std::string> placeholders;
     for (task_kind kind : registration_order())
         if (is_placeholder(kind)) placeholders.push_back(task_kind_name(kind));
-    EXPECT_EQ(placeholders.size(), 3u);
+    EXPECT_EQ(placeholders.size(), 0u);
 
     const auto& r = host::state().registered;
     EXPECT_EQ(r.project_mask, 0x4D80EFu);
