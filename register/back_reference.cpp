@@ -29,20 +29,6 @@ void report(const std::string& note) {
     Archi_frame::write_report_line("Amendry: " + note, 0);
 }
 
-void write_id(module_data_stream& stream, const API_DatabaseUnId& id) {
-    stream.write_int(Int32(Int16(id.window_index)));
-    stream.write_int(id.number);
-}
-
-void read_id(module_data_stream& stream, API_DatabaseUnId& id) {
-    Int32 window = 0;
-    Int32 number = 0;
-    stream.read_int(window).read_int(number);
-    id.head = 0;
-    id.window_index = UInt16(Int16(window));
-    id.number = number;
-}
-
 Archi_frame::Archi_plan* current_plan() {
     Archi_frame::Archi_environment* environment = the_application.environment(0);
     return environment != nullptr ? environment->plan(true) : nullptr;
@@ -94,9 +80,9 @@ referenced_item::referenced_item(module_data_stream& stream) {
 }
 
 void referenced_item::write(module_data_stream& stream) const {
-    write_id(stream, database_id);
+    write_database_id(stream, database_id);
     stream.write_string(text_1).write_string(text_2).write_string(view).write_string(project_file);
-    write_id(stream, view_database);
+    write_database_id(stream, view_database);
 }
 
 void referenced_item::serialize(module_data_stream& stream) {
@@ -108,9 +94,9 @@ void referenced_item::serialize(module_data_stream& stream) {
     API_DatabaseUnId id{};
     API_DatabaseUnId view_id{};
     std::string t1, t2, v, file;
-    read_id(stream, id);
+    read_database_id(stream, id);
     stream.read_string(t1).read_string(t2).read_string(v).read_string(file);
-    read_id(stream, view_id);
+    read_database_id(stream, view_id);
     if (stream.failed()) return;
     database_id = id;
     text_1 = std::move(t1);

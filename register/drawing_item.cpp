@@ -50,12 +50,17 @@ Archi_frame::Archi_plan* current_plan() {
     return environment != nullptr ? environment->plan(true) : nullptr;
 }
 
-void write_id(module_data_stream& stream, const API_DatabaseUnId& id) {
+// One stored marker: the view's two numbers and at least the text's NUL.
+constexpr Int32 stored_marker_bytes = 9;
+
+} // namespace
+
+void write_database_id(module_data_stream& stream, const API_DatabaseUnId& id) {
     stream.write_int(Int32(Int16(id.window_index)));
     stream.write_int(id.number);
 }
 
-void read_id(module_data_stream& stream, API_DatabaseUnId& id) {
+void read_database_id(module_data_stream& stream, API_DatabaseUnId& id) {
     Int32 window = 0;
     Int32 number = 0;
     stream.read_int(window).read_int(number);
@@ -63,11 +68,6 @@ void read_id(module_data_stream& stream, API_DatabaseUnId& id) {
     id.window_index = UInt16(Int16(window));
     id.number = number;
 }
-
-// One stored marker: the view's two numbers and at least the text's NUL.
-constexpr Int32 stored_marker_bytes = 9;
-
-} // namespace
 
 bool same_database(const API_DatabaseUnId& a, const API_DatabaseUnId& b) {
     return a.window_index == b.window_index && a.number == b.number;
@@ -100,7 +100,7 @@ void drawing_item::serialize(module_data_stream& stream) {
 }
 
 void drawing_item::write(module_data_stream& stream) const {
-    write_id(stream, database_id);
+    write_database_id(stream, database_id);
     for (const std::string& text : texts)
         stream.write_string(text);
     stream.write_int(drawing_index);
@@ -115,7 +115,7 @@ void drawing_item::write(module_data_stream& stream) const {
     stream.write_bool(inside_only);
     stream.write_uint(UInt32(markers.size()));
     for (const marker_entry& entry : markers) {
-        write_id(stream, entry.view_database);
+        write_database_id(stream, entry.view_database);
         stream.write_string(entry.marker);
     }
 }
@@ -132,7 +132,7 @@ void drawing_item::read(module_data_stream& stream) {
     bool inside = false;
     marker_set read_markers;
 
-    read_id(stream, id);
+    read_database_id(stream, id);
     for (std::string& text : read_texts)
         stream.read_string(text);
     stream.read_int(index).read_string(view).read_string(file);
@@ -148,7 +148,7 @@ void drawing_item::read(module_data_stream& stream) {
     stream.read_count(count, stored_marker_bytes);
     for (UInt32 i = 0; i < count && !stream.failed(); ++i) {
         marker_entry entry;
-        read_id(stream, entry.view_database);
+        read_database_id(stream, entry.view_database);
         stream.read_string(entry.marker);
         if (!stream.failed()) read_markers.insert(std::move(entry));
     }

@@ -29,6 +29,9 @@ class story_list;
 // Two ids name the same database when the window index (as a signed number) and the number agree; the
 // head is the host's and plays no part.
 bool same_database(const API_DatabaseUnId& a, const API_DatabaseUnId& b);
+// A database id in the stream: its 16-bit window index (signed) and its number; the head is not stored.
+void write_database_id(module_data_stream& stream, const API_DatabaseUnId& id);
+void read_database_id(module_data_stream& stream, API_DatabaseUnId& id);
 
 struct marker_entry {
     API_DatabaseUnId view_database{};
