@@ -97,6 +97,26 @@ std::size_t short_cell_texts::hash(std::string_view cell) {
     return h;
 }
 
+code_page_text::code_page_text(const GS::UniString& text) {
+    const USize n = text.GetLength();
+    if (n < on_stack) {
+        // Units below 0x80 are their own bytes in the code page.
+        const GS::UniChar* units = text.ToUStr();
+        GS::UniChar high = 0;
+        for (USize i = 0; i < n; ++i) {
+            high |= units[i];
+            short_[i] = char(units[i]);
+        }
+        if (high < 0x80) {
+            short_[n] = '\0';
+            text_ = std::string_view(short_, n);
+            return;
+        }
+    }
+    long_ = text.ToCStr();
+    text_ = long_;
+}
+
 void reset_request_parameters(gdx_parameters& parameters) {
     parameters.number = 0;
     parameters.text.clear();
@@ -110,7 +130,7 @@ void collect_string_rows(const GDL_ValueArray& values, const GDL_TextArray& text
         if (v.kind != GDL_StringKind) continue;
         if (k >= texts.GetSize()) break;
         if (k % row_width == 0) rows.add_row();
-        rows.add_cell(texts[k].ToCStr());
+        rows.add_cell(code_page_text(texts[k]).view());
         ++k;
     }
 }

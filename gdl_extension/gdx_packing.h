@@ -5,9 +5,28 @@
 #include "platform/acapi/gdl_interface.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace gdl_extension {
+
+// A text of GDL as the code-page text ToCStr gives, kept on the stack when it is short and of ASCII
+// alone, as request names and most layout texts are, so that reading it allocates nothing.
+class code_page_text {
+public:
+    explicit code_page_text(const GS::UniString& text);
+    code_page_text(const code_page_text&) = delete;
+    code_page_text& operator=(const code_page_text&) = delete;
+    // All its bytes (zero bytes included), followed by a zero byte.
+    std::string_view view() const { return text_; }
+    const char* c_str() const { return text_.data(); }
+
+private:
+    static constexpr std::size_t on_stack = 128;
+    char short_[on_stack];
+    std::string long_;
+    std::string_view text_;
+};
 
 // Empties the parameters: number 0, empty text, no rows.
 void reset_request_parameters(gdx_parameters& parameters);
