@@ -5,6 +5,7 @@
 #include "platform/acapi/gdl_interface.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -66,11 +67,11 @@ private:
     static constexpr std::size_t slot_count = 256;
     struct entry {
         GS::UniString text;
-        char bytes[longest] = {};
-        std::size_t size = 0;
-        bool filled = false;
+        // The cell's bytes and, in the eighth byte, its size plus one; 0 for an empty slot.
+        std::uint64_t key = 0;
     };
-    static std::size_t hash(std::string_view cell);
+    // The cell's bytes and size in one word, so that a slot is found and tested without a loop.
+    static std::uint64_t key_of(std::string_view cell);
 
     entry slots_[slot_count];
 };
