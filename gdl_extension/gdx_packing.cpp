@@ -52,7 +52,7 @@ bool string_values_valid(const GDL_ValueArray& values, const GDL_TextArray& text
 // one wide load cannot be forwarded from the narrow stores of the parts.
 void push_value(GDL_ValueArray& values, Int32 kind, Int32 numeric_kind, Int32 n) {
     values.Push(GDL_Value{});
-    GDL_Value& v = values[values.GetSize() - 1];
+    GDL_Value& v = *(values.end() - 1);
     std::memcpy(v.value, &n, sizeof n);
     v.kind = kind;
     v.numeric_kind = numeric_kind;

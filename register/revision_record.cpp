@@ -105,18 +105,21 @@ public:
     // The text at `at`, up to its zero byte, and `at` past that byte; false when that cannot be told
     // from whole windows.
     bool text(const char*& at, std::string_view& text) {
+        // No zero byte lies in [at, from).
+        const char* from = at;
         for (;;) {
-            const std::size_t offset = std::size_t(at - base_);
+            const std::size_t offset = std::size_t(from - base_);
             if (offset < 64) {
                 const std::uint64_t zeros = mask_ >> offset;
                 if (zeros != 0) {
-                    const std::size_t size = std::size_t(std::countr_zero(zeros));
-                    text = std::string_view(at, size);
-                    at += size + 1;
+                    const char* zero = from + std::countr_zero(zeros);
+                    text = std::string_view(at, std::size_t(zero - at));
+                    at = zero + 1;
                     return true;
                 }
+                from = base_ + 64;
             }
-            if (!load(offset < 64 ? base_ + 64 : at)) return false;
+            if (!load(from)) return false;
         }
     }
 
