@@ -74,7 +74,7 @@ Int16 input_handler(Int32, const GS::UniString& name, Int32, Int32, Int32* count
     s.answer.clear();
     short result;
     try {
-        result = entry(name.ToCStr().c_str(), &s.request_parameters, &s.answer);
+        result = entry(gdl_extension::code_page_text(name).c_str(), &s.request_parameters, &s.answer);
     } catch (...) {
         // Nothing may cross into the interpreter: a throwing module answers like a failed request.
         result = -1;
@@ -92,7 +92,8 @@ Int16 output_handler(Int32, const GS::UniString& name, Int32, const GDL_ValueArr
         gdl_extension::reset_request_parameters(s.request_parameters);
         return GDL_UnknownRequest;
     }
-    return gdl_extension::take_output_request(name.ToCStr().c_str(), *values, *texts, s.request_parameters);
+    return gdl_extension::take_output_request(gdl_extension::code_page_text(name).c_str(), *values, *texts,
+                                              s.request_parameters);
 }
 
 } // namespace

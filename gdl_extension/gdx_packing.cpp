@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <string_view>
 
@@ -49,7 +52,7 @@ bool string_values_valid(const GDL_ValueArray& values, const GDL_TextArray& text
 // one wide load cannot be forwarded from the narrow stores of the parts.
 void push_value(GDL_ValueArray& values, Int32 kind, Int32 numeric_kind, Int32 n) {
     values.Push(GDL_Value{});
-    GDL_Value& v = values[values.GetSize() - 1];
+    GDL_Value& v = *(values.end() - 1);
     std::memcpy(v.value, &n, sizeof n);
     v.kind = kind;
     v.numeric_kind = numeric_kind;
@@ -58,43 +61,82 @@ void push_value(GDL_ValueArray& values, Int32 kind, Int32 numeric_kind, Int32 n)
 } // namespace
 
 const GS::UniString& short_cell_texts::of(std::string_view cell) {
-    entry& slot = slots_[hash(cell) % slot_count];
-    if (!slot.filled || slot.size != cell.size() || std::memcmp(slot.bytes, cell.data(), cell.size()) != 0) {
+    const std::uint64_t key = key_of(cell);
+    // The multiplier's top bits spread the bytes of the word over the slots.
+    entry& slot = slots_[std::size_t((key * 0x9E3779B97F4A7C15u) >> 56) % slot_count];
+    if (slot.key != key) {
         slot.text = convert(cell);
-        slot.size = cell.size();
-        if (!cell.empty()) std::memcpy(slot.bytes, cell.data(), cell.size());
-        slot.filled = true;
+        slot.key = key;
     }
     return slot.text;
 }
 
-GS::UniString short_cell_texts::convert(std::string_view cell) {
-    const void* nul = cell.empty() ? nullptr : std::memchr(cell.data(), 0, cell.size());
-    const std::size_t n =
-        nul == nullptr ? cell.size() : std::size_t(static_cast<const char*>(nul) - cell.data());
-    constexpr std::size_t on_stack = 256;
-    if (n > on_stack) {
-        std::u16string units(n, u'\0');
-        // Every byte of the code page maps and the text holds the whole cell, so this cannot fail.
-        CHANSI2Unicode(cell.data(), Int32(n), units.data(), Int32(n), CC_Default, nullptr);
-        return GS::UniString(std::move(units));
-    }
-    char16_t units[on_stack];
-    unsigned char high = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char byte = static_cast<unsigned char>(cell[i]);
-        high |= byte;
-        units[i] = char16_t(byte);
-    }
-    if ((high & 0x80) != 0) CHANSI2Unicode(cell.data(), Int32(n), units, Int32(n), CC_Default, nullptr);
-    return GS::UniString(units, USize(n));
+std::uint64_t short_cell_texts::key_of(std::string_view cell) {
+    char bytes[8] = {};
+    if (!cell.empty()) std::memcpy(bytes, cell.data(), cell.size());
+    bytes[7] = char(cell.size() + 1);
+    std::uint64_t key;
+    std::memcpy(&key, bytes, sizeof key);
+    return key;
 }
 
-std::size_t short_cell_texts::hash(std::string_view cell) {
-    std::size_t h = cell.size();
-    for (char c : cell)
-        h = h * 31 + static_cast<unsigned char>(c);
-    return h;
+GS::UniString short_cell_texts::convert(std::string_view cell) {
+    constexpr std::size_t on_stack = 256;
+    char16_t units[on_stack];
+    unsigned char high = 0;
+    std::size_t n = 0;
+    const std::size_t end = std::min(cell.size(), on_stack);
+#if defined(__SSE2__)
+    // Sixteen bytes widened at once while they hold no zero byte; the rest one by one below.
+    const __m128i zero = _mm_setzero_si128();
+    for (; n + 16 <= end; n += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell.data() + n));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)) != 0) break;
+        if (_mm_movemask_epi8(bytes) != 0) high = 0x80;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + n), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + n + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    // Widened up to the first zero byte while it is looked for.
+    for (; n < end; ++n) {
+        const unsigned char byte = static_cast<unsigned char>(cell[n]);
+        if (byte == 0) break;
+        high |= byte;
+        units[n] = char16_t(byte);
+    }
+    if (n == on_stack) {
+        const void* nul = std::memchr(cell.data() + n, 0, cell.size() - n);
+        n = nul == nullptr ? cell.size() : std::size_t(static_cast<const char*>(nul) - cell.data());
+    }
+    if (n > on_stack) {
+        std::u16string wide(n, u'\0');
+        // Every byte of the code page maps and the text holds the whole cell, so this cannot fail.
+        CHANSI2Unicode(cell.data(), Int32(n), wide.data(), Int32(n), CC_Default, nullptr);
+        return GS::UniString(std::move(wide));
+    }
+    if ((high & 0x80) != 0) CHANSI2Unicode(cell.data(), Int32(n), units, Int32(n), CC_Default, nullptr);
+    // Made whole and moved in: one allocation and one copy for a text too long to be kept inline.
+    return GS::UniString(std::u16string(units, n));
+}
+
+code_page_text::code_page_text(const GS::UniString& text) {
+    const USize n = text.GetLength();
+    if (n < on_stack) {
+        // Units below 0x80 are their own bytes in the code page.
+        const GS::UniChar* units = text.ToUStr();
+        GS::UniChar high = 0;
+        for (USize i = 0; i < n; ++i) {
+            high |= units[i];
+            short_[i] = char(units[i]);
+        }
+        if (high < 0x80) {
+            short_[n] = '\0';
+            text_ = std::string_view(short_, n);
+            return;
+        }
+    }
+    long_ = text.ToCStr();
+    text_ = long_;
 }
 
 void reset_request_parameters(gdx_parameters& parameters) {
@@ -110,7 +152,7 @@ void collect_string_rows(const GDL_ValueArray& values, const GDL_TextArray& text
         if (v.kind != GDL_StringKind) continue;
         if (k >= texts.GetSize()) break;
         if (k % row_width == 0) rows.add_row();
-        rows.add_cell(texts[k].ToCStr());
+        rows.add_cell(code_page_text(texts[k]).view());
         ++k;
     }
 }

@@ -5,9 +5,29 @@
 #include "platform/acapi/gdl_interface.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace gdl_extension {
+
+// A text of GDL as the code-page text ToCStr gives, kept on the stack when it is short and of ASCII
+// alone, as request names and most layout texts are, so that reading it allocates nothing.
+class code_page_text {
+public:
+    explicit code_page_text(const GS::UniString& text);
+    code_page_text(const code_page_text&) = delete;
+    code_page_text& operator=(const code_page_text&) = delete;
+    // All its bytes (zero bytes included), followed by a zero byte.
+    std::string_view view() const { return text_; }
+    const char* c_str() const { return text_.data(); }
+
+private:
+    static constexpr std::size_t on_stack = 128;
+    char short_[on_stack];
+    std::string long_;
+    std::string_view text_;
+};
 
 // Empties the parameters: number 0, empty text, no rows.
 void reset_request_parameters(gdx_parameters& parameters);
@@ -47,11 +67,11 @@ private:
     static constexpr std::size_t slot_count = 256;
     struct entry {
         GS::UniString text;
-        char bytes[longest] = {};
-        std::size_t size = 0;
-        bool filled = false;
+        // The cell's bytes and, in the eighth byte, its size plus one; 0 for an empty slot.
+        std::uint64_t key = 0;
     };
-    static std::size_t hash(std::string_view cell);
+    // The cell's bytes and size in one word, so that a slot is found and tested without a loop.
+    static std::uint64_t key_of(std::string_view cell);
 
     entry slots_[slot_count];
 };

@@ -48,6 +48,23 @@ public:
     void reserve(std::size_t n) {
         if (n > capacity_ - size_) grow(n);
     }
+    // Appends into room already reserved: the few bytes of most cells without a library call.
+    void append_reserved(const char* bytes, std::size_t n) {
+        char* to = data_ + size_;
+        if (n > 16) {
+            std::memcpy(to, bytes, n);
+        } else if (n >= 8) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, bytes, 8);
+            std::memcpy(&tail, bytes + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                to[i] = bytes[i];
+        }
+        size_ += n;
+    }
     void resize_down(std::size_t n) {
         if (n < size_) size_ = n;
     }
@@ -114,7 +131,7 @@ public:
         // Room first: nothing below can fail once the end is recorded.
         bytes_.reserve(text.size());
         cell_ends_.push_back(std::uint32_t(bytes_.size() + text.size()));
-        bytes_.append(text.data(), text.size());
+        bytes_.append_reserved(text.data(), text.size());
         ++row_ends_.back();
     }
     // Keeps the first `rows` rows and their cells.

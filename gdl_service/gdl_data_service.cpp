@@ -219,7 +219,7 @@ constexpr request_name request_names[] = {
     {"GROUP_REVISIONS_ALL", request::group_revisions_all},
 };
 
-bool find_request(const std::string& name, request& kind) {
+bool find_request(std::string_view name, request& kind) {
     for (const request_name& entry : request_names) {
         if (name == entry.name) {
             kind = entry.kind;
@@ -229,11 +229,34 @@ bool find_request(const std::string& name, request& kind) {
     return false;
 }
 
+// Room for the upper case of a request name: every known name fits, so a longer one is only to be
+// refused, which to_upper then tells as it always did.
+struct name_buffer {
+    char bytes[32];
+    std::string long_name;
+};
+
+// The name in upper case as to_upper gives it; a short name of ASCII alone without an allocation (the
+// code page's upper case of ASCII is ASCII's own).
+std::string_view upper_case_name(const char* name, name_buffer& buffer) {
+    std::size_t n = 0;
+    unsigned char high = 0;
+    for (; n < sizeof buffer.bytes && name[n] != '\0'; ++n) {
+        const unsigned char c = static_cast<unsigned char>(name[n]);
+        high |= c;
+        buffer.bytes[n] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
+    }
+    if (n < sizeof buffer.bytes && high < 0x80) return std::string_view(buffer.bytes, n);
+    buffer.long_name = Archi_frame::to_upper(name);
+    return buffer.long_name;
+}
+
 } // namespace
 
 Int16 gdl_data_service::process_request(const char* name, const gdx_parameters& parameters, gdx_table& table) {
     request kind;
-    if (name == nullptr || !find_request(Archi_frame::to_upper(name), kind)) return unknown_request;
+    name_buffer upper;
+    if (name == nullptr || !find_request(upper_case_name(name, upper), kind)) return unknown_request;
     switch (kind) {
     case request::issue_name: return issue_name(table);
     case request::issue_code: return issue_code(table);

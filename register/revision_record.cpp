@@ -9,6 +9,8 @@
 #include "register/register_texts.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -89,8 +91,102 @@ revision_record::revision_record(module_data_stream& stream) {
     if (!stream.is_writing()) serialize(stream);
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// Finds the zero bytes that end a record's texts from a mask of the zero bytes in 64 loaded bytes, so
+// that the texts of a record take a shift and a bit count each rather than a search each. A window is
+// loaded only where all its 64 bytes lie in the data; nearer the end the record is read otherwise.
+class zero_scanner {
+public:
+    zero_scanner(const char* at, const char* end) : end_(end) { load(at); }
+    bool loaded() const { return base_ != nullptr; }
+
+    // The text at `at`, up to its zero byte, and `at` past that byte; false when that cannot be told
+    // from whole windows.
+    bool text(const char*& at, std::string_view& text) {
+        // No zero byte lies in [at, from).
+        const char* from = at;
+        for (;;) {
+            const std::size_t offset = std::size_t(from - base_);
+            if (offset < 64) {
+                const std::uint64_t zeros = mask_ >> offset;
+                if (zeros != 0) {
+                    const char* zero = from + std::countr_zero(zeros);
+                    text = std::string_view(at, std::size_t(zero - at));
+                    at = zero + 1;
+                    return true;
+                }
+                from = base_ + 64;
+            }
+            if (!load(from)) return false;
+        }
+    }
+
+private:
+    bool load(const char* at) {
+        if (end_ - at < 64) {
+            base_ = nullptr;
+            return false;
+        }
+        const __m128i zero = _mm_setzero_si128();
+        std::uint64_t mask = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
+            mask |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)))) << (16 * i);
+        }
+        base_ = at;
+        mask_ = mask;
+        return true;
+    }
+
+    const char* base_ = nullptr;
+    const char* end_;
+    std::uint64_t mask_ = 0;
+};
+
+// The items as take_stored takes them, through the scanner; false, nothing taken, where the scanner
+// cannot tell them.
+bool take_scanned(module_data_stream& stream, revision_record::stored_items& items) {
+    const char* const start = stream.read_pointer();
+    const char* const end = start + stream.remaining();
+    zero_scanner zeros(start, end);
+    if (!zeros.loaded()) return false;
+    const char* at = start;
+    auto int32 = [&](Int32& value) {
+        std::memcpy(&value, at, sizeof value);
+        at += sizeof value;
+    };
+    auto boolean = [&](bool& value) { value = *at++ != 0; };
+    std::string_view* text = items.texts;
+    for (int i = 0; i < 4; ++i)
+        if (!zeros.text(at, text[i])) return false;
+    if (end - at < 5) return false;
+    int32(items.date);
+    boolean(items.abandoned);
+    for (int i = 4; i < 8; ++i)
+        if (!zeros.text(at, text[i])) return false;
+    if (end - at < 5) return false;
+    int32(items.baseline_date);
+    boolean(items.baseline_abandoned);
+    if (!zeros.text(at, text[8])) return false;
+    if (end - at < 10) return false;
+    boolean(items.locked);
+    int32(items.issue_index);
+    int32(items.revision_index);
+    boolean(items.modified);
+    stream.skip(Int32(at - start));
+    return true;
+}
+#endif
+
+} // namespace
+
 bool revision_record::take_stored(module_data_stream& stream, stored_items& items) {
     if (stream.swaps_bytes()) return false;
+#if defined(__SSE2__)
+    if (take_scanned(stream, items)) return true;
+#endif
     record_bytes::reader in(stream);
     std::string_view* text = items.texts;
     in.text(text[0]).text(text[1]).text(text[2]).text(text[3]).int32(items.date).boolean(items.abandoned);

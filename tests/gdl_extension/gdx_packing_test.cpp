@@ -211,3 +211,54 @@ TEST(answer_table, rows_of_cells_in_one_buffer) {
 }
 
 } // namespace
+
+namespace {
+
+// Cells long enough to be widened sixteen bytes at a time, with what ends or changes that: a zero byte
+// and a byte above 0x7F inside the first sixteen and past them; and short cells kept from answer to
+// answer that differ only in their size or in a zero byte.
+TEST(packing, cell_texts_widened_and_kept) {
+    struct cell_case {
+        std::string cell;
+        std::u16string text;
+    };
+    const cell_case cases[] = {
+        {std::string("0123456789abcdefghij"), u"0123456789abcdefghij"},
+        {std::string("0123456\0" "89abcdefghij", 20), u"0123456"},
+        {std::string("0123456789abcdefgh\0j", 20), u"0123456789abcdefgh"},
+        {std::string("0123\x80" "56789abcdefghij"), u"0123\u20AC56789abcdefghij"},
+        {std::string("0123456789abcdefghij\x9C"), u"0123456789abcdefghij\u0153"},
+        {std::string(256, 'y') + std::string("\0z", 2), std::u16string(256, u'y')},
+        {std::string("A"), u"A"},
+        {std::string("A\0", 2), u"A"},
+        {std::string("AB"), u"AB"},
+        {std::string(""), u""},
+        {std::string("\0", 1), u""},
+        {std::string("1234567"), u"1234567"},
+    };
+    short_cell_texts kept;
+    for (int answer = 0; answer < 2; ++answer) {
+        gdx_table table(1);
+        for (const cell_case& c : cases)
+            table.add_cell(c.cell);
+        GDL_ValueArray values;
+        GDL_TextArray texts;
+        pack_answer(table, values, texts, &kept);
+        ASSERT_EQ(texts.GetSize(), std::size(cases));
+        for (std::size_t i = 0; i < texts.GetSize(); ++i)
+            EXPECT_EQ(texts[i].units(), cases[i].text) << "answer " << answer << ", cell " << i;
+    }
+}
+
+TEST(packing, code_page_text_of_a_gdl_text) {
+    const GS::UniString texts[] = {GS::UniString(u"LAYOUT_REVISIONS"), GS::UniString(u"\u00C9t\u00E9 \u20AC"),
+                                   GS::UniString(std::u16string(u"nul\0kept", 8)),
+                                   GS::UniString(std::u16string(200, u'w')), GS::UniString(u"")};
+    for (const GS::UniString& text : texts) {
+        const code_page_text converted(text);
+        EXPECT_EQ(converted.view(), text.ToCStr());
+        EXPECT_EQ(converted.c_str()[converted.view().size()], '\0');
+    }
+}
+
+} // namespace

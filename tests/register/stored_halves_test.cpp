@@ -121,6 +121,65 @@ TEST_F(stored_halves_test, a_load_in_place_gives_the_register_the_hand_out_gives
     EXPECT_EQ(loaded.phases(0).revisions()[0].description(), "Door schedule re-revised");
 }
 
+// Texts of every length around the sixteen and sixty-four bytes that a load looks at at once, so that
+// their ends fall everywhere in what it looks at, and the last revisions lie close to the data's end.
+TEST_F(stored_halves_test, texts_of_any_length_load_as_the_hand_out_reads_them) {
+    issue_record& issue = reg().phases(1);
+    for (std::size_t n : {0, 1, 15, 16, 17, 31, 47, 63, 64, 65, 70, 127, 128, 129, 200, 2, 0, 5}) {
+        revision_record& revision = issue.new_revision();
+        revision.set_description(std::string(n, 'd'));
+        revision.set_notes(std::string(n / 2, 'n'));
+        revision.set_approved(std::string(64 - n % 64, 'a'));
+        revision.commit_baseline();
+        revision.set_drawn(std::string(n % 7, 'w'));
+    }
+    module_data_stream form_out(module_data_stream::writing, 4);
+    module_data_stream module_out(module_data_stream::writing, 4);
+    reg().write_form_data(form_out);
+    reg().write_module_data(module_out);
+    const bytes module_bytes = written(module_out);
+    GSHandle form = handle_of(form_out);
+    GSHandle module = handle_of(module_out);
+
+    folioset loaded;
+    module_data_stream form_in(module_data_stream::reading, 4);
+    form_in.attach_handle_in_place(form, false);
+    loaded.read_form_data(form_in);
+    module_data_stream module_in(module_data_stream::reading, 4);
+    module_in.attach_handle_in_place(module, true);
+    loaded.read_module_data(module_in);
+    ASSERT_FALSE(module_in.failed());
+    EXPECT_EQ(module_in.remaining(), 0);
+    BMKillHandle(&form);
+    loaded.keep_loaded_bytes(module);
+
+    std::vector<revision_record> handed_out;
+    auto module_copy = reader(module_bytes, 4);
+    transmittal_form_view view;
+    view.serialize(*module_copy);
+    UInt32 count = 0;
+    module_copy->read_uint(count);
+    for (UInt32 i = 0; i < count; ++i)
+        handed_out.emplace_back(*module_copy);
+    ASSERT_FALSE(module_copy->failed());
+    std::size_t i = 0;
+    for (const issue_record& each : loaded.issue_list())
+        for (const revision_record& revision : each.revisions()) {
+            ASSERT_LT(i, handed_out.size());
+            const revision_record& wanted = handed_out[i++];
+            for (auto text : {&revision_record::description, &revision_record::notes, &revision_record::drawn,
+                              &revision_record::approved, &revision_record::baseline_description,
+                              &revision_record::baseline_notes, &revision_record::baseline_drawn,
+                              &revision_record::baseline_approved, &revision_record::guid})
+                EXPECT_EQ((revision.*text)(), (wanted.*text)()) << "revision " << i;
+            EXPECT_EQ(revision.date(), wanted.date());
+            EXPECT_EQ(revision.locked(), wanted.locked());
+            EXPECT_EQ(revision.modified(), wanted.modified());
+        }
+    EXPECT_EQ(i, handed_out.size());
+    EXPECT_EQ(loaded.phases(1).revisions()[9].description(), std::string(64, 'd'));
+}
+
 TEST_F(stored_halves_test, loaded_bytes_live_until_a_later_load_replaces_their_revisions) {
     module_data_stream form_out(module_data_stream::writing, 4);
     module_data_stream module_out(module_data_stream::writing, 4);
