@@ -8,6 +8,7 @@
 #include "host/loader/registrations.h"
 #include "host/operations/function_table.h"
 #include "host/project/project_file.h"
+#include "platform/acapi/notification_codes.h"
 #include "platform/io/io_file_system.h"
 
 #include <algorithm>
@@ -168,6 +169,8 @@ int gdl_command(const std::string& folder, const std::string& project, const std
     }
     running_module running;
     if (start_module(folder + "/Velmoran Revisions.apx", false, running) == start_result::failed) return 1;
+    // The module reads the project's register when the host tells it the project opened.
+    if (!project.empty()) host::post_project_event(api_project_event::open, 0);
 
     int status = 0;
     std::string error;
