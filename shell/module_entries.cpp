@@ -15,7 +15,6 @@
 #include "dialog_base/archi_exception_dlg.h"
 #include "dialogs/dialog_services.h"
 #include "export/form_lookups.h"
-#include "register/doc_trans_manager.h"
 #include "register/folioset.h"
 #include "register/host_register_services.h"
 #include "platform/acapi/callbacks.h"
@@ -130,7 +129,6 @@ GSErrCode initialize_addon() {
     host_entry_hook(true);
     host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
     host_install_menu_handler(Int16(localised(32402)), callback(&menu_command_callback));
-    install_task_maker(task_kind::doc_trans_manager, []() -> Archi_task* { return new doc_trans_manager; });
     for (task_kind kind : registration_order()) the_application.add_task(make_task(kind), false);
     host_install_module_data_merge_handler(callback(&module_data_merge_callback));
     host_install_project_event_handler(api_project_event::installed_mask, callback(&project_event_callback));

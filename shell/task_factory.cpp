@@ -9,6 +9,7 @@
 #include "dialogs/select_view_dlg.h"
 #include "dialogs/update_layout_info.h"
 #include "gdl_service/master_layout.h"
+#include "register/doc_trans_manager.h"
 #include "dialogs/cloud_maint_dlg.h"
 #include "dialogs/revision_cloud_dlg.h"
 #include "dialogs/revision_cloud_pnl.h"
@@ -21,16 +22,6 @@ namespace Archi_frame {
 namespace {
 
 constexpr std::size_t kind_count = std::size_t(task_kind::select_view_dlg) + 1;
-
-// A task of a subsystem the module does not hold yet: it answers no event.
-class placeholder_task : public Archi_task {
-public:
-    explicit placeholder_task(std::string name) : name_(std::move(name)) {}
-    std::string name() const override { return name_; }
-
-private:
-    std::string name_;
-};
 
 template <typename Task>
 Archi_task* make() {
@@ -61,8 +52,8 @@ Archi_task* make_cloud_palette_dlg() {
     return new revision_cloud_dlg(revision_cloud_dlg::palette_mode);
 }
 
-std::array<task_maker, kind_count>& makers() {
-    static std::array<task_maker, kind_count> all = [] {
+const std::array<task_maker, kind_count>& default_makers() {
+    static const std::array<task_maker, kind_count> all = [] {
         std::array<task_maker, kind_count> m{};
         m[std::size_t(task_kind::amendry_dlg)] = &make<::amendry_dlg>;
         m[std::size_t(task_kind::amendry_pal)] = &make<::amendry_pal>;
@@ -83,8 +74,14 @@ std::array<task_maker, kind_count>& makers() {
         m[std::size_t(task_kind::revision_cloud_palette_dlg)] = &make_cloud_palette_dlg;
         m[std::size_t(task_kind::cloud_maint_delete_dlg)] = &make<::cloud_maint_delete_dlg>;
         m[std::size_t(task_kind::cloud_maint_rebuild_dlg)] = &make<::cloud_maint_rebuild_dlg>;
+        m[std::size_t(task_kind::doc_trans_manager)] = &make<::doc_trans_manager>;
         return m;
     }();
+    return all;
+}
+
+std::array<task_maker, kind_count>& makers() {
+    static std::array<task_maker, kind_count> all = default_makers();
     return all;
 }
 
@@ -106,14 +103,11 @@ const std::vector<task_kind>& registration_order() {
     return order;
 }
 
-void install_task_maker(task_kind kind, task_maker maker) { makers()[std::size_t(kind)] = maker; }
-
-bool is_placeholder(task_kind kind) { return makers()[std::size_t(kind)] == nullptr; }
-
-Archi_task* make_task(task_kind kind) {
-    if (task_maker maker = makers()[std::size_t(kind)]) return maker();
-    return new placeholder_task(task_kind_name(kind));
+void install_task_maker(task_kind kind, task_maker maker) {
+    makers()[std::size_t(kind)] = maker != nullptr ? maker : default_makers()[std::size_t(kind)];
 }
+
+Archi_task* make_task(task_kind kind) { return makers()[std::size_t(kind)](); }
 
 std::string task_kind_name(task_kind kind) {
     switch (kind) {

@@ -1,5 +1,4 @@
-// Makes the add-on's twenty tasks. A task whose class is not part of the module yet is made as a
-// placeholder that claims nothing, under the task's name.
+// Makes the add-on's twenty tasks.
 #pragma once
 
 #include "addon/archi_task.h"
@@ -36,14 +35,13 @@ enum class task_kind {
 // The order initialize_addon creates and registers them in.
 const std::vector<task_kind>& registration_order();
 
-// A subsystem that builds one of the tasks installs its maker here; null until then.
+// Another maker for a kind (tests make a task's construction fail this way); null puts the module's
+// own maker back.
 using task_maker = Archi_task* (*)();
 void install_task_maker(task_kind kind, task_maker maker);
 
-// The task, or a placeholder when no maker is installed; never null (throws on no memory).
+// The task; never null (throws on no memory).
 Archi_task* make_task(task_kind kind);
-// Whether the kind still gets a placeholder.
-bool is_placeholder(task_kind kind);
 std::string task_kind_name(task_kind kind);
 
 } // namespace Archi_frame

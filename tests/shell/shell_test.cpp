@@ -69,6 +69,8 @@ TEST_F(shell_test, german_gives_the_german_resources) { // see the note below on
     Int16 menu = 0, item = 0;
     EXPECT_TRUE(host::find_menu_item("Velmoran/Revisionen/Planversand...", menu, item));
     EXPECT_EQ(item, 4);
+    EXPECT_TRUE(host::find_menu_item("Velmoran/Revisionen/Layout Information aktualisieren", menu, item));
+    EXPECT_EQ(item, 6);
 }
 
 // The language settings are read once per module life, as in the host; CTest runs every test in a
@@ -118,11 +120,6 @@ TEST_F(shell_test, initialisation_registers_twenty_tasks_and_installs_the_handle
         if (task->name().rfind("Trap ", 0) == 0) traps.push_back(task->name());
     EXPECT_EQ(traps, (std::vector<std::string>{"Trap Send Event", "Trap Receive Event", "Trap Open Event",
                                                "Trap Comm Event", "Trap Close Event", "Trap Save Event"}));
-    // Which tasks are still stand-ins for subsystems the module does not hold yet.
-    std::vector<std::string> placeholders;
-    for (task_kind kind : registration_order())
-        if (is_placeholder(kind)) placeholders.push_back(task_kind_name(kind));
-    EXPECT_EQ(placeholders.size(), 0u);
 
     const auto& r = host::state().registered;
     EXPECT_EQ(r.project_mask, 0x4D80EFu);
