@@ -71,6 +71,8 @@ TEST_F(shell_test, german_gives_the_german_resources) { // see the note below on
     EXPECT_EQ(item, 4);
     EXPECT_TRUE(host::find_menu_item("Velmoran/Revisionen/Layout Information aktualisieren", menu, item));
     EXPECT_EQ(item, 6);
+    EXPECT_TRUE(host::find_menu_item("Velmoran/Revisionen/Revisionsinformationen archivieren", menu, item));
+    EXPECT_EQ(item, 11);
 }
 
 // The language settings are read once per module life, as in the host; CTest runs every test in a
@@ -99,6 +101,9 @@ TEST_F(shell_test, registration_registers_menus_commands_panel_and_tool) {
     EXPECT_EQ(item, 13);
     ASSERT_TRUE(host::find_menu_item("Velmoran/Revisions/Annotate Layout Name...", menu, item));
     EXPECT_EQ(item, 10);
+    // The menu's enabling switches item 11 with the register's state; a separator there would be wrong.
+    ASSERT_TRUE(host::find_menu_item("Velmoran/Revisions/Archive Revision Information", menu, item));
+    EXPECT_EQ(item, 11);
 }
 
 TEST_F(shell_test, registration_answers_the_tool_registration_even_after_other_failures) {
