@@ -405,16 +405,17 @@ TEST_F(library_operations_test, the_add_ons_resources_bring_its_built_in_parts_b
     project().library_parts.push_back(own_form);
 
     ASSERT_EQ(host_register_builtin_library(), NoError);
-    ASSERT_EQ(host::state().builtin_parts.size(), 5u);
+    ASSERT_EQ(host::state().builtin_parts.size(), 6u);
     const auto parts = host::loaded_library();
-    ASSERT_EQ(parts.size(), 5u + 4u) << "the form is the project's";
+    ASSERT_EQ(parts.size(), 5u + 5u) << "the form is the project's";
     std::vector<std::u16string> names;
     for (std::size_t i = 5; i < parts.size(); ++i) {
         EXPECT_TRUE(parts[i]->built_in);
         names.push_back(parts[i]->name);
     }
     EXPECT_EQ(names, (std::vector<std::u16string>{u"Velmoran Revision Cloud", u"velmoran revision label",
-                                                  u"velmoran revisions", u"velmoran layout info"}));
+                                                  u"velmoran back reference title", u"velmoran revisions",
+                                                  u"velmoran layout info"}));
     EXPECT_EQ(host::library_index_of(form_id), 5);
     EXPECT_EQ(parts[5]->own_id,
               "{4D781139-5313-4B52-95D9-71E5176C5A35}-{5FE7ABED-5FB5-448B-B1B9-30C860FB22AD}");
@@ -432,7 +433,7 @@ TEST_F(library_operations_test, the_add_ons_resources_bring_its_built_in_parts_b
     EXPECT_DOUBLE_EQ(form->size_b, 0.2);
 
     ASSERT_EQ(host_register_builtin_library(), NoError);
-    EXPECT_EQ(host::state().builtin_parts.size(), 5u) << "registered again, not twice";
+    EXPECT_EQ(host::state().builtin_parts.size(), 6u) << "registered again, not twice";
     RSUnregisterModule(module);
 }
 
