@@ -204,10 +204,10 @@ TEST_F(story_test, every_step_keeps_the_register_through_a_save_and_reopen) {
     ASSERT_TRUE(has_step(1) && has_step(9) && !has_step(10)) << "the story's steps are numbered 1 to 9";
     for (int step = 1; step <= 9; ++step) {
         SCOPED_TRACE("after step " + std::to_string(step));
-        const std::string out = run(story_to(step) + "print ==== live\n" + probe +
-                                    "save build/check.json\nreopen build/check.json\nprint ==== reopened\n" +
-                                    probe);
-        ASSERT_NE(out.find("exit 0"), std::string::npos) << out;
+        const std::string out =
+            run(story_to(step) + "print ==== live\n" + probe +
+                "save build/check.json\nreopen build/check.json\nprint ==== reopened\n" + probe);
+        ASSERT_TRUE(out.ends_with("\nexit 0")) << out;
         // Every dialog and alert of the story was answered as scripted.
         for (const char* unanswered : {"not answered", "could not be done", "no scripted answer"})
             EXPECT_EQ(out.find(unanswered), std::string::npos) << unanswered << "\n" << out;
@@ -233,7 +233,7 @@ TEST_F(story_test, every_step_keeps_the_register_through_a_save_and_reopen) {
 
 TEST_F(story_test, the_exports_are_whole_documents_of_the_story_s_register) {
     const std::string out = run(story_to(7));
-    ASSERT_NE(out.find("exit 0"), std::string::npos) << out;
+    ASSERT_TRUE(out.ends_with("\nexit 0")) << out;
     ASSERT_EQ(std::system("xmllint --version > /dev/null 2>&1"), 0) << "xmllint is not installed";
     struct document {
         const char* file;
@@ -248,7 +248,8 @@ TEST_F(story_test, the_exports_are_whole_documents_of_the_story_s_register) {
         const std::string xml = content(file);
         EXPECT_NE(xml.rfind(d.last), std::string::npos);
         EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "' > /dev/null 2>&1").c_str()), 0);
-        for (const char* revision : {"Door moved", "Stair widened", "Window sill raised", "Boundary fence moved"})
+        for (const char* revision :
+             {"Door moved", "Stair widened", "Window sill raised", "Boundary fence moved"})
             EXPECT_NE(xml.find(revision), std::string::npos) << revision;
         for (const char* recipient : {"Smith", "Jones"})
             EXPECT_NE(xml.find(recipient), std::string::npos) << recipient;
@@ -264,10 +265,11 @@ TEST_F(story_test, the_exports_are_whole_documents_of_the_story_s_register) {
 
 TEST_F(story_test, the_whole_story_ends_telling_where_the_files_are) {
     const std::string out = run(story_to(9));
-    ASSERT_NE(out.find("exit 0"), std::string::npos) << out;
+    ASSERT_TRUE(out.ends_with("\nexit 0")) << out;
     EXPECT_NE(out.find("The exported register: build/story_register_general.xml"), std::string::npos) << out;
-    for (const char* file : {"story_register_general.xml", "story_register_access.xml", "story_register_workbook.xml",
-                             "story_project_saved.json", "story_theirs.json", "story_project_merged.json"})
+    for (const char* file :
+         {"story_register_general.xml", "story_register_access.xml", "story_register_workbook.xml",
+          "story_project_saved.json", "story_theirs.json", "story_project_merged.json"})
         EXPECT_TRUE(fs::exists(folder / "build" / file)) << file;
     // The merged project opens with both members' revisions.
     std::string module_data, form_data;
