@@ -196,6 +196,30 @@ protected:
                     form_data = decoded_base64(element.at("user_data").value("data", ""));
     }
 
+    // The three exports of the story's register: each a whole, well-formed document that holds the
+    // revisions and recipients made before the export.
+    void expect_whole_exports() const {
+        struct document {
+            const char* file;
+            const char* last;
+        };
+        for (const document& d : {document{"story_register_general.xml", "</Folioset>"},
+                                  document{"story_register_access.xml", "</root>"},
+                                  document{"story_register_workbook.xml", "</Workbook>"}}) {
+            SCOPED_TRACE(d.file);
+            const fs::path file = folder / "build" / d.file;
+            ASSERT_TRUE(fs::exists(file));
+            const std::string xml = content(file);
+            EXPECT_NE(xml.rfind(d.last), std::string::npos);
+            EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "' > /dev/null 2>&1").c_str()), 0);
+            for (const char* revision :
+                 {"Door moved", "Stair widened", "Window sill raised", "Boundary fence moved"})
+                EXPECT_NE(xml.find(revision), std::string::npos) << revision;
+            for (const char* recipient : {"Smith", "Jones"})
+                EXPECT_NE(xml.find(recipient), std::string::npos) << recipient;
+        }
+    }
+
     fs::path folder;
     std::vector<std::string> story;
 };
@@ -228,6 +252,8 @@ TEST_F(story_test, every_step_keeps_the_register_through_a_save_and_reopen) {
                                                                            : part(before, f.part);
             EXPECT_NE(where.find(f.text), std::string::npos) << f.part << ": " << f.text << "\n" << where;
         }
+        // The exports made at step 7 stay whole through the steps after it.
+        if (step >= 7) expect_whole_exports();
     }
 }
 
@@ -235,25 +261,7 @@ TEST_F(story_test, the_exports_are_whole_documents_of_the_story_s_register) {
     const std::string out = run(story_to(7));
     ASSERT_TRUE(out.ends_with("\nexit 0")) << out;
     ASSERT_EQ(std::system("xmllint --version > /dev/null 2>&1"), 0) << "xmllint is not installed";
-    struct document {
-        const char* file;
-        const char* last;
-    };
-    for (const document& d : {document{"story_register_general.xml", "</Folioset>"},
-                              document{"story_register_access.xml", "</root>"},
-                              document{"story_register_workbook.xml", "</Workbook>"}}) {
-        SCOPED_TRACE(d.file);
-        const fs::path file = folder / "build" / d.file;
-        ASSERT_TRUE(fs::exists(file));
-        const std::string xml = content(file);
-        EXPECT_NE(xml.rfind(d.last), std::string::npos);
-        EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "' > /dev/null 2>&1").c_str()), 0);
-        for (const char* revision :
-             {"Door moved", "Stair widened", "Window sill raised", "Boundary fence moved"})
-            EXPECT_NE(xml.find(revision), std::string::npos) << revision;
-        for (const char* recipient : {"Smith", "Jones"})
-            EXPECT_NE(xml.find(recipient), std::string::npos) << recipient;
-    }
+    expect_whole_exports();
     // Nothing half-written is left beside them.
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder / "build"))
