@@ -137,15 +137,21 @@ cloud_manager::cloud_manager() {
     label_template = reinterpret_cast<Archi_object**>(block);
 }
 
+cloud_manager::~cloud_manager() {
+    if (label_template == nullptr) return;
+    delete *label_template;
+    GSPtr block = reinterpret_cast<GSPtr>(label_template);
+    BMKillPtr(&block);
+}
+
 cloud_manager& cloud_manager::instance() {
-    static cloud_manager* the_manager = nullptr;
+    // Destroyed when the module is unloaded, so that nothing it holds outlives the module.
+    static std::unique_ptr<cloud_manager> the_manager;
     if (the_manager == nullptr) {
-        auto* made = new cloud_manager();
-        if (made->label_template == nullptr) {
-            delete made;
+        std::unique_ptr<cloud_manager> made(new cloud_manager());
+        if (made->label_template == nullptr)
             throw Archi_frame::Archi_exception("", "Error instantiating cloud manager.");
-        }
-        the_manager = made;
+        the_manager = std::move(made);
     }
     return *the_manager;
 }

@@ -29,6 +29,10 @@ class cloud_manager {
 public:
     // The one manager of the module; raises Archi_exception when it cannot be made.
     static cloud_manager& instance();
+    // Goes with the module: the label template and its slot are given back to the host.
+    ~cloud_manager();
+    cloud_manager(const cloud_manager&) = delete;
+    cloud_manager& operator=(const cloud_manager&) = delete;
 
     void rebuild_clouds(cloud_scope scope, bool include_external, guid_paged_array& reserved,
                         bool& reservation_failed);

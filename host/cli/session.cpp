@@ -251,6 +251,14 @@ private:
             if (!place_with_tool(variation, step.outline, placed, error)) return refuse(error);
             return true;
         }
+        case script_step::kind::window: {
+            std::printf("> window %s\n", step.text.c_str());
+            project_model& project = state().project;
+            const database_model* database = project.find_named(step.text);
+            if (database == nullptr) return refuse("no database is named '" + step.text + "'");
+            project.current_database = project.front_window = project_model::key_of(*database);
+            return true;
+        }
         case script_step::kind::labels:
             std::printf("> labels\n");
             std::fputs(label_listing(state().project, "  ").c_str(), stdout);

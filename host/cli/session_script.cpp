@@ -304,6 +304,11 @@ script_line read_script_line(std::string_view text) {
         }
         return line;
     }
+    if (verb == "window" && w.size() == 2) {
+        step.what = script_step::kind::window;
+        step.text = w[1];
+        return line;
+    }
     if (verb == "labels" && w.size() == 1) {
         step.what = script_step::kind::labels;
         return line;

@@ -22,6 +22,8 @@
 //   labels                    list the revision labels the layouts carry
 //   tool CODE X Y X Y X Y ...  the user places an element with the add-on's tool CODE (four characters)
 //                             in the current database, drawing the outline through the points
+//   window NAME               the user brings the window of the database named NAME to the front (it
+//                             becomes the current database), e.g. "Floor Plan"
 //   print TEXT                print the text
 //   save PATH [older]         save the project as the host does: the save events around writing the
 //                             project file; with "older", in the older file format (type 39), whose add-on
@@ -51,9 +53,9 @@ namespace host {
 
 struct script_step {
     enum class kind { print, menu, event, alert, input, gdl, file, dialog, library, clouds, labels, save, reopen,
-                      merge, layout, master_move, master_delete, parts, tool };
+                      merge, layout, master_move, master_delete, parts, tool, window };
     kind what = kind::print;
-    // The printed text, the menu path, the event as written, the GDL record's name or the file's path.
+    // The printed text, the menu path, the window's database name, the event as written, the GDL record's name or the file's path.
     // For a save in the older file format `button` is 1.
     std::string text;
     UInt32 event_code = 0;

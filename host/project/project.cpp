@@ -90,6 +90,15 @@ attribute_model* project_model::find_attribute_named(UInt32 type_code, const std
     return nullptr;
 }
 
+database_model* project_model::find_named(const std::string& name) {
+    std::u16string wide(name.size() + 1, u'\0');
+    const Int32 n = CHANSI2Unicode(name.data(), Int32(name.size()), wide.data(), Int32(wide.size()));
+    wide.resize(n < 0 ? 0 : std::size_t(n));
+    for (auto& database : databases)
+        if (database.name == wide) return &database;
+    return nullptr;
+}
+
 story_model* project_model::find_story(Int16 index) {
     for (auto& story : stories)
         if (story.index == index) return &story;

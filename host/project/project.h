@@ -131,6 +131,8 @@ struct project_model {
     database_model* find_database(const window_info& key);
     // The database with exactly the key's type, window index and id; null when there is none.
     database_model* find_exact(const window_info& key);
+    // The first database of that name (host code page); null when there is none.
+    database_model* find_named(const std::string& name);
     // The current database; null when `current_database` names none.
     database_model* current();
     static window_info key_of(const database_model& database);

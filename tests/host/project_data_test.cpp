@@ -74,3 +74,30 @@ TEST(project_data_script, save_and_reopen_steps) {
 }
 
 } // namespace
+
+namespace {
+
+// The session step that brings a window to the front reads the database's name, which the project finds
+// as the file names it.
+TEST(window_step, names_the_database_whose_window_comes_to_the_front) {
+    const host::script_line line = host::read_script_line("window \"Floor Plan\"");
+    ASSERT_EQ(line.error, "");
+    EXPECT_EQ(line.step.what, host::script_step::kind::window);
+    EXPECT_EQ(line.step.text, "Floor Plan");
+    for (const char* bad : {"window", "window Floor Plan"})
+        EXPECT_FALSE(host::read_script_line(bad).error.empty()) << bad;
+
+    const std::string file = R"({"databases": [{"type": "floor plan", "id": 1, "name": "Floor Plan"},
+        {"type": "worksheet", "id": 24, "name": "Fa\u00e7ade Notes"}, {"type": "layout", "id": 7, "name": "Sheet"}]})";
+    host::project_model read;
+    std::string error;
+    ASSERT_TRUE(host::read_project(file, read, error)) << error;
+    const host::database_model* found = read.find_named("Fa\xE7" "ade Notes");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->id, 24);
+    EXPECT_EQ(read.find_named("Sheet")->type_code, 5);
+    EXPECT_EQ(read.find_named("sheet"), nullptr);
+    EXPECT_EQ(read.find_named(""), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+// The real add-on module freed and unloaded as the host does it at the end of a session: whatever host
+// memory its work made it keep is given back by then.
+#include "host/cli/session_script.h"
+#include "host/host_state.h"
+#include "host/loader/module_loader.h"
+#include "host/loader/registrations.h"
+#include "host/operations/function_table.h"
+#include "host/project/project_file.h"
+#include "host/user/dialog_driver.h"
+#include "platform/acapi/notification_codes.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(module_unload, the_label_template_of_a_rebuild_goes_with_the_module) {
+    host::state().reset();
+    std::string error;
+    ASSERT_TRUE(host::load_project_file(std::string(VELMORAN_EXAMPLES) + "/cloud_labels_project.json",
+                                        host::state().project, error))
+        << error;
+    const Int64 before = BMLiveBlockCount();
+    {
+        auto module = host::loaded_module::load(VELMORAN_MODULE_PATH, error);
+        ASSERT_TRUE(module) << error;
+        ASSERT_EQ(module->bind(host::function_table()), NoError);
+        API_EntryTable entries{};
+        ASSERT_EQ(module->entry_table(entries), NoError);
+        int token = 0;
+        API_EnvirParams environment{};
+        ASSERT_EQ(entries.describe_addon(&token, &environment), 2);
+        ASSERT_EQ(entries.register_addon_interface(&token), NoError);
+        ASSERT_EQ(entries.initialize_addon(&token), NoError);
+        host::post_project_event(api_project_event::open, 0);
+
+        // The rebuild over all layouts; the label settings are accepted at the point given.
+        const host::script_line answer = host::read_script_line("dialog 32434 click 6 click 1");
+        ASSERT_EQ(answer.error, "");
+        host::dialogs().answer_next(answer.step.button, answer.step.dialog_steps);
+        host::input_answer point;
+        point.points.push_back({0, 0, 0});
+        host::state().input.answers.push_back(point);
+        Int16 menu = 0, item = 0;
+        ASSERT_TRUE(host::find_menu_item("Velmoran/Revisions/Rebuild Revision Cloud Labels...", menu, item));
+        host::post_menu_command(menu, item);
+        ASSERT_TRUE(host::state().input.answers.empty()) << "the label settings were asked for";
+
+        entries.free_addon_data(&token);
+    }
+    EXPECT_EQ(BMLiveBlockCount(), before);
+    host::state().reset();
+}
+
+} // namespace
