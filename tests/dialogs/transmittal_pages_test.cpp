@@ -1,9 +1,12 @@
 // The transmittal dialog's Layouts and Recipients pages driven by the scripted user: packages saved and
 // chosen, external layouts added, edited and deleted, recipients renamed, deleted and restored. Each
 // path is checked in the register while the dialog is open, and the dialog's Cancel puts it all back.
+// The small dialogs they open run with the edit-update delay at 0 wherever they are opened from.
 #include "dialogs/document_transmittal_dlg.h"
+#include "dialogs/enter_text_dlg.h"
 #include "dialogs/layout_tree_dlg_item.h"
 #include "dialogs/select_view_dlg.h"
+#include "platform/dg/dg_edit_delay.h"
 #include "platform/dg/dg_user.h"
 #include "register/layout_record.h"
 #include "register/package_record.h"
@@ -496,6 +499,28 @@ TEST_F(transmittal_pages_test, recipients_are_renamed_deleted_and_restored) {
         EXPECT_EQ(alert_texts(), c.alerts);
         EXPECT_EQ(recipients(), seeded) << "Cancel restores the recipients";
     }
+}
+
+// --- The small dialogs the pages open. ---
+
+class page_dialogs_test : public register_dialog_test {};
+
+TEST_F(page_dialogs_test, the_input_text_and_external_layout_dialogs_run_without_edit_delay) {
+    const Int32 before = DGGetEditUpdateDelay();
+    DGSetEditUpdateDelay(250);
+    std::vector<Int32> seen;
+    const auto look = [&] { return inspect([&](Int16) { seen.push_back(DGGetEditUpdateDelay()); }); };
+    answer(input_text, {look(), step::click(2)});
+    enter_text_dlg text(enter_text_dlg::package_title);
+    EXPECT_FALSE(text.run());
+    EXPECT_EQ(DGGetEditUpdateDelay(), 250);
+    answer(external_layout, {look(), step::click(2)});
+    external_layout_dlg layout(external_layout_dlg::new_layout);
+    EXPECT_FALSE(layout.run());
+    EXPECT_EQ(DGGetEditUpdateDelay(), 250);
+    EXPECT_EQ(seen, (std::vector<Int32>{0, 0}));
+    EXPECT_TRUE(reports().empty()) << ::testing::PrintToString(reports());
+    DGSetEditUpdateDelay(before);
 }
 
 } // namespace
