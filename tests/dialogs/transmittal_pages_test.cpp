@@ -11,6 +11,7 @@
 #include "register/layout_record.h"
 #include "register/package_record.h"
 #include "register/recipient_record.h"
+#include "register/release_record.h"
 #include "tests/dialogs/transmittal_fixture.h"
 #include "tests/support/register_seed.h"
 
@@ -266,8 +267,8 @@ TEST_F(transmittal_pages_test, saving_the_selection_as_a_package) {
         if (c.shown != nullptr) {
             EXPECT_EQ(shown_entry, c.shown);
         }
-        EXPECT_EQ(alert_texts(), c.button ? std::vector<std::string>{package_exists}
-                                          : std::vector<std::string>{});
+        EXPECT_EQ(alert_texts(),
+                  c.button ? std::vector<std::string>{package_exists} : std::vector<std::string>{});
         EXPECT_EQ(packages(), (std::vector<package_view>{{"Plans", {0}}})) << "Cancel restores the packages";
     }
 }
@@ -315,7 +316,9 @@ TEST_F(transmittal_pages_test, choosing_a_package_ticks_exactly_its_layouts) {
     std::vector<std::pair<std::vector<Int32>, Int16>> seen(cases.size());
     for (std::size_t n = 0; n < cases.size(); ++n) {
         script.push_back(on_layouts(step::set_value(5, cases[n].entry)));
-        script.push_back(look_at_layouts([&seen, n](Int16 page) { seen[n] = {ticked(page), radio_on(page)}; }));
+        script.push_back(look_at_layouts([&seen, n](Int16 page) {
+            seen[n] = {ticked(page), radio_on(page)};
+        }));
     }
     // Current Revisions again replaces the ticks.
     std::vector<Int32> current;
@@ -335,11 +338,11 @@ TEST_F(transmittal_pages_test, choosing_a_package_ticks_exactly_its_layouts) {
 TEST_F(transmittal_pages_test, external_layouts_are_added_edited_and_deleted) {
     struct external_case {
         const char* name;
-        steps page;               // on the Layouts page
+        steps page;                  // on the Layouts page
         std::optional<steps> dialog; // in the New External Layout dialog, when it opens
         std::vector<external_view> expected;
         std::vector<std::string> folder; // the External Layouts folder's items
-        bool buttons;             // Edit and Delete enabled afterwards
+        bool buttons;                    // Edit and Delete enabled afterwards
     };
     const steps add = {on_layouts(step::click(9))};
     const steps edit = {select_layout("X-1 Old"), on_layouts(step::click(10))};
@@ -347,7 +350,8 @@ TEST_F(transmittal_pages_test, external_layouts_are_added_edited_and_deleted) {
     const std::vector<external_case> cases = {
         {"added",
          add,
-         steps{step::set_text(4, " E-1 "), step::set_text(6, "Survey"), step::set_text(8, "b"), step::click(1)},
+         steps{step::set_text(4, " E-1 "), step::set_text(6, "Survey"), step::set_text(8, "b"),
+               step::click(1)},
          {old, {"E-1", "Survey", "B"}},
          {"E-1 Survey", "X-1 Old"},
          true},
@@ -381,7 +385,12 @@ TEST_F(transmittal_pages_test, external_layouts_are_added_edited_and_deleted) {
          {old},
          {"X-1 Old"},
          true},
-        {"deleted", {select_layout("X-1 Old"), on_layouts(step::click(11))}, {}, {{"X-1", "Old", "C", true}}, {}, false},
+        {"deleted",
+         {select_layout("X-1 Old"), on_layouts(step::click(11))},
+         {},
+         {{"X-1", "Old", "C", true}},
+         {},
+         false},
         {"an internal layout opens nothing",
          {select_layout("A-101 Ground"), on_layouts(step::double_click(tree))},
          {},
@@ -448,27 +457,94 @@ TEST_F(transmittal_pages_test, recipients_are_renamed_deleted_and_restored) {
     const steps edit_jones = {pick_jones, edit};
     const auto typed = [](const char* name) { return steps{step::set_text(4, name), step::click(1)}; };
     const std::vector<recipient_case> cases = {
-        {"renamed", edit_jones, typed("Johnson"), {}, with(1, {"Johnson"}), {"Adams", "Johnson"}, "Johnson", {}},
-        {"renamed to its own name in capitals", edit_jones, typed("JONES"), {}, with(1, {"JONES"}),
-         {"Adams", "JONES"}, "JONES", {}},
-        {"renamed to a name in use", edit_jones, typed("ADAMS"), 1, seeded, {"Adams", "Jones"}, "Adams",
-         {recipient_exists}},
-        {"renamed to a deleted name, restored", edit_jones, typed("SMITH"), 1, with(2, {"smith"}),
-         {"Adams", "Jones", "smith"}, "smith", {restore_question}},
-        {"renamed to a deleted name, not restored", edit_jones, typed("SMITH"), 2, seeded,
-         {"Adams", "Jones"}, "Jones", {restore_question}},
-        {"edited by a double click", {pick_jones, on_recipients(step::double_click(list))}, typed("Jonas"), {},
-         with(1, {"Jonas"}), {"Adams", "Jonas"}, "Jonas", {}},
-        {"editing cancelled", edit_jones, steps{step::set_text(4, "Johnson"), step::click(2)}, {}, seeded,
-         {"Adams", "Jones"}, "Jones", {}},
-        {"deleted", {pick_jones, on_recipients(step::click(7))}, {}, {}, with(1, {"Jones", true}), {"Adams"}, "",
+        {"renamed",
+         edit_jones,
+         typed("Johnson"),
+         {},
+         with(1, {"Johnson"}),
+         {"Adams", "Johnson"},
+         "Johnson",
          {}},
-        {"added under a deleted name", {on_recipients(step::click(5))}, typed("Smith"), {}, with(2, {"smith"}),
-         {"Adams", "Jones", "smith"}, "smith", {}},
-        {"added under a name deleted twice", {on_recipients(step::click(5))}, typed("brown"), {},
-         with(4, {"Brown"}), {"Adams", "Brown", "Jones"}, "Brown", {}},
-        {"added under a name in use", {on_recipients(step::click(5))}, typed("jones"), {}, seeded,
-         {"Adams", "Jones"}, "Jones", {}},
+        {"renamed to its own name in capitals",
+         edit_jones,
+         typed("JONES"),
+         {},
+         with(1, {"JONES"}),
+         {"Adams", "JONES"},
+         "JONES",
+         {}},
+        {"renamed to a name in use",
+         edit_jones,
+         typed("ADAMS"),
+         1,
+         seeded,
+         {"Adams", "Jones"},
+         "Adams",
+         {recipient_exists}},
+        {"renamed to a deleted name, restored",
+         edit_jones,
+         typed("SMITH"),
+         1,
+         with(2, {"smith"}),
+         {"Adams", "Jones", "smith"},
+         "smith",
+         {restore_question}},
+        {"renamed to a deleted name, not restored",
+         edit_jones,
+         typed("SMITH"),
+         2,
+         seeded,
+         {"Adams", "Jones"},
+         "Jones",
+         {restore_question}},
+        {"edited by a double click",
+         {pick_jones, on_recipients(step::double_click(list))},
+         typed("Jonas"),
+         {},
+         with(1, {"Jonas"}),
+         {"Adams", "Jonas"},
+         "Jonas",
+         {}},
+        {"editing cancelled",
+         edit_jones,
+         steps{step::set_text(4, "Johnson"), step::click(2)},
+         {},
+         seeded,
+         {"Adams", "Jones"},
+         "Jones",
+         {}},
+        {"deleted",
+         {pick_jones, on_recipients(step::click(7))},
+         {},
+         {},
+         with(1, {"Jones", true}),
+         {"Adams"},
+         "",
+         {}},
+        {"added under a deleted name",
+         {on_recipients(step::click(5))},
+         typed("Smith"),
+         {},
+         with(2, {"smith"}),
+         {"Adams", "Jones", "smith"},
+         "smith",
+         {}},
+        {"added under a name deleted twice",
+         {on_recipients(step::click(5))},
+         typed("brown"),
+         {},
+         with(4, {"Brown"}),
+         {"Adams", "Brown", "Jones"},
+         "Brown",
+         {}},
+        {"added under a name in use",
+         {on_recipients(step::click(5))},
+         typed("jones"),
+         {},
+         seeded,
+         {"Adams", "Jones"},
+         "Jones",
+         {}},
     };
     for (const recipient_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -499,6 +575,42 @@ TEST_F(transmittal_pages_test, recipients_are_renamed_deleted_and_restored) {
         EXPECT_EQ(alert_texts(), c.alerts);
         EXPECT_EQ(recipients(), seeded) << "Cancel restores the recipients";
     }
+}
+
+// --- OK. ---
+
+TEST_F(transmittal_pages_test, what_the_pages_changed_stays_after_ok_and_reaches_the_form_object) {
+    open_project();
+    reg().recipient_list().push_back(recipient_record("Jones"));
+    reg().recipient_list().back().set_index(0);
+    store_project();
+    answer(input_text, {step::set_text(4, "Johnson"), step::click(1)});
+    answer(input_text, {step::set_text(4, "Set"), step::click(1)});
+    answer(external_layout, {step::set_text(4, "E-1"), step::set_text(6, "Survey"), step::click(1)});
+    answer(transmittal_dialog, {on_recipients(step::select_rows(list, {1})), on_recipients(step::click(6)),
+                                on_recipients(step::set_value(3, 2)), on_layouts(step::click(7)),
+                                on_layouts(step::click(9)), step::click(1)});
+    document_transmittal_dlg dialog;
+    ASSERT_TRUE(dialog.run()) << alerts() << ::testing::PrintToString(reports());
+
+    const auto check = [&](const char* where) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(recipients(), (std::vector<recipient_view>{{"Johnson"}}));
+        EXPECT_EQ(packages(), (std::vector<package_view>{{"Set", {ground, first}}}));
+        EXPECT_EQ(externals(), (std::vector<external_view>{{"E-1", "Survey", "A"}}));
+        ASSERT_EQ(reg().phases(0).releases().size(), 1u);
+        const release_record& release = reg().phases(0).releases()[0];
+        ASSERT_EQ(release.copies().size(), 1u);
+        EXPECT_EQ(release.copies()[0].recipient_index(), 0);
+        EXPECT_EQ(release.copies()[0].copies(), 2u);
+    };
+    check("the register");
+    reg().issue_list().clear();
+    reg().recipient_list().clear();
+    reg().package_list().clear();
+    reg().layout_list(false).clear();
+    ASSERT_TRUE(reg().read_from_form_object());
+    check("the form object read back");
 }
 
 // --- The small dialogs the pages open. ---
