@@ -3,6 +3,7 @@
 #include "dialogs/dialog_texts.h"
 #include "framework/resource_strings.h"
 #include "framework/text.h"
+#include "platform/dg/dg_edit_delay.h"
 #include "register/revision_code.h"
 
 #include <cctype>
@@ -24,6 +25,15 @@ struct text_form {
     Int32 button;
     bool ok_enabled;
 };
+
+// Every keystroke reaches the change handler, so OK follows the fields as they are typed.
+Int16 run_without_edit_delay(Archi_frame::Archi_dialog& dialog) {
+    const Int32 delay = DGGetEditUpdateDelay();
+    DGSetEditUpdateDelay(0);
+    const Int16 result = dialog.run_modal();
+    DGSetEditUpdateDelay(delay);
+    return result;
+}
 
 } // namespace
 
@@ -62,7 +72,7 @@ void enter_text_dlg::initialise(DGMessageData) {
 }
 
 bool enter_text_dlg::run() {
-    return run_modal() == 1;
+    return run_without_edit_delay(*this) == 1;
 }
 
 external_layout_dlg::external_layout_dlg(Int32 form_kind)
@@ -116,5 +126,5 @@ void external_layout_dlg::initialise(DGMessageData) {
 }
 
 bool external_layout_dlg::run() {
-    return run_modal() == 1;
+    return run_without_edit_delay(*this) == 1;
 }
