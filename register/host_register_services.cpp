@@ -22,6 +22,7 @@
 #include "register/transmittal_form_view.h"
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -59,6 +60,54 @@ bool read_user_data(Archi_element& element, element_user_data& record) {
     return element.get_user_data(record);
 }
 
+// Keeps the first form object the walk offers (with `require_data`, the first whose user data reads,
+// and that user data); every other element goes back to the walk as soon as it is offered, so a large
+// database is never held whole.
+class form_finder : public Archi_frame::Archi_element_functor {
+public:
+    explicit form_finder(bool require_data) : require_data_(require_data) {}
+    ~form_finder() override { BMKillHandle(&data.data_handle); }
+    form_finder(const form_finder&) = delete;
+    form_finder& operator=(const form_finder&) = delete;
+
+    bool take(Archi_element* element, Int32) override {
+        if (found) return false;
+        auto* object = dynamic_cast<Archi_object*>(element);
+        if (object == nullptr || !is_form(*object)) return false;
+        if (require_data_) {
+            element_user_data record;
+            if (!read_user_data(*object, record)) return false;
+            data = record;
+        }
+        found.reset(object);
+        return true;
+    }
+
+    std::unique_ptr<Archi_object> found;
+    // The found object's user data; its handle is the finder's until taken.
+    element_user_data data{};
+
+private:
+    // Every object of one library part bears that part's name, so each part is asked once a walk.
+    bool is_form(Archi_object& object) {
+        auto known = parts_.find(object.library_index());
+        if (known == parts_.end()) known = parts_.emplace(object.library_index(), is_form_part(object)).first;
+        return known->second;
+    }
+
+    bool require_data_;
+    std::map<Int32, bool> parts_;
+};
+
+// The walk over the current database's objects, counting them once rather than at every step.
+void find_form(form_finder& finder) {
+    Archi_frame::Archi_plan* plan = the_plan();
+    if (plan == nullptr || !plan->set_scan(0, api_object_element, nullptr, 0)) return;
+    plan->begin_count_cache();
+    plan->for_each(finder);
+    plan->end_count_cache();
+}
+
 // Between a switch to the form view's database and the switch back.
 class form_database {
 public:
@@ -86,22 +135,9 @@ private:
 } // namespace
 
 std::unique_ptr<Archi_object> find_form_object(bool require_data) {
-    Archi_frame::Archi_plan* plan = the_plan();
-    if (plan == nullptr) return nullptr;
-    element_collector collector;
-    if (plan->set_scan(0, api_object_element, nullptr, 0)) plan->for_each(collector);
-    for (auto& element : collector.elements) {
-        auto* object = dynamic_cast<Archi_object*>(element.get());
-        if (object == nullptr || !is_form_part(*object)) continue;
-        if (require_data) {
-            element_user_data record;
-            if (!read_user_data(*object, record)) continue;
-            BMKillHandle(&record.data_handle);
-        }
-        element.release();
-        return std::unique_ptr<Archi_object>(object);
-    }
-    return nullptr;
+    form_finder finder(require_data);
+    find_form(finder);
+    return std::move(finder.found);
 }
 
 bool host_register_services::teamwork_available() const { return the_application.teamwork_available(); }
@@ -129,15 +165,17 @@ form_user_data host_register_services::read_form_user_data(const transmittal_for
     form_database database(view);
     if (!database.switched()) return data;
     data.result = form_user_data::outcome::no_object;
-    std::unique_ptr<Archi_object> form = find_form_object(true);
-    if (form == nullptr) {
+    form_finder finder(true);
+    find_form(finder);
+    if (finder.found == nullptr) {
         // A form object whose user data is not the register's tells the caller so.
         if (find_form_object(false) != nullptr) data.result = form_user_data::outcome::no_user_data;
         return data;
     }
-    element_user_data record;
-    if (!read_user_data(*form, record)) return data;
+    // The user data the finder read; it is not read a second time.
+    const element_user_data record = finder.data;
     const BM::owned_handle handle(record.data_handle);
+    finder.data.data_handle = nullptr;
     data.result = form_user_data::outcome::read;
     data.version = record.version;
     data.platform_sign = record.platform_sign;
