@@ -1,17 +1,18 @@
 // Saving and reopening a large project through the stand-in host, as a session's `save FILE` and
 // `reopen FILE` steps do it: 2,000 layouts in the layout book, a register of 40,000 revisions (50 issues,
 // 20 links on every layout, 200 transmittals, 100 recipients) in the placed transmittal form's user data
-// and the module data, and 2,000 revision clouds on the floor plan, placed before the form. The real module is
-// loaded and started as the host starts it; the project opens with its register as a session opens it.
+// and the module data, and 2,000 revision clouds on the floor plan, placed before the form. The real module
+// is loaded and started as the host starts it; the project opens with its register as a session opens it.
 //
 // The register's share is the time spent inside the module's project-event callback: the bench puts a
 // clock around the callback the module installed, so the pre-save and save-done events (both store the
 // register through the form object and the module data) count for the save, and the close and open
 // events (the register emptied, then loaded from both halves and the layout book) for the reopen. The
-// rest of each step is the host's own: the project written as JSON with the add-on data in base64, and
-// read back. Beside it, in the same loop, the stream round trip alone: as many bytes as the two stored
-// halves written as stream primitives and read back. The goal: the register's share of a save and a
-// reopen together less than twice that round trip.
+// module's other tasks that answer these events (the master layouts' check on open) count in too, as do
+// the host's answers to what the module asks of it meanwhile. The rest of each step is the host's own:
+// the project written as JSON with the add-on data in base64, and read back. Beside it, in the same loop,
+// the stream round trip alone: as many bytes as the two stored halves written as stream primitives and
+// read back. The goal: the register's share of a save and a reopen together less than twice that.
 //
 // With --dump_stored=PATH it writes the stored halves after a save, and after a reopen and a second
 // save, to PATH instead, for comparing two builds' stored bytes.
@@ -47,9 +48,12 @@ constexpr int cloud_count = 2000;
 constexpr double stream_ratio_goal = 2;
 
 const std::string module_path = VELMORAN_MODULE_PATH;
-const char* const form_part_id = "{5AC0D643-56F2-43ED-A3A9-B53025D36994}-{F8547B2E-F7FD-449B-A95C-C32B57267F3B}";
-const char* const cloud_part_id = "{4D781139-5313-4B52-95D9-71E5176C5A35}-{5FE7ABED-5FB5-448B-B1B9-30C860FB22AD}";
-const char* const parts_parent = "{F938E33A-329D-4A36-BE3E-85E126820996}-{521978C3-D372-4DCF-B035-CECAF1886F27}";
+const char* const form_part_id =
+    "{5AC0D643-56F2-43ED-A3A9-B53025D36994}-{F8547B2E-F7FD-449B-A95C-C32B57267F3B}";
+const char* const cloud_part_id =
+    "{4D781139-5313-4B52-95D9-71E5176C5A35}-{5FE7ABED-5FB5-448B-B1B9-30C860FB22AD}";
+const char* const parts_parent =
+    "{F938E33A-329D-4A36-BE3E-85E126820996}-{521978C3-D372-4DCF-B035-CECAF1886F27}";
 
 using clock_type = std::chrono::steady_clock;
 
@@ -130,11 +134,13 @@ host::project_model large_project() {
     }
 
     std::vector<host::parameter_model> form_parameters = {
-        host::make_parameter(Int32(API_ParameterType::integer), "modifiedID"), text_parameter("modifiedBy", ""),
-        text_parameter("modifiedTime", "")};
-    project.library_parts.push_back(library_part(u"Velmoran Transmittal Form", form_part_id, form_parameters));
-    project.library_parts.push_back(library_part(u"Velmoran Revision Cloud", cloud_part_id,
-                                                 {cloud_outline(), cloud_points(), text_parameter("revisionGuid", "")}));
+        host::make_parameter(Int32(API_ParameterType::integer), "modifiedID"),
+        text_parameter("modifiedBy", ""), text_parameter("modifiedTime", "")};
+    project.library_parts.push_back(
+        library_part(u"Velmoran Transmittal Form", form_part_id, form_parameters));
+    project.library_parts.push_back(
+        library_part(u"Velmoran Revision Cloud", cloud_part_id,
+                     {cloud_outline(), cloud_points(), text_parameter("revisionGuid", "")}));
 
     folioset reg;
     test_support::register_seed seed;
@@ -195,7 +201,8 @@ stored_halves stored_in_project() {
     for (const host::database_model& database : host::state().project.databases)
         for (const auto& [type, elements] : database.elements)
             for (const host::element_model& element : elements)
-                if (element.library_part_id == form_part_id && element.user_data) halves.form = element.user_data->bytes;
+                if (element.library_part_id == form_part_id && element.user_data)
+                    halves.form = element.user_data->bytes;
     const auto module = host::state().project.module_data.find("");
     if (module != host::state().project.module_data.end()) halves.module = module->second.bytes;
     return halves;

@@ -65,7 +65,8 @@ public:
     // Writes `bytes` as write_form_user_data does, with `before` what read_form_user_data answered just
     // before the write: a store's one visit to the form object. The host answers give it when installed;
     // else the two calls above make it.
-    virtual bool replace_form_user_data(const transmittal_form_view& view, const std::vector<unsigned char>& bytes,
+    virtual bool replace_form_user_data(const transmittal_form_view& view,
+                                        const std::vector<unsigned char>& bytes,
                                         form_user_data& before) const;
     // Asks the host to reserve the form object for the user; `found` tells whether there was one.
     virtual bool reserve_form_object(const transmittal_form_view& view, bool& found) const;
