@@ -39,6 +39,14 @@ void read_whole_register(folioset& reg, module_data_stream& stream) {
     reg.form_view().serialize(stream);
 }
 
+// The form object's half as it is written there: outside teamwork the issues are published first.
+std::vector<unsigned char> form_half(folioset& reg) {
+    if (!folioset::services().is_teamwork_project()) reg.publish_issues();
+    module_data_stream stream(module_data_stream::writing, current_format_version);
+    reg.write_form_data(stream);
+    return written_bytes(stream);
+}
+
 void enable_menus(const folioset& reg, bool set_menus, bool initialised) {
     if (set_menus) reg.form_view().enable_menu_items(initialised);
 }
@@ -157,10 +165,7 @@ bool folioset::read_from_form_object() {
 }
 
 bool folioset::write_to_form_object() {
-    if (!services().is_teamwork_project()) publish_issues();
-    module_data_stream stream(module_data_stream::writing, current_format_version);
-    write_form_data(stream);
-    return services().write_form_user_data(form_view_, written_bytes(stream));
+    return services().write_form_user_data(form_view_, form_half(*this));
 }
 
 bool folioset::write_module_data_block(module_data_block& block, UInt32 version) {
@@ -198,8 +203,8 @@ bool folioset::save(std::string& message) {
     // Both halves are made before either is stored.
     module_data_stream module(module_data_stream::writing, current_format_version);
     write_module_data(module);
-    const form_user_data before = services().read_form_user_data(form_view_);
-    if (!write_to_form_object()) {
+    form_user_data before;
+    if (!services().replace_form_user_data(form_view_, form_half(*this), before)) {
         message = register_string(register_text::form_write_error);
         return false;
     }

@@ -22,6 +22,7 @@
 #include "register/transmittal_form_view.h"
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -59,6 +60,104 @@ bool read_user_data(Archi_element& element, element_user_data& record) {
     return element.get_user_data(record);
 }
 
+// Keeps, of the form objects the walk offers, the first (with `first`) and the first whose user data
+// reads, with that user data (with `carrying`); every other element goes back to the walk as soon as it
+// is offered, so a large database is never held whole.
+class form_finder : public Archi_frame::Archi_element_functor {
+public:
+    form_finder(bool first, bool carrying) : want_first_(first), want_carrying_(carrying) {}
+    ~form_finder() override { BMKillHandle(&data.data_handle); }
+    form_finder(const form_finder&) = delete;
+    form_finder& operator=(const form_finder&) = delete;
+
+    bool take(Archi_element* element, Int32) override {
+        const bool wants_first = want_first_ && first == nullptr;
+        const bool wants_carrying = want_carrying_ && carrying == nullptr;
+        if (!wants_first && !wants_carrying) return false;
+        auto* object = dynamic_cast<Archi_object*>(element);
+        if (object == nullptr || !is_form(*object)) return false;
+        bool keep = false;
+        if (wants_first) first = object, keep = true;
+        if (wants_carrying) {
+            element_user_data record;
+            if (read_user_data(*object, record)) {
+                data = record;
+                carrying = object;
+                keep = true;
+            }
+        }
+        if (keep) kept_.emplace_back(object);
+        return keep;
+    }
+
+    // One of the objects found, handed over; the finder keeps the others.
+    std::unique_ptr<Archi_object> hand_over(Archi_object* found) {
+        for (auto& kept : kept_)
+            if (kept.get() == found) return std::unique_ptr<Archi_object>(kept.release());
+        return nullptr;
+    }
+
+    // The finder's own until the walk is over.
+    Archi_object* first = nullptr;
+    Archi_object* carrying = nullptr;
+    // The user data of `carrying`; its handle is the finder's until taken.
+    element_user_data data{};
+
+private:
+    // Every object of one library part bears that part's name, so each part is asked once a walk.
+    bool is_form(Archi_object& object) {
+        auto known = parts_.find(object.library_index());
+        if (known == parts_.end()) known = parts_.emplace(object.library_index(), is_form_part(object)).first;
+        return known->second;
+    }
+
+    bool want_first_;
+    bool want_carrying_;
+    std::map<Int32, bool> parts_;
+    std::vector<std::unique_ptr<Archi_object>> kept_;
+};
+
+// The walk over the current database's objects, counting them once rather than at every step.
+void find_form(form_finder& finder) {
+    Archi_frame::Archi_plan* plan = the_plan();
+    if (plan == nullptr || !plan->set_scan(0, api_object_element, nullptr, 0)) return;
+    plan->begin_count_cache();
+    plan->for_each(finder);
+    plan->end_count_cache();
+}
+
+// What a walk for both form objects tells of the form's user data.
+form_user_data found_user_data(form_finder& finder) {
+    form_user_data data;
+    data.result = form_user_data::outcome::no_object;
+    if (finder.carrying == nullptr) {
+        // A form object whose user data is not the register's tells the caller so.
+        if (finder.first != nullptr) data.result = form_user_data::outcome::no_user_data;
+        return data;
+    }
+    const BM::owned_handle handle(finder.data.data_handle);
+    finder.data.data_handle = nullptr;
+    data.result = form_user_data::outcome::read;
+    data.version = finder.data.version;
+    data.platform_sign = finder.data.platform_sign;
+    const GSSize size = BMGetHandleSize(handle.get());
+    if (size > 0) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(*handle.get());
+        data.bytes.assign(bytes, bytes + size);
+    }
+    return data;
+}
+
+bool write_user_data(Archi_object& form, const std::vector<unsigned char>& bytes) {
+    element_user_data record;
+    Archi_frame::init_user_data(record, form_data_version);
+    const BM::owned_handle handle(BMAllocateHandle(GSSize(bytes.size()), 0, 0));
+    if (handle.get() == nullptr) return false;
+    if (!bytes.empty()) std::memcpy(*handle.get(), bytes.data(), bytes.size());
+    record.data_handle = handle.get();
+    return form.set_user_data(record);
+}
+
 // Between a switch to the form view's database and the switch back.
 class form_database {
 public:
@@ -86,22 +185,9 @@ private:
 } // namespace
 
 std::unique_ptr<Archi_object> find_form_object(bool require_data) {
-    Archi_frame::Archi_plan* plan = the_plan();
-    if (plan == nullptr) return nullptr;
-    element_collector collector;
-    if (plan->set_scan(0, api_object_element, nullptr, 0)) plan->for_each(collector);
-    for (auto& element : collector.elements) {
-        auto* object = dynamic_cast<Archi_object*>(element.get());
-        if (object == nullptr || !is_form_part(*object)) continue;
-        if (require_data) {
-            element_user_data record;
-            if (!read_user_data(*object, record)) continue;
-            BMKillHandle(&record.data_handle);
-        }
-        element.release();
-        return std::unique_ptr<Archi_object>(object);
-    }
-    return nullptr;
+    form_finder finder(!require_data, require_data);
+    find_form(finder);
+    return finder.hand_over(require_data ? finder.carrying : finder.first);
 }
 
 bool host_register_services::teamwork_available() const { return the_application.teamwork_available(); }
@@ -125,43 +211,34 @@ form_object_facts host_register_services::read_form_object(const transmittal_for
 }
 
 form_user_data host_register_services::read_form_user_data(const transmittal_form_view& view) const {
-    form_user_data data;
     form_database database(view);
-    if (!database.switched()) return data;
-    data.result = form_user_data::outcome::no_object;
-    std::unique_ptr<Archi_object> form = find_form_object(true);
-    if (form == nullptr) {
-        // A form object whose user data is not the register's tells the caller so.
-        if (find_form_object(false) != nullptr) data.result = form_user_data::outcome::no_user_data;
-        return data;
-    }
-    element_user_data record;
-    if (!read_user_data(*form, record)) return data;
-    const BM::owned_handle handle(record.data_handle);
-    data.result = form_user_data::outcome::read;
-    data.version = record.version;
-    data.platform_sign = record.platform_sign;
-    const GSSize size = BMGetHandleSize(handle.get());
-    if (size > 0) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(*handle.get());
-        data.bytes.assign(bytes, bytes + size);
-    }
-    return data;
+    if (!database.switched()) return form_user_data{};
+    form_finder finder(true, true);
+    find_form(finder);
+    return found_user_data(finder);
 }
 
 bool host_register_services::write_form_user_data(const transmittal_form_view& view,
                                                   const std::vector<unsigned char>& bytes) const {
     form_database database(view);
     if (!database.switched()) return false;
-    const std::unique_ptr<Archi_object> form = find_form_object(false);
-    if (form == nullptr) return false;
-    element_user_data record;
-    Archi_frame::init_user_data(record, form_data_version);
-    const BM::owned_handle handle(BMAllocateHandle(GSSize(bytes.size()), 0, 0));
-    if (handle.get() == nullptr) return false;
-    if (!bytes.empty()) std::memcpy(*handle.get(), bytes.data(), bytes.size());
-    record.data_handle = handle.get();
-    return form->set_user_data(record);
+    form_finder finder(true, false);
+    find_form(finder);
+    return finder.first != nullptr && write_user_data(*finder.first, bytes);
+}
+
+bool host_register_services::replace_form_user_data(const transmittal_form_view& view,
+                                                    const std::vector<unsigned char>& bytes,
+                                                    form_user_data& before) const {
+    before = form_user_data{};
+    form_database database(view);
+    if (!database.switched()) return false;
+    // The object written is the first form object, the one read the first that carries register data:
+    // one walk finds both.
+    form_finder finder(true, true);
+    find_form(finder);
+    before = found_user_data(finder);
+    return finder.first != nullptr && write_user_data(*finder.first, bytes);
 }
 
 bool host_register_services::reserve_form_object(const transmittal_form_view& view, bool& found) const {

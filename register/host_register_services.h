@@ -22,6 +22,8 @@ public:
     form_user_data read_form_user_data(const transmittal_form_view& view) const override;
     bool write_form_user_data(const transmittal_form_view& view,
                               const std::vector<unsigned char>& bytes) const override;
+    bool replace_form_user_data(const transmittal_form_view& view, const std::vector<unsigned char>& bytes,
+                                form_user_data& before) const override;
     bool reserve_form_object(const transmittal_form_view& view, bool& found) const override;
     form_update update_form_object(folioset& reg, bool release) const override;
     bool is_form_window_current(const transmittal_form_view& view) const override;

@@ -62,6 +62,15 @@ bool register_services::write_form_user_data(const transmittal_form_view& view,
     return host != nullptr && host->write_form_user_data(view, bytes);
 }
 
+bool register_services::replace_form_user_data(const transmittal_form_view& view,
+                                               const std::vector<unsigned char>& bytes,
+                                               form_user_data& before) const {
+    if (const register_services* host = host_for(this))
+        return host->replace_form_user_data(view, bytes, before);
+    before = read_form_user_data(view);
+    return write_form_user_data(view, bytes);
+}
+
 bool register_services::reserve_form_object(const transmittal_form_view& view, bool& found) const {
     found = false;
     const register_services* host = host_for(this);

@@ -62,6 +62,12 @@ public:
     // it carries; false when the view, the object or the host refuses.
     virtual bool write_form_user_data(const transmittal_form_view& view,
                                       const std::vector<unsigned char>& bytes) const;
+    // Writes `bytes` as write_form_user_data does, with `before` what read_form_user_data answered just
+    // before the write: a store's one visit to the form object. The host answers give it when installed;
+    // else the two calls above make it.
+    virtual bool replace_form_user_data(const transmittal_form_view& view,
+                                        const std::vector<unsigned char>& bytes,
+                                        form_user_data& before) const;
     // Asks the host to reserve the form object for the user; `found` tells whether there was one.
     virtual bool reserve_form_object(const transmittal_form_view& view, bool& found) const;
     // Writes the register into the form object and stamps it (modifiedID, modifiedBy, modifiedTime) in

@@ -205,8 +205,12 @@ library_part_model* library_part_at(Int32 index) {
 
 Int32 library_index_of(const std::string& unique_id) {
     if (unique_id.empty()) return 0;
+    // The project's own parts lead the library, so one of them is found without listing the built-in ones.
+    const auto& own = state().project.library_parts;
+    for (std::size_t i = 0; i < own.size(); ++i)
+        if (same_unique_id(own[i].own_id, unique_id)) return Int32(i + 1);
     const auto parts = loaded_library();
-    for (std::size_t i = 0; i < parts.size(); ++i)
+    for (std::size_t i = own.size(); i < parts.size(); ++i)
         if (same_unique_id(parts[i]->own_id, unique_id)) return Int32(i + 1);
     return 0;
 }

@@ -54,6 +54,8 @@ private:
 } // namespace
 
 bool same_unique_id(const std::string& a, const std::string& b) {
+    // Ids are mostly written alike: those are told apart without a case comparison.
+    if (a == b) return true;
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));

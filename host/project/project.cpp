@@ -28,10 +28,10 @@ database_model* project_model::find_database(Int32 type_code, UInt16 window_inde
                 return &database;
         }
     }
-    for (std::size_t i = 0; i < databases.size(); ++i) {
+    // The floor plan is found by its type alone, below, without walking every database here first.
+    for (std::size_t i = 0; type_code != API_FloorPlanDatabase && i < databases.size(); ++i) {
         database_model& database = databases[i];
-        if (type_code != API_FloorPlanDatabase && database.window_index == window_index && database.id == id &&
-            type_fits(database)) {
+        if (database.window_index == window_index && database.id == id && type_fits(database)) {
             // Found by walking: the index was out of date; make it anew.
             database_index.clear();
             for (std::size_t k = 0; k < databases.size(); ++k)

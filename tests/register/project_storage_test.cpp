@@ -234,6 +234,34 @@ TEST_F(project_storage_test, a_refused_module_store_puts_the_form_object_back) {
     EXPECT_EQ(module_bytes(), golden_module());
 }
 
+// The first form object lacks the register's data, a later one carries it, an object of no part lies
+// between: a store writes the first form, and a refused one puts back there what the carrying one holds.
+TEST_F(project_storage_test, a_store_writes_the_first_form_and_puts_back_what_the_carrying_one_holds) {
+    project().databases[0].elements.at(6)[0].user_data.reset();
+    host::element_model other;
+    other.type_code = 6;
+    project().databases[0].add(other);
+    host::element_model carrying;
+    carrying.type_code = 6;
+    carrying.library_part_id = form_part_id;
+    carrying.user_data = host::user_data_model{4, 0x5757, 0, 0, {7, 8}};
+    project().databases[0].add(carrying);
+    const auto& objects = project().databases[0].elements.at(6);
+
+    std::string message;
+    host::state().fail("module_data_store", APIERR_GENERAL);
+    EXPECT_FALSE(reg().save(message));
+    ASSERT_TRUE(objects[0].user_data.has_value());
+    EXPECT_EQ(objects[0].user_data->bytes, (bytes{7, 8}));
+    EXPECT_FALSE(objects[1].user_data.has_value());
+
+    host::state().clear_faults();
+    ASSERT_TRUE(reg().save(message)) << message;
+    EXPECT_EQ(objects[0].user_data->bytes, golden_form());
+    EXPECT_EQ(objects[2].user_data->bytes, (bytes{7, 8}));
+    EXPECT_EQ(module_bytes(), golden_module());
+}
+
 TEST_F(project_storage_test, an_unreachable_form_keeps_the_stored_halves_until_the_register_changes) {
     std::string message;
     ASSERT_TRUE(reg().save(message));
