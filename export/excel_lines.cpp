@@ -99,12 +99,8 @@ void excel_lines::cell(UInt32 level, std::string_view data, std::string_view typ
     std::string heap_line;
     char* const start = longest <= sizeof line ? line : (heap_line.resize(longest), heap_line.data());
     char* p = start;
-    const auto put = [&p](std::string_view piece) {
-        if (!piece.empty()) std::memcpy(p, piece.data(), piece.size());
-        p += piece.size();
-    };
-    std::memset(p, ' ', blanks);
-    p += blanks;
+    const auto put = [&p](std::string_view piece) { p = put_bytes(p, piece); };
+    p = put_blanks(p, blanks);
     if (styled) {
         put(styled_open);
         put(style);

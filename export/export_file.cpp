@@ -9,7 +9,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -30,22 +35,102 @@ bool target_writable(const IO::Folder& folder, const IO::Name& name, const IO::L
     return existing.Open(IO::File::WriteMode) == NoError && existing.Close() == NoError;
 }
 
-// The pieces written to the file as they come; after a failed write the rest is passed over.
+bool write_all(IO::File& file, std::string_view bytes) {
+    constexpr std::size_t most = std::size_t(1) << 26;
+    for (std::size_t at = 0; at < bytes.size(); at += most) {
+        const std::size_t count = std::min(most, bytes.size() - at);
+        if (file.WriteBin(bytes.data() + at, UInt32(count), nullptr) != NoError) return false;
+    }
+    return true;
+}
+
+// The pieces written to the file as they come. Whole buffers handed over are written by a thread of
+// their own while the document's next chunk is made, so making the text and the file system's work on
+// it overlap; the buffers go round, so nothing is copied. After a failed write the rest is passed
+// over. Only one thread uses the file at a time; `finish` waits for the last write.
 class file_sink final : public export_xml::document_sink {
 public:
-    explicit file_sink(IO::File& file) : file_(file) {}
-    void take(std::string_view bytes) override {
-        constexpr std::size_t most = std::size_t(1) << 26;
-        for (std::size_t at = 0; ok_ && at < bytes.size(); at += most) {
-            const std::size_t count = std::min(most, bytes.size() - at);
-            ok_ = file_.WriteBin(bytes.data() + at, UInt32(count), nullptr) == NoError;
+    explicit file_sink(IO::File& file) : file_(file) {
+        queued_.reserve(buffer_room);
+        writing_.reserve(buffer_room);
+        try {
+            writer_ = std::thread([this] { write_queued(); });
+        } catch (const std::system_error&) {
+            // Without a thread of its own every piece is written at once.
         }
     }
-    bool ok() const { return ok_; }
+    ~file_sink() override { finish(); }
+    file_sink(const file_sink&) = delete;
+    file_sink& operator=(const file_sink&) = delete;
+
+    void take(std::string_view bytes) override {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !full_ && !busy_; });
+        if (ok_) ok_ = write_all(file_, bytes);
+    }
+
+    void take_all(std::string& text) override {
+        if (!writer_.joinable()) {
+            take(text);
+            text.clear();
+            return;
+        }
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return !full_; });
+            if (ok_) {
+                queued_.swap(text);
+                full_ = true;
+            }
+        }
+        changed_.notify_all();
+        text.clear();
+    }
+
+    // Waits until every piece handed over is written; the thread ends.
+    void finish() {
+        if (!writer_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        changed_.notify_all();
+        writer_.join();
+    }
+
+    bool ok() const {
+        std::lock_guard lock(mutex_);
+        return ok_;
+    }
 
 private:
+    void write_queued() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return full_ || ending_; });
+            if (!full_) return;
+            writing_.swap(queued_);
+            full_ = false;
+            busy_ = true;
+            const bool go_on = ok_;
+            lock.unlock();
+            changed_.notify_all();
+            const bool written = !go_on || write_all(file_, writing_);
+            writing_.clear();
+            lock.lock();
+            ok_ = ok_ && written;
+            busy_ = false;
+            changed_.notify_all();
+        }
+    }
+
     IO::File& file_;
-    bool ok_ = true;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    // The buffer waiting for the writer, and the one it writes.
+    std::string queued_, writing_;
+    bool full_ = false, busy_ = false, ending_ = false, ok_ = true;
+    std::thread writer_;
 };
 
 } // namespace
@@ -78,10 +163,12 @@ export_write_result write_whole_file(const IO::Location& target,
             try {
                 write(sink);
             } catch (...) {
+                sink.finish();
                 file.Close();
                 folder.Delete(scratch);
                 throw;
             }
+            sink.finish();
             written = file.Close() == NoError && sink.ok();
         }
     }
