@@ -214,24 +214,30 @@ std::string date_time_text(const GSTimeRecord& record) {
     return std::string(text, std::size_t(put_date(text, record, true) - text));
 }
 
-void xml_lines::line(std::string_view text, UInt32 level) {
-    indent(level);
-    out_.append(text);
-    out_.append("\r\n");
+void append_tag(std::string& out, UInt32 level, std::string_view before, std::string_view name,
+                std::string_view after) {
+    const std::size_t blanks = std::size_t(level) * 3;
+    char line[256];
+    if (blanks + before.size() + name.size() + after.size() > sizeof line) {
+        out.append(blanks, ' ');
+        out.append(before);
+        out.append(name);
+        out.append(after);
+        return;
+    }
+    char* p = put_blanks(line, blanks);
+    p = put_bytes(p, before);
+    p = put_bytes(p, name);
+    p = put_bytes(p, after);
+    out.append(line, std::size_t(p - line));
 }
 
-void xml_lines::open_tag(std::string_view name, UInt32 level) {
-    indent(level);
-    out_ += '<';
-    out_.append(name);
-    out_.append(">\r\n");
-}
+void xml_lines::line(std::string_view text, UInt32 level) { append_tag(out_, level, {}, text, "\r\n"); }
+
+void xml_lines::open_tag(std::string_view name, UInt32 level) { append_tag(out_, level, "<", name, ">\r\n"); }
 
 void xml_lines::close_tag(std::string_view name, UInt32 level) {
-    indent(level);
-    out_.append("</");
-    out_.append(name);
-    out_.append(">\r\n");
+    append_tag(out_, level, "</", name, ">\r\n");
     pass_on_full(out_, sink_);
 }
 

@@ -80,6 +80,10 @@ inline char* put_blanks(char* p, std::size_t n) {
     return p + n;
 }
 
+// Appends the line of `before`, `name` and `after` (nothing escaped) indented three blanks a level.
+void append_tag(std::string& out, UInt32 level, std::string_view before, std::string_view name,
+                std::string_view after);
+
 // Appends the escaped text. `markup` also escapes the quotes, "<" and ">"; "&" always is. No failure.
 void append_escaped(std::string& out, std::string_view text, bool markup);
 // The same written at p, which has room for the longest escape, 8 bytes, of every character; answers
