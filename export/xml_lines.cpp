@@ -142,6 +142,18 @@ char* escape_with(char* p, std::string_view text, const std::array<replacement, 
 
 // The digits of value, `width` of them with leading zeros, at p; answers the end.
 char* put_digits(char* p, std::uint32_t value, std::size_t width) {
+    if (width == 2 && value < 100) {
+        p[0] = char('0' + value / 10);
+        p[1] = char('0' + value % 10);
+        return p + 2;
+    }
+    if (width == 4 && value < 10000) {
+        p[0] = char('0' + value / 1000);
+        p[1] = char('0' + value / 100 % 10);
+        p[2] = char('0' + value / 10 % 10);
+        p[3] = char('0' + value % 10);
+        return p + 4;
+    }
     char digits[12];
     char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     const std::size_t length = std::size_t(end - digits);
