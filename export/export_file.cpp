@@ -10,12 +10,15 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,14 +48,13 @@ bool write_all(IO::File& file, std::string_view bytes) {
 }
 
 // The pieces written to the file as they come. Whole buffers handed over are written by a thread of
-// their own while the document's next chunk is made, so making the text and the file system's work on
-// it overlap; the buffers go round, so nothing is copied. After a failed write the rest is passed
-// over. Only one thread uses the file at a time; `finish` waits for the last write.
+// their own while the document's next chunks are made, so making the text and the file system's work
+// on it overlap; a few may wait their turn, so a writer held up for a moment holds up nothing, and
+// the buffers go round, so nothing is copied. After a failed write the rest is passed over. Only one
+// thread uses the file at a time; `finish` waits for the last write.
 class file_sink final : public export_xml::document_sink {
 public:
     explicit file_sink(IO::File& file) : file_(file) {
-        queued_.reserve(buffer_room);
-        writing_.reserve(buffer_room);
         try {
             writer_ = std::thread([this] { write_queued(); });
         } catch (const std::system_error&) {
@@ -65,7 +67,7 @@ public:
 
     void take(std::string_view bytes) override {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !full_ && !busy_; });
+        changed_.wait(lock, [this] { return queued_.empty() && !busy_; });
         if (ok_) ok_ = write_all(file_, bytes);
     }
 
@@ -77,14 +79,19 @@ public:
         }
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return !full_; });
+            changed_.wait(lock, [this] { return queued_.size() < most_queued; });
             if (ok_) {
-                queued_.swap(text);
-                full_ = true;
+                queued_.push_back(std::move(text));
+                text = std::string();
+                if (!spare_.empty()) {
+                    text.swap(spare_.back());
+                    spare_.pop_back();
+                }
             }
         }
         changed_.notify_all();
         text.clear();
+        if (text.capacity() < buffer_room) text.reserve(buffer_room);
     }
 
     // Waits until every piece handed over is written; the thread ends.
@@ -104,22 +111,25 @@ public:
     }
 
 private:
+    static constexpr std::size_t most_queued = 4;
+
     void write_queued() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [this] { return full_ || ending_; });
-            if (!full_) return;
-            writing_.swap(queued_);
-            full_ = false;
+            changed_.wait(lock, [this] { return !queued_.empty() || ending_; });
+            if (queued_.empty()) return;
+            std::string writing = std::move(queued_.front());
+            queued_.pop_front();
             busy_ = true;
             const bool go_on = ok_;
             lock.unlock();
             changed_.notify_all();
-            const bool written = !go_on || write_all(file_, writing_);
-            writing_.clear();
+            const bool written = !go_on || write_all(file_, writing);
+            writing.clear();
             lock.lock();
             ok_ = ok_ && written;
             busy_ = false;
+            spare_.push_back(std::move(writing));
             changed_.notify_all();
         }
     }
@@ -127,9 +137,10 @@ private:
     IO::File& file_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    // The buffer waiting for the writer, and the one it writes.
-    std::string queued_, writing_;
-    bool full_ = false, busy_ = false, ending_ = false, ok_ = true;
+    // The buffers waiting for the writer, and those written and emptied for the next chunks.
+    std::deque<std::string> queued_;
+    std::vector<std::string> spare_;
+    bool busy_ = false, ending_ = false, ok_ = true;
     std::thread writer_;
 };
 
