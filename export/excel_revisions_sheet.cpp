@@ -136,7 +136,8 @@ exporter_xml_excel::dividers exporter_xml_excel::issue_dividers(UInt32 level) co
     for (std::size_t position = 0; position < made.issue_indexes.size(); ++position) {
         const Int32 index = made.issue_indexes[position];
         if (index < 0) continue;
-        if (made.position_of.size() <= std::size_t(index)) made.position_of.resize(std::size_t(index) + 1, -1);
+        if (made.position_of.size() <= std::size_t(index))
+            made.position_of.resize(std::size_t(index) + 1, -1);
         if (made.position_of[std::size_t(index)] < 0) made.position_of[std::size_t(index)] = Int32(position);
     }
     return made;

@@ -244,9 +244,13 @@ void append_tag(std::string& out, UInt32 level, std::string_view before, std::st
     out.append(line, std::size_t(p - line));
 }
 
-void xml_lines::line(std::string_view text, UInt32 level) { append_tag(out_, level, {}, text, "\r\n"); }
+void xml_lines::line(std::string_view text, UInt32 level) {
+    append_tag(out_, level, {}, text, "\r\n");
+}
 
-void xml_lines::open_tag(std::string_view name, UInt32 level) { append_tag(out_, level, "<", name, ">\r\n"); }
+void xml_lines::open_tag(std::string_view name, UInt32 level) {
+    append_tag(out_, level, "<", name, ">\r\n");
+}
 
 void xml_lines::close_tag(std::string_view name, UInt32 level) {
     append_tag(out_, level, "</", name, ">\r\n");
@@ -331,7 +335,8 @@ void xml_lines::upper_element(std::string_view name, std::string_view value, UIn
     value = value.substr(0, value.find('\0'));
     char small[64];
     std::string large;
-    char* const upper_text = value.size() <= sizeof small ? small : (large.resize(value.size()), large.data());
+    char* const upper_text =
+        value.size() <= sizeof small ? small : (large.resize(value.size()), large.data());
     const std::array<char, 256>& of = upper().of;
     for (std::size_t i = 0; i < value.size(); ++i)
         upper_text[i] = of[static_cast<unsigned char>(value[i])];

@@ -71,7 +71,9 @@ inline char* put_bytes(char* p, const char* from, std::size_t n) {
     std::memcpy(p, from, n);
     return p + n;
 }
-inline char* put_bytes(char* p, std::string_view piece) { return put_bytes(p, piece.data(), piece.size()); }
+inline char* put_bytes(char* p, std::string_view piece) {
+    return put_bytes(p, piece.data(), piece.size());
+}
 // n blanks at p; answers their end.
 inline char* put_blanks(char* p, std::size_t n) {
     static constexpr char blanks[] = "                                                                ";
@@ -116,7 +118,8 @@ public:
     // The stored date as the style writes it.
     void date_element(std::string_view name, UInt32 stored, value_style style, UInt32 level);
     // The value upper-cased as the host's code page does it (up to its first NUL), then as `element`.
-    void upper_element(std::string_view name, std::string_view value, UInt32 level, std::size_t max_length = 0);
+    void upper_element(std::string_view name, std::string_view value, UInt32 level,
+                       std::size_t max_length = 0);
 
     std::string& text() { return out_; }
     document_sink* sink() const { return sink_; }

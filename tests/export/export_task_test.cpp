@@ -213,7 +213,8 @@ TEST_F(export_failures, a_full_file_system_during_a_large_document) {
             << countdown;
         IO::SetWriteFailureCountdown(-1);
         ASSERT_EQ(alerts().size(), shown + 1) << countdown;
-        EXPECT_NE(alerts().back().alert.text.value_or("").find(module_path(target_path())), std::string::npos);
+        EXPECT_NE(alerts().back().alert.text.value_or("").find(module_path(target_path())),
+                  std::string::npos);
         EXPECT_EQ(read_file(target_path()), "old content") << countdown;
         EXPECT_EQ(folder_entries(), std::vector<std::string>{"register.xml"}) << countdown;
     }
