@@ -1,7 +1,6 @@
 #include "export/exporter_xml.h"
 
 #include "export/form_lookups.h"
-#include "framework/text.h"
 #include "host_calls/host_calls.h"
 #include "platform/gsroot/rs.h"
 #include "register/folioset.h"
