@@ -27,6 +27,10 @@ public:
         count += bytes.size();
         file_.take(bytes);
     }
+    void take_all(std::string& text) override {
+        count += text.size();
+        file_.take_all(text);
+    }
     std::size_t count = 0;
 
 private:

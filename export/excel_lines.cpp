@@ -32,10 +32,7 @@ bool is_blank(std::string_view text) {
 }
 
 void excel_lines::close_tag(std::string_view name, UInt32 level) {
-    indent(level);
-    out_.append("</");
-    out_.append(name);
-    out_.append(">\r\n");
+    append_tag(out_, level, "</", name, ">\r\n");
     pass_on_full(out_, sink_);
 }
 
@@ -54,8 +51,7 @@ void excel_lines::begin_worksheet(UInt32 level, std::string_view name) {
 }
 
 void excel_lines::begin_table(UInt32 level) {
-    indent(level);
-    out_.append("<Table>\r\n");
+    append_tag(out_, level, {}, "<Table>", "\r\n");
 }
 
 void excel_lines::column(UInt32 level, double width, std::string_view style) {
@@ -68,19 +64,18 @@ void excel_lines::column(UInt32 level, double width, std::string_view style) {
 }
 
 void excel_lines::begin_row(UInt32 level, double height) {
-    indent(level);
-    if (height > 0) {
-        out_.append("<Row ss:Height=\"");
-        append_number(out_, height);
-        out_.append("\">\r\n");
+    if (!(height > 0)) {
+        append_tag(out_, level, {}, "<Row>", "\r\n");
         return;
     }
-    out_.append("<Row>\r\n");
+    indent(level);
+    out_.append("<Row ss:Height=\"");
+    append_number(out_, height);
+    out_.append("\">\r\n");
 }
 
 void excel_lines::empty_row(UInt32 level) {
-    indent(level);
-    out_.append("<Row/>\r\n");
+    append_tag(out_, level, {}, "<Row/>", "\r\n");
 }
 
 void excel_lines::cell(UInt32 level, std::string_view data, std::string_view type, std::string_view style) {
@@ -99,12 +94,8 @@ void excel_lines::cell(UInt32 level, std::string_view data, std::string_view typ
     std::string heap_line;
     char* const start = longest <= sizeof line ? line : (heap_line.resize(longest), heap_line.data());
     char* p = start;
-    const auto put = [&p](std::string_view piece) {
-        if (!piece.empty()) std::memcpy(p, piece.data(), piece.size());
-        p += piece.size();
-    };
-    std::memset(p, ' ', blanks);
-    p += blanks;
+    const auto put = [&p](std::string_view piece) { p = put_bytes(p, piece); };
+    p = put_blanks(p, blanks);
     if (styled) {
         put(styled_open);
         put(style);
@@ -124,8 +115,14 @@ void excel_lines::cell(UInt32 level, std::string_view data, std::string_view typ
 }
 
 void excel_lines::empty_cells(UInt32 level, std::string_view style, Int32 count) {
-    for (Int32 i = 0; i < count; ++i)
-        cell(level, {}, "String", style);
+    if (count < 1) return;
+    // The cells are all alike: the first one is made, the others are copies of its line.
+    const std::size_t start = out_.size();
+    cell(level, {}, "String", style);
+    const std::size_t length = out_.size() - start;
+    out_.reserve(out_.size() + length * std::size_t(count - 1));
+    for (Int32 i = 1; i < count; ++i)
+        out_.append(out_.data() + start, length);
 }
 
 void excel_lines::title_row(UInt32 level, std::string_view title, Int32 merge) {

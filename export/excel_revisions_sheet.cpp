@@ -48,7 +48,7 @@ std::string exporter_xml_excel::revisions_per_layout_sheet(UInt32 level) const {
 std::string exporter_xml_excel::layout_block(const layout_record& layout, UInt32 level) const {
     std::string text;
     sheet out(text);
-    write_layout_block(out, layout, level, issue_dividers(level));
+    write_layout_block(out, layout, level, issue_dividers(level), layout.lookup_reference());
     return text;
 }
 
@@ -102,7 +102,7 @@ void exporter_xml_excel::write_revisions_per_layout_sheet(sheet& out, UInt32 lev
     for (const auto& [reference, position] : order) {
         const layout_record& layout = layouts[position];
         if (layout.is_deleted()) continue;
-        write_layout_block(out, layout, level + 2, issues);
+        write_layout_block(out, layout, level + 2, issues, reference);
     }
     out.end_table(level + 1);
     out.end_worksheet(level);
@@ -133,28 +133,54 @@ exporter_xml_excel::dividers exporter_xml_excel::issue_dividers(UInt32 level) co
         made.issue_indexes.push_back(issue.index());
         first = false;
     }
+    for (std::size_t position = 0; position < made.issue_indexes.size(); ++position) {
+        const Int32 index = made.issue_indexes[position];
+        if (index < 0) continue;
+        if (made.position_of.size() <= std::size_t(index))
+            made.position_of.resize(std::size_t(index) + 1, -1);
+        if (made.position_of[std::size_t(index)] < 0) made.position_of[std::size_t(index)] = Int32(position);
+    }
     return made;
 }
 
 void exporter_xml_excel::write_layout_block(sheet& out, const layout_record& layout, UInt32 level,
-                                            const dividers& issues) const {
+                                            const dividers& issues, std::string_view reference) const {
     using namespace excel_texts;
     const auto& links = layout.link_map();
-    // The issue of every link, resolved once; a link naming no issue raises here.
-    std::vector<Int32> link_issues;
-    link_issues.reserve(links.size());
-    for (const layout_revision& link : links)
-        link_issues.push_back(link.issue().index());
+    const std::size_t issue_count = issues.issue_indexes.size();
+    // The links grouped under the issue they belong to, each group in the links' order: a link naming
+    // no issue raises here, one whose issue has no divider is left out.
+    std::vector<UInt32> group_end(issue_count + 1, 0);
+    std::vector<Int32> group_of;
+    group_of.reserve(links.size());
+    for (const layout_revision& link : links) {
+        const Int32 index = link.issue().index();
+        const auto found = index >= 0 && std::size_t(index) < issues.position_of.size()
+                               ? issues.position_of[std::size_t(index)]
+                               : -1;
+        group_of.push_back(found);
+        if (found >= 0) ++group_end[std::size_t(found) + 1];
+    }
+    for (std::size_t i = 1; i <= issue_count; ++i)
+        group_end[i] += group_end[i - 1];
+    std::vector<const layout_revision*> grouped(group_end[issue_count]);
+    {
+        std::vector<UInt32> next(group_end.begin(), group_end.end() - 1);
+        std::size_t k = 0;
+        for (const layout_revision& link : links) {
+            const Int32 group = group_of[k++];
+            if (group >= 0) grouped[next[std::size_t(group)]++] = &link;
+        }
+    }
 
     out.begin_row(level, 0);
-    out.cell(level + 1, layout.lookup_reference(), string_type, table_divider);
+    out.cell(level + 1, reference, string_type, table_divider);
     out.cell(level + 1, layout.lookup_title(), string_type, table_divider);
-    if (issues.issue_indexes.empty()) out.end_row(level);
-    for (std::size_t i = 0; i < issues.issue_indexes.size(); ++i) {
+    if (issue_count == 0) out.end_row(level);
+    for (std::size_t i = 0; i < issue_count; ++i) {
         out.text() += i == 0 ? issues.first : issues.further[i - 1];
-        std::size_t k = 0;
-        for (const layout_revision& link : links)
-            if (link_issues[k++] == issues.issue_indexes[i]) write_revision_row(out, link, level);
+        for (UInt32 g = group_end[i]; g < group_end[i + 1]; ++g)
+            write_revision_row(out, *grouped[g], level);
     }
     out.empty_row(level);
 }

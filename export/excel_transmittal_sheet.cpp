@@ -166,13 +166,21 @@ void exporter_xml_excel::write_block_rows(sheet& out, UInt32 level, const char* 
     if (ask(request, answer)) {
         const column_spec& releases = specs[2];
         const std::size_t first_release = std::size_t(std::max<Int16>(releases.field_index, 0));
+        // Most releases leave a row's cell blank, and every blank cell is the same line.
+        std::string blank_cell;
+        sheet(blank_cell).cell(level + 1, {}, releases.data_type, "");
         for (std::size_t r = 0; r < answer.size(); ++r) {
             out.begin_row(level, 0);
             write_lookup_cell(out, level + 1, answer, r, specs[0]);
             write_lookup_cell(out, level + 1, answer, r, specs[1]);
             if (releases.field_index != -1)
-                for (std::size_t c = first_release; c < answer.row_size(r); ++c)
-                    out.cell(level + 1, answer.cell(r, c), releases.data_type, "");
+                for (std::size_t c = first_release; c < answer.row_size(r); ++c) {
+                    const std::string_view value = answer.cell(r, c);
+                    if (export_xml::is_blank(value))
+                        out.text() += blank_cell;
+                    else
+                        out.cell(level + 1, value, releases.data_type, "");
+                }
             out.end_row(level);
         }
     }

@@ -1,7 +1,6 @@
 #include "export/exporter_xml.h"
 
 #include "export/form_lookups.h"
-#include "framework/text.h"
 #include "host_calls/host_calls.h"
 #include "platform/gsroot/rs.h"
 #include "register/folioset.h"
@@ -118,10 +117,9 @@ std::string exporter_xml::build_document() {
 
 void exporter_xml::write_document(export_xml::document_sink& sink) {
     std::string text;
-    // A chunk and the longest line that can follow it; one buffer for the whole document.
-    text.reserve(export_xml::document_sink::chunk + (std::size_t(1) << 16));
+    text.reserve(export_xml::document_sink::buffer_room);
     compose(text, &sink);
-    if (!text.empty()) sink.take(text);
+    if (!text.empty()) sink.take_all(text);
 }
 
 void exporter_xml::compose(std::string& text, export_xml::document_sink* sink) {
@@ -298,7 +296,7 @@ void exporter_xml::revision_fields(lines& out, const revision_record& revision, 
     out.element("Drawn", revision.drawn(), level, width(how, 50));
     out.element("Approved", revision.approved(), level, width(how, 50));
     out.date_element("Date", revision.date(), how, level);
-    out.element("GUID", Archi_frame::string_to_upper(revision.guid().str()), level, width(how, 50));
+    out.upper_element("GUID", revision.guid(), level, width(how, 50));
     out.bool_element("Locked", revision.locked(), level);
     out.bool_element("Deleted", revision.abandoned(), level);
 }
@@ -314,7 +312,7 @@ void exporter_xml::release_fields(lines& out, const release_record& release, Int
 void exporter_xml::layout_fields(lines& out, const layout_record& layout, Int32 layout_id, UInt32 level,
                                  style how) const {
     out.int_element("LayoutID", layout_id, level);
-    out.element("GUID", Archi_frame::string_to_upper(layout.guid()), level, width(how, 50));
+    out.upper_element("GUID", layout.guid(), level, width(how, 50));
     out.int_element("LayoutTypeID", Int32(layout.type()) + 1, level);
     out.element("Reference", layout.lookup_reference(), level, width(how, 10));
     out.element("Title", layout.lookup_title(), level, width(how, 50));

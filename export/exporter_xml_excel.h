@@ -112,10 +112,13 @@ private:
         std::string first;
         std::vector<std::string> further;
         std::vector<Int32> issue_indexes;
+        // The divider of each issue index, -1 for none.
+        std::vector<Int32> position_of;
     };
     dividers issue_dividers(UInt32 level) const;
-    void write_layout_block(sheet& out, const layout_record& layout, UInt32 level,
-                            const dividers& issues) const;
+    // `reference` is the layout's reference as the layout book shows it.
+    void write_layout_block(sheet& out, const layout_record& layout, UInt32 level, const dividers& issues,
+                            std::string_view reference) const;
     void write_revision_row(sheet& out, const layout_revision& link, UInt32 level) const;
     void write_document_transmittal_sheet(sheet& out, UInt32 level) const;
     void write_header_row(sheet& out, UInt32 level, const column_spec (&specs)[3], Int32 columns) const;

@@ -72,6 +72,23 @@ const escape_tables& tables() {
     return all;
 }
 
+// The host's upper case of every byte, asked once.
+struct upper_table {
+    std::array<char, 256> of{};
+    upper_table() {
+        for (int b = 1; b < 256; ++b) {
+            char byte[2] = {char(b), 0};
+            CHtoUpper(byte, 1, CC_Default);
+            of[std::size_t(b)] = byte[0];
+        }
+    }
+};
+
+const upper_table& upper() {
+    static const upper_table all;
+    return all;
+}
+
 constexpr std::array<bool, 256> may_escape = [] {
     std::array<bool, 256> table{};
     for (int c = 0; c < 256; ++c)
@@ -114,24 +131,55 @@ char* escape_with(char* p, std::string_view text, const std::array<replacement, 
         if (i >= n) break;
         const replacement& r = table[static_cast<unsigned char>(data[i])];
         if (r.length != 0) {
-            std::memcpy(p, data + run, i - run);
-            p += i - run;
-            std::memcpy(p, r.text, r.length);
-            p += r.length;
+            p = put_bytes(p, data + run, i - run);
+            p = put_bytes(p, r.text, r.length);
             run = i + 1;
         }
         ++i;
     }
-    if (n > run) std::memcpy(p, data + run, n - run);
-    return p + (n - run);
+    return put_bytes(p, data + run, n - run);
 }
 
-void append_number(std::string& out, std::uint32_t value, std::size_t width) {
+// The digits of value, `width` of them with leading zeros, at p; answers the end.
+char* put_digits(char* p, std::uint32_t value, std::size_t width) {
+    if (width == 2 && value < 100) {
+        p[0] = char('0' + value / 10);
+        p[1] = char('0' + value % 10);
+        return p + 2;
+    }
+    if (width == 4 && value < 10000) {
+        p[0] = char('0' + value / 1000);
+        p[1] = char('0' + value / 100 % 10);
+        p[2] = char('0' + value / 10 % 10);
+        p[3] = char('0' + value % 10);
+        return p + 4;
+    }
     char digits[12];
     char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     const std::size_t length = std::size_t(end - digits);
-    if (length < width) out.append(width - length, '0');
-    out.append(digits, std::min(length, width));
+    if (length < width) {
+        std::memset(p, '0', width - length);
+        p += width - length;
+    }
+    const std::size_t kept = std::min(length, width);
+    std::memcpy(p, digits, kept);
+    return p + kept;
+}
+
+// "2009-03-05", with "T07:04:09" after it for `with_time`, at p; answers the end.
+char* put_date(char* p, const GSTimeRecord& record, bool with_time) {
+    p = put_digits(p, record.year, 4);
+    *p++ = '-';
+    p = put_digits(p, record.month, 2);
+    *p++ = '-';
+    p = put_digits(p, record.day, 2);
+    if (!with_time) return p;
+    *p++ = 'T';
+    p = put_digits(p, record.hour, 2);
+    *p++ = ':';
+    p = put_digits(p, record.minute, 2);
+    *p++ = ':';
+    return put_digits(p, record.second, 2);
 }
 
 } // namespace
@@ -169,45 +217,43 @@ GSTimeRecord time_record(UInt32 stored) {
 }
 
 std::string date_text(const GSTimeRecord& record) {
-    std::string text;
-    text.reserve(10);
-    append_number(text, record.year, 4);
-    text += '-';
-    append_number(text, record.month, 2);
-    text += '-';
-    append_number(text, record.day, 2);
-    return text;
+    char text[20];
+    return std::string(text, std::size_t(put_date(text, record, false) - text));
 }
 
 std::string date_time_text(const GSTimeRecord& record) {
-    std::string text = date_text(record);
-    text += 'T';
-    append_number(text, record.hour, 2);
-    text += ':';
-    append_number(text, record.minute, 2);
-    text += ':';
-    append_number(text, record.second, 2);
-    return text;
+    char text[20];
+    return std::string(text, std::size_t(put_date(text, record, true) - text));
+}
+
+void append_tag(std::string& out, UInt32 level, std::string_view before, std::string_view name,
+                std::string_view after) {
+    const std::size_t blanks = std::size_t(level) * 3;
+    char line[256];
+    if (blanks + before.size() + name.size() + after.size() > sizeof line) {
+        out.append(blanks, ' ');
+        out.append(before);
+        out.append(name);
+        out.append(after);
+        return;
+    }
+    char* p = put_blanks(line, blanks);
+    p = put_bytes(p, before);
+    p = put_bytes(p, name);
+    p = put_bytes(p, after);
+    out.append(line, std::size_t(p - line));
 }
 
 void xml_lines::line(std::string_view text, UInt32 level) {
-    indent(level);
-    out_.append(text);
-    out_.append("\r\n");
+    append_tag(out_, level, {}, text, "\r\n");
 }
 
 void xml_lines::open_tag(std::string_view name, UInt32 level) {
-    indent(level);
-    out_ += '<';
-    out_.append(name);
-    out_.append(">\r\n");
+    append_tag(out_, level, "<", name, ">\r\n");
 }
 
 void xml_lines::close_tag(std::string_view name, UInt32 level) {
-    indent(level);
-    out_.append("</");
-    out_.append(name);
-    out_.append(">\r\n");
+    append_tag(out_, level, "</", name, ">\r\n");
     pass_on_full(out_, sink_);
 }
 
@@ -218,20 +264,15 @@ void xml_lines::element(std::string_view name, std::string_view value, UInt32 le
     char line[512];
     const std::size_t blanks = std::size_t(level) * 3;
     if (blanks + 2 * name.size() + 7 + value.size() * 8 <= sizeof line) {
-        char* p = line;
-        std::memset(p, ' ', blanks);
-        p += blanks;
+        char* p = put_blanks(line, blanks);
         *p++ = '<';
-        std::memcpy(p, name.data(), name.size());
-        p += name.size();
+        p = put_bytes(p, name);
         *p++ = '>';
         p = escape_with(p, value, tables().markup);
         *p++ = '<';
         *p++ = '/';
-        std::memcpy(p, name.data(), name.size());
-        p += name.size();
-        std::memcpy(p, ">\r\n", 3);
-        p += 3;
+        p = put_bytes(p, name);
+        p = put_bytes(p, ">\r\n", 3);
         out_.append(line, std::size_t(p - line));
         return;
     }
@@ -245,14 +286,33 @@ void xml_lines::element(std::string_view name, std::string_view value, UInt32 le
     out_.append(">\r\n");
 }
 
+void xml_lines::plain_element(std::string_view name, std::string_view value, UInt32 level) {
+    char line[256];
+    const std::size_t blanks = std::size_t(level) * 3;
+    if (blanks + 2 * name.size() + 6 + value.size() > sizeof line) {
+        element(name, value, level);
+        return;
+    }
+    char* p = put_blanks(line, blanks);
+    *p++ = '<';
+    p = put_bytes(p, name);
+    *p++ = '>';
+    p = put_bytes(p, value);
+    *p++ = '<';
+    *p++ = '/';
+    p = put_bytes(p, name);
+    p = put_bytes(p, ">\r\n", 3);
+    out_.append(line, std::size_t(p - line));
+}
+
 void xml_lines::int_element(std::string_view name, Int32 value, UInt32 level) {
     char digits[12];
     char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    element(name, std::string_view(digits, std::size_t(end - digits)), level);
+    plain_element(name, std::string_view(digits, std::size_t(end - digits)), level);
 }
 
 void xml_lines::bool_element(std::string_view name, UInt8 flag, UInt32 level) {
-    element(name, flag != 0 ? "1" : "0", level);
+    plain_element(name, flag != 0 ? "1" : "0", level);
 }
 
 void xml_lines::char_element(std::string_view name, UInt8 key, UInt32 level) {
@@ -261,8 +321,26 @@ void xml_lines::char_element(std::string_view name, UInt8 key, UInt32 level) {
 }
 
 void xml_lines::date_element(std::string_view name, UInt32 stored, value_style style, UInt32 level) {
-    const GSTimeRecord record = time_record(stored);
-    element(name, style == value_style::columns ? date_time_text(record) : date_text(record), level);
+    if (last_length_ == 0 || stored != last_stored_ || style != last_style_) {
+        const char* end = put_date(last_date_, time_record(stored), style == value_style::columns);
+        last_length_ = UInt8(end - last_date_);
+        last_stored_ = stored;
+        last_style_ = style;
+    }
+    plain_element(name, std::string_view(last_date_, last_length_), level);
+}
+
+void xml_lines::upper_element(std::string_view name, std::string_view value, UInt32 level,
+                              std::size_t max_length) {
+    value = value.substr(0, value.find('\0'));
+    char small[64];
+    std::string large;
+    char* const upper_text =
+        value.size() <= sizeof small ? small : (large.resize(value.size()), large.data());
+    const std::array<char, 256>& of = upper().of;
+    for (std::size_t i = 0; i < value.size(); ++i)
+        upper_text[i] = of[static_cast<unsigned char>(value[i])];
+    element(name, std::string_view(upper_text, value.size()), level, max_length);
 }
 
 } // namespace export_xml

@@ -7,6 +7,8 @@
 #include "platform/gsroot/gs_types.h"
 #include "platform/gsroot/ti.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,17 +28,63 @@ enum class value_style {
 class document_sink {
 public:
     static constexpr std::size_t chunk = std::size_t(1) << 20;
+    // Room for a chunk and the longest line that can follow it.
+    static constexpr std::size_t buffer_room = chunk + (std::size_t(1) << 16);
     virtual ~document_sink() = default;
     virtual void take(std::string_view bytes) = 0;
+    // Takes the whole of `text` and leaves it empty. A sink may keep the buffer itself and give back
+    // another one in its place, so the bytes need not be copied before the writer goes on.
+    virtual void take_all(std::string& text) {
+        take(text);
+        text.clear();
+    }
 };
 
 // Hands `out` to the sink and empties it once it holds a chunk; nothing without a sink.
 inline void pass_on_full(std::string& out, document_sink* sink) {
-    if (sink != nullptr && out.size() >= document_sink::chunk) {
-        sink->take(out);
-        out.clear();
-    }
+    if (sink != nullptr && out.size() >= document_sink::chunk) sink->take_all(out);
 }
+
+// Copies n bytes to p and answers their end. The short pieces the lines are made of are copied by a
+// few loads and stores, not by a library call for each.
+inline char* put_bytes(char* p, const char* from, std::size_t n) {
+    if (n <= 16) {
+        if (n >= 8) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(p, &head, 8);
+            std::memcpy(p + n - 8, &tail, 8);
+        } else if (n >= 4) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(p, &head, 4);
+            std::memcpy(p + n - 4, &tail, 4);
+        } else if (n > 0) {
+            p[0] = from[0];
+            p[n / 2] = from[n / 2];
+            p[n - 1] = from[n - 1];
+        }
+        return p + n;
+    }
+    std::memcpy(p, from, n);
+    return p + n;
+}
+inline char* put_bytes(char* p, std::string_view piece) {
+    return put_bytes(p, piece.data(), piece.size());
+}
+// n blanks at p; answers their end.
+inline char* put_blanks(char* p, std::size_t n) {
+    static constexpr char blanks[] = "                                                                ";
+    if (n < sizeof blanks) return put_bytes(p, blanks, n);
+    std::memset(p, ' ', n);
+    return p + n;
+}
+
+// Appends the line of `before`, `name` and `after` (nothing escaped) indented three blanks a level.
+void append_tag(std::string& out, UInt32 level, std::string_view before, std::string_view name,
+                std::string_view after);
 
 // Appends the escaped text. `markup` also escapes the quotes, "<" and ">"; "&" always is. No failure.
 void append_escaped(std::string& out, std::string_view text, bool markup);
@@ -69,14 +117,24 @@ public:
     void char_element(std::string_view name, UInt8 key, UInt32 level);
     // The stored date as the style writes it.
     void date_element(std::string_view name, UInt32 stored, value_style style, UInt32 level);
+    // The value upper-cased as the host's code page does it (up to its first NUL), then as `element`.
+    void upper_element(std::string_view name, std::string_view value, UInt32 level,
+                       std::size_t max_length = 0);
 
     std::string& text() { return out_; }
     document_sink* sink() const { return sink_; }
 
 private:
     void indent(UInt32 level) { out_.append(std::size_t(level) * 3, ' '); }
+    // The element of a value that needs no escaping (digits, dates).
+    void plain_element(std::string_view name, std::string_view value, UInt32 level);
     std::string& out_;
     document_sink* sink_;
+    // Most dates of a register repeat the one before: the last one's text is kept.
+    UInt32 last_stored_ = 0;
+    value_style last_style_ = value_style::whole;
+    UInt8 last_length_ = 0;
+    char last_date_[20] = {};
 };
 
 } // namespace export_xml

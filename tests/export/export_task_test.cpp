@@ -193,6 +193,33 @@ TEST_F(export_failures, a_full_file_system_keeps_the_old_file) {
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"register.xml"});
 }
 
+// The file fills up while a document of many pieces goes into it: at its first, a middle or a late write.
+TEST_F(export_failures, a_full_file_system_during_a_large_document) {
+    test_support::seed_register(*folioset::instance(), {.recipients = 20,
+                                                        .issues = 5,
+                                                        .revisions_per_issue = 1600,
+                                                        .releases_per_issue = 2,
+                                                        .layouts = 300,
+                                                        .links_per_layout = 20,
+                                                        .copies_per_release = 5,
+                                                        .packages = 3});
+    exporter_xml exporter;
+    ASSERT_GT(exporter.build_document().size(), 5 * export_xml::document_sink::chunk);
+    for (long countdown : {0L, 2L, 4L}) {
+        const std::size_t shown = alerts().size();
+        write_file(target_path(), "old content");
+        IO::SetWriteFailureCountdown(countdown);
+        EXPECT_FALSE(export_data().write_export_file(exporter, IO::Location(target_path().c_str())))
+            << countdown;
+        IO::SetWriteFailureCountdown(-1);
+        ASSERT_EQ(alerts().size(), shown + 1) << countdown;
+        EXPECT_NE(alerts().back().alert.text.value_or("").find(module_path(target_path())),
+                  std::string::npos);
+        EXPECT_EQ(read_file(target_path()), "old content") << countdown;
+        EXPECT_EQ(folder_entries(), std::vector<std::string>{"register.xml"}) << countdown;
+    }
+}
+
 TEST_F(export_failures, a_read_only_folder) {
     if (running_as_root()) GTEST_SKIP() << "the system lets root write into a read-only folder";
     write_file(target_path(), "old content");

@@ -71,3 +71,55 @@ TEST(export_lines, dates_and_padding) {
 }
 
 } // namespace
+
+namespace {
+
+// One writer's dates follow each other: each is written as its own, whether it or its style repeats
+// the one before or not, the very first one (a stored 0) included.
+TEST(export_lines, dates_written_one_after_another) {
+    using export_xml::value_style;
+    const struct {
+        UInt32 stored;
+        value_style style;
+        const char* written;
+    } cases[] = {
+        {0, value_style::whole, "1970-01-01"},
+        {0, value_style::columns, "1970-01-01T00:00:00"},
+        {1236236649, value_style::columns, "2009-03-05T07:04:09"},
+        {1236236649, value_style::columns, "2009-03-05T07:04:09"},
+        {1236236649, value_style::whole, "2009-03-05"},
+        {1236236650, value_style::whole, "2009-03-05"},
+        {1236236650, value_style::columns, "2009-03-05T07:04:10"},
+        {0, value_style::whole, "1970-01-01"},
+    };
+    std::string text;
+    export_xml::xml_lines out(text);
+    std::string expected;
+    for (const auto& c : cases) {
+        out.date_element("Date", c.stored, c.style, 1);
+        expected += std::string("   <Date>") + c.written + "</Date>\r\n";
+    }
+    EXPECT_EQ(text, expected);
+}
+
+TEST(export_lines, upper_cased_values) {
+    const struct {
+        std::string value;
+        std::size_t max_length;
+        std::string written;
+    } cases[] = {
+        {"3f2504e0-4f89-11d3-9a0c-0305e82c3301", 0, "3F2504E0-4F89-11D3-9A0C-0305E82C3301"},
+        {"caf\xE9 \xFF & \x9A", 0, "CAF&#201; &#376; &amp; &#352;"},
+        {std::string("ab\0cd", 5), 0, "AB"},
+        {std::string(70, 'q') + "\xE0", 0, std::string(70, 'Q') + "&#192;"},
+        {"abcdef", 2, "AB"},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        export_xml::xml_lines(text).upper_element("GUID", c.value, 0, c.max_length);
+        EXPECT_EQ(text, "<GUID>" + c.written + "</GUID>\r\n") << c.value;
+    }
+}
+
+} // namespace
