@@ -9,16 +9,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -38,110 +31,22 @@ bool target_writable(const IO::Folder& folder, const IO::Name& name, const IO::L
     return existing.Open(IO::File::WriteMode) == NoError && existing.Close() == NoError;
 }
 
-bool write_all(IO::File& file, std::string_view bytes) {
-    constexpr std::size_t most = std::size_t(1) << 26;
-    for (std::size_t at = 0; at < bytes.size(); at += most) {
-        const std::size_t count = std::min(most, bytes.size() - at);
-        if (file.WriteBin(bytes.data() + at, UInt32(count), nullptr) != NoError) return false;
-    }
-    return true;
-}
-
-// The pieces written to the file as they come. Whole buffers handed over are written by a thread of
-// their own while the document's next chunks are made, so making the text and the file system's work
-// on it overlap; a few may wait their turn, so a writer held up for a moment holds up nothing, and
-// the buffers go round, so nothing is copied. After a failed write the rest is passed over. Only one
-// thread uses the file at a time; `finish` waits for the last write.
+// The pieces written to the file as they come; after a failed write the rest is passed over.
 class file_sink final : public export_xml::document_sink {
 public:
-    explicit file_sink(IO::File& file) : file_(file) {
-        try {
-            writer_ = std::thread([this] { write_queued(); });
-        } catch (const std::system_error&) {
-            // Without a thread of its own every piece is written at once.
-        }
-    }
-    ~file_sink() override { finish(); }
-    file_sink(const file_sink&) = delete;
-    file_sink& operator=(const file_sink&) = delete;
-
+    explicit file_sink(IO::File& file) : file_(file) {}
     void take(std::string_view bytes) override {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return queued_.empty() && !busy_; });
-        if (ok_) ok_ = write_all(file_, bytes);
-    }
-
-    void take_all(std::string& text) override {
-        if (!writer_.joinable()) {
-            take(text);
-            text.clear();
-            return;
+        constexpr std::size_t most = std::size_t(1) << 26;
+        for (std::size_t at = 0; ok_ && at < bytes.size(); at += most) {
+            const std::size_t count = std::min(most, bytes.size() - at);
+            ok_ = file_.WriteBin(bytes.data() + at, UInt32(count), nullptr) == NoError;
         }
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return queued_.size() < most_queued; });
-            if (ok_) {
-                queued_.push_back(std::move(text));
-                text = std::string();
-                if (!spare_.empty()) {
-                    text.swap(spare_.back());
-                    spare_.pop_back();
-                }
-            }
-        }
-        changed_.notify_all();
-        text.clear();
-        if (text.capacity() < buffer_room) text.reserve(buffer_room);
     }
-
-    // Waits until every piece handed over is written; the thread ends.
-    void finish() {
-        if (!writer_.joinable()) return;
-        {
-            std::lock_guard lock(mutex_);
-            ending_ = true;
-        }
-        changed_.notify_all();
-        writer_.join();
-    }
-
-    bool ok() const {
-        std::lock_guard lock(mutex_);
-        return ok_;
-    }
+    bool ok() const { return ok_; }
 
 private:
-    static constexpr std::size_t most_queued = 4;
-
-    void write_queued() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return !queued_.empty() || ending_; });
-            if (queued_.empty()) return;
-            std::string writing = std::move(queued_.front());
-            queued_.pop_front();
-            busy_ = true;
-            const bool go_on = ok_;
-            lock.unlock();
-            changed_.notify_all();
-            const bool written = !go_on || write_all(file_, writing);
-            writing.clear();
-            lock.lock();
-            ok_ = ok_ && written;
-            busy_ = false;
-            spare_.push_back(std::move(writing));
-            changed_.notify_all();
-        }
-    }
-
     IO::File& file_;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    // The buffers waiting for the writer, and those written and emptied for the next chunks.
-    std::deque<std::string> queued_;
-    std::vector<std::string> spare_;
-    bool busy_ = false, ending_ = false, ok_ = true;
-    std::thread writer_;
+    bool ok_ = true;
 };
 
 } // namespace
@@ -174,12 +79,10 @@ export_write_result write_whole_file(const IO::Location& target,
             try {
                 write(sink);
             } catch (...) {
-                sink.finish();
                 file.Close();
                 folder.Delete(scratch);
                 throw;
             }
-            sink.finish();
             written = file.Close() == NoError && sink.ok();
         }
     }
