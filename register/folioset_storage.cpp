@@ -112,9 +112,11 @@ void folioset::read_module_lists(module_data_stream& stream, bool drop_links_wit
         for (issue_record& issue : issues_)
             issue.revisions().reserve(issue.revisions().size() + count / issues_.size() + 1);
     const bool keep_texts = stream.keeps_texts();
+    // One for the whole list: take_stored sets every item, and clearing it anew for each revision
+    // costs more than taking it.
+    revision_record::stored_items items;
     for (UInt32 i = 0; i < count && !stream.failed(); ++i) {
         // Made straight in its issue's list where its bytes allow; otherwise read value by value.
-        revision_record::stored_items items;
         if (revision_record::take_stored(stream, items)) {
             issues_[unsigned_index(items.issue_index)].add_stored_revision(items, keep_texts);
             continue;
@@ -137,9 +139,13 @@ void folioset::read_module_lists(module_data_stream& stream, bool drop_links_wit
             if (per_layout[l] > 0) layouts_[l].reserve_links(per_layout[l]);
         for (UInt32 i = 0; i < count; ++i) {
             // The layout index leads the link, whose bytes the count has found whole.
+            const char* at = stream.read_pointer();
             Int32 layout;
-            std::memcpy(&layout, stream.read_pointer(), sizeof layout);
-            layouts_[unsigned_index(layout)].read_link(stream);
+            std::memcpy(&layout, at, sizeof layout);
+            const layout_revision::stored_bytes link{
+                at, record_bytes::zero_position(at + 16, std::size_t(stream.remaining() - 16))};
+            layouts_[unsigned_index(layout)].read_link(link);
+            stream.skip(Int32(link.size()));
         }
         return;
     }
