@@ -49,6 +49,32 @@ bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
     return true;
 }
 
+// Asks for the bytes at `p` ahead of their use. A record's texts and a layout's links lie apart from
+// where the writing is, and waiting for each of them in turn costs more than writing them.
+void fetch_early(const void* p) {
+    __builtin_prefetch(p);
+}
+
+void fetch_texts_early(const revision_record& revision) {
+    for (const stored_text* text :
+         {&revision.description(), &revision.notes(), &revision.drawn(), &revision.approved(),
+          &revision.baseline_description(), &revision.baseline_notes(), &revision.baseline_drawn(),
+          &revision.baseline_approved(), &revision.guid()})
+        fetch_early(text->data());
+}
+
+void fetch_links_early(const layout_record& layout) {
+    const auto& links = layout.link_map();
+    if (links.empty()) return;
+    const char* from = reinterpret_cast<const char*>(&*links.begin());
+    const char* to = from + links.size() * sizeof(layout_revision);
+    for (const char* line = from; line < to; line += 64)
+        fetch_early(line);
+}
+
+// How many records ahead the fetching runs.
+constexpr std::size_t fetch_distance = 12;
+
 } // namespace
 
 void folioset::write_form_data(module_data_stream& stream) {
@@ -70,17 +96,24 @@ void folioset::write_module_data(module_data_stream& stream) {
         revisions += issue.revisions().size();
     stream.write_uint(UInt32(revisions));
     Int32 stored_index = 0;
-    for (const issue_record& issue : issues_)
-        for (const revision_record& revision : issue.revisions())
-            revision.write(stream, stored_index++);
+    for (const issue_record& issue : issues_) {
+        const auto& list = issue.revisions();
+        for (std::size_t r = 0; r < list.size(); ++r) {
+            if (r + fetch_distance < list.size()) fetch_texts_early(list[r + fetch_distance]);
+            list[r].write(stream, stored_index++);
+        }
+    }
     std::size_t links = 0;
     for (const layout_record& layout : layouts_)
         if (layout.type() == layout_record::internal_layout) links += layout.link_map().size();
     stream.write_uint(UInt32(links));
-    for (const layout_record& layout : layouts_)
+    for (std::size_t l = 0; l < layouts_.size(); ++l) {
+        if (l + 1 < layouts_.size()) fetch_links_early(layouts_[l + 1]);
+        const layout_record& layout = layouts_[l];
         if (layout.type() == layout_record::internal_layout)
             for (const layout_revision& link : layout.link_map())
                 link.write(stream);
+    }
     last_module_bytes_ = stream.size();
 }
 

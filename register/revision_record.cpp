@@ -70,7 +70,7 @@ revision_record::revision_record(Int32 issue_index)
     : revision_record(issue_index, folioset::services().create_uuid_string()) {}
 
 revision_record::revision_record(Int32 issue_index, std::string guid)
-    : date_(now()), baseline_date_(now()), baseline_abandoned_(true), guid_(guid), issue_index_(issue_index),
+    : guid_(guid), date_(now()), baseline_date_(now()), issue_index_(issue_index), baseline_abandoned_(true),
       modified_(true) {}
 
 revision_record::revision_record(const issue_record& issue, const revision_record& source)
@@ -195,7 +195,8 @@ namespace {
 
 // A stored text as a view of the loaded bytes, or as a copy.
 stored_text text_of(std::string_view stored, bool keep_texts) {
-    return keep_texts ? stored_text::view_of(stored.data(), stored.size()) : stored_text(stored);
+    return keep_texts && stored.size() <= stored_text::largest ? stored_text::view_of(stored.data(), stored.size())
+                                                                : stored_text(stored);
 }
 
 } // namespace
@@ -203,14 +204,13 @@ stored_text text_of(std::string_view stored, bool keep_texts) {
 revision_record::revision_record(const issue_record& issue, const stored_items& items, bool keep_texts)
     : owner_(issue.owner()), description_(text_of(items.texts[0], keep_texts)),
       notes_(text_of(items.texts[1], keep_texts)), drawn_(text_of(items.texts[2], keep_texts)),
-      approved_(text_of(items.texts[3], keep_texts)), date_(UInt32(items.date)), abandoned_(items.abandoned),
-      baseline_description_(text_of(items.texts[4], keep_texts)),
+      approved_(text_of(items.texts[3], keep_texts)), baseline_description_(text_of(items.texts[4], keep_texts)),
       baseline_notes_(text_of(items.texts[5], keep_texts)),
       baseline_drawn_(text_of(items.texts[6], keep_texts)),
-      baseline_approved_(text_of(items.texts[7], keep_texts)), baseline_date_(UInt32(items.baseline_date)),
-      baseline_abandoned_(items.baseline_abandoned), guid_(text_of(items.texts[8], keep_texts)),
-      locked_(items.locked), issue_index_(issue.index()), revision_index_(items.revision_index),
-      modified_(items.modified) {}
+      baseline_approved_(text_of(items.texts[7], keep_texts)), guid_(text_of(items.texts[8], keep_texts)),
+      date_(UInt32(items.date)), baseline_date_(UInt32(items.baseline_date)), issue_index_(issue.index()),
+      revision_index_(items.revision_index), abandoned_(items.abandoned),
+      baseline_abandoned_(items.baseline_abandoned), locked_(items.locked), modified_(items.modified) {}
 
 void revision_record::write(module_data_stream& stream, Int32 stored_index) const {
     const std::size_t sizes[] = {description_.stored_size(),
