@@ -22,9 +22,7 @@ public:
     explicit stored_text(std::string_view text) : stored_text() { assign(text); }
     // A view of `size` (at most `largest`) bytes at `data`, followed by a zero byte; nothing is copied.
     static stored_text view_of(const char* data, std::size_t size) noexcept {
-        stored_text text;
-        text.set_view(data, size);
-        return text;
+        return stored_text(data, std::uint32_t(size));
     }
     // Becomes such a view.
     void set_view(const char* data, std::size_t size) noexcept {
@@ -94,6 +92,7 @@ private:
     }
     void free_own() noexcept;
     std::size_t stored_size_of_part() const noexcept;
+    stored_text(const char* view, std::uint32_t size) noexcept : size_(size) { set_data(view); }
     void set_data(const char* data) noexcept { std::memcpy(data_, &data, sizeof data); }
     void forget() noexcept {
         set_data("");
