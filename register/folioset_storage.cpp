@@ -52,7 +52,11 @@ bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
 // Asks for the bytes at `p` ahead of their use. A record's texts and a layout's links lie apart from
 // where the writing is, and waiting for each of them in turn costs more than writing them.
 void fetch_early(const void* p) {
+#if defined(__GNUC__)
     __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
 }
 
 void fetch_texts_early(const revision_record& revision) {

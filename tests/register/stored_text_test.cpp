@@ -54,6 +54,8 @@ TEST(stored_text, sizes_and_stored_parts_hold_through_copies_moves_and_views) {
     } cases[] = {
         {"", 0},
         {"JS", 2},
+        {"seven..", 7},
+        {"eight...", 8},
         {std::string_view("a\0b", 3), 1},
         {std::string_view("\0", 1), 0},
         {long_text, long_text.size()},
