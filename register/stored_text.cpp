@@ -13,15 +13,6 @@ void stored_text::assign(std::string_view text) {
         return;
     }
     // The new bytes first: `text` may be this text's own.
-    if (text.size() <= inline_size) {
-        unsigned char bytes[sizeof data_] = {};
-        std::memcpy(bytes, text.data(), text.size());
-        release();
-        std::memcpy(data_, bytes, sizeof data_);
-        size_ = std::uint32_t(text.size()) | owned_bit;
-        if (std::memchr(bytes, 0, text.size()) != nullptr) size_ |= part_bit;
-        return;
-    }
     auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
     if (copy == nullptr) throw std::bad_alloc();
     std::memcpy(copy, text.data(), text.size());

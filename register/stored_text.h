@@ -2,8 +2,7 @@
 // loaded from, which that register keeps for as long as it lives. Only a load makes views, so loading
 // tens of thousands of revisions allocates nothing per text and dropping them frees nothing per text.
 // Copying a text, or giving it a new value, makes an own copy; moving one keeps what it is, so a view
-// moved out of its register names bytes that live only as long as that register. An own copy of a few
-// bytes lies inside the text itself (no allocation), so its bytes move with it.
+// moved out of its register names bytes that live only as long as that register.
 #pragma once
 
 #include <compare>
@@ -61,7 +60,6 @@ public:
     // Always followed by a zero byte.
     const char* c_str() const noexcept { return data(); }
     const char* data() const noexcept {
-        if (is_inline()) return reinterpret_cast<const char*>(data_);
         const char* data;
         std::memcpy(&data, data_, sizeof data);
         return data;
@@ -86,15 +84,11 @@ private:
     static constexpr std::uint32_t owned_bit = std::uint32_t(1) << 30;
     static constexpr std::uint32_t part_bit = std::uint32_t(1) << 31;
     static constexpr std::uint32_t size_bits = owned_bit - 1;
-    // An own copy this long or shorter is kept in the pointer's bytes, with its zero byte.
-    static constexpr std::size_t inline_size = sizeof(const char*) - 1;
-
-    bool is_inline() const noexcept { return (size_ & owned_bit) != 0 && size() <= inline_size; }
 
     // Throws std::bad_alloc when no memory can be had; the text is then as it was.
     void assign(std::string_view text);
     void release() noexcept {
-        if ((size_ & owned_bit) != 0 && !is_inline()) free_own();
+        if ((size_ & owned_bit) != 0) free_own();
     }
     void free_own() noexcept;
     std::size_t stored_size_of_part() const noexcept;
@@ -105,8 +99,7 @@ private:
         size_ = 0;
     }
 
-    // The pointer kept as bytes (or a short own copy), so that a text takes twelve bytes and a record of
-    // many texts less room.
+    // The pointer kept as bytes, so that a text takes twelve bytes and a record of many texts less room.
     alignas(std::uint32_t) unsigned char data_[sizeof(const char*)];
     std::uint32_t size_ = 0;
 };
