@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <sys/resource.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include <string>
 #include <vector>
 #include <malloc.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -328,8 +328,6 @@ int dump_stored(const char* path) {
     return 0;
 }
 
-} // namespace
-
 // Round trips as the benchmark makes them, without the yardstick.
 int make_trips(int trips) {
     build_register();
@@ -342,6 +340,8 @@ int make_trips(int trips) {
     }
     return 0;
 }
+
+} // namespace
 
 int main(int argc, char** argv) {
     const std::string dump_flag = "--dump_stored=";

@@ -195,8 +195,9 @@ namespace {
 
 // A stored text as a view of the loaded bytes, or as a copy.
 stored_text text_of(std::string_view stored, bool keep_texts) {
-    return keep_texts && stored.size() <= stored_text::largest ? stored_text::view_of(stored.data(), stored.size())
-                                                                : stored_text(stored);
+    return keep_texts && stored.size() <= stored_text::largest
+               ? stored_text::view_of(stored.data(), stored.size())
+               : stored_text(stored);
 }
 
 } // namespace
@@ -204,7 +205,8 @@ stored_text text_of(std::string_view stored, bool keep_texts) {
 revision_record::revision_record(const issue_record& issue, const stored_items& items, bool keep_texts)
     : owner_(issue.owner()), description_(text_of(items.texts[0], keep_texts)),
       notes_(text_of(items.texts[1], keep_texts)), drawn_(text_of(items.texts[2], keep_texts)),
-      approved_(text_of(items.texts[3], keep_texts)), baseline_description_(text_of(items.texts[4], keep_texts)),
+      approved_(text_of(items.texts[3], keep_texts)),
+      baseline_description_(text_of(items.texts[4], keep_texts)),
       baseline_notes_(text_of(items.texts[5], keep_texts)),
       baseline_drawn_(text_of(items.texts[6], keep_texts)),
       baseline_approved_(text_of(items.texts[7], keep_texts)), guid_(text_of(items.texts[8], keep_texts)),

@@ -67,7 +67,9 @@ public:
     std::size_t size() const noexcept { return size_ & size_bits; }
     bool empty() const noexcept { return size() == 0; }
     // The bytes a stream stores of the text, up to its first zero byte; the zero byte follows them.
-    std::size_t stored_size() const noexcept { return (size_ & part_bit) == 0 ? size() : stored_size_of_part(); }
+    std::size_t stored_size() const noexcept {
+        return (size_ & part_bit) == 0 ? size() : stored_size_of_part();
+    }
 
     friend bool operator==(const stored_text& a, const stored_text& b) noexcept {
         return a.view() == b.view();
