@@ -1,7 +1,9 @@
 // A large register written and read back through the data stream, beside a memcpy of the same bytes:
 // 2,000 layouts, 50 issues, 40,000 revisions, 200 releases and 100 recipients, both stored halves (the
 // form object's data and the module data) in format version 4. With --dump_stored=PATH it writes the
-// stored bytes, and those of the register loaded from them and stored again, to PATH instead.
+// stored bytes, and those of the register loaded from them and stored again, to PATH instead; with
+// --trips=N it makes N round trips on a warm heap (no yardstick) and nothing else, for counting
+// instructions and page faults from outside.
 #include "database/memo_stream.h"
 #include "platform/gsroot/gs_memory.h"
 #include "register/folioset.h"
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 #include <malloc.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -166,6 +169,12 @@ void copy_out_and_back(const stored_handles& stored) {
     }
 }
 
+long minor_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 constexpr double round_trip_goal_ms = 12;
 constexpr double memcpy_ratio_goal = 4;
 
@@ -179,21 +188,26 @@ void register_round_trip(benchmark::State& state) {
     const Int64 bytes = stored_bytes();
     using clock = std::chrono::steady_clock;
     std::chrono::duration<double, std::milli> round_trip{0}, copies{0};
+    long faults = 0;
     for (auto _ : state) {
         if (heap == cold_heap) {
             state.PauseTiming();
             malloc_trim(0);
             state.ResumeTiming();
         }
+        const long faults_before = minor_faults();
         const auto start = clock::now();
         stored_handles stored(reg);
         const auto stored_at = clock::now();
+        const long faults_stored = minor_faults();
         copy_out_and_back(stored);
+        const long faults_copied = minor_faults();
         const auto copied_at = clock::now();
         std::unique_ptr<folioset> loaded = load(stored);
         benchmark::DoNotOptimize(loaded.get());
         loaded.reset();
         const auto done = clock::now();
+        faults += (faults_stored - faults_before) + (minor_faults() - faults_copied);
         round_trip += (stored_at - start) + (done - copied_at);
         copies += copied_at - stored_at;
         state.SetIterationTime(
@@ -204,6 +218,7 @@ void register_round_trip(benchmark::State& state) {
     const double memcpy_ms = copies.count() / n;
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["stored_bytes"] = double(bytes);
+    state.counters["page_faults"] = double(faults) / n;
     state.counters["memcpy_ms"] = memcpy_ms;
     state.counters["x_memcpy_goal_4"] = trip_ms / memcpy_ms;
     state.counters["of_goal_12ms"] = trip_ms / round_trip_goal_ms;
@@ -313,12 +328,29 @@ int dump_stored(const char* path) {
     return 0;
 }
 
+// Round trips as the benchmark makes them, without the yardstick.
+int make_trips(int trips) {
+    build_register();
+    pin_heap(warm_heap);
+    folioset& reg = *folioset::instance();
+    for (int i = 0; i < trips; ++i) {
+        stored_handles stored(reg);
+        std::unique_ptr<folioset> loaded = load(stored);
+        benchmark::DoNotOptimize(loaded.get());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string dump_flag = "--dump_stored=";
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]).rfind(dump_flag, 0) == 0) return dump_stored(argv[i] + dump_flag.size());
+    const std::string trips_flag = "--trips=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind(dump_flag, 0) == 0) return dump_stored(argv[i] + dump_flag.size());
+        if (arg.rfind(trips_flag, 0) == 0) return make_trips(std::atoi(argv[i] + trips_flag.size()));
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -49,6 +49,36 @@ bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
     return true;
 }
 
+// Asks for the bytes at `p` ahead of their use. A record's texts and a layout's links lie apart from
+// where the writing is, and waiting for each of them in turn costs more than writing them.
+void fetch_early(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
+void fetch_texts_early(const revision_record& revision) {
+    for (const stored_text* text :
+         {&revision.description(), &revision.notes(), &revision.drawn(), &revision.approved(),
+          &revision.baseline_description(), &revision.baseline_notes(), &revision.baseline_drawn(),
+          &revision.baseline_approved(), &revision.guid()})
+        fetch_early(text->data());
+}
+
+void fetch_links_early(const layout_record& layout) {
+    const auto& links = layout.link_map();
+    if (links.empty()) return;
+    const char* from = reinterpret_cast<const char*>(&*links.begin());
+    const char* to = from + links.size() * sizeof(layout_revision);
+    for (const char* line = from; line < to; line += 64)
+        fetch_early(line);
+}
+
+// How many records ahead the fetching runs.
+constexpr std::size_t fetch_distance = 12;
+
 } // namespace
 
 void folioset::write_form_data(module_data_stream& stream) {
@@ -70,17 +100,24 @@ void folioset::write_module_data(module_data_stream& stream) {
         revisions += issue.revisions().size();
     stream.write_uint(UInt32(revisions));
     Int32 stored_index = 0;
-    for (const issue_record& issue : issues_)
-        for (const revision_record& revision : issue.revisions())
-            revision.write(stream, stored_index++);
+    for (const issue_record& issue : issues_) {
+        const auto& list = issue.revisions();
+        for (std::size_t r = 0; r < list.size(); ++r) {
+            if (r + fetch_distance < list.size()) fetch_texts_early(list[r + fetch_distance]);
+            list[r].write(stream, stored_index++);
+        }
+    }
     std::size_t links = 0;
     for (const layout_record& layout : layouts_)
         if (layout.type() == layout_record::internal_layout) links += layout.link_map().size();
     stream.write_uint(UInt32(links));
-    for (const layout_record& layout : layouts_)
+    for (std::size_t l = 0; l < layouts_.size(); ++l) {
+        if (l + 1 < layouts_.size()) fetch_links_early(layouts_[l + 1]);
+        const layout_record& layout = layouts_[l];
         if (layout.type() == layout_record::internal_layout)
             for (const layout_revision& link : layout.link_map())
                 link.write(stream);
+    }
     last_module_bytes_ = stream.size();
 }
 
@@ -112,9 +149,11 @@ void folioset::read_module_lists(module_data_stream& stream, bool drop_links_wit
         for (issue_record& issue : issues_)
             issue.revisions().reserve(issue.revisions().size() + count / issues_.size() + 1);
     const bool keep_texts = stream.keeps_texts();
+    // One for the whole list: take_stored sets every item, and clearing it anew for each revision
+    // costs more than taking it.
+    revision_record::stored_items items;
     for (UInt32 i = 0; i < count && !stream.failed(); ++i) {
         // Made straight in its issue's list where its bytes allow; otherwise read value by value.
-        revision_record::stored_items items;
         if (revision_record::take_stored(stream, items)) {
             issues_[unsigned_index(items.issue_index)].add_stored_revision(items, keep_texts);
             continue;
@@ -137,9 +176,13 @@ void folioset::read_module_lists(module_data_stream& stream, bool drop_links_wit
             if (per_layout[l] > 0) layouts_[l].reserve_links(per_layout[l]);
         for (UInt32 i = 0; i < count; ++i) {
             // The layout index leads the link, whose bytes the count has found whole.
+            const char* at = stream.read_pointer();
             Int32 layout;
-            std::memcpy(&layout, stream.read_pointer(), sizeof layout);
-            layouts_[unsigned_index(layout)].read_link(stream);
+            std::memcpy(&layout, at, sizeof layout);
+            const layout_revision::stored_bytes link{
+                at, record_bytes::zero_position(at + 16, std::size_t(stream.remaining() - 16))};
+            layouts_[unsigned_index(layout)].read_link(link);
+            stream.skip(Int32(link.size()));
         }
         return;
     }

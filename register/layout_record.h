@@ -88,8 +88,8 @@ public:
     void add_link(layout_revision&& link);
     // Room for that many more links.
     void reserve_links(std::size_t n) { links_.reserve(links_.size() + n); }
-    // Reads a stored link straight into the layout's links, unless its key is there.
-    void read_link(module_data_stream& stream);
+    // Makes a stored link straight in the layout's links, unless its key is there.
+    void read_link(const layout_revision::stored_bytes& stored);
     std::vector<layout_revision*> revision_links();
     std::vector<const layout_revision*> revision_links() const;
     // The links in key order, for walks that need no list of pointers.

@@ -8,6 +8,7 @@
 #include "register/conflict_message.h"
 #include "register/register_owner.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -33,6 +34,16 @@ public:
     layout_revision(Int32 layout_index, const revision_record& revision);
     // Indexes -1, no code, flags false; then read when the stream reads.
     explicit layout_revision(module_data_stream& stream);
+
+    // A link's stored bytes in native byte order, known to be all there: four int32, the code of
+    // `code_size` bytes and its zero byte, three flags.
+    struct stored_bytes {
+        const char* at;
+        std::size_t code_size;
+        std::size_t size() const { return 4 * 4 + code_size + 1 + 3; }
+    };
+    // The link of those bytes, outside any register.
+    explicit layout_revision(const stored_bytes& stored);
 
     // Layout, issue, release and revision index, code, removed, baseline removed, modified; read only
     // from version 1 on.

@@ -42,7 +42,7 @@ public:
     module_data_stream& read_text(stored_text& text) {
         std::string_view read;
         read_string_view(read);
-        if (keep_texts_)
+        if (keep_texts_ && read.size() <= stored_text::largest)
             text.set_view(read.empty() ? "" : read.data(), read.size());
         else
             text = read;

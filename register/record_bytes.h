@@ -93,7 +93,7 @@ public:
             ok_ = false;
             return *this;
         }
-        if (stream_.keeps_texts())
+        if (stream_.keeps_texts() && size <= stored_text::largest)
             text.set_view(at_, size);
         else
             text = std::string_view(at_, size);

@@ -70,7 +70,7 @@ revision_record::revision_record(Int32 issue_index)
     : revision_record(issue_index, folioset::services().create_uuid_string()) {}
 
 revision_record::revision_record(Int32 issue_index, std::string guid)
-    : date_(now()), baseline_date_(now()), baseline_abandoned_(true), guid_(guid), issue_index_(issue_index),
+    : guid_(guid), date_(now()), baseline_date_(now()), issue_index_(issue_index), baseline_abandoned_(true),
       modified_(true) {}
 
 revision_record::revision_record(const issue_record& issue, const revision_record& source)
@@ -95,48 +95,43 @@ namespace {
 
 #if defined(__SSE2__)
 // Finds the zero bytes that end a record's texts from a mask of the zero bytes in 64 loaded bytes, so
-// that the texts of a record take a shift and a bit count each rather than a search each. A window is
-// loaded only where all its 64 bytes lie in the data; nearer the end the record is read otherwise.
+// that texts in a row take a bit count each rather than a search each. A window is loaded only where
+// all its 64 bytes lie in the data; nearer the end the record is read otherwise.
 class zero_scanner {
 public:
     zero_scanner(const char* at, const char* end) : end_(end) { load(at); }
     bool loaded() const { return base_ != nullptr; }
 
-    // The text at `at`, up to its zero byte, and `at` past that byte; false when that cannot be told
-    // from whole windows.
-    bool text(const char*& at, std::string_view& text) {
-        // No zero byte lies in [at, from).
-        const char* from = at;
-        for (;;) {
-            const std::size_t offset = std::size_t(from - base_);
-            if (offset < 64) {
-                const std::uint64_t zeros = mask_ >> offset;
-                if (zeros != 0) {
-                    const char* zero = from + std::countr_zero(zeros);
-                    text = std::string_view(at, std::size_t(zero - at));
-                    at = zero + 1;
-                    return true;
-                }
-                from = base_ + 64;
+    // The N texts that follow one another from `at`, each up to its zero byte, and `at` past the last
+    // one's; false when that cannot be told from whole windows.
+    template <int N> bool texts(const char*& at, std::string_view* texts) {
+        while (at - base_ >= 64)
+            if (!load(base_ + 64)) return false;
+        // The bytes before `at` may be zero (they end earlier texts or are values).
+        std::uint64_t zeros = mask_ & (~std::uint64_t(0) << (at - base_));
+        for (int i = 0; i < N; ++i) {
+            while (zeros == 0) {
+                if (!load(base_ + 64)) return false;
+                zeros = mask_;
             }
-            if (!load(from)) return false;
+            const char* zero = base_ + std::countr_zero(zeros);
+            texts[i] = std::string_view(at, std::size_t(zero - at));
+            at = zero + 1;
+            zeros &= zeros - 1;
         }
+        return true;
     }
 
 private:
     bool load(const char* at) {
-        if (end_ - at < 64) {
-            base_ = nullptr;
-            return false;
-        }
+        if (end_ - at < 64) return false;
         const __m128i zero = _mm_setzero_si128();
-        std::uint64_t mask = 0;
-        for (int i = 0; i < 4; ++i) {
+        const auto bits = [&](int i) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
-            mask |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)))) << (16 * i);
-        }
+            return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))));
+        };
+        mask_ = bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 48;
         base_ = at;
-        mask_ = mask;
         return true;
     }
 
@@ -150,26 +145,23 @@ private:
 bool take_scanned(module_data_stream& stream, revision_record::stored_items& items) {
     const char* const start = stream.read_pointer();
     const char* const end = start + stream.remaining();
+    if (end - start < 64) return false;
     zero_scanner zeros(start, end);
-    if (!zeros.loaded()) return false;
     const char* at = start;
     auto int32 = [&](Int32& value) {
         std::memcpy(&value, at, sizeof value);
         at += sizeof value;
     };
     auto boolean = [&](bool& value) { value = *at++ != 0; };
-    std::string_view* text = items.texts;
-    for (int i = 0; i < 4; ++i)
-        if (!zeros.text(at, text[i])) return false;
+    if (!zeros.texts<4>(at, items.texts)) return false;
     if (end - at < 5) return false;
     int32(items.date);
     boolean(items.abandoned);
-    for (int i = 4; i < 8; ++i)
-        if (!zeros.text(at, text[i])) return false;
+    if (!zeros.texts<4>(at, items.texts + 4)) return false;
     if (end - at < 5) return false;
     int32(items.baseline_date);
     boolean(items.baseline_abandoned);
-    if (!zeros.text(at, text[8])) return false;
+    if (!zeros.texts<1>(at, items.texts + 8)) return false;
     if (end - at < 10) return false;
     boolean(items.locked);
     int32(items.issue_index);
@@ -203,7 +195,9 @@ namespace {
 
 // A stored text as a view of the loaded bytes, or as a copy.
 stored_text text_of(std::string_view stored, bool keep_texts) {
-    return keep_texts ? stored_text::view_of(stored.data(), stored.size()) : stored_text(stored);
+    return keep_texts && stored.size() <= stored_text::largest
+               ? stored_text::view_of(stored.data(), stored.size())
+               : stored_text(stored);
 }
 
 } // namespace
@@ -211,14 +205,14 @@ stored_text text_of(std::string_view stored, bool keep_texts) {
 revision_record::revision_record(const issue_record& issue, const stored_items& items, bool keep_texts)
     : owner_(issue.owner()), description_(text_of(items.texts[0], keep_texts)),
       notes_(text_of(items.texts[1], keep_texts)), drawn_(text_of(items.texts[2], keep_texts)),
-      approved_(text_of(items.texts[3], keep_texts)), date_(UInt32(items.date)), abandoned_(items.abandoned),
+      approved_(text_of(items.texts[3], keep_texts)),
       baseline_description_(text_of(items.texts[4], keep_texts)),
       baseline_notes_(text_of(items.texts[5], keep_texts)),
       baseline_drawn_(text_of(items.texts[6], keep_texts)),
-      baseline_approved_(text_of(items.texts[7], keep_texts)), baseline_date_(UInt32(items.baseline_date)),
-      baseline_abandoned_(items.baseline_abandoned), guid_(text_of(items.texts[8], keep_texts)),
-      locked_(items.locked), issue_index_(issue.index()), revision_index_(items.revision_index),
-      modified_(items.modified) {}
+      baseline_approved_(text_of(items.texts[7], keep_texts)), guid_(text_of(items.texts[8], keep_texts)),
+      date_(UInt32(items.date)), baseline_date_(UInt32(items.baseline_date)), issue_index_(issue.index()),
+      revision_index_(items.revision_index), abandoned_(items.abandoned),
+      baseline_abandoned_(items.baseline_abandoned), locked_(items.locked), modified_(items.modified) {}
 
 void revision_record::write(module_data_stream& stream, Int32 stored_index) const {
     const std::size_t sizes[] = {description_.stored_size(),

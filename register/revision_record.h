@@ -133,23 +133,24 @@ private:
     void merge_texts(revision_record& incoming, merge_context& context);
     void merge_frozen_fields(revision_record& incoming, merge_context& context);
 
+    // The texts, then the numbers, then the flags: packed so, a revision takes the least room.
     register_owner owner_;
     stored_text description_;
     stored_text notes_;
     stored_text drawn_;
     stored_text approved_;
-    UInt32 date_ = 0;
-    bool abandoned_ = false;
     stored_text baseline_description_;
     stored_text baseline_notes_;
     stored_text baseline_drawn_;
     stored_text baseline_approved_;
-    UInt32 baseline_date_ = 0;
-    bool baseline_abandoned_ = false;
     stored_text guid_;
-    bool locked_ = false;
+    UInt32 date_ = 0;
+    UInt32 baseline_date_ = 0;
     Int32 issue_index_ = -1;
     Int32 revision_index_ = -1;
+    bool abandoned_ = false;
+    bool baseline_abandoned_ = false;
+    bool locked_ = false;
     bool deletion_refused_ = false;
     bool modified_ = false;
 };

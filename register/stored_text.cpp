@@ -2,12 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <ostream>
 
 void stored_text::assign(std::string_view text) {
-    if (text.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    if (text.size() > largest) throw std::bad_alloc();
     if (text.empty()) {
         release();
         forget();
@@ -19,18 +18,17 @@ void stored_text::assign(std::string_view text) {
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
     release();
-    data_ = copy;
-    size_ = std::uint32_t(text.size());
-    owned_ = true;
-    whole_ = std::memchr(copy, 0, text.size()) == nullptr;
+    set_data(copy);
+    size_ = std::uint32_t(text.size()) | owned_bit;
+    if (std::memchr(copy, 0, text.size()) != nullptr) size_ |= part_bit;
 }
 
 std::size_t stored_text::stored_size_of_part() const noexcept {
-    return std::size_t(static_cast<const char*>(std::memchr(data_, 0, size_)) - data_);
+    return std::size_t(static_cast<const char*>(std::memchr(data(), 0, size())) - data());
 }
 
 void stored_text::free_own() noexcept {
-    std::free(const_cast<char*>(data_));
+    std::free(const_cast<char*>(data()));
 }
 
 std::ostream& operator<<(std::ostream& out, const stored_text& text) {

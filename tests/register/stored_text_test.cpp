@@ -46,4 +46,40 @@ TEST(stored_text, a_text_with_a_zero_byte_stores_its_first_part_and_keeps_the_re
     EXPECT_LT(stored_text("a"), "b");
 }
 
+TEST(stored_text, sizes_and_stored_parts_hold_through_copies_moves_and_views) {
+    const std::string long_text(70000, 'x');
+    const struct {
+        std::string_view text;
+        std::size_t stored;
+    } cases[] = {
+        {"", 0},
+        {"JS", 2},
+        {"seven..", 7},
+        {"eight...", 8},
+        {std::string_view("a\0b", 3), 1},
+        {std::string_view("\0", 1), 0},
+        {long_text, long_text.size()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        // A view names bytes up to their first zero byte, as a load makes it.
+        const std::string bytes(c.text);
+        const stored_text view = stored_text::view_of(bytes.c_str(), c.stored);
+        EXPECT_EQ(view.data(), bytes.c_str());
+        const stored_text own(c.text);
+        for (const stored_text* text : {&view, &own}) {
+            const std::string_view expected = text == &view ? c.text.substr(0, c.stored) : c.text;
+            stored_text copy = *text;
+            stored_text moved = std::move(copy);
+            for (const stored_text* t : {text, static_cast<const stored_text*>(&moved)}) {
+                EXPECT_EQ(t->size(), expected.size());
+                EXPECT_EQ(t->view(), expected);
+                EXPECT_EQ(t->stored_size(), c.stored);
+                EXPECT_EQ(t->c_str()[c.stored], '\0');
+            }
+            EXPECT_TRUE(copy.empty());
+        }
+    }
+}
+
 } // namespace
