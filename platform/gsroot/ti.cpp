@@ -22,25 +22,28 @@ struct Calendar {
 // The UTC calendar of a time value, by the civil-from-days arithmetic (proleptic Gregorian, no leap
 // seconds): gmtime_r gives the same fields, but takes the zone lock and looks at the zone on every call.
 Calendar utcCalendar(GSTime t) {
-    const long long value = t;
-    long long days = value / 86400;
-    long long seconds = value % 86400;
+    // A 32-bit time lies within 1901-2038, so the days since 0000-03-01 are positive and small: the
+    // arithmetic is done in unsigned 32 bits, where each division by a constant is a multiplication.
+    const Int32 value = t;
+    Int32 days = value / 86400;
+    Int32 seconds = value % 86400;
     if (seconds < 0) {
         seconds += 86400;
         --days;
     }
     Calendar c{};
-    c.hour = int(seconds / 3600);
-    c.minute = int(seconds / 60 % 60);
-    c.second = int(seconds % 60);
-    c.dayOfWeek = int((days % 7 + 11) % 7); // 1970-01-01 was a Thursday
+    const UInt32 s = UInt32(seconds);
+    c.hour = int(s / 3600);
+    c.minute = int(s / 60 % 60);
+    c.second = int(s % 60);
     // Days since 0000-03-01, in eras of 400 years (146097 days), years starting in March.
-    const long long z = days + 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long dayOfEra = z - era * 146097;
-    const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const long long monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const UInt32 z = UInt32(days + 719468);
+    c.dayOfWeek = int((z + 3) % 7); // 0000-03-01 was a Wednesday
+    const UInt32 era = z / 146097;
+    const UInt32 dayOfEra = z - era * 146097;
+    const UInt32 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const UInt32 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const UInt32 monthFromMarch = (5 * dayOfYear + 2) / 153;
     c.day = int(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
     c.month = int(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
     c.year = int(yearOfEra + era * 400 + (c.month <= 2 ? 1 : 0));
