@@ -118,10 +118,20 @@ public:
 
     // Begins a new, empty row.
     void add_row() { row_ends_.push_back(row_ends_.empty() ? 0 : row_ends_.back()); }
+    // A whole row at once: its room is made once, so that no cell is checked on its own. Out of memory
+    // (or an answer beyond 4 GB) raises GS::OutOfMemoryException with the table unchanged.
     void add_row(std::initializer_list<std::string_view> cells) {
-        add_row();
+        std::size_t bytes = 0;
         for (std::string_view text : cells)
-            add_cell(text);
+            bytes += text.size();
+        if (bytes > limit - bytes_.size()) throw GS::OutOfMemoryException();
+        bytes_.reserve(bytes);
+        cell_ends_.reserve(cell_ends_.size() + cells.size());
+        row_ends_.push_back(std::uint32_t((row_ends_.empty() ? 0 : row_ends_.back()) + cells.size()));
+        for (std::string_view text : cells) {
+            cell_ends_.push_back(std::uint32_t(bytes_.size() + text.size()));
+            bytes_.append_reserved(text.data(), text.size());
+        }
     }
     // Appends a cell to the last row, beginning one when there is none. Out of memory (or an answer
     // beyond 4 GB) raises GS::OutOfMemoryException.
