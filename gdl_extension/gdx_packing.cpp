@@ -49,8 +49,10 @@ bool string_values_valid(const GDL_ValueArray& values, const GDL_TextArray& text
 }
 
 // Filled in the array's own element: a value built on the stack and copied in stalls the copy, whose
-// one wide load cannot be forwarded from the narrow stores of the parts.
-void push_value(GDL_ValueArray& values, Int32 kind, Int32 numeric_kind, Int32 n) {
+// one wide load cannot be forwarded from the narrow stores of the parts. Inlined: it runs for every
+// cell, and the call cost more than the value's few stores.
+[[gnu::always_inline]] inline void push_value(GDL_ValueArray& values, Int32 kind, Int32 numeric_kind,
+                                              Int32 n) {
     values.Push(GDL_Value{});
     GDL_Value& v = *(values.end() - 1);
     std::memcpy(v.value, &n, sizeof n);
