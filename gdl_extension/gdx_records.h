@@ -59,9 +59,18 @@ public:
             std::memcpy(&tail, bytes + n - 8, 8);
             std::memcpy(to, &head, 8);
             std::memcpy(to + n - 8, &tail, 8);
-        } else {
-            for (std::size_t i = 0; i < n; ++i)
-                to[i] = bytes[i];
+        } else if (n >= 4) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, bytes, 4);
+            std::memcpy(&tail, bytes + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n > 0) {
+            // One to three bytes: the first, the middle and the last (some of them the same byte).
+            const char first = bytes[0], middle = bytes[n / 2], last = bytes[n - 1];
+            to[0] = first;
+            to[n / 2] = middle;
+            to[n - 1] = last;
         }
         size_ += n;
     }
