@@ -24,8 +24,12 @@ public:
     UniString(const char* s);                    // code-page text (Windows-1252); null gives empty
     UniString(const std::u16string& s) : UniString(s.data(), s.size()) {}
     UniString(const UniString& other) {
-        // Every text's room holds at least the inline units, so a short text is copied whole at once.
-        if (other.size_ <= inline_units) {
+        // Every text's room holds at least the inline units, so a short text is copied in one or a few
+        // wide moves of a fixed size, without a library call.
+        if (other.size_ < 16) {
+            std::memcpy(inline_, other.data_, 16 * sizeof(UniChar));
+            size_ = other.size_;
+        } else if (other.size_ <= inline_units) {
             std::memcpy(inline_, other.data_, sizeof inline_);
             size_ = other.size_;
         } else {
