@@ -330,8 +330,10 @@ road& road_of(int count) {
     return *current_road;
 }
 
-// The last whole-road figure on 2,000 layouts, in microseconds, for the ratio of the larger register.
+// The last whole-road and deliverables' figures on 2,000 layouts, in microseconds, for the ratios of
+// the larger register.
 double road_2000_us = 0;
+double deliverables_2000_us = 0;
 
 // Runs `ask` on layouts all over the register, not one layout again and again; answers the microseconds
 // per request.
@@ -381,9 +383,14 @@ void BM_layout_revisions_deliverables(benchmark::State& state) {
         if (++asked % 4096 == 0) host::state().clear_calls();
     }
     state.SetItemsProcessed(state.iterations());
-    if (state.iterations() > 0)
-        state.counters["of_goal_8us"] =
-            total.count() * 1e6 / double(state.iterations()) / deliverables_goal_us;
+    if (state.iterations() == 0) return;
+    const double us = total.count() * 1e6 / double(state.iterations());
+    state.counters["of_goal_8us"] = us / deliverables_goal_us;
+    // The larger register beside the smaller one, as for the whole road.
+    if (state.range(0) == 2000)
+        deliverables_2000_us = us;
+    else if (deliverables_2000_us > 0)
+        state.counters["x_2000"] = us / deliverables_2000_us;
 }
 BENCHMARK(BM_layout_revisions_deliverables)
     ->Arg(2000)

@@ -49,8 +49,10 @@ bool string_values_valid(const GDL_ValueArray& values, const GDL_TextArray& text
 }
 
 // Filled in the array's own element: a value built on the stack and copied in stalls the copy, whose
-// one wide load cannot be forwarded from the narrow stores of the parts.
-void push_value(GDL_ValueArray& values, Int32 kind, Int32 numeric_kind, Int32 n) {
+// one wide load cannot be forwarded from the narrow stores of the parts. Inlined: it runs for every
+// cell, and the call cost more than the value's few stores.
+[[gnu::always_inline]] inline void push_value(GDL_ValueArray& values, Int32 kind, Int32 numeric_kind,
+                                              Int32 n) {
     values.Push(GDL_Value{});
     GDL_Value& v = *(values.end() - 1);
     std::memcpy(v.value, &n, sizeof n);
@@ -61,23 +63,41 @@ void push_value(GDL_ValueArray& values, Int32 kind, Int32 numeric_kind, Int32 n)
 } // namespace
 
 const GS::UniString& short_cell_texts::of(std::string_view cell) {
-    const std::uint64_t key = key_of(cell);
-    // The multiplier's top bits spread the bytes of the word over the slots.
-    entry& slot = slots_[std::size_t((key * 0x9E3779B97F4A7C15u) >> 56) % slot_count];
-    if (slot.key != key) {
-        slot.text = convert(cell);
-        slot.key = key;
-    }
-    return slot.text;
+    const key k = key_of(cell);
+    // The multiplier's top bits spread the bytes of the words over the sets; a few dozen texts in use
+    // at once seldom put more than `ways` of them in one set.
+    const std::size_t set = std::size_t(((k.low ^ k.high * 0xC2B2AE3D27D4EB4Fu) * 0x9E3779B97F4A7C15u) >> 58);
+    const std::size_t first = set * ways;
+    for (std::size_t i = first; i < first + ways; ++i)
+        if (keys_[i].low == k.low && keys_[i].high == k.high) return texts_[i];
+    const std::size_t slot = first + next_[set]++ % ways;
+    texts_[slot] = convert(cell);
+    keys_[slot] = k;
+    return texts_[slot];
 }
 
-std::uint64_t short_cell_texts::key_of(std::string_view cell) {
-    char bytes[8] = {};
-    if (!cell.empty()) std::memcpy(bytes, cell.data(), cell.size());
-    bytes[7] = char(cell.size() + 1);
-    std::uint64_t key;
-    std::memcpy(&key, bytes, sizeof key);
-    return key;
+short_cell_texts::key short_cell_texts::key_of(std::string_view cell) {
+    // The bytes read by a few loads that may overlap, each byte put at its place in the two words
+    // (overlapping bytes are the same bytes, so or-ing them keeps them): no loop and no library call.
+    const auto* p = reinterpret_cast<const unsigned char*>(cell.data());
+    const std::size_t n = cell.size();
+    auto load = [](const unsigned char* at, std::size_t bytes) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, at, bytes);
+        return value;
+    };
+    key k;
+    if (n >= 8) {
+        k.low = load(p, 8);
+        if (n > 8) k.high = load(p + n - 8, 8) >> (8 * (16 - n));
+    } else if (n >= 4) {
+        k.low = load(p, 4) | load(p + n - 4, 4) << (8 * (n - 4));
+    } else if (n > 0) {
+        k.low = std::uint64_t(p[0]) | std::uint64_t(p[n / 2]) << (8 * (n / 2)) | std::uint64_t(p[n - 1])
+                                                                                  << (8 * (n - 1));
+    }
+    k.high |= std::uint64_t(n + 1) << 56;
+    return k;
 }
 
 GS::UniString short_cell_texts::convert(std::string_view cell) {
@@ -115,8 +135,7 @@ GS::UniString short_cell_texts::convert(std::string_view cell) {
         return GS::UniString(std::move(wide));
     }
     if ((high & 0x80) != 0) CHANSI2Unicode(cell.data(), Int32(n), units, Int32(n), CC_Default, nullptr);
-    // Made whole and moved in: one allocation and one copy for a text too long to be kept inline.
-    return GS::UniString(std::u16string(units, n));
+    return GS::UniString(units, n);
 }
 
 code_page_text::code_page_text(const GS::UniString& text) {

@@ -48,12 +48,12 @@ struct table_size {
 };
 table_size packed_size(const gdx_table& table);
 
-// The GDL texts of short cells, which recur in every answer (codes, days, months, years, initials),
-// kept from answer to answer: a text found here is copied into the text array, which for a short
-// text is a copy of its few units, instead of being converted and moved there.
+// The GDL texts of short cells, which recur in every answer (codes, dates, days, months, years,
+// initials), kept from answer to answer: a text found here is copied into the text array, which for a
+// short text is a copy of its few units, instead of being converted and moved there.
 class short_cell_texts {
 public:
-    static constexpr std::size_t longest = 7;
+    static constexpr std::size_t longest = 15;
 
     // The text of a cell of at most `longest` bytes; made and kept on first use.
     const GS::UniString& of(std::string_view cell);
@@ -64,16 +64,21 @@ public:
     static GS::UniString convert(std::string_view cell);
 
 private:
-    static constexpr std::size_t slot_count = 256;
-    struct entry {
-        GS::UniString text;
-        // The cell's bytes and, in the eighth byte, its size plus one; 0 for an empty slot.
-        std::uint64_t key = 0;
+    static constexpr std::size_t set_count = 64;
+    static constexpr std::size_t ways = 4;
+    // The cell's bytes and, in the sixteenth byte, its size plus one; all zero for an empty slot.
+    struct key {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
     };
-    // The cell's bytes and size in one word, so that a slot is found and tested without a loop.
-    static std::uint64_t key_of(std::string_view cell);
+    // The cell's bytes and size in two words, so that a slot is tested without a loop over bytes.
+    static key key_of(std::string_view cell);
 
-    entry slots_[slot_count];
+    // Each set's keys lie together, apart from the texts, so that a look-up reads one line of keys.
+    key keys_[set_count * ways];
+    GS::UniString texts_[set_count * ways];
+    // The slot of each set that the next new text replaces.
+    std::uint8_t next_[set_count] = {};
 };
 
 // Appends R and C (unless R x C is 1) and every cell; answers the value count. The texts of short

@@ -59,9 +59,18 @@ public:
             std::memcpy(&tail, bytes + n - 8, 8);
             std::memcpy(to, &head, 8);
             std::memcpy(to + n - 8, &tail, 8);
-        } else {
-            for (std::size_t i = 0; i < n; ++i)
-                to[i] = bytes[i];
+        } else if (n >= 4) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, bytes, 4);
+            std::memcpy(&tail, bytes + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n > 0) {
+            // One to three bytes: the first, the middle and the last (some of them the same byte).
+            const char first = bytes[0], middle = bytes[n / 2], last = bytes[n - 1];
+            to[0] = first;
+            to[n / 2] = middle;
+            to[n - 1] = last;
         }
         size_ += n;
     }
@@ -118,10 +127,20 @@ public:
 
     // Begins a new, empty row.
     void add_row() { row_ends_.push_back(row_ends_.empty() ? 0 : row_ends_.back()); }
+    // A whole row at once: its room is made once, so that no cell is checked on its own. Out of memory
+    // (or an answer beyond 4 GB) raises GS::OutOfMemoryException with the table unchanged.
     void add_row(std::initializer_list<std::string_view> cells) {
-        add_row();
+        std::size_t bytes = 0;
         for (std::string_view text : cells)
-            add_cell(text);
+            bytes += text.size();
+        if (bytes > limit - bytes_.size()) throw GS::OutOfMemoryException();
+        bytes_.reserve(bytes);
+        cell_ends_.reserve(cell_ends_.size() + cells.size());
+        row_ends_.push_back(std::uint32_t((row_ends_.empty() ? 0 : row_ends_.back()) + cells.size()));
+        for (std::string_view text : cells) {
+            cell_ends_.push_back(std::uint32_t(bytes_.size() + text.size()));
+            bytes_.append_reserved(text.data(), text.size());
+        }
     }
     // Appends a cell to the last row, beginning one when there is none. Out of memory (or an answer
     // beyond 4 GB) raises GS::OutOfMemoryException.

@@ -83,6 +83,34 @@ private:
     std::string text_;
 };
 
+// The host's date text and the decimal day, month and year of a register date, made on the stack for
+// one row.
+struct date_cells {
+    explicit date_cells(UInt32 date) {
+        const GSTimeRecord record = time_record(date);
+        TIGetTimeString(GSTime(date), text_, date_text_flags);
+        text_[sizeof text_ - 1] = '\0';
+        text = text_;
+        day = number(record.day, day_);
+        month = number(record.month, month_);
+        year = number(record.year, year_);
+    }
+    date_cells(const date_cells&) = delete;
+    date_cells& operator=(const date_cells&) = delete;
+
+    std::string_view text, day, month, year;
+
+private:
+    // The decimal text "%lu" gives, without going through printf.
+    static std::string_view number(UInt32 value, char (&digits)[16]) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        return std::string_view(digits, std::size_t(end - digits));
+    }
+
+    char text_[64] = {};
+    char day_[16], month_[16], year_[16];
+};
+
 // The eleven cells every revision row starts with; the twelfth is the label's. What may raise is read
 // before the row is begun, so a failed row leaves nothing behind.
 void add_revision_row(const layout_revision& link, std::string_view unreleased_mark,
@@ -91,15 +119,9 @@ void add_revision_row(const layout_revision& link, std::string_view unreleased_m
     const std::string& issue_code = revision.issue().code();
     const release_record* release = link.release();
     const std::string_view release_cell = release != nullptr ? identifiers.of(*release) : unreleased_mark;
-    table.add_row();
-    table.add_cell(link.code());
-    table.add_cell(revision.description());
-    table.add_cell(revision.notes());
-    table.add_cell(revision.drawn());
-    table.add_cell(revision.approved());
-    gdl_data_service::append_date_cells(revision.date(), table);
-    table.add_cell(issue_code);
-    table.add_cell(release_cell);
+    const date_cells date(revision.date());
+    table.add_row({link.code(), revision.description(), revision.notes(), revision.drawn(), revision.approved(),
+                   date.text, date.day, date.month, date.year, issue_code, release_cell});
 }
 
 // The names of the master layouts, each asked of the layout book once per answer: a book's layouts
@@ -163,6 +185,17 @@ void sort_revision_links(std::vector<layout_revision*>& links) {
     std::sort(order.begin(), order.end());
     for (std::size_t i = 0; i < order.size(); ++i)
         links[i] = order[i].link;
+}
+
+// A large register's layout is seldom in the cache: its links are asked for all at once, so that
+// their lines arrive together rather than one after the other as the sort reaches them.
+void prefetch_links(const layout_record& layout) {
+    const auto& links = layout.link_map();
+    if (links.size() == 0) return;
+    const char* first = reinterpret_cast<const char*>(&*links.begin());
+    const char* end = first + links.size() * sizeof(layout_revision);
+    for (const char* line = first; line < end; line += 64)
+        __builtin_prefetch(line);
 }
 
 enum class request {
@@ -284,14 +317,11 @@ Int16 gdl_data_service::process_request(const char* name, const gdx_parameters& 
 }
 
 void gdl_data_service::append_date_cells(UInt32 date, gdx_table& table) {
-    const GSTimeRecord record = time_record(date);
-    char text[64] = {};
-    TIGetTimeString(GSTime(date), text, date_text_flags);
-    text[sizeof text - 1] = '\0';
-    table.add_cell(text);
-    add_number_cell(table, record.day);
-    add_number_cell(table, record.month);
-    add_number_cell(table, record.year);
+    const date_cells cells(date);
+    table.add_cell(cells.text);
+    table.add_cell(cells.day);
+    table.add_cell(cells.month);
+    table.add_cell(cells.year);
 }
 
 // --- Issue requests ---
@@ -370,6 +400,7 @@ Int16 gdl_data_service::layout_revisions(const gdx_parameters& parameters, bool 
     layout_record* layout =
         find_layout(parameters.number, parameter_text(parameters, 1), parameter_text(parameters, 2));
     if (layout == nullptr) return 0;
+    prefetch_links(*layout);
     std::vector<layout_revision*> links = layout->revision_links();
     if (links.size() >= 2) sort_revision_links(links);
     table.reserve(links.size(), links.size() * 12, links.size() * 128);

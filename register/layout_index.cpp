@@ -28,10 +28,36 @@ bool read_hex(const char* text, int digits, std::uint64_t& value) {
     return true;
 }
 
+// The GUID's text in the host's form, the one text that parse_host_form reads as that GUID.
+void write_host_form(const API_Guid& guid, char (&text)[36]) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::uint8_t bytes[16];
+    bytes[0] = UInt8(guid.time_low >> 24);
+    bytes[1] = UInt8(guid.time_low >> 16);
+    bytes[2] = UInt8(guid.time_low >> 8);
+    bytes[3] = UInt8(guid.time_low);
+    bytes[4] = UInt8(guid.time_mid >> 8);
+    bytes[5] = UInt8(guid.time_mid);
+    bytes[6] = UInt8(guid.time_hi_and_version >> 8);
+    bytes[7] = UInt8(guid.time_hi_and_version);
+    bytes[8] = guid.clock_seq_hi_and_reserved;
+    bytes[9] = guid.clock_seq_low;
+    std::memcpy(bytes + 10, guid.node, 6);
+    char* out = text;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) *out++ = '-';
+        *out++ = digits[bytes[i] >> 4];
+        *out++ = digits[bytes[i] & 0xF];
+    }
+}
+
+// The same as parsing the layout's text and comparing GUIDs: the host's form of a GUID is one text.
 bool is_internal_with(const layout_record& layout, const API_Guid& guid) {
-    API_Guid own;
-    return layout.type() == layout_record::internal_layout &&
-           layout_index::parse_host_form(layout.guid(), own) && own == guid;
+    if (layout.type() != layout_record::internal_layout) return false;
+    const std::string& own = layout.guid();
+    char text[36];
+    write_host_form(guid, text);
+    return own.size() == sizeof text && std::memcmp(own.data(), text, sizeof text) == 0;
 }
 
 } // namespace
@@ -71,7 +97,7 @@ layout_record* layout_index::find(add_only_vector<layout_record>& layouts, const
     if (layout_record* found = checked(layouts, guid)) return found;
     // A miss is rare: the text is written only for the walk that confirms it.
     layout_record* walked = first_internal(layouts, Archi_frame::guid_to_string(guid));
-    if (walked != nullptr || positions_.count(guid) != 0) {
+    if (walked != nullptr || place_of(guid).position_plus_one != 0) {
         // The list changed in place since it was taken in.
         forget();
         take_in(layouts);
@@ -80,26 +106,62 @@ layout_record* layout_index::find(add_only_vector<layout_record>& layouts, const
 }
 
 void layout_index::forget() {
-    positions_.clear();
+    places_.clear();
+    used_ = 0;
     storage_ = nullptr;
     size_ = 0;
 }
 
+const layout_index::place& layout_index::place_of(const API_Guid& guid) const {
+    static const place none{};
+    return places_.empty() ? none : places_[slot_of(guid)];
+}
+
+std::size_t layout_index::slot_of(const API_Guid& guid) const {
+    const std::size_t mask = places_.size() - 1;
+    for (std::size_t i = hash(guid) & mask;; i = (i + 1) & mask) {
+        const place& p = places_[i];
+        if (p.position_plus_one == 0 || p.guid == guid) return i;
+    }
+}
+
+void layout_index::make_room(std::size_t more) {
+    // At most half full, so that a probe ends soon; grown to a power of two, the places taken in again.
+    std::size_t wanted = places_.empty() ? 64 : places_.size();
+    while (wanted < 2 * (used_ + more))
+        wanted *= 2;
+    if (wanted == places_.size()) return;
+    std::vector<place> old(wanted, place{});
+    old.swap(places_);
+    used_ = 0;
+    for (const place& p : old)
+        if (p.position_plus_one != 0) add(p.guid, p.position_plus_one - 1);
+}
+
+void layout_index::add(const API_Guid& guid, std::size_t position) {
+    make_room(1);
+    place& p = places_[slot_of(guid)];
+    if (p.position_plus_one != 0) return;
+    p.guid = guid;
+    p.position_plus_one = std::uint32_t(position + 1);
+    ++used_;
+}
+
 void layout_index::take_in(add_only_vector<layout_record>& layouts) {
     if (&layouts[0] != storage_ || layouts.size() < size_) forget();
+    make_room(layouts.size() - size_);
     for (std::size_t i = size_; i < layouts.size(); ++i) {
         const layout_record& layout = layouts[i];
         API_Guid guid;
-        if (layout.type() == layout_record::internal_layout && parse_host_form(layout.guid(), guid))
-            positions_.emplace(guid, i);
+        if (layout.type() == layout_record::internal_layout && parse_host_form(layout.guid(), guid)) add(guid, i);
     }
     storage_ = &layouts[0];
     size_ = layouts.size();
 }
 
 layout_record* layout_index::checked(add_only_vector<layout_record>& layouts, const API_Guid& guid) const {
-    auto it = positions_.find(guid);
-    if (it == positions_.end() || it->second >= layouts.size()) return nullptr;
-    layout_record& layout = layouts[it->second];
+    const place& p = place_of(guid);
+    if (p.position_plus_one == 0 || p.position_plus_one - 1 >= layouts.size()) return nullptr;
+    layout_record& layout = layouts[p.position_plus_one - 1];
     return is_internal_with(layout, guid) ? &layout : nullptr;
 }

@@ -12,7 +12,8 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 class layout_record;
 
@@ -38,18 +39,31 @@ public:
     static bool parse_host_form(const std::string& text, API_Guid& guid);
 
 private:
-    struct guid_hash {
-        std::size_t operator()(const API_Guid& guid) const {
-            std::uint64_t halves[2];
-            std::memcpy(halves, &guid, sizeof halves);
-            return std::size_t(halves[0] * 0x9E3779B97F4A7C15u ^ halves[1]);
-        }
+    // One place of the open-addressed table: a GUID and the position of its layout plus one, 0 for a
+    // free place. The places lie in one array, so that a look-up reads one or two lines, not a chain.
+    struct place {
+        API_Guid guid;
+        std::uint32_t position_plus_one;
     };
 
+    static std::size_t hash(const API_Guid& guid) {
+        std::uint64_t halves[2];
+        std::memcpy(halves, &guid, sizeof halves);
+        return std::size_t((halves[0] ^ halves[1] * 0xC2B2AE3D27D4EB4Fu) * 0x9E3779B97F4A7C15u >> 32);
+    }
+
     void take_in(add_only_vector<layout_record>& layouts);
+    // The place holding the GUID, or the free place where it would go (a free place for an empty table).
+    const place& place_of(const API_Guid& guid) const;
+    std::size_t slot_of(const API_Guid& guid) const;
+    // Room for `more` GUIDs beside those held.
+    void make_room(std::size_t more);
+    // Keeps the first position given for a GUID, as the list's first layout of that text is the one.
+    void add(const API_Guid& guid, std::size_t position);
     layout_record* checked(add_only_vector<layout_record>& layouts, const API_Guid& guid) const;
 
-    std::unordered_map<API_Guid, std::size_t, guid_hash> positions_;
+    std::vector<place> places_;
+    std::size_t used_ = 0;
     const layout_record* storage_ = nullptr;
     std::size_t size_ = 0;
 };

@@ -39,20 +39,86 @@ __attribute__((noinline)) char codePageByte(UniChar u) {
 
 } // namespace
 
-UniString::UniString(const UniChar* s) : units_(s != nullptr ? s : u"") {}
+UniString::UniString(const UniChar* s) : UniString(s, s != nullptr ? std::char_traits<UniChar>::length(s) : 0) {}
 
 UniString::UniString(const UniChar* s, USize length) {
-    if (s != nullptr) units_.assign(s, length);
+    inline_[0] = 0;
+    if (s == nullptr) return;
+    make_room(length, 0);
+    if (length > 0) std::memcpy(data_, s, length * sizeof(UniChar));
+    size_ = length;
+    data_[size_] = 0;
 }
 
 UniString::UniString(const char* s) {
-    if (s != nullptr) units_ = fromCodePage(s, std::strlen(s));
+    inline_[0] = 0;
+    if (s == nullptr) return;
+    const std::size_t n = std::strlen(s);
+    make_room(n, 0);
+    // Every byte of the code page maps, so the conversion cannot fail for a known code.
+    if (n > 0) CHANSI2Unicode(s, static_cast<Int32>(n), data_, static_cast<Int32>(n));
+    size_ = n;
+    data_[size_] = 0;
+}
+
+UniString& UniString::operator=(const UniString& other) {
+    if (this == &other) return *this;
+    make_room(other.size_, 0);
+    if (other.size_ > 0) std::memcpy(data_, other.data_, other.size_ * sizeof(UniChar));
+    size_ = other.size_;
+    data_[size_] = 0;
+    return *this;
+}
+
+UniString& UniString::operator=(UniString&& other) noexcept {
+    if (this == &other) return *this;
+    release();
+    take(other);
+    return *this;
+}
+
+UniString& UniString::Append(const UniString& other) {
+    const USize added = other.size_;
+    if (added == 0) return *this;
+    // Doubling, so that a text grown piece by piece is copied a few times, not once per piece; `other`
+    // may be this text itself, so its units are read before the old room is freed.
+    if (size_ + added > capacity_) {
+        USize wanted = capacity_ * 2;
+        if (wanted < size_ + added) wanted = size_ + added;
+        auto* grown = static_cast<UniChar*>(::operator new((wanted + 1) * sizeof(UniChar)));
+        std::memcpy(grown, data_, size_ * sizeof(UniChar));
+        std::memcpy(grown + size_, other.data_, added * sizeof(UniChar));
+        release();
+        data_ = grown;
+        capacity_ = wanted;
+    } else {
+        std::memmove(data_ + size_, other.data_, added * sizeof(UniChar));
+    }
+    size_ += added;
+    data_[size_] = 0;
+    return *this;
+}
+
+void UniString::make_room(USize n, USize keep) {
+    if (n <= capacity_) return;
+    auto* grown = static_cast<UniChar*>(::operator new((n + 1) * sizeof(UniChar)));
+    if (keep > 0) std::memcpy(grown, data_, keep * sizeof(UniChar));
+    release();
+    data_ = grown;
+    capacity_ = n;
+}
+
+void UniString::copy_long(const UniString& other) {
+    inline_[0] = 0;
+    make_room(other.size_, 0);
+    std::memcpy(data_, other.data_, (other.size_ + 1) * sizeof(UniChar));
+    size_ = other.size_;
 }
 
 std::string UniString::ToCStr() const {
     // Sized once (one byte per unit at most) and cut to length: no growing per character.
-    const UniChar* units = units_.data();
-    const std::size_t size = units_.size();
+    const UniChar* units = data_;
+    const std::size_t size = size_;
     std::string out(size, '\0');
     char* bytes = out.data();
     std::size_t n = 0;

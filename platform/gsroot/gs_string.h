@@ -5,36 +5,91 @@
 
 #include <compare>
 #include <cstdarg>
+#include <cstring>
+#include <new>
 #include <string>
+#include <string_view>
 
 namespace GS {
 
 using UniStringStorage = std::u16string;
 
+// Texts of up to `inline_units` units live inside the object, as most texts of a part's answer and of
+// a dialog do, so that making, copying and moving them allocates nothing.
 class UniString {
 public:
-    UniString() = default;
+    UniString() noexcept { inline_[0] = 0; }
     UniString(const UniChar* s);                 // zero-terminated; null gives the empty string
     UniString(const UniChar* s, USize length);
     UniString(const char* s);                    // code-page text (Windows-1252); null gives empty
-    UniString(std::u16string s) : units_(std::move(s)) {}
+    UniString(const std::u16string& s) : UniString(s.data(), s.size()) {}
+    UniString(const UniString& other) {
+        // Every text's room holds at least the inline units, so a short text is copied in one or a few
+        // wide moves of a fixed size, without a library call.
+        if (other.size_ < 16) {
+            std::memcpy(inline_, other.data_, 16 * sizeof(UniChar));
+            size_ = other.size_;
+        } else if (other.size_ <= inline_units) {
+            std::memcpy(inline_, other.data_, sizeof inline_);
+            size_ = other.size_;
+        } else {
+            copy_long(other);
+        }
+    }
+    UniString(UniString&& other) noexcept { take(other); }
+    UniString& operator=(const UniString& other);
+    UniString& operator=(UniString&& other) noexcept;
+    ~UniString() {
+        if (on_heap()) ::operator delete(data_);
+    }
 
-    USize GetLength() const { return units_.size(); }
-    bool IsEmpty() const { return units_.empty(); }
-    const UniChar* ToUStr() const { return units_.c_str(); }
-    UniChar operator[](USize i) const { return units_[i]; }
+    USize GetLength() const { return size_; }
+    bool IsEmpty() const { return size_ == 0; }
+    const UniChar* ToUStr() const { return data_; }
+    UniChar operator[](USize i) const { return data_[i]; }
     // The code-page text; characters that the code page lacks become '?'.
     std::string ToCStr() const;
-    const std::u16string& units() const { return units_; }
+    std::u16string units() const { return std::u16string(data_, size_); }
 
-    UniString& Append(const UniString& other) { units_ += other.units_; return *this; }
+    UniString& Append(const UniString& other);
     UniString& operator+=(const UniString& other) { return Append(other); }
     friend UniString operator+(UniString a, const UniString& b) { return a.Append(b); }
-    friend bool operator==(const UniString&, const UniString&) = default;
-    friend auto operator<=>(const UniString&, const UniString&) = default;
+    friend bool operator==(const UniString& a, const UniString& b) { return a.view() == b.view(); }
+    friend std::strong_ordering operator<=>(const UniString& a, const UniString& b) {
+        return a.view() <=> b.view();
+    }
 
 private:
-    std::u16string units_;
+    static constexpr USize inline_units = 47;
+
+    std::u16string_view view() const { return std::u16string_view(data_, size_); }
+    bool on_heap() const { return data_ != inline_; }
+    // Room for `n` units and a terminator, the first `keep` units kept; size unchanged.
+    void make_room(USize n, USize keep);
+    void copy_long(const UniString& other);
+    void release() noexcept {
+        if (on_heap()) ::operator delete(data_);
+        data_ = inline_;
+        capacity_ = inline_units;
+    }
+    void take(UniString& other) noexcept {
+        if (other.on_heap()) {
+            data_ = other.data_;
+            capacity_ = other.capacity_;
+            other.data_ = other.inline_;
+            other.capacity_ = inline_units;
+        } else {
+            std::memcpy(inline_, other.inline_, sizeof inline_);
+        }
+        size_ = other.size_;
+        other.size_ = 0;
+        other.inline_[0] = 0;
+    }
+
+    UniChar* data_ = inline_;
+    USize size_ = 0;
+    USize capacity_ = inline_units; // units, without the terminator
+    UniChar inline_[inline_units + 1];
 };
 
 class String {

@@ -1,6 +1,7 @@
 #include "platform/gsroot/ti.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -21,38 +22,72 @@ struct Calendar {
 
 // The UTC calendar of a time value, by the civil-from-days arithmetic (proleptic Gregorian, no leap
 // seconds): gmtime_r gives the same fields, but takes the zone lock and looks at the zone on every call.
+struct Day {
+    int year;
+    int month;
+    int day;
+    int dayOfWeek;
+};
+
+// The calendar day of a count of days since 1970-01-01. A 32-bit time lies within 1901-2038, so the
+// days since 0000-03-01 are positive and small: the arithmetic is done in unsigned 32 bits, where each
+// division by a constant is a multiplication.
+Day civilDay(Int32 days) {
+    // Days since 0000-03-01, in eras of 400 years (146097 days), years starting in March.
+    const UInt32 z = UInt32(days + 719468);
+    Day d;
+    d.dayOfWeek = int((z + 3) % 7); // 0000-03-01 was a Wednesday
+    const UInt32 era = z / 146097;
+    const UInt32 dayOfEra = z - era * 146097;
+    const UInt32 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const UInt32 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const UInt32 monthFromMarch = (5 * dayOfYear + 2) / 153;
+    d.day = int(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+    d.month = int(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+    d.year = int(yearOfEra + era * 400 + (d.month <= 2 ? 1 : 0));
+    return d;
+}
+
+// The UTC calendar of a time value, by the civil-from-days arithmetic (proleptic Gregorian, no leap
+// seconds): gmtime_r gives the same fields, but takes the zone lock and looks at the zone on every call.
+// The last day is kept, as a date's text and its record are mostly asked one after the other.
 Calendar utcCalendar(GSTime t) {
-    const long long value = t;
-    long long days = value / 86400;
-    long long seconds = value % 86400;
+    Int32 days = t / 86400;
+    Int32 seconds = t % 86400;
     if (seconds < 0) {
         seconds += 86400;
         --days;
     }
-    Calendar c{};
-    c.hour = int(seconds / 3600);
-    c.minute = int(seconds / 60 % 60);
-    c.second = int(seconds % 60);
-    c.dayOfWeek = int((days % 7 + 11) % 7); // 1970-01-01 was a Thursday
-    // Days since 0000-03-01, in eras of 400 years (146097 days), years starting in March.
-    const long long z = days + 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long dayOfEra = z - era * 146097;
-    const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const long long monthFromMarch = (5 * dayOfYear + 2) / 153;
-    c.day = int(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
-    c.month = int(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
-    c.year = int(yearOfEra + era * 400 + (c.month <= 2 ? 1 : 0));
+    struct LastDay {
+        Int32 days = INT32_MIN;
+        Day day{};
+    };
+    thread_local LastDay last;
+    if (last.days != days) {
+        last.day = civilDay(days);
+        last.days = days;
+    }
+    Calendar c;
+    const UInt32 s = UInt32(seconds);
+    c.hour = int(s / 3600);
+    c.minute = int(s / 60 % 60);
+    c.second = int(s % 60);
+    c.year = last.day.year;
+    c.month = last.day.month;
+    c.day = last.day.day;
+    c.dayOfWeek = last.day.dayOfWeek;
     return c;
 }
 
-char* digits(char* out, int value, int width) {
-    for (int i = width - 1; i >= 0; --i) {
-        out[i] = char('0' + value % 10);
-        value /= 10;
-    }
-    return out + width;
+// Two decimal digits of 0-99 at once.
+char* twoDigits(char* out, int value) {
+    static constexpr char pairs[] = "0001020304050607080910111213141516171819"
+                                    "2021222324252627282930313233343536373839"
+                                    "4041424344454647484950515253545556575859"
+                                    "6061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    std::memcpy(out, pairs + 2 * value, 2);
+    return out + 2;
 }
 
 } // namespace
@@ -77,21 +112,25 @@ GSErrCode TIGetTimeString(GSTime t, char* buffer, UInt32 flags) {
     // A 32-bit time has a four-digit year (1901-2038), so the text is "YYYY-MM-DD" or
     // "YYYY-MM-DD HH:MM:SS", always with its leading zeros.
     char text[20];
-    char* p = digits(text, c.year, 4);
+    char* p = twoDigits(text, c.year / 100);
+    p = twoDigits(p, c.year % 100);
     *p++ = '-';
-    p = digits(p, c.month, 2);
+    p = twoDigits(p, c.month);
     *p++ = '-';
-    p = digits(p, c.day, 2);
+    p = twoDigits(p, c.day);
     if (flags & TI_TIME_FLAG) {
         *p++ = ' ';
-        p = digits(p, c.hour, 2);
+        p = twoDigits(p, c.hour);
         *p++ = ':';
-        p = digits(p, c.minute, 2);
+        p = twoDigits(p, c.minute);
         *p++ = ':';
-        p = digits(p, c.second, 2);
+        p = twoDigits(p, c.second);
+        *p = '\0';
+        std::memcpy(buffer, text, 20);
+    } else {
+        *p = '\0';
+        std::memcpy(buffer, text, 11);
     }
-    *p++ = '\0';
-    std::memcpy(buffer, text, std::size_t(p - text));
     return NoError;
 }
 

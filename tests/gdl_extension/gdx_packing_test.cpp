@@ -216,7 +216,7 @@ namespace {
 
 // Cells long enough to be widened sixteen bytes at a time, with what ends or changes that: a zero byte
 // and a byte above 0x7F inside the first sixteen and past them; and short cells kept from answer to
-// answer that differ only in their size or in a zero byte.
+// answer that differ only in their size, in a zero byte or in their last byte.
 TEST(packing, cell_texts_widened_and_kept) {
     struct cell_case {
         std::string cell;
@@ -235,6 +235,16 @@ TEST(packing, cell_texts_widened_and_kept) {
         {std::string(""), u""},
         {std::string("\0", 1), u""},
         {std::string("1234567"), u"1234567"},
+        {std::string("12345678"), u"12345678"},
+        {std::string("2010-03-05"), u"2010-03-05"},
+        {std::string("2010-03-06"), u"2010-03-06"},
+        {std::string("2010-03-0"), u"2010-03-0"},
+        {std::string("2010-03-05\0", 11), u"2010-03-05"},
+        {std::string("123456789abcde\x80"), u"123456789abcde\u20AC"},
+        {std::string("123456789abcdef"), u"123456789abcdef"},
+        {std::string("123456789abcdefg"), u"123456789abcdefg"},
+        {std::string("AB\0D", 4), u"AB"},
+        {std::string("ABC"), u"ABC"},
     };
     short_cell_texts kept;
     for (int answer = 0; answer < 2; ++answer) {

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -150,6 +152,31 @@ TEST_F(layout_index_test, the_binary_guid_finds_the_layout_of_its_host_text_only
     EXPECT_EQ(added->guid(), details);
     EXPECT_EQ(reg().find_internal_layout(details), added);
     EXPECT_EQ(reg().find_or_add_internal_layout(guid_of("6F1C2B9A-1D2E-4F00-8A0B-00000000ABCD")), nullptr);
+}
+
+// Enough layouts to grow the index several times: each GUID, as text and as binary, finds its own
+// layout; a second layout of the same text is never the one answered; a GUID the list lacks finds
+// nothing, and neither does one whose layout was given another text in place.
+TEST_F(layout_index_test, a_large_list_answers_the_first_layout_of_each_guid) {
+    std::vector<std::string> guids;
+    for (unsigned i = 0; i < 300; ++i) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%08X-1D2E-4F00-8A0B-%012X", i * 2654435761u, i);
+        guids.push_back(text);
+    }
+    for (const std::string& guid : guids)
+        add_layout(guid);
+    add_layout(guids[7]);
+    add_layout(guids[299]);
+    for (std::size_t i = 0; i < guids.size(); ++i) {
+        expect_found(reg(), guids[i], Int32(i + 2));
+        EXPECT_EQ(reg().find_internal_layout(guid_of(guids[i])), &reg().layouts(Int32(i + 2))) << guids[i];
+    }
+    EXPECT_EQ(reg().find_internal_layout(guid_of("6F1C2B9A-1D2E-4F00-8A0B-00000000ABCD")), nullptr);
+    // The first layout of a text given another text in place: the later layout of the old text answers.
+    reg().layouts(9) = layout_record(&reg(), "6F1C2B9A-1D2E-4F00-8A0B-00000000ABCD");
+    EXPECT_EQ(reg().find_internal_layout(guid_of(guids[7])), &reg().layouts(302));
+    EXPECT_EQ(reg().find_internal_layout(guid_of("6F1C2B9A-1D2E-4F00-8A0B-00000000ABCD")), &reg().layouts(9));
 }
 
 } // namespace
