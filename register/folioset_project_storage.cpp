@@ -55,7 +55,7 @@ void enable_menus(const folioset& reg, bool set_menus, bool initialised) {
 
 bool folioset::load(std::string& message) {
     module_data_stream stream(module_data_stream::reading, current_format_version);
-    if (!stream.read_module_data(message)) return false;
+    if (!stream.read_module_data(message, true)) return false;
     return load_stream(stream, true, message);
 }
 
@@ -65,7 +65,7 @@ bool folioset::load_from_module_data_block(const module_data_block& block) {
     module_data_block current = block;
     if (current.data_version > current_format_version) current.data_version = current_format_version;
     std::string message;
-    stream.attach_module_data_block(current, message);
+    stream.attach_module_data_block(current, message, true);
     load_stream(stream, false, message);
     return true;
 }
@@ -95,7 +95,8 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
         if (version < 2) loaded.derive_first_revision_codes();
         loaded.form_view_ = form_view_;
         loaded.sent_ = sent_;
-    *this = std::move(loaded);
+        loaded.keep_loaded_bytes(stream.take_held_bytes());
+        *this = std::move(loaded);
         enable_menus(*this, set_menus, false);
         return true;
     }
@@ -130,6 +131,8 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
         return damaged(register_text::damaged_data);
     }
     if (stream.failed()) return damaged(register_text::damaged_data);
+    // The revisions' texts are views of the module data's bytes.
+    loaded.keep_loaded_bytes(stream.take_held_bytes());
     services().synchronise_layout_book(loaded);
     loaded.sent_ = sent_;
     *this = std::move(loaded);

@@ -18,14 +18,28 @@ std::string error_text(Int32 entry, GSErrCode code) {
 
 } // namespace
 
-bool module_data_stream::attach_module_data_block(const module_data_block& block, std::string& message) {
+bool module_data_stream::attach_module_data_block(const module_data_block& block, std::string& message,
+                                                  bool keep_texts) {
     if (block.data_version > version_) {
         message = register_string(register_text::newer_version);
         return false;
     }
-    load_handle(block.data_handle, GS::PlatformSign(block.platform_sign), 0);
+    if (keep_texts && block.data_handle != nullptr) {
+        BM::owned_handle copy = BM::owned_handle::allocate(BMGetHandleSize(block.data_handle));
+        if (!copy) throw GS::OutOfMemoryException();
+        std::memcpy(copy.data(), *block.data_handle, std::size_t(copy.size()));
+        keep(std::move(copy), GS::PlatformSign(block.platform_sign));
+    } else {
+        load_handle(block.data_handle, GS::PlatformSign(block.platform_sign), 0);
+    }
     version_ = block.data_version;
     return true;
+}
+
+void module_data_stream::keep(BM::owned_handle bytes, GS::PlatformSign sign) {
+    read_in_place(bytes.get(), sign);
+    held_ = std::move(bytes);
+    keep_texts_ = true;
 }
 
 bool module_data_stream::attach_handle(GSConstHandle handle) {
@@ -75,7 +89,7 @@ bool module_data_stream::store_module_data(std::string& message) const {
     return true;
 }
 
-bool module_data_stream::read_module_data(std::string& message) {
+bool module_data_stream::read_module_data(std::string& message, bool keep_texts) {
     module_data_block block;
     std::memset(&block, 0, sizeof block);
     GSErrCode code = host_module_data_get_info(&block, register_module_name);
@@ -94,7 +108,7 @@ bool module_data_stream::read_module_data(std::string& message) {
     std::memset(&block, 0, sizeof block);
     code = host_module_data_get(&block, register_module_name);
     // Ours now: freed also when loading it raises.
-    const BM::owned_handle fetched(block.data_handle);
+    BM::owned_handle fetched(block.data_handle);
     if (code != NoError) {
         message = error_text(register_text::read_error, code);
         return false;
@@ -104,7 +118,10 @@ bool module_data_stream::read_module_data(std::string& message) {
         message = register_string(register_text::newer_version);
         return false;
     }
-    load_handle(fetched.get(), GS::PlatformSign(block.platform_sign), 0);
+    if (keep_texts && fetched)
+        keep(std::move(fetched), GS::PlatformSign(block.platform_sign));
+    else
+        load_handle(fetched.get(), GS::PlatformSign(block.platform_sign), 0);
     version_ = block.data_version;
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "database/memo_stream.h"
 #include "platform/acapi/records/module_data_block.h"
+#include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_types.h"
 #include "register/stored_text.h"
 
@@ -28,8 +29,11 @@ public:
     void set_version(UInt32 version) { version_ = version; }
 
     // Loads the block's bytes with its platform sign and takes its version. A version above the
-    // stream's is refused: false with the newer-version text in `message`, and nothing is loaded.
-    bool attach_module_data_block(const module_data_block& block, std::string& message);
+    // stream's is refused: false with the newer-version text in `message`, and nothing is loaded. With
+    // `keep_texts` the bytes are copied once into a handle the stream holds and read there, their texts
+    // kept as views (see take_held_bytes).
+    bool attach_module_data_block(const module_data_block& block, std::string& message,
+                                  bool keep_texts = false);
     // Loads the handle's bytes as 'WW' data; the version stays. Always true.
     bool attach_handle(GSConstHandle handle);
     // The same, reading the bytes where they lie; the handle must outlive the reading. With
@@ -61,13 +65,22 @@ public:
     // Reads the project's unnamed module data into the stream; true with version 0 when none is stored.
     // A host error, or data of a version above the stream's: false with the read-error or newer-version
     // text in `message`; the stream then holds no data and keeps its version.
-    bool read_module_data(std::string& message);
+    // With `keep_texts` the fetched bytes are read where the host handed them over and their texts kept
+    // as views (see take_held_bytes), so that loading a register allocates nothing per text.
+    bool read_module_data(std::string& message, bool keep_texts = false);
+    // The handle a keeping read holds, now the caller's (the register whose texts are views of it keeps
+    // it); null when the stream holds none. The stream must not read after it.
+    GSHandle take_held_bytes() { return held_.release(); }
 
     // After reading: false with the damaged-data text in `message` when a read ran past the data.
     bool check_intact(std::string& message) const;
 
 private:
+    void keep(BM::owned_handle bytes, GS::PlatformSign sign);
+
     UInt32 direction_;
     UInt32 version_;
     bool keep_texts_ = false;
+    // The bytes read in place by a keeping read.
+    BM::owned_handle held_;
 };

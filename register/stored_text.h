@@ -66,6 +66,8 @@ public:
     }
     std::size_t size() const noexcept { return size_ & size_bits; }
     bool empty() const noexcept { return size() == 0; }
+    // False for a view of loaded bytes.
+    bool owns_its_bytes() const noexcept { return (size_ & owned_bit) != 0; }
     // The bytes a stream stores of the text, up to its first zero byte; the zero byte follows them.
     std::size_t stored_size() const noexcept {
         return (size_ & part_bit) == 0 ? size() : stored_size_of_part();

@@ -420,6 +420,28 @@ TEST_F(project_storage_test, module_data_with_links_but_no_revisions_load_withou
     EXPECT_TRUE(reg().layouts(0).link_map().empty());
 }
 
+TEST_F(project_storage_test, an_open_reads_the_revisions_texts_where_the_host_handed_them_over) {
+    std::string message;
+    ASSERT_TRUE(reg().save(message)) << message;
+    reload();
+    // The host's copy may change or go; the register holds the bytes it read.
+    project().module_data.at("").bytes.assign(project().module_data.at("").bytes.size(), 0xEE);
+    ASSERT_EQ(reg().phases(0).revisions().size(), 1u);
+    const revision_record& loaded = reg().phases(0).revisions()[0];
+    EXPECT_FALSE(loaded.description().owns_its_bytes());
+    EXPECT_FALSE(loaded.guid().owns_its_bytes());
+    EXPECT_EQ(loaded.description(), "Door schedule");
+    EXPECT_EQ(loaded.guid(), revision_guid);
+
+    // An edited text is the revision's own; the others still read from the loaded bytes.
+    reg().phases(0).revisions()[0].set_description("Door schedule, rev. 2");
+    EXPECT_TRUE(loaded.description().owns_its_bytes());
+    EXPECT_FALSE(loaded.notes().owns_its_bytes());
+    ASSERT_TRUE(reg().save(message)) << message;
+    reload();
+    EXPECT_EQ(reg().phases(0).revisions()[0].description(), "Door schedule, rev. 2");
+}
+
 TEST_F(project_storage_test, loading_twice_gives_the_links_of_one_load) {
     std::string message;
     ASSERT_TRUE(reg().save(message));
