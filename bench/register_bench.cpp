@@ -3,7 +3,8 @@
 // form object's data and the module data) in format version 4. With --dump_stored=PATH it writes the
 // stored bytes, and those of the register loaded from them and stored again, to PATH instead; with
 // --trips=N it makes N round trips on a warm heap (no yardstick) and nothing else, for counting
-// instructions and page faults from outside.
+// instructions and page faults from outside. The round trip is timed for the register as built here and
+// for the same register as an open gives it.
 #include "database/memo_stream.h"
 #include "platform/gsroot/gs_memory.h"
 #include "register/folioset.h"
@@ -178,13 +179,28 @@ long minor_faults() {
 constexpr double round_trip_goal_ms = 12;
 constexpr double memcpy_ratio_goal = 4;
 
+// Which register the round trip stores: the one built here, each of its 360,000 texts typed in on its
+// own (its own allocation), or that register as a project's open gives it, its texts read where the
+// module data lay, as most saves find the register.
+enum register_source { built_register = 0, opened_register = 1 };
+
+folioset& stored_register(register_source source) {
+    build_register();
+    if (source == built_register) return *folioset::instance();
+    static std::unique_ptr<folioset> opened = [] {
+        stored_handles stored(*folioset::instance());
+        return load(stored);
+    }();
+    return *opened;
+}
+
 // The round trip of a save and an open: both halves stored, then loaded and handed out, and the loaded
 // register dropped; beside it, in the same loop, the memcpy of the same bytes.
 void register_round_trip(benchmark::State& state) {
-    build_register();
     const auto heap = heap_state(state.range(0));
+    const auto source = register_source(state.range(1));
+    folioset& reg = stored_register(source);
     pin_heap(heap);
-    folioset& reg = *folioset::instance();
     const Int64 bytes = stored_bytes();
     using clock = std::chrono::steady_clock;
     std::chrono::duration<double, std::milli> round_trip{0}, copies{0};
@@ -223,11 +239,14 @@ void register_round_trip(benchmark::State& state) {
     state.counters["x_memcpy_goal_4"] = trip_ms / memcpy_ms;
     state.counters["of_goal_12ms"] = trip_ms / round_trip_goal_ms;
     state.counters["of_goal_4x"] = trip_ms / memcpy_ms / memcpy_ratio_goal;
-    state.SetLabel(heap == warm_heap ? "warm heap" : "cold heap");
+    state.SetLabel(std::string(heap == warm_heap ? "warm heap" : "cold heap") +
+                   (source == built_register ? ", built register" : ", opened register"));
 }
 BENCHMARK(register_round_trip)
-    ->Arg(cold_heap)
-    ->Arg(warm_heap)
+    ->Args({cold_heap, built_register})
+    ->Args({warm_heap, built_register})
+    ->Args({cold_heap, opened_register})
+    ->Args({warm_heap, opened_register})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
