@@ -20,9 +20,8 @@ constexpr const char* addon_file_name = "Velmoran Revisions.apx";
 
 struct extension_state {
     IO::Location own_location;
+    // The add-on module as the last locate call found it; its entry is looked up for each request.
     HMODULE addon_module_handle = nullptr;
-    // The add-on module's entry, found once when the module is located.
-    gdx_entry_point_fn entry = nullptr;
     gdx_parameters request_parameters;
     // The last answer, emptied before each request so that its buffers serve the next one.
     gdx_table answer;
@@ -56,21 +55,21 @@ Int16 locate_addon_module() {
     auto& s = state();
     IO::Location location = s.own_location;
     s.addon_module_handle = nullptr;
-    s.entry = nullptr;
     if (location.DeleteLastLocalName() != NoError) return 0;
     if (location.AppendToLocal(IO::Name(addon_file_name)) != NoError) return 0;
     GS::UniString path;
     if (location.ToPath(&path) != NoError) return 0;
     s.addon_module_handle = GetModuleHandleA(path.ToCStr().c_str());
-    s.entry = reinterpret_cast<gdx_entry_point_fn>(GetProcAddress(s.addon_module_handle, "GDXEntryPoint"));
     return 0;
 }
 
 Int16 input_handler(Int32, const GS::UniString& name, Int32, Int32, Int32* count, GDL_ValueArray* values,
                     GDL_TextArray* texts) {
     auto& s = state();
-    const gdx_entry_point_fn entry = s.entry;
-    if (entry == nullptr || values == nullptr || texts == nullptr) return 0;
+    if (s.addon_module_handle == nullptr || values == nullptr || texts == nullptr) return 0;
+    const auto entry =
+        reinterpret_cast<gdx_entry_point_fn>(GetProcAddress(s.addon_module_handle, "GDXEntryPoint"));
+    if (entry == nullptr) return 0;
     s.answer.clear();
     short result;
     try {
