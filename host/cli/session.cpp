@@ -17,6 +17,7 @@
 #include "host/project/project_file.h"
 #include "host/user/file_user.h"
 #include "platform/acapi/notification_codes.h"
+#include "platform/dg/dg_model.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -205,6 +206,8 @@ private:
         case script_step::kind::dialog:
             dialogs().answer_next(step.button, step.dialog_steps);
             return true;
+        case script_step::kind::palette:
+            return palette(step);
         case script_step::kind::save: {
             std::printf("> save %s%s\n", step.text.c_str(), step.button != 0 ? " (older format)" : "");
             std::string error;
@@ -290,6 +293,19 @@ private:
             break;
         }
         return done || refuse(error);
+    }
+
+    // A palette stays open between steps, so its actions are done now rather than queued.
+    bool palette(const script_step& step) {
+        std::printf("> palette %s\n", step.text.c_str());
+        const Int16 id = dialog_user::find_modeless(step.button);
+        if (id == 0) return refuse("no palette " + step.text + " is open");
+        const DG::dialog_state* shown = DG::find_dialog(id);
+        if (shown != nullptr && !shown->visible) return refuse("the palette " + step.text + " is hidden");
+        const bool done = dialogs().operate_modeless(step.button, step.dialog_steps);
+        tell_dialogs();
+        tell_file_dialogs();
+        return done || refuse("the palette " + step.text + " did not take every action");
     }
 
     bool gdl(const script_step& step) {

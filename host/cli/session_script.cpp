@@ -332,10 +332,12 @@ script_line read_script_line(std::string_view text) {
         step.filter = UInt32(filter);
         return line;
     }
-    if (verb == "dialog" && w.size() >= 2) {
-        step.what = script_step::kind::dialog;
+    if ((verb == "dialog" || verb == "palette") && w.size() >= 2) {
+        const bool palette = verb == "palette";
+        step.what = palette ? script_step::kind::palette : script_step::kind::dialog;
         Int32 resource = 0;
-        if (!read_whole(w[1], 1, INT16_MAX, resource)) return refused("a dialog is named by its resource id, not '" + w[1] + "'");
+        if (!read_whole(w[1], 1, INT16_MAX, resource))
+            return refused("a " + verb + " is named by its resource id, not '" + w[1] + "'");
         step.button = Int16(resource);
         step.text = w[1];
         const std::string error = read_dialog_actions(w, 2, step.dialog_steps);

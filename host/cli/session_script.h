@@ -37,6 +37,8 @@
 //                             set ITEM N (check box 0/1, radio, pop-up entry, number), rows ITEM N,N...,
 //                             tree ITEM N,N..., click ITEM, close (the close box), print (its items as
 //                             the user reads them at that moment)
+//   palette ID ACTION ...     the same actions, done at once in the open palette or modeless dialog of
+//                             resource ID
 #pragma once
 
 #include "host/gdl/gdl_interpreter.h"
@@ -53,7 +55,7 @@ namespace host {
 
 struct script_step {
     enum class kind { print, menu, event, alert, input, gdl, file, dialog, library, clouds, labels, save, reopen,
-                      merge, layout, master_move, master_delete, parts, tool, window };
+                      merge, layout, master_move, master_delete, parts, tool, window, palette };
     kind what = kind::print;
     // The printed text, the menu path, the window's database name, the event as written, the GDL record's name or the file's path.
     // For a save in the older file format `button` is 1.
@@ -66,7 +68,7 @@ struct script_step {
     std::vector<gdl_value> values;
     // A tool placement: the tool's four characters in `text`, the outline drawn with it.
     std::vector<std::pair<double, double>> outline;
-    // A dialog step: the resource id in `button`, what the user does there.
+    // A dialog or palette step: the resource id in `button`, what the user does there.
     std::vector<dialog_step> dialog_steps;
     // A layout step's name, number and master; a master step's master.
     std::vector<std::string> words;

@@ -316,6 +316,21 @@ bool dialog_user::operate_palette(const GS::Guid& guid, const std::vector<dialog
     return run(id, steps);
 }
 
+Int16 dialog_user::find_modeless(Int16 resource_id) {
+    const Int16 id = DGUserFindDialog(resource_id);
+    const DG::dialog_state* dialog = DG::find_dialog(id);
+    return dialog != nullptr && dialog->kind != DG::dialog_kind::modal ? id : 0;
+}
+
+bool dialog_user::operate_modeless(Int16 resource_id, const std::vector<dialog_step>& steps) {
+    const Int16 id = find_modeless(resource_id);
+    if (id == 0) {
+        report("palette " + std::to_string(resource_id) + ": not open");
+        return false;
+    }
+    return run(id, steps);
+}
+
 bool dialog_user::run(Int16 dialog_id, const std::vector<dialog_step>& steps) {
     const DG::dialog_state* dialog = DG::find_dialog(dialog_id);
     const Int16 resource_id = dialog != nullptr ? dialog->resource_id : 0;

@@ -97,6 +97,10 @@ public:
     // The same in the open dialog made from the resource (the newest); false (reported) for none.
     bool operate_resource(Int16 resource_id, const std::vector<dialog_step>& steps);
     bool operate_palette(const GS::Guid& guid, const std::vector<dialog_step>& steps);
+    // The open palette or modeless dialog made from the resource (the newest); 0 when none.
+    static Int16 find_modeless(Int16 resource_id);
+    // Does the steps now in that palette or modeless dialog; false (reported) for none.
+    bool operate_modeless(Int16 resource_id, const std::vector<dialog_step>& steps);
 
     const std::vector<shown_dialog>& shown() const { return shown_; }
     // The help texts the dialogs gave to help steps, in order.

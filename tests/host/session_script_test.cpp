@@ -141,3 +141,31 @@ TEST(session_script, a_dialog_line_lists_what_the_user_does_in_the_dialog) {
     for (const auto& r : refused)
         EXPECT_NE(host::read_script_line(r.line).error.find(r.cause), std::string::npos) << r.line;
 }
+
+TEST(session_script, a_palette_line_takes_the_dialog_actions_to_do_at_once) {
+    const host::script_line line =
+        host::read_script_line("palette 32415 page 3 1 tree 9 2 click 5 page 0 0 print");
+    ASSERT_TRUE(line.error.empty()) << line.error;
+    EXPECT_EQ(line.step.what, host::script_step::kind::palette);
+    EXPECT_EQ(line.step.button, 32415);
+    EXPECT_EQ(line.step.text, "32415");
+    ASSERT_EQ(line.step.dialog_steps.size(), 3u);
+    EXPECT_EQ(line.step.dialog_steps[0].describe(), "select tree items 2 of item 9 on page 1 of item 3");
+    EXPECT_EQ(line.step.dialog_steps[1].describe(), "click item 5 on page 1 of item 3");
+    EXPECT_EQ(line.step.dialog_steps[2].describe(), "inspect the dialog");
+    const struct {
+        const char* line;
+        const char* cause;
+    } refused[] = {
+        {"palette Amendry print", "a palette is named by its resource id, not 'Amendry'"},
+        {"palette 0 print", "resource id, not '0'"},
+        {"palette 40000 print", "resource id, not '40000'"},
+        {"palette 32415 click", "needs an item number"},
+        {"palette 32415 page 3", "needs a tab control and a page number"},
+        {"palette 32415 wave 1", "unknown dialog action 'wave'"},
+        {"palette", "cannot read the step 'palette'"},
+    };
+    for (const auto& r : refused)
+        EXPECT_NE(host::read_script_line(r.line).error.find(r.cause), std::string::npos)
+            << r.line << ": " << host::read_script_line(r.line).error;
+}
