@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -44,8 +45,11 @@ protected:
         bound_host_test::SetUp();
         seen_module_data.clear();
         seen_running_in.clear();
+        // CTest runs the tests side by side, each in a process of its own, where the fixture may well
+        // lie at the same address: the process id keeps their folders apart.
         folder_ = std::filesystem::temp_directory_path() /
-                  ("velmoran_addon_command_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                  ("velmoran_addon_command_" + std::to_string(::getpid()) + "_" +
+                   std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(folder_);
         host::project_model other;
         other.module_data[""] = {1, 0x5757, {'o', 't', 'h', 'e', 'r'}};
