@@ -136,6 +136,8 @@ public:
     void get_size(Int16& width, Int16& height, Int16 size_kind) const;
     void set_size(Int16 width, Int16 height, Int16 size_kind);
     bool set_min_size(Int16 width, Int16 height, Int16 size_kind);
+    // The user can no longer resize the dialog.
+    void disable_grow_box();
     void get_position(Int16& x, Int16& y, Int16 position_kind, Int16 second_kind) const;
     void set_position(Int16 x, Int16 y, Int16 position_kind, Int16 second_kind);
     bool move_dialog(Int16 dx, Int16 dy);

@@ -162,6 +162,8 @@ void amendry_pal::initialise(DGMessageData data) {
         editor->arrange_items(0, change);
         hide_item(lower_tab);
     }
+    // The palette lays itself out when its lower section opens or closes; the user does not size it.
+    disable_grow_box();
     refresh();
     Archi_dialog::initialise(data);
 }

@@ -219,6 +219,20 @@ bool DGSetDialogMinSize(Int16 dialog_id, Int16 size_kind, Int16 width, Int16 hei
     return true;
 }
 
+bool DGGrowBoxEnable(Int16 dialog_id) {
+    dialog_state* d = dg().dialog(dialog_id);
+    if (d == nullptr) return false;
+    d->grow_box = true;
+    return true;
+}
+
+bool DGGrowBoxDisable(Int16 dialog_id) {
+    dialog_state* d = dg().dialog(dialog_id);
+    if (d == nullptr) return false;
+    d->grow_box = false;
+    return true;
+}
+
 void DGGetDialogPosition(Int16 dialog_id, Int16 position_kind, Int16, Int16* x, Int16* y) {
     dialog_state* d = dg().dialog(dialog_id);
     if (d == nullptr) return;

@@ -48,6 +48,9 @@ void DGGetDialogSize(Int16 dialog_id, Int16 size_kind, Int16* width, Int16* heig
 // Kept at the minimum size; `anchor` and `redraw` are accepted and not used.
 bool DGSetDialogSize(Int16 dialog_id, Int16 size_kind, Int16 width, Int16 height, Int16 anchor, bool redraw);
 bool DGSetDialogMinSize(Int16 dialog_id, Int16 size_kind, Int16 width, Int16 height);
+// The user's grow box of a dialog that has one; the program may still set the dialog's size.
+bool DGGrowBoxEnable(Int16 dialog_id);
+bool DGGrowBoxDisable(Int16 dialog_id);
 // Screen positions of the client area (kind 0) or the frame (kind 1); the second kind is not used.
 void DGGetDialogPosition(Int16 dialog_id, Int16 position_kind, Int16 second_kind, Int16* x, Int16* y);
 bool DGSetDialogPosition(Int16 dialog_id, Int16 position_kind, Int16 second_kind, Int16 x, Int16 y);

@@ -142,6 +142,7 @@ struct dialog_state {
     // The client area: its size and its top-left corner on the screen.
     Int16 width = 0, height = 0;
     Int16 min_width = 0, min_height = 0;
+    bool grow_box = true; // the user may resize it
     Int16 x = 0, y = 0;
     bool visible = false;
     bool processing_events = true; // palettes start without, until DGBeginProcessEvents

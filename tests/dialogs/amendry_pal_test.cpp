@@ -144,6 +144,8 @@ TEST_F(amendry_pal_test, the_lower_section_toggles_and_gives_the_editor_the_heig
     amendry_pal palette;
     palette.open();
     ASSERT_NE(palette_id(), 0);
+    ASSERT_NE(DG::find_dialog(palette_id()), nullptr);
+    EXPECT_FALSE(DG::find_dialog(palette_id())->grow_box) << "the palette lays itself out";
     ASSERT_TRUE(operate({step::click(2), inspect([&](Int16 id) {
                              EXPECT_FALSE(item(id, 3).visible);
                              EXPECT_EQ(item(id, 1).height(), 390 - 25);
