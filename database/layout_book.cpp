@@ -83,4 +83,53 @@ std::string Archi_layout_book::name(const API_DatabaseInfo& database) {
     return record_wide_text(database.name);
 }
 
+Archi_layout_items::Archi_layout_items() {
+    API_NavigatorSet set;
+    std::memset(&set, 0, sizeof set);
+    set.map_id = API_LayoutBookMap;
+    Int32 set_index = 1;
+    if (host_environment_request(api_environment::navigator_set, &set, &set_index, nullptr) == NoError)
+        add_children(set.root_item);
+}
+
+UInt64 Archi_layout_items::key(const API_DatabaseUnId& database) {
+    return (UInt64(database.window_index) << 32) | UInt32(database.number);
+}
+
+void Archi_layout_items::add_children(const API_Guid& parent) {
+    API_NavigatorItem wanted;
+    std::memset(&wanted, 0, sizeof wanted);
+    wanted.map_id = API_LayoutBookMap;
+    wanted.guid = parent;
+    GSHandle items = nullptr;
+    if (host_environment_request(api_environment::navigator_children, &wanted, &items, nullptr) != NoError ||
+        items == nullptr)
+        return;
+    const std::size_t count = std::size_t(BMGetHandleSize(items)) / sizeof(API_NavigatorItem);
+    std::vector<API_Guid> containers;
+    for (std::size_t i = 0; i < count; ++i) {
+        API_NavigatorItem item;
+        std::memcpy(&item, *items + i * sizeof item, sizeof item);
+        if (item.item_type == API_LayoutItem)
+            by_database_.emplace(key(database_unid(item.database)), item.guid);
+        else if (item.item_type == API_LayoutBookItem || item.item_type == API_SubsetItem)
+            containers.push_back(item.guid);
+    }
+    BMKillHandle(&items);
+    for (const API_Guid& container : containers)
+        add_children(container);
+}
+
+bool Archi_layout_items::layout_item_guid(const API_DatabaseUnId& database, API_Guid& guid) const {
+    const auto found = by_database_.find(key(database));
+    if (found != by_database_.end()) {
+        guid = found->second;
+        return true;
+    }
+    API_NavigatorItem item;
+    if (!Archi_layout_book::layout_item_of(database, item)) return false;
+    guid = item.guid;
+    return true;
+}
+
 } // namespace Archi_frame

@@ -6,6 +6,7 @@
 #include "database/archi_environment.h"
 #include "database/archi_lib_part.h"
 #include "database/archi_object.h"
+#include "database/layout_book.h"
 #include "host_calls/host_calls.h"
 #include "platform/gsroot/ti.h"
 #include "register/module_data_stream.h"
@@ -301,8 +302,12 @@ void host_register_services::synchronise_layout_book(folioset& reg) {
     Archi_frame::Archi_plan* plan = the_plan();
     std::vector<API_DatabaseUnId> ids;
     if (plan == nullptr || !plan->get_layout_databases(ids)) return;
-    for (const API_DatabaseUnId& id : ids)
-        reg.find_layout_by_database(id);
+    // One walk of the book rather than a search per layout database.
+    const Archi_frame::Archi_layout_items items;
+    for (const API_DatabaseUnId& id : ids) {
+        API_Guid guid;
+        if (items.layout_item_guid(id, guid)) reg.find_or_add_internal_layout(guid);
+    }
 }
 
 void host_register_services::refresh_drawing_scales(layout_record& layout) {
