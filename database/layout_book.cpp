@@ -7,6 +7,7 @@
 #include "platform/gsroot/gs_memory.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace Archi_frame {
@@ -107,13 +108,24 @@ void Archi_layout_items::add_children(const API_Guid& parent) {
         return;
     const std::size_t count = std::size_t(BMGetHandleSize(items)) / sizeof(API_NavigatorItem);
     std::vector<API_Guid> containers;
+    // Only the fields the walk needs are read, not each whole record.
     for (std::size_t i = 0; i < count; ++i) {
-        API_NavigatorItem item;
-        std::memcpy(&item, *items + i * sizeof item, sizeof item);
-        if (item.item_type == API_LayoutItem)
-            by_database_.emplace(key(database_unid(item.database)), item.guid);
-        else if (item.item_type == API_LayoutBookItem || item.item_type == API_SubsetItem)
-            containers.push_back(item.guid);
+        const char* record = *items + i * sizeof(API_NavigatorItem);
+        Int32 type = 0;
+        API_Guid guid;
+        std::memcpy(&type, record + offsetof(API_NavigatorItem, item_type), sizeof type);
+        std::memcpy(&guid, record + offsetof(API_NavigatorItem, guid), sizeof guid);
+        if (type == API_LayoutItem) {
+            // The database's id: the 8 bytes at the record's id head.
+            API_DatabaseUnId database;
+            static_assert(sizeof database == 8);
+            std::memcpy(&database,
+                        record + offsetof(API_NavigatorItem, database) + offsetof(API_DatabaseInfo, id_head),
+                        sizeof database);
+            by_database_.emplace(key(database), guid);
+        } else if (type == API_LayoutBookItem || type == API_SubsetItem) {
+            containers.push_back(guid);
+        }
     }
     BMKillHandle(&items);
     for (const API_Guid& container : containers)
