@@ -7,6 +7,7 @@
 #include "platform/gsroot/gs_memory.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace Archi_frame {
@@ -81,6 +82,66 @@ std::string Archi_layout_book::id_text(const API_NavigatorItem& item) {
 
 std::string Archi_layout_book::name(const API_DatabaseInfo& database) {
     return record_wide_text(database.name);
+}
+
+Archi_layout_items::Archi_layout_items() {
+    API_NavigatorSet set;
+    std::memset(&set, 0, sizeof set);
+    set.map_id = API_LayoutBookMap;
+    Int32 set_index = 1;
+    if (host_environment_request(api_environment::navigator_set, &set, &set_index, nullptr) == NoError)
+        add_children(set.root_item);
+}
+
+UInt64 Archi_layout_items::key(const API_DatabaseUnId& database) {
+    return (UInt64(database.window_index) << 32) | UInt32(database.number);
+}
+
+void Archi_layout_items::add_children(const API_Guid& parent) {
+    API_NavigatorItem wanted;
+    std::memset(&wanted, 0, sizeof wanted);
+    wanted.map_id = API_LayoutBookMap;
+    wanted.guid = parent;
+    GSHandle items = nullptr;
+    if (host_environment_request(api_environment::navigator_children, &wanted, &items, nullptr) != NoError ||
+        items == nullptr)
+        return;
+    const std::size_t count = std::size_t(BMGetHandleSize(items)) / sizeof(API_NavigatorItem);
+    std::vector<API_Guid> containers;
+    // Only the fields the walk needs are read, not each whole record.
+    for (std::size_t i = 0; i < count; ++i) {
+        const char* record = *items + i * sizeof(API_NavigatorItem);
+        Int32 type = 0;
+        API_Guid guid;
+        std::memcpy(&type, record + offsetof(API_NavigatorItem, item_type), sizeof type);
+        std::memcpy(&guid, record + offsetof(API_NavigatorItem, guid), sizeof guid);
+        if (type == API_LayoutItem) {
+            // The database's id: the 8 bytes at the record's id head.
+            API_DatabaseUnId database;
+            static_assert(sizeof database == 8);
+            std::memcpy(&database,
+                        record + offsetof(API_NavigatorItem, database) + offsetof(API_DatabaseInfo, id_head),
+                        sizeof database);
+            by_database_.emplace(key(database), guid);
+        } else if (type == API_LayoutBookItem || type == API_SubsetItem) {
+            containers.push_back(guid);
+        }
+    }
+    BMKillHandle(&items);
+    for (const API_Guid& container : containers)
+        add_children(container);
+}
+
+bool Archi_layout_items::layout_item_guid(const API_DatabaseUnId& database, API_Guid& guid) const {
+    const auto found = by_database_.find(key(database));
+    if (found != by_database_.end()) {
+        guid = found->second;
+        return true;
+    }
+    API_NavigatorItem item;
+    if (!Archi_layout_book::layout_item_of(database, item)) return false;
+    guid = item.guid;
+    return true;
 }
 
 } // namespace Archi_frame

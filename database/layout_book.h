@@ -8,6 +8,8 @@
 #include "platform/acapi/records/project_info.h"
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace Archi_frame {
 
@@ -34,6 +36,24 @@ public:
     static std::string id_text(const API_NavigatorItem& item);
     // The database's name in the host code page.
     static std::string name(const API_DatabaseInfo& database);
+};
+
+// The layout items of the whole book read in one walk of its tree ('GNSE', then 'GNCI' for the book
+// and each subset), for callers that would otherwise search the book once per layout database. Made
+// afresh for each use and dropped after it: it is no copy the module keeps.
+class Archi_layout_items {
+public:
+    Archi_layout_items();
+
+    // The GUID of the first layout item of the database, as `layout_item_of` answers it; a database the
+    // walk did not meet (a part of the book the host would not list) is searched for as there.
+    bool layout_item_guid(const API_DatabaseUnId& database, API_Guid& guid) const;
+
+private:
+    static UInt64 key(const API_DatabaseUnId& database);
+    void add_children(const API_Guid& parent);
+
+    std::unordered_map<UInt64, API_Guid> by_database_;
 };
 
 } // namespace Archi_frame

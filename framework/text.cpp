@@ -215,10 +215,7 @@ wide_string time_to_wide(GSTime time, std::uint32_t flags) {
 }
 
 std::string guid_to_string(const API_Guid& guid) {
-    char buffer[255] = {};
-    if (to_gs_guid(guid).ConvertToString(buffer, sizeof buffer) != NoError) return {};
-    buffer[sizeof buffer - 1] = '\0';
-    return buffer;
+    return to_gs_guid(guid).ToString();
 }
 
 wide_string guid_to_wide(const API_Guid& guid) {

@@ -75,6 +75,13 @@ bool master_layout::same_database(const API_DatabaseUnId& a, const API_DatabaseU
     return a.window_index == b.window_index && a.number == b.number;
 }
 
+std::map<std::string, API_DatabaseUnId> master_layout::known_layouts() const {
+    std::map<std::string, API_DatabaseUnId> texts;
+    for (const auto& [guid, master] : layout_masters)
+        texts.emplace(guid.ToString(), master);
+    return texts;
+}
+
 bool master_layout::object_filter::accepts(Archi_element& element) {
     const std::string name = placed_part_name(element);
     if (name != "velmoran revisions" && name != "velmoran layout info") return false;
@@ -93,11 +100,10 @@ bool master_layout::on_project_event(Archi_frame::project_event& event) {
 
 bool master_layout::on_view_event(Archi_frame::view_event& event) {
     if (event.notify == nullptr || event.notify->map_id != UInt32(API_LayoutBookMap)) return false;
-    const std::string guid_text = Archi_frame::guid_to_string(event.notify->item_id);
     if (event.notify->notification_kind == api_view_event::item_added)
-        on_layout_added(guid_text);
+        on_layout_added(event.notify->item_id);
     else if (event.notify->notification_kind == api_view_event::item_changed)
-        on_layout_changed(guid_text);
+        on_layout_changed(event.notify->item_id);
     return false;
 }
 
@@ -166,21 +172,10 @@ bool master_layout::layout_uses_master(const API_DatabaseUnId& layout, const API
     return same_database(info.master_id, database_unid(master));
 }
 
-API_DatabaseUnId master_layout::item_database(const std::string& guid_text) {
+API_DatabaseUnId master_layout::item_database(const API_Guid& guid) {
     API_NavigatorItem item;
-    if (!Archi_frame::Archi_layout_book::item(guid_text, item)) return {};
+    if (!Archi_frame::Archi_layout_book::item(guid, item)) return {};
     return database_unid(item.database);
-}
-
-API_DatabaseUnId master_layout::item_master(const std::string& guid_text) {
-    return master_of_layout(item_database(guid_text));
-}
-
-bool master_layout::layout_item_guid(const API_DatabaseUnId& database, std::string& guid_text) {
-    API_NavigatorItem item;
-    if (!Archi_frame::Archi_layout_book::layout_item_of(database, item)) return false;
-    guid_text = Archi_frame::guid_to_string(item.guid);
-    return true;
 }
 
 bool master_layout::is_revision_part(Archi_element& element) {
@@ -325,26 +320,28 @@ void master_layout::rebuild_layout_masters() {
     Archi_frame::Archi_plan* plan = the_plan();
     std::vector<API_DatabaseUnId> layouts;
     if (plan == nullptr || !plan->get_layout_databases(layouts)) return;
+    // One walk of the book rather than a search per layout.
+    const Archi_frame::Archi_layout_items items;
     for (const API_DatabaseUnId& layout : layouts) {
         API_DatabaseInfo info;
-        std::string guid_text;
-        if (layout_database_info(layout, info) && layout_item_guid(layout, guid_text))
-            layout_masters[guid_text] = info.master_id;
+        API_Guid guid;
+        if (layout_database_info(layout, info) && items.layout_item_guid(layout, guid))
+            layout_masters[to_gs_guid(guid)] = info.master_id;
     }
 }
 
-void master_layout::on_layout_added(const std::string& guid_text) {
+void master_layout::on_layout_added(const API_Guid& guid) {
     const std::string title = step_name();
-    const API_DatabaseUnId layout = item_database(guid_text);
-    const bool known = layout_masters.count(guid_text) != 0;
-    layout_masters[guid_text] = item_master(guid_text);
+    const API_DatabaseUnId layout = item_database(guid);
+    const bool known = layout_masters.count(to_gs_guid(guid)) != 0;
+    layout_masters[to_gs_guid(guid)] = master_of_layout(layout);
     if (known) return;
     Archi_frame::Archi_plan* plan = the_plan();
     API_DatabaseInfo current;
     if (plan == nullptr || !plan->get_current_database(current)) return;
     part_list master_parts;
     if (load_master_parts(layout, master_parts)) {
-        std::string view = guid_text;
+        std::string view = Archi_frame::guid_to_string(guid);
         if (host_automation_request(api_automation::open_view, view.data(), nullptr, nullptr) == NoError) {
             undo_step step(title);
             sync_layout(master_parts);
@@ -353,13 +350,13 @@ void master_layout::on_layout_added(const std::string& guid_text) {
     plan->change_database(current);
 }
 
-void master_layout::on_layout_changed(const std::string& guid_text) {
+void master_layout::on_layout_changed(const API_Guid& guid) {
     const std::string title = step_name();
-    const API_DatabaseUnId layout = item_database(guid_text);
-    const API_DatabaseUnId master = item_master(guid_text);
-    auto known = layout_masters.find(guid_text);
+    const API_DatabaseUnId layout = item_database(guid);
+    const API_DatabaseUnId master = master_of_layout(layout);
+    auto known = layout_masters.find(to_gs_guid(guid));
     const bool changed = known != layout_masters.end() && !same_database(known->second, master);
-    layout_masters[guid_text] = master;
+    layout_masters[to_gs_guid(guid)] = master;
     if (!changed) return;
     Archi_frame::Archi_plan* plan = the_plan();
     API_DatabaseInfo current;

@@ -9,6 +9,7 @@
 #include "database/screen_elem.h"
 #include "gdl_service/part_list.h"
 #include "platform/acapi/records/project_info.h"
+#include "platform/gsroot/gs_guid.h"
 
 #include <map>
 #include <string>
@@ -33,7 +34,7 @@ public:
     std::string name() const override { return "Master Revisions"; }
 
     // The map of layout-book item GUID texts to their master's id, as the task knows it.
-    const std::map<std::string, API_DatabaseUnId>& known_layouts() const { return layout_masters; }
+    std::map<std::string, API_DatabaseUnId> known_layouts() const;
     bool master_changed_pending() const { return master_changed; }
 
     // Only the bytes after the first word count: the window index and the database id.
@@ -43,9 +44,7 @@ private:
     bool current_is_master();
     API_DatabaseUnId master_of_layout(const API_DatabaseUnId& layout);
     bool layout_uses_master(const API_DatabaseUnId& layout, const API_DatabaseInfo& master);
-    API_DatabaseUnId item_database(const std::string& guid_text);
-    API_DatabaseUnId item_master(const std::string& guid_text);
-    bool layout_item_guid(const API_DatabaseUnId& database, std::string& guid_text);
+    API_DatabaseUnId item_database(const API_Guid& guid);
     bool is_revision_part(Archi_frame::Archi_element& element);
     bool collect_parts(bool api_created_only, part_list& out);
     part_list current_parts();
@@ -58,11 +57,12 @@ private:
     void watch_parts(part_list& parts);
     void watch_all_masters();
     void rebuild_layout_masters();
-    void on_layout_added(const std::string& guid_text);
-    void on_layout_changed(const std::string& guid_text);
+    void on_layout_added(const API_Guid& guid);
+    void on_layout_changed(const API_Guid& guid);
     void on_master_element(const Archi_frame::element_event& event, bool watch);
     void on_master_element_deleted(const Archi_frame::element_event& event);
 
-    std::map<std::string, API_DatabaseUnId> layout_masters;
+    // By the items' GUIDs: a project open fills it for every layout, and texts are made only when asked.
+    std::map<GS::Guid, API_DatabaseUnId> layout_masters;
     bool master_changed = false;
 };

@@ -6,6 +6,7 @@
 #include "database/archi_environment.h"
 #include "database/archi_lib_part.h"
 #include "database/archi_object.h"
+#include "database/layout_book.h"
 #include "host_calls/host_calls.h"
 #include "platform/gsroot/ti.h"
 #include "register/module_data_stream.h"
@@ -15,6 +16,7 @@
 #include "framework/text.h"
 #include "geometry/numeric.h"
 #include "platform/acapi/element_types.h"
+#include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/gsroot/bm_owned.h"
 #include "register/folioset.h"
@@ -70,6 +72,22 @@ public:
     form_finder(const form_finder&) = delete;
     form_finder& operator=(const form_finder&) = delete;
 
+    // True while an object the finder keeps may still come.
+    bool searching() const {
+        return (want_first_ && first == nullptr) || (want_carrying_ && carrying == nullptr);
+    }
+
+    // Whether the record, an object's, is of a form part, from its library index alone.
+    bool is_form_record(const API_Element& record, Archi_frame::Archi_drawing* database) {
+        const Int32 part = api_kind_part<API_ObjectRecord>(record).library_index;
+        auto known = parts_.find(part);
+        if (known == parts_.end()) {
+            Archi_object object(record, database, nullptr);
+            known = parts_.emplace(part, is_form_part(object)).first;
+        }
+        return known->second;
+    }
+
     bool take(Archi_element* element, Int32) override {
         const bool wants_first = want_first_ && first == nullptr;
         const bool wants_carrying = want_carrying_ && carrying == nullptr;
@@ -117,13 +135,21 @@ private:
     std::vector<std::unique_ptr<Archi_object>> kept_;
 };
 
-// The walk over the current database's objects, counting them once rather than at every step.
+// The walk over the current database's objects in index order. Each record is read once and only form
+// objects get a wrapper, and the walk ends when the finder has what it wants: a large plan holds
+// thousands of other objects, and every save and open looks for the form.
 void find_form(form_finder& finder) {
     Archi_frame::Archi_plan* plan = the_plan();
-    if (plan == nullptr || !plan->set_scan(0, api_object_element, nullptr, 0)) return;
-    plan->begin_count_cache();
-    plan->for_each(finder);
-    plan->end_count_cache();
+    Int32 count = 0;
+    if (plan == nullptr || host_element_get_count(api_object_element, &count) != NoError) return;
+    for (Int32 index = 1; index <= count && finder.searching(); ++index) {
+        API_Element record{};
+        record.header.type_code = api_object_element;
+        record.header.index = index;
+        if (host_element_get(&record) != NoError || !finder.is_form_record(record, plan)) continue;
+        auto* object = new Archi_object(record, plan, nullptr);
+        if (!finder.take(object, 0)) delete object;
+    }
 }
 
 // What a walk for both form objects tells of the form's user data.
@@ -301,8 +327,12 @@ void host_register_services::synchronise_layout_book(folioset& reg) {
     Archi_frame::Archi_plan* plan = the_plan();
     std::vector<API_DatabaseUnId> ids;
     if (plan == nullptr || !plan->get_layout_databases(ids)) return;
-    for (const API_DatabaseUnId& id : ids)
-        reg.find_layout_by_database(id);
+    // One walk of the book rather than a search per layout database.
+    const Archi_frame::Archi_layout_items items;
+    for (const API_DatabaseUnId& id : ids) {
+        API_Guid guid;
+        if (items.layout_item_guid(id, guid)) reg.find_or_add_internal_layout(guid);
+    }
 }
 
 void host_register_services::refresh_drawing_scales(layout_record& layout) {

@@ -40,8 +40,8 @@ GSErrCode navigator_children(void* parent, void* handle, void*) {
     std::vector<GS::Guid> children;
     for (const layout_book_item& child : book.items)
         if (child.parent == parent_guid) children.push_back(child.guid);
-    GSHandle result =
-        BMAllocateHandle(GSSize(children.size() * sizeof(API_NavigatorItem)), ALLOCATE_CLEAR, 0);
+    // Not cleared: every record is filled whole below.
+    GSHandle result = BMAllocateHandle(GSSize(children.size() * sizeof(API_NavigatorItem)), 0, 0);
     if (result == nullptr) return ErrMemoryFull;
     for (std::size_t i = 0; i < children.size(); ++i) {
         API_NavigatorItem record;

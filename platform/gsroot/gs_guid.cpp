@@ -1,6 +1,5 @@
 #include "platform/gsroot/gs_guid.h"
 
-#include <cstdio>
 #include <cstring>
 #include <tuple>
 #include <uuid/uuid.h>
@@ -51,18 +50,47 @@ void Guid::Generate() {
     std::memcpy(data4, bytes + 8, sizeof data4);
 }
 
+namespace {
+
+constexpr char upperDigits[] = "0123456789ABCDEF";
+
+char* writeHex(char* out, UInt32 value, int digits) {
+    for (int i = digits; i-- > 0;) {
+        out[i] = upperDigits[value & 0xF];
+        value >>= 4;
+    }
+    return out + digits;
+}
+
+// The 36 characters without a terminator: GUID texts are made often enough that formatting them through
+// printf shows.
+void writeText(const Guid& guid, char* out) {
+    out = writeHex(out, guid.data1, 8);
+    *out++ = '-';
+    out = writeHex(out, guid.data2, 4);
+    *out++ = '-';
+    out = writeHex(out, guid.data3, 4);
+    *out++ = '-';
+    out = writeHex(out, guid.data4[0], 2);
+    out = writeHex(out, guid.data4[1], 2);
+    *out++ = '-';
+    for (int i = 2; i < 8; ++i)
+        out = writeHex(out, guid.data4[i], 2);
+}
+
+} // namespace
+
 GSErrCode Guid::ConvertToString(char* buffer, USize size) const {
     if (buffer == nullptr || size < 37) return ErrParam;
-    std::snprintf(buffer, size, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", unsigned(data1),
-                  unsigned(data2), unsigned(data3), data4[0], data4[1], data4[2], data4[3], data4[4],
-                  data4[5], data4[6], data4[7]);
+    writeText(*this, buffer);
+    buffer[36] = '\0';
     return NoError;
 }
 
 std::string Guid::ToString() const {
-    char buffer[37];
-    ConvertToString(buffer, sizeof buffer);
-    return buffer;
+    std::string text(36, '\0');
+    writeText(*this, text.data());
+    return text;
 }
 
 GSErrCode Guid::ConvertFromString(const char* text) {

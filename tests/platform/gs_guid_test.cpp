@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -141,3 +142,23 @@ TEST(Guid, ByteLayout) {
 }
 
 } // namespace
+
+TEST(Guid, TextsOfRandomGuidsMatchThePrintfFormAndReadBack) {
+    for (int i = 0; i < 200; ++i) {
+        GS::Guid guid;
+        guid.Generate();
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X",
+                      unsigned(guid.data1), unsigned(guid.data2), unsigned(guid.data3), guid.data4[0],
+                      guid.data4[1], guid.data4[2], guid.data4[3], guid.data4[4], guid.data4[5],
+                      guid.data4[6], guid.data4[7]);
+        ASSERT_EQ(guid.ToString(), expected);
+        char buffer[40];
+        std::memset(buffer, 'x', sizeof buffer);
+        ASSERT_EQ(guid.ConvertToString(buffer, 37), NoError);
+        ASSERT_STREQ(buffer, expected) << "terminated at 36";
+        GS::Guid back;
+        ASSERT_EQ(back.ConvertFromString(buffer), NoError);
+        ASSERT_EQ(back, guid);
+    }
+}
