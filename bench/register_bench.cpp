@@ -2,8 +2,8 @@
 // 2,000 layouts, 50 issues, 40,000 revisions, 200 releases and 100 recipients, both stored halves (the
 // form object's data and the module data) in format version 4. With --dump_stored=PATH it writes the
 // stored bytes, and those of the register loaded from them and stored again, to PATH instead; with
-// --trips=N it makes N round trips on a warm heap (no yardstick) and nothing else, for counting
-// instructions and page faults from outside. The round trip is timed for the register as built here and
+// --trips=N (--opened_trips=N for the register as an open gives it) it makes N round trips on a warm
+// heap (no yardstick) and nothing else, for counting instructions and page faults from outside. The round trip is timed for the register as built here and
 // for the same register as an open gives it.
 #include "database/memo_stream.h"
 #include "platform/gsroot/gs_memory.h"
@@ -293,16 +293,16 @@ BENCHMARK(append_bytes)->RangeMultiplier(8)->Range(1 << 12, 1 << 24)->Complexity
 // The parts of the round trip on a warm heap: the store alone (both halves into their handles) and the
 // load alone (read in place, handed out, dropped).
 void register_store(benchmark::State& state) {
-    build_register();
+    folioset& reg = stored_register(register_source(state.range(0)));
     pin_heap(warm_heap);
-    folioset& reg = *folioset::instance();
     for (auto _ : state) {
         const stored_handles stored(reg);
         benchmark::DoNotOptimize(stored.module_handle);
     }
     state.SetBytesProcessed(state.iterations() * stored_bytes());
+    state.SetLabel(state.range(0) == built_register ? "built register" : "opened register");
 }
-BENCHMARK(register_store)->Unit(benchmark::kMillisecond);
+BENCHMARK(register_store)->Arg(built_register)->Arg(opened_register)->Unit(benchmark::kMillisecond);
 
 void register_load(benchmark::State& state) {
     build_register();
@@ -348,10 +348,9 @@ int dump_stored(const char* path) {
 }
 
 // Round trips as the benchmark makes them, without the yardstick.
-int make_trips(int trips) {
-    build_register();
+int make_trips(int trips, register_source source) {
+    folioset& reg = stored_register(source);
     pin_heap(warm_heap);
-    folioset& reg = *folioset::instance();
     for (int i = 0; i < trips; ++i) {
         stored_handles stored(reg);
         std::unique_ptr<folioset> loaded = load(stored);
@@ -365,10 +364,14 @@ int make_trips(int trips) {
 int main(int argc, char** argv) {
     const std::string dump_flag = "--dump_stored=";
     const std::string trips_flag = "--trips=";
+    const std::string opened_trips_flag = "--opened_trips=";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind(dump_flag, 0) == 0) return dump_stored(argv[i] + dump_flag.size());
-        if (arg.rfind(trips_flag, 0) == 0) return make_trips(std::atoi(argv[i] + trips_flag.size()));
+        if (arg.rfind(trips_flag, 0) == 0)
+            return make_trips(std::atoi(argv[i] + trips_flag.size()), built_register);
+        if (arg.rfind(opened_trips_flag, 0) == 0)
+            return make_trips(std::atoi(argv[i] + opened_trips_flag.size()), opened_register);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
