@@ -1,16 +1,15 @@
 // The teamwork merge through velmoran-host and the real module: another member's copy merged into the
 // open project's add-on data by the module's merge handler, the refused changes shown in the Data
 // Conflicts dialog, the merged register exported; a copy of a newer format taken as it is.
+#include "tests/support/command_output.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -46,14 +45,7 @@ protected:
         const std::string command =
             "\"" + std::string(VELMORAN_HOST_PATH) + "\" --home \"" + (folder / "home").string() +
             "\" run \"" + examples("teamwork_mine.json") + "\" \"" + write("session.txt", script) + "\" 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) return {};
-        std::string out;
-        std::array<char, 4096> buffer{};
-        while (std::fgets(buffer.data(), int(buffer.size()), pipe))
-            out += buffer.data();
-        const int status = ::pclose(pipe);
-        return out + "exit " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        return test_support::command_output_and_exit(command);
     }
 
     static std::string examples(const std::string& name) {

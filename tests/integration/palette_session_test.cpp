@@ -1,16 +1,15 @@
 // The palette session of the examples through velmoran-host and the real module: the Amendry palette
 // shown from its menu item, read, a revision assigned to the layout in front, and hidden again; then a
 // palette step with no palette open fails the session with its line.
+#include "tests/support/command_output.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -43,15 +42,7 @@ protected:
         const std::string command = "\"" + std::string(VELMORAN_HOST_PATH) + "\" --home \"" +
                                     (folder / "home").string() + "\" run \"" + VELMORAN_EXAMPLES +
                                     "/sample_project.json\" \"" + script + "\" 2>&1";
-        std::string out;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) return out;
-        std::array<char, 4096> buffer{};
-        while (std::fgets(buffer.data(), int(buffer.size()), pipe))
-            out += buffer.data();
-        const int status = ::pclose(pipe);
-        exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return out;
+        return test_support::command_output(command, exit_status);
     }
 
     fs::path folder;

@@ -2,13 +2,13 @@
 // real module, played in pieces: after each of its numbered steps the register is read through the
 // dialogs and the GDL extension, the project saved, opened again and read once more, which must give
 // the same answers; the saved project's stored bytes and, once made, the exported files are checked too.
+#include "tests/support/command_output.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -175,14 +174,7 @@ protected:
         const std::string command = "cd \"" + folder.string() + "\" && \"" + std::string(VELMORAN_HOST_PATH) +
                                     "\" --home \"" + (folder / "home").string() +
                                     "\" run examples/story_project.json session.txt 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) return {};
-        std::string out;
-        std::array<char, 4096> buffer{};
-        while (std::fgets(buffer.data(), int(buffer.size()), pipe))
-            out += buffer.data();
-        const int status = ::pclose(pipe);
-        return out + "exit " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        return test_support::command_output_and_exit(command);
     }
 
     // The two stored halves of a saved project: its module data and the form object's user data.

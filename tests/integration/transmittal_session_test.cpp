@@ -2,17 +2,16 @@
 // a register initialised, one transmittal of two layouts to one recipient with two copies, saved and
 // reopened, then rolled back in the history; the register's records and the form object's stamps
 // checked after each step.
+#include "tests/support/command_output.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -42,14 +41,9 @@ TEST(transmittal_session, initialise_transmit_reopen_and_roll_back) {
                                 "\" --home \"" + (folder / "home").string() + "\" run \"" + examples +
                                 "/transmittal_project.json\" \"" + examples +
                                 "/transmittal_session.txt\" 2>&1";
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), int(buffer.size()), pipe))
-        out += buffer.data();
-    const int status = ::pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    int status = -1;
+    const std::string out = test_support::command_output(command, status);
+    ASSERT_EQ(status, 0) << out;
 
     // The initial issue the set-up asked for.
     EXPECT_NE(between(out, "> gdl ISSUE_LIST", ">").find("| A | For tender | AQ |"), std::string::npos)
