@@ -178,7 +178,7 @@ void exporter_xml_excel::write_layout_block(sheet& out, const layout_record& lay
     out.cell(level + 1, layout.lookup_title(), string_type, table_divider);
     if (issue_count == 0) out.end_row(level);
     for (std::size_t i = 0; i < issue_count; ++i) {
-        out.text() += i == 0 ? issues.first : issues.further[i - 1];
+        out.append(i == 0 ? issues.first : issues.further[i - 1]);
         for (UInt32 g = group_end[i]; g < group_end[i + 1]; ++g)
             write_revision_row(out, *grouped[g], level);
     }

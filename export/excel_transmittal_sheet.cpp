@@ -177,7 +177,7 @@ void exporter_xml_excel::write_block_rows(sheet& out, UInt32 level, const char* 
                 for (std::size_t c = first_release; c < answer.row_size(r); ++c) {
                     const std::string_view value = answer.cell(r, c);
                     if (export_xml::is_blank(value))
-                        out.text() += blank_cell;
+                        out.append(blank_cell);
                     else
                         out.cell(level + 1, value, releases.data_type, "");
                 }

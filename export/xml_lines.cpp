@@ -237,63 +237,77 @@ void append_tag(std::string& out, UInt32 level, std::string_view before, std::st
         out.append(after);
         return;
     }
-    char* p = put_blanks(line, blanks);
-    p = put_bytes(p, before);
-    p = put_bytes(p, name);
-    p = put_bytes(p, after);
-    out.append(line, std::size_t(p - line));
+    out.append(line, std::size_t(put_tag(line, level, before, name, after) - line));
+}
+
+line_buffer::line_buffer(std::string& out, document_sink* sink) : out_(out), sink_(sink) {
+    // Without a sink the buffer holds one line at a time.
+    allocate(sink != nullptr ? document_sink::buffer_room : 4096);
+}
+
+line_buffer::~line_buffer() {
+    move_into_text();
+}
+
+void line_buffer::allocate(std::size_t n) {
+    storage_.reset(new char[n]);
+    start_ = at_ = storage_.get();
+    limit_ = start_ + n;
+}
+
+void line_buffer::move_into_text() {
+    out_.append(start_, std::size_t(at_ - start_));
+    at_ = start_;
+}
+
+void line_buffer::hand_on() {
+    if (!out_.empty()) sink_->take_all(out_);
+    if (at_ != start_) sink_->take(std::string_view(start_, std::size_t(at_ - start_)));
+    at_ = start_;
+}
+
+void line_buffer::make_room(std::size_t n) {
+    if (sink_ != nullptr)
+        hand_on();
+    else
+        move_into_text();
+    // A line longer than the buffer gets one of its size.
+    if (std::size_t(limit_ - start_) < n) allocate(n);
 }
 
 void xml_lines::line(std::string_view text, UInt32 level) {
-    append_tag(out_, level, {}, text, "\r\n");
+    buffer_.commit(put_tag(buffer_.room(std::size_t(level) * 3 + text.size() + 2), level, {}, text, "\r\n"));
 }
 
 void xml_lines::open_tag(std::string_view name, UInt32 level) {
-    append_tag(out_, level, "<", name, ">\r\n");
+    buffer_.commit(
+        put_tag(buffer_.room(std::size_t(level) * 3 + name.size() + 4), level, "<", name, ">\r\n"));
 }
 
 void xml_lines::close_tag(std::string_view name, UInt32 level) {
-    append_tag(out_, level, "</", name, ">\r\n");
-    pass_on_full(out_, sink_);
+    buffer_.commit(
+        put_tag(buffer_.room(std::size_t(level) * 3 + name.size() + 5), level, "</", name, ">\r\n"));
+    buffer_.pass_on_full();
 }
 
 void xml_lines::element(std::string_view name, std::string_view value, UInt32 level, std::size_t max_length) {
     if (max_length > 0) value = value.substr(0, max_length);
-    // Most lines are short: made whole in a buffer on the stack and appended at once, one test of the
-    // text's room instead of one for each of its pieces. A reference is at most 8 bytes long.
-    char line[512];
+    // A reference is at most 8 bytes long.
     const std::size_t blanks = std::size_t(level) * 3;
-    if (blanks + 2 * name.size() + 7 + value.size() * 8 <= sizeof line) {
-        char* p = put_blanks(line, blanks);
-        *p++ = '<';
-        p = put_bytes(p, name);
-        *p++ = '>';
-        p = escape_with(p, value, tables().markup);
-        *p++ = '<';
-        *p++ = '/';
-        p = put_bytes(p, name);
-        p = put_bytes(p, ">\r\n", 3);
-        out_.append(line, std::size_t(p - line));
-        return;
-    }
-    indent(level);
-    out_ += '<';
-    out_.append(name);
-    out_ += '>';
-    append_escaped(out_, value, true);
-    out_.append("</");
-    out_.append(name);
-    out_.append(">\r\n");
+    char* p = put_blanks(buffer_.room(blanks + 2 * name.size() + 7 + value.size() * 8), blanks);
+    *p++ = '<';
+    p = put_bytes(p, name);
+    *p++ = '>';
+    p = escape_with(p, value, tables().markup);
+    *p++ = '<';
+    *p++ = '/';
+    p = put_bytes(p, name);
+    buffer_.commit(put_bytes(p, ">\r\n", 3));
 }
 
 void xml_lines::plain_element(std::string_view name, std::string_view value, UInt32 level) {
-    char line[256];
     const std::size_t blanks = std::size_t(level) * 3;
-    if (blanks + 2 * name.size() + 6 + value.size() > sizeof line) {
-        element(name, value, level);
-        return;
-    }
-    char* p = put_blanks(line, blanks);
+    char* p = put_blanks(buffer_.room(blanks + 2 * name.size() + 6 + value.size()), blanks);
     *p++ = '<';
     p = put_bytes(p, name);
     *p++ = '>';
@@ -301,10 +315,8 @@ void xml_lines::plain_element(std::string_view name, std::string_view value, UIn
     *p++ = '<';
     *p++ = '/';
     p = put_bytes(p, name);
-    p = put_bytes(p, ">\r\n", 3);
-    out_.append(line, std::size_t(p - line));
+    buffer_.commit(put_bytes(p, ">\r\n", 3));
 }
-
 void xml_lines::int_element(std::string_view name, Int32 value, UInt32 level) {
     char digits[12];
     char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -85,6 +86,64 @@ inline char* put_blanks(char* p, std::size_t n) {
 // Appends the line of `before`, `name` and `after` (nothing escaped) indented three blanks a level.
 void append_tag(std::string& out, UInt32 level, std::string_view before, std::string_view name,
                 std::string_view after);
+// The same line written at p, which has room for it; answers its end.
+inline char* put_tag(char* p, UInt32 level, std::string_view before, std::string_view name,
+                     std::string_view after) {
+    p = put_blanks(p, std::size_t(level) * 3);
+    p = put_bytes(p, before);
+    p = put_bytes(p, name);
+    return put_bytes(p, after);
+}
+
+// Where a line writer makes its lines: straight in a buffer of its own. With a sink the buffer fills
+// up to a chunk and goes to the sink as it is, so the bytes are not copied on their way to the file;
+// without one each line is added to the text at once. Bytes added to the text directly (`text()`)
+// keep their place before the lines that follow.
+class line_buffer {
+public:
+    line_buffer(std::string& out, document_sink* sink);
+    // What is still held goes into the text, not to the sink.
+    ~line_buffer();
+    line_buffer(const line_buffer&) = delete;
+    line_buffer& operator=(const line_buffer&) = delete;
+
+    // Room for n bytes at the answer; `commit` the end of what was written there.
+    char* room(std::size_t n) {
+        if (std::size_t(limit_ - at_) < n) make_room(n);
+        return at_;
+    }
+    void commit(char* end) {
+        at_ = end;
+        if (sink_ == nullptr) move_into_text();
+    }
+    void append(std::string_view bytes) { commit(put_bytes(room(bytes.size()), bytes)); }
+    // With a sink, everything so far is handed to it once it holds a chunk.
+    void pass_on_full() {
+        if (sink_ != nullptr && out_.size() + std::size_t(at_ - start_) >= document_sink::chunk) hand_on();
+    }
+    // With a sink, everything so far is handed to it.
+    void finish() {
+        if (sink_ != nullptr) hand_on();
+    }
+    // The text, holding every byte written so far that the sink was not given.
+    std::string& text() {
+        move_into_text();
+        return out_;
+    }
+    document_sink* sink() const { return sink_; }
+
+private:
+    void make_room(std::size_t n);
+    void move_into_text();
+    void hand_on();
+    void allocate(std::size_t n);
+    std::string& out_;
+    document_sink* sink_;
+    std::unique_ptr<char[]> storage_;
+    char* start_ = nullptr;
+    char* at_ = nullptr;
+    char* limit_ = nullptr;
+};
 
 // Appends the escaped text. `markup` also escapes the quotes, "<" and ">"; "&" always is. No failure.
 void append_escaped(std::string& out, std::string_view text, bool markup);
@@ -102,7 +161,7 @@ std::string date_time_text(const GSTimeRecord& record);
 class xml_lines {
 public:
     // With a sink, the text is handed on in chunks after closing tags.
-    explicit xml_lines(std::string& out, document_sink* sink = nullptr) : out_(out), sink_(sink) {}
+    explicit xml_lines(std::string& out, document_sink* sink = nullptr) : buffer_(out, sink) {}
 
     void line(std::string_view text, UInt32 level);
     void open_tag(std::string_view name, UInt32 level);
@@ -121,15 +180,18 @@ public:
     void upper_element(std::string_view name, std::string_view value, UInt32 level,
                        std::size_t max_length = 0);
 
-    std::string& text() { return out_; }
-    document_sink* sink() const { return sink_; }
+    // Bytes written as they are.
+    void append(std::string_view bytes) { buffer_.append(bytes); }
+    // With a sink, hands it what is left; call once the document is written.
+    void finish() { buffer_.finish(); }
+
+    std::string& text() { return buffer_.text(); }
+    document_sink* sink() const { return buffer_.sink(); }
 
 private:
-    void indent(UInt32 level) { out_.append(std::size_t(level) * 3, ' '); }
     // The element of a value that needs no escaping (digits, dates).
     void plain_element(std::string_view name, std::string_view value, UInt32 level);
-    std::string& out_;
-    document_sink* sink_;
+    line_buffer buffer_;
     // Most dates of a register repeat the one before: the last one's text is kept.
     UInt32 last_stored_ = 0;
     value_style last_style_ = value_style::whole;
