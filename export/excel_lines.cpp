@@ -116,6 +116,14 @@ void excel_lines::empty_cells(UInt32 level, std::string_view style, Int32 count)
     buffer_.commit(p);
 }
 
+void excel_lines::append(std::string_view bytes, Int32 count) {
+    if (count < 1) return;
+    char* p = buffer_.room(bytes.size() * std::size_t(count));
+    for (Int32 i = 0; i < count; ++i)
+        p = put_bytes(p, bytes);
+    buffer_.commit(p);
+}
+
 void excel_lines::title_row(UInt32 level, std::string_view title, Int32 merge) {
     begin_row(level, 18);
     char* p = put_tag(buffer_.room(std::size_t(level + 1) * 3 + 100 + title.size() * 8), level + 1, {},

@@ -38,10 +38,13 @@ public:
     // The title over `merge` further columns, in a row of height 18; its Data is written even when blank.
     void title_row(UInt32 level, std::string_view title, Int32 merge);
 
-    // Bytes written as they are.
-    void append(std::string_view bytes) { buffer_.append(bytes); }
+    // Bytes written as they are, `count` times.
+    void append(std::string_view bytes, Int32 count = 1);
     // With a sink, hands it what is left; call once the document is written.
     void finish() { buffer_.finish(); }
+
+    // date_text of the stored date; it stays until the next one is asked for.
+    std::string_view date_text(UInt32 stored) { return dates_.of(stored, false); }
 
     std::string& text() { return buffer_.text(); }
     document_sink* sink() const { return buffer_.sink(); }
@@ -49,6 +52,7 @@ public:
 private:
     void close_tag(std::string_view name, UInt32 level);
     line_buffer buffer_;
+    date_texts dates_;
 };
 
 } // namespace export_xml

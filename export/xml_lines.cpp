@@ -67,9 +67,17 @@ struct escape_tables {
     }
 };
 
-const escape_tables& tables() {
+const escape_tables& made_tables() {
     static const escape_tables all;
     return all;
+}
+
+// Asked for every value: once made, reached without the guard of a static's first use.
+const escape_tables* known_tables = nullptr;
+
+inline const escape_tables& tables() {
+    if (known_tables == nullptr) known_tables = &made_tables();
+    return *known_tables;
 }
 
 // The host's upper case of every byte, asked once.
@@ -332,14 +340,18 @@ void xml_lines::char_element(std::string_view name, UInt8 key, UInt32 level) {
     element(name, std::string_view(&byte, 1), level);
 }
 
-void xml_lines::date_element(std::string_view name, UInt32 stored, value_style style, UInt32 level) {
-    if (last_length_ == 0 || stored != last_stored_ || style != last_style_) {
-        const char* end = put_date(last_date_, time_record(stored), style == value_style::columns);
+std::string_view date_texts::of(UInt32 stored, bool with_time) {
+    if (last_length_ == 0 || stored != last_stored_ || with_time != last_with_time_) {
+        const char* end = put_date(last_date_, time_record(stored), with_time);
         last_length_ = UInt8(end - last_date_);
         last_stored_ = stored;
-        last_style_ = style;
+        last_with_time_ = with_time;
     }
-    plain_element(name, std::string_view(last_date_, last_length_), level);
+    return std::string_view(last_date_, last_length_);
+}
+
+void xml_lines::date_element(std::string_view name, UInt32 stored, value_style style, UInt32 level) {
+    plain_element(name, dates_.of(stored, style == value_style::columns), level);
 }
 
 void xml_lines::upper_element(std::string_view name, std::string_view value, UInt32 level,

@@ -69,6 +69,14 @@ inline char* put_bytes(char* p, const char* from, std::size_t n) {
         }
         return p + n;
     }
+    if (n <= 32) {
+        char head[16], tail[16];
+        std::memcpy(head, from, 16);
+        std::memcpy(tail, from + n - 16, 16);
+        std::memcpy(p, head, 16);
+        std::memcpy(p + n - 16, tail, 16);
+        return p + n;
+    }
     std::memcpy(p, from, n);
     return p + n;
 }
@@ -158,6 +166,19 @@ std::string date_text(const GSTimeRecord& record);
 // "2009-03-05T07:04:09", no zone.
 std::string date_time_text(const GSTimeRecord& record);
 
+// The text of stored dates, date_text's or date_time_text's. Most dates of a register repeat the one
+// before: the last one's text is kept. A text stays until the next one is asked for.
+class date_texts {
+public:
+    std::string_view of(UInt32 stored, bool with_time);
+
+private:
+    UInt32 last_stored_ = 0;
+    bool last_with_time_ = false;
+    UInt8 last_length_ = 0;
+    char last_date_[20] = {};
+};
+
 class xml_lines {
 public:
     // With a sink, the text is handed on in chunks after closing tags.
@@ -192,11 +213,7 @@ private:
     // The element of a value that needs no escaping (digits, dates).
     void plain_element(std::string_view name, std::string_view value, UInt32 level);
     line_buffer buffer_;
-    // Most dates of a register repeat the one before: the last one's text is kept.
-    UInt32 last_stored_ = 0;
-    value_style last_style_ = value_style::whole;
-    UInt8 last_length_ = 0;
-    char last_date_[20] = {};
+    date_texts dates_;
 };
 
 } // namespace export_xml
