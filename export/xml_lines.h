@@ -23,8 +23,8 @@ enum class value_style {
     columns,
 };
 
-// Where a document's text goes while it is written: the line writers hand it the text built so far once
-// that has grown past a chunk, at the end of a line, and go on in the emptied text. A large document is
+// Where a document's text goes while it is written: the line writers hand it what they made once that
+// has grown past a chunk, after a closing tag, and go on in their emptied buffer. A large document is
 // then never held whole, and the one buffer's pages are used again and again.
 class document_sink {
 public:
@@ -40,11 +40,6 @@ public:
         text.clear();
     }
 };
-
-// Hands `out` to the sink and empties it once it holds a chunk; nothing without a sink.
-inline void pass_on_full(std::string& out, document_sink* sink) {
-    if (sink != nullptr && out.size() >= document_sink::chunk) sink->take_all(out);
-}
 
 // Copies n bytes to p and answers their end. The short pieces the lines are made of are copied by a
 // few loads and stores, not by a library call for each.

@@ -482,7 +482,8 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
             copy.emplace(original);
         layout_record& layout = *copy;
         table.add_row();
-        table.add_cell(layout.title());
+        // The title read for the order is the one title() reads again.
+        table.add_cell(title);
         table.add_cell(layout.reference());
         table.add_cell(masters.of(layout));
         table.add_cell(layout.paper_size_name());
