@@ -313,22 +313,10 @@ void xml_lines::element(std::string_view name, std::string_view value, UInt32 le
     buffer_.commit(put_bytes(p, ">\r\n", 3));
 }
 
-void xml_lines::plain_element(std::string_view name, std::string_view value, UInt32 level) {
-    const std::size_t blanks = std::size_t(level) * 3;
-    char* p = put_blanks(buffer_.room(blanks + 2 * name.size() + 6 + value.size()), blanks);
-    *p++ = '<';
-    p = put_bytes(p, name);
-    *p++ = '>';
-    p = put_bytes(p, value);
-    *p++ = '<';
-    *p++ = '/';
-    p = put_bytes(p, name);
-    buffer_.commit(put_bytes(p, ">\r\n", 3));
-}
 void xml_lines::int_element(std::string_view name, Int32 value, UInt32 level) {
-    char digits[12];
-    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    plain_element(name, std::string_view(digits, std::size_t(end - digits)), level);
+    // The digits go straight into the line, at most eleven of them.
+    char* p = begin_element(name, level, 11);
+    close_element(std::to_chars(p, p + 11, value).ptr, name);
 }
 
 void xml_lines::bool_element(std::string_view name, UInt8 flag, UInt32 level) {

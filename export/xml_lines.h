@@ -205,8 +205,28 @@ public:
     document_sink* sink() const { return buffer_.sink(); }
 
 private:
-    // The element of a value that needs no escaping (digits, dates).
-    void plain_element(std::string_view name, std::string_view value, UInt32 level);
+    // The element of a value that needs no escaping (digits, dates). The most common line: made where
+    // it is asked for, without a call of its own.
+    void plain_element(std::string_view name, std::string_view value, UInt32 level) {
+        close_element(put_bytes(begin_element(name, level, value.size()), value), name);
+    }
+    // The indent and the start tag, with room for a value of up to `value_room` bytes after them and
+    // the end tag; answers where the value goes.
+    char* begin_element(std::string_view name, UInt32 level, std::size_t value_room) {
+        const std::size_t blanks = std::size_t(level) * 3;
+        char* p = put_blanks(buffer_.room(blanks + 2 * name.size() + 6 + value_room), blanks);
+        *p++ = '<';
+        p = put_bytes(p, name);
+        *p++ = '>';
+        return p;
+    }
+    // The end tag after the value that ends at p, and the line's end.
+    void close_element(char* p, std::string_view name) {
+        *p++ = '<';
+        *p++ = '/';
+        p = put_bytes(p, name);
+        buffer_.commit(put_bytes(p, ">\r\n", 3));
+    }
     line_buffer buffer_;
     date_texts dates_;
 };
