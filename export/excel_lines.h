@@ -19,7 +19,7 @@ bool is_blank(std::string_view text);
 class excel_lines {
 public:
     // With a sink, the text is handed on in chunks after closing tags.
-    explicit excel_lines(std::string& out, document_sink* sink = nullptr) : out_(out), sink_(sink) {}
+    explicit excel_lines(std::string& out, document_sink* sink = nullptr) : buffer_(out, sink) {}
 
     void begin_worksheet(UInt32 level, std::string_view name);
     void end_worksheet(UInt32 level) { close_tag("Worksheet", level); }
@@ -38,15 +38,21 @@ public:
     // The title over `merge` further columns, in a row of height 18; its Data is written even when blank.
     void title_row(UInt32 level, std::string_view title, Int32 merge);
 
-    std::string& text() { return out_; }
-    document_sink* sink() const { return sink_; }
+    // Bytes written as they are, `count` times.
+    void append(std::string_view bytes, Int32 count = 1);
+    // With a sink, hands it what is left; call once the document is written.
+    void finish() { buffer_.finish(); }
+
+    // date_text of the stored date; it stays until the next one is asked for.
+    std::string_view date_text(UInt32 stored) { return dates_.of(stored, false); }
+
+    std::string& text() { return buffer_.text(); }
+    document_sink* sink() const { return buffer_.sink(); }
 
 private:
-    void indent(UInt32 level) { out_.append(std::size_t(level) * 3, ' '); }
     void close_tag(std::string_view name, UInt32 level);
-    void attribute(std::string_view name, std::string_view value);
-    std::string& out_;
-    document_sink* sink_;
+    line_buffer buffer_;
+    date_texts dates_;
 };
 
 } // namespace export_xml

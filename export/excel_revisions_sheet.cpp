@@ -178,7 +178,7 @@ void exporter_xml_excel::write_layout_block(sheet& out, const layout_record& lay
     out.cell(level + 1, layout.lookup_title(), string_type, table_divider);
     if (issue_count == 0) out.end_row(level);
     for (std::size_t i = 0; i < issue_count; ++i) {
-        out.text() += i == 0 ? issues.first : issues.further[i - 1];
+        out.append(i == 0 ? issues.first : issues.further[i - 1]);
         for (UInt32 g = group_end[i]; g < group_end[i + 1]; ++g)
             write_revision_row(out, *grouped[g], level);
     }
@@ -188,7 +188,6 @@ void exporter_xml_excel::write_layout_block(sheet& out, const layout_record& lay
 void exporter_xml_excel::write_revision_row(sheet& out, const layout_revision& link, UInt32 level) const {
     using namespace excel_texts;
     const revision_record& revision = link.revision();
-    const std::string date = export_xml::date_text(export_xml::time_record(revision.date()));
     out.begin_row(level, 0);
     out.empty_cells(level + 1, string_column, 2);
     out.cell(level + 1, link.code(), string_type, "");
@@ -196,6 +195,6 @@ void exporter_xml_excel::write_revision_row(sheet& out, const layout_revision& l
     out.cell(level + 1, revision.notes(), string_type, "");
     out.cell(level + 1, revision.drawn(), string_type, "");
     out.cell(level + 1, revision.approved(), string_type, "");
-    out.cell(level + 1, date, date_type, "");
+    out.cell(level + 1, out.date_text(revision.date()), date_type, "");
     out.end_row(level);
 }

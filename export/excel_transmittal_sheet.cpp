@@ -174,12 +174,19 @@ void exporter_xml_excel::write_block_rows(sheet& out, UInt32 level, const char* 
             write_lookup_cell(out, level + 1, answer, r, specs[0]);
             write_lookup_cell(out, level + 1, answer, r, specs[1]);
             if (releases.field_index != -1)
-                for (std::size_t c = first_release; c < answer.row_size(r); ++c) {
-                    const std::string_view value = answer.cell(r, c);
-                    if (export_xml::is_blank(value))
-                        out.text() += blank_cell;
-                    else
-                        out.cell(level + 1, value, releases.data_type, "");
+                for (std::size_t c = first_release; c < answer.row_size(r);) {
+                    // A run of blank cells is written at once.
+                    std::size_t blanks = 0;
+                    while (c + blanks < answer.row_size(r) &&
+                           export_xml::is_blank(answer.cell(r, c + blanks)))
+                        ++blanks;
+                    if (blanks > 0) {
+                        out.append(blank_cell, Int32(blanks));
+                        c += blanks;
+                    } else {
+                        out.cell(level + 1, answer.cell(r, c), releases.data_type, "");
+                        ++c;
+                    }
                 }
             out.end_row(level);
         }

@@ -117,7 +117,6 @@ std::string exporter_xml::build_document() {
 
 void exporter_xml::write_document(export_xml::document_sink& sink) {
     std::string text;
-    text.reserve(export_xml::document_sink::buffer_room);
     compose(text, &sink);
     if (!text.empty()) sink.take_all(text);
 }
@@ -130,6 +129,7 @@ void exporter_xml::compose(std::string& text, export_xml::document_sink* sink) {
     layouts(out, 1);
     lookups(out, 1);
     out.close_tag("Folioset", 0);
+    out.finish();
 }
 
 void exporter_xml::issues(lines& out, UInt32 level) const {

@@ -15,7 +15,7 @@ void exporter_xml_access::compose(std::string& text, export_xml::document_sink* 
     lines out(text, sink);
     out.line(declaration, 0);
     out.line(root_open, 0);
-    text += load_text_resource("XSDR", four_char_code("XSDR"), schema_resource_id);
+    out.append(load_text_resource("XSDR", four_char_code("XSDR"), schema_resource_id));
     out.line("<Folioset xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" generated=\"" + now_text() + "\">",
              1);
     format_rows(out, 2, style::columns);
@@ -35,6 +35,7 @@ void exporter_xml_access::compose(std::string& text, export_xml::document_sink* 
     revision_rows(out, 2);
     out.close_tag("Folioset", 1);
     out.close_tag("root", 0);
+    out.finish();
 }
 
 void exporter_xml_access::issue_rows(lines& out, UInt32 level) const {

@@ -80,13 +80,14 @@ std::string exporter_xml_excel::build_document() {
 
 void exporter_xml_excel::compose(std::string& text, export_xml::document_sink* sink) {
     sheet out(text, sink);
-    text.append(declaration);
-    text.append("\r\n");
-    text += load_text_resource("XSDR", four_char_code("XSDR"), template_resource_id);
+    out.append(declaration);
+    out.append("\r\n");
+    out.append(load_text_resource("XSDR", four_char_code("XSDR"), template_resource_id));
     write_issues_sheet(out, 1);
     write_revisions_per_layout_sheet(out, 1);
     write_document_transmittal_sheet(out, 1);
-    text.append("</Workbook>\r\n");
+    out.append("</Workbook>\r\n");
+    out.finish();
 }
 
 std::size_t exporter_xml_excel::estimated_size() const {

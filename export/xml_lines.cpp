@@ -67,9 +67,17 @@ struct escape_tables {
     }
 };
 
-const escape_tables& tables() {
+const escape_tables& made_tables() {
     static const escape_tables all;
     return all;
+}
+
+// Asked for every value: once made, reached without the guard of a static's first use.
+const escape_tables* known_tables = nullptr;
+
+inline const escape_tables& tables() {
+    if (known_tables == nullptr) known_tables = &made_tables();
+    return *known_tables;
 }
 
 // The host's upper case of every byte, asked once.
@@ -237,78 +245,78 @@ void append_tag(std::string& out, UInt32 level, std::string_view before, std::st
         out.append(after);
         return;
     }
-    char* p = put_blanks(line, blanks);
-    p = put_bytes(p, before);
-    p = put_bytes(p, name);
-    p = put_bytes(p, after);
-    out.append(line, std::size_t(p - line));
+    out.append(line, std::size_t(put_tag(line, level, before, name, after) - line));
+}
+
+line_buffer::line_buffer(std::string& out, document_sink* sink) : out_(out), sink_(sink) {
+    // Without a sink the buffer holds one line at a time.
+    allocate(sink != nullptr ? document_sink::buffer_room : 4096);
+}
+
+line_buffer::~line_buffer() {
+    move_into_text();
+}
+
+void line_buffer::allocate(std::size_t n) {
+    storage_.reset(new char[n]);
+    start_ = at_ = storage_.get();
+    limit_ = start_ + n;
+}
+
+void line_buffer::move_into_text() {
+    out_.append(start_, std::size_t(at_ - start_));
+    at_ = start_;
+}
+
+void line_buffer::hand_on() {
+    if (!out_.empty()) sink_->take_all(out_);
+    if (at_ != start_) sink_->take(std::string_view(start_, std::size_t(at_ - start_)));
+    at_ = start_;
+}
+
+void line_buffer::make_room(std::size_t n) {
+    if (sink_ != nullptr)
+        hand_on();
+    else
+        move_into_text();
+    // A line longer than the buffer gets one of its size.
+    if (std::size_t(limit_ - start_) < n) allocate(n);
 }
 
 void xml_lines::line(std::string_view text, UInt32 level) {
-    append_tag(out_, level, {}, text, "\r\n");
+    buffer_.commit(put_tag(buffer_.room(std::size_t(level) * 3 + text.size() + 2), level, {}, text, "\r\n"));
 }
 
 void xml_lines::open_tag(std::string_view name, UInt32 level) {
-    append_tag(out_, level, "<", name, ">\r\n");
+    buffer_.commit(
+        put_tag(buffer_.room(std::size_t(level) * 3 + name.size() + 4), level, "<", name, ">\r\n"));
 }
 
 void xml_lines::close_tag(std::string_view name, UInt32 level) {
-    append_tag(out_, level, "</", name, ">\r\n");
-    pass_on_full(out_, sink_);
+    buffer_.commit(
+        put_tag(buffer_.room(std::size_t(level) * 3 + name.size() + 5), level, "</", name, ">\r\n"));
+    buffer_.pass_on_full();
 }
 
 void xml_lines::element(std::string_view name, std::string_view value, UInt32 level, std::size_t max_length) {
     if (max_length > 0) value = value.substr(0, max_length);
-    // Most lines are short: made whole in a buffer on the stack and appended at once, one test of the
-    // text's room instead of one for each of its pieces. A reference is at most 8 bytes long.
-    char line[512];
+    // A reference is at most 8 bytes long.
     const std::size_t blanks = std::size_t(level) * 3;
-    if (blanks + 2 * name.size() + 7 + value.size() * 8 <= sizeof line) {
-        char* p = put_blanks(line, blanks);
-        *p++ = '<';
-        p = put_bytes(p, name);
-        *p++ = '>';
-        p = escape_with(p, value, tables().markup);
-        *p++ = '<';
-        *p++ = '/';
-        p = put_bytes(p, name);
-        p = put_bytes(p, ">\r\n", 3);
-        out_.append(line, std::size_t(p - line));
-        return;
-    }
-    indent(level);
-    out_ += '<';
-    out_.append(name);
-    out_ += '>';
-    append_escaped(out_, value, true);
-    out_.append("</");
-    out_.append(name);
-    out_.append(">\r\n");
-}
-
-void xml_lines::plain_element(std::string_view name, std::string_view value, UInt32 level) {
-    char line[256];
-    const std::size_t blanks = std::size_t(level) * 3;
-    if (blanks + 2 * name.size() + 6 + value.size() > sizeof line) {
-        element(name, value, level);
-        return;
-    }
-    char* p = put_blanks(line, blanks);
+    char* p = put_blanks(buffer_.room(blanks + 2 * name.size() + 7 + value.size() * 8), blanks);
     *p++ = '<';
     p = put_bytes(p, name);
     *p++ = '>';
-    p = put_bytes(p, value);
+    p = escape_with(p, value, tables().markup);
     *p++ = '<';
     *p++ = '/';
     p = put_bytes(p, name);
-    p = put_bytes(p, ">\r\n", 3);
-    out_.append(line, std::size_t(p - line));
+    buffer_.commit(put_bytes(p, ">\r\n", 3));
 }
 
 void xml_lines::int_element(std::string_view name, Int32 value, UInt32 level) {
-    char digits[12];
-    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    plain_element(name, std::string_view(digits, std::size_t(end - digits)), level);
+    // The digits go straight into the line, at most eleven of them.
+    char* p = begin_element(name, level, 11);
+    close_element(std::to_chars(p, p + 11, value).ptr, name);
 }
 
 void xml_lines::bool_element(std::string_view name, UInt8 flag, UInt32 level) {
@@ -320,14 +328,18 @@ void xml_lines::char_element(std::string_view name, UInt8 key, UInt32 level) {
     element(name, std::string_view(&byte, 1), level);
 }
 
-void xml_lines::date_element(std::string_view name, UInt32 stored, value_style style, UInt32 level) {
-    if (last_length_ == 0 || stored != last_stored_ || style != last_style_) {
-        const char* end = put_date(last_date_, time_record(stored), style == value_style::columns);
+std::string_view date_texts::of(UInt32 stored, bool with_time) {
+    if (last_length_ == 0 || stored != last_stored_ || with_time != last_with_time_) {
+        const char* end = put_date(last_date_, time_record(stored), with_time);
         last_length_ = UInt8(end - last_date_);
         last_stored_ = stored;
-        last_style_ = style;
+        last_with_time_ = with_time;
     }
-    plain_element(name, std::string_view(last_date_, last_length_), level);
+    return std::string_view(last_date_, last_length_);
+}
+
+void xml_lines::date_element(std::string_view name, UInt32 stored, value_style style, UInt32 level) {
+    plain_element(name, dates_.of(stored, style == value_style::columns), level);
 }
 
 void xml_lines::upper_element(std::string_view name, std::string_view value, UInt32 level,

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,8 @@ enum class value_style {
     columns,
 };
 
-// Where a document's text goes while it is written: the line writers hand it the text built so far once
-// that has grown past a chunk, at the end of a line, and go on in the emptied text. A large document is
+// Where a document's text goes while it is written: the line writers hand it what they made once that
+// has grown past a chunk, after a closing tag, and go on in their emptied buffer. A large document is
 // then never held whole, and the one buffer's pages are used again and again.
 class document_sink {
 public:
@@ -39,11 +40,6 @@ public:
         text.clear();
     }
 };
-
-// Hands `out` to the sink and empties it once it holds a chunk; nothing without a sink.
-inline void pass_on_full(std::string& out, document_sink* sink) {
-    if (sink != nullptr && out.size() >= document_sink::chunk) sink->take_all(out);
-}
 
 // Copies n bytes to p and answers their end. The short pieces the lines are made of are copied by a
 // few loads and stores, not by a library call for each.
@@ -68,6 +64,14 @@ inline char* put_bytes(char* p, const char* from, std::size_t n) {
         }
         return p + n;
     }
+    if (n <= 32) {
+        char head[16], tail[16];
+        std::memcpy(head, from, 16);
+        std::memcpy(tail, from + n - 16, 16);
+        std::memcpy(p, head, 16);
+        std::memcpy(p + n - 16, tail, 16);
+        return p + n;
+    }
     std::memcpy(p, from, n);
     return p + n;
 }
@@ -85,6 +89,64 @@ inline char* put_blanks(char* p, std::size_t n) {
 // Appends the line of `before`, `name` and `after` (nothing escaped) indented three blanks a level.
 void append_tag(std::string& out, UInt32 level, std::string_view before, std::string_view name,
                 std::string_view after);
+// The same line written at p, which has room for it; answers its end.
+inline char* put_tag(char* p, UInt32 level, std::string_view before, std::string_view name,
+                     std::string_view after) {
+    p = put_blanks(p, std::size_t(level) * 3);
+    p = put_bytes(p, before);
+    p = put_bytes(p, name);
+    return put_bytes(p, after);
+}
+
+// Where a line writer makes its lines: straight in a buffer of its own. With a sink the buffer fills
+// up to a chunk and goes to the sink as it is, so the bytes are not copied on their way to the file;
+// without one each line is added to the text at once. Bytes added to the text directly (`text()`)
+// keep their place before the lines that follow.
+class line_buffer {
+public:
+    line_buffer(std::string& out, document_sink* sink);
+    // What is still held goes into the text, not to the sink.
+    ~line_buffer();
+    line_buffer(const line_buffer&) = delete;
+    line_buffer& operator=(const line_buffer&) = delete;
+
+    // Room for n bytes at the answer; `commit` the end of what was written there.
+    char* room(std::size_t n) {
+        if (std::size_t(limit_ - at_) < n) make_room(n);
+        return at_;
+    }
+    void commit(char* end) {
+        at_ = end;
+        if (sink_ == nullptr) move_into_text();
+    }
+    void append(std::string_view bytes) { commit(put_bytes(room(bytes.size()), bytes)); }
+    // With a sink, everything so far is handed to it once it holds a chunk.
+    void pass_on_full() {
+        if (sink_ != nullptr && out_.size() + std::size_t(at_ - start_) >= document_sink::chunk) hand_on();
+    }
+    // With a sink, everything so far is handed to it.
+    void finish() {
+        if (sink_ != nullptr) hand_on();
+    }
+    // The text, holding every byte written so far that the sink was not given.
+    std::string& text() {
+        move_into_text();
+        return out_;
+    }
+    document_sink* sink() const { return sink_; }
+
+private:
+    void make_room(std::size_t n);
+    void move_into_text();
+    void hand_on();
+    void allocate(std::size_t n);
+    std::string& out_;
+    document_sink* sink_;
+    std::unique_ptr<char[]> storage_;
+    char* start_ = nullptr;
+    char* at_ = nullptr;
+    char* limit_ = nullptr;
+};
 
 // Appends the escaped text. `markup` also escapes the quotes, "<" and ">"; "&" always is. No failure.
 void append_escaped(std::string& out, std::string_view text, bool markup);
@@ -99,10 +161,23 @@ std::string date_text(const GSTimeRecord& record);
 // "2009-03-05T07:04:09", no zone.
 std::string date_time_text(const GSTimeRecord& record);
 
+// The text of stored dates, date_text's or date_time_text's. Most dates of a register repeat the one
+// before: the last one's text is kept. A text stays until the next one is asked for.
+class date_texts {
+public:
+    std::string_view of(UInt32 stored, bool with_time);
+
+private:
+    UInt32 last_stored_ = 0;
+    bool last_with_time_ = false;
+    UInt8 last_length_ = 0;
+    char last_date_[20] = {};
+};
+
 class xml_lines {
 public:
     // With a sink, the text is handed on in chunks after closing tags.
-    explicit xml_lines(std::string& out, document_sink* sink = nullptr) : out_(out), sink_(sink) {}
+    explicit xml_lines(std::string& out, document_sink* sink = nullptr) : buffer_(out, sink) {}
 
     void line(std::string_view text, UInt32 level);
     void open_tag(std::string_view name, UInt32 level);
@@ -121,20 +196,39 @@ public:
     void upper_element(std::string_view name, std::string_view value, UInt32 level,
                        std::size_t max_length = 0);
 
-    std::string& text() { return out_; }
-    document_sink* sink() const { return sink_; }
+    // Bytes written as they are.
+    void append(std::string_view bytes) { buffer_.append(bytes); }
+    // With a sink, hands it what is left; call once the document is written.
+    void finish() { buffer_.finish(); }
+
+    std::string& text() { return buffer_.text(); }
+    document_sink* sink() const { return buffer_.sink(); }
 
 private:
-    void indent(UInt32 level) { out_.append(std::size_t(level) * 3, ' '); }
-    // The element of a value that needs no escaping (digits, dates).
-    void plain_element(std::string_view name, std::string_view value, UInt32 level);
-    std::string& out_;
-    document_sink* sink_;
-    // Most dates of a register repeat the one before: the last one's text is kept.
-    UInt32 last_stored_ = 0;
-    value_style last_style_ = value_style::whole;
-    UInt8 last_length_ = 0;
-    char last_date_[20] = {};
+    // The element of a value that needs no escaping (digits, dates). The most common line: made where
+    // it is asked for, without a call of its own.
+    void plain_element(std::string_view name, std::string_view value, UInt32 level) {
+        close_element(put_bytes(begin_element(name, level, value.size()), value), name);
+    }
+    // The indent and the start tag, with room for a value of up to `value_room` bytes after them and
+    // the end tag; answers where the value goes.
+    char* begin_element(std::string_view name, UInt32 level, std::size_t value_room) {
+        const std::size_t blanks = std::size_t(level) * 3;
+        char* p = put_blanks(buffer_.room(blanks + 2 * name.size() + 6 + value_room), blanks);
+        *p++ = '<';
+        p = put_bytes(p, name);
+        *p++ = '>';
+        return p;
+    }
+    // The end tag after the value that ends at p, and the line's end.
+    void close_element(char* p, std::string_view name) {
+        *p++ = '<';
+        *p++ = '/';
+        p = put_bytes(p, name);
+        buffer_.commit(put_bytes(p, ">\r\n", 3));
+    }
+    line_buffer buffer_;
+    date_texts dates_;
 };
 
 } // namespace export_xml

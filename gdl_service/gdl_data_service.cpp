@@ -491,6 +491,16 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     master_names masters;
+    // The register's own release lists rise by issue and release, as a layout's entries do: then each
+    // layout's entries are walked beside the list instead of looked up once for every release.
+    const auto key_of = [](const release_record* release) {
+        return layout_key{release->issue_index(), release->index()};
+    };
+    const bool rising =
+        std::adjacent_find(releases.begin(), releases.end(), [&](const release_record* a, const release_record* b) {
+            return !(key_of(a) < key_of(b));
+        }) == releases.end();
+    std::vector<layout_release*> entries;
     // The scales are refreshed in a copy, so the register keeps its records as they were; the one copy
     // is assigned again for each layout, its lists' room serving the next.
     std::optional<layout_record> copy;
@@ -503,7 +513,8 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
             copy.emplace(original);
         layout_record& layout = *copy;
         table.add_row();
-        table.add_cell(layout.title());
+        // The title read for the order is the one title() reads again.
+        table.add_cell(title);
         table.add_cell(layout.reference());
         table.add_cell(masters.of(layout));
         table.add_cell(layout.paper_size_name());
@@ -512,9 +523,21 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
         table.add_cell(layout.drawing_scales_text());
         table.add_cell(layout.subset_name());
         table.add_cell(layout.subset_path());
+        if (!rising) {
+            for (const release_record* release : releases) {
+                const layout_release* entry = layout.release_entry(*release);
+                table.add_cell(entry != nullptr ? std::string_view(entry->code()) : std::string_view());
+            }
+            continue;
+        }
+        entries = layout.layout_releases();
+        auto next = entries.begin();
         for (const release_record* release : releases) {
-            const layout_release* entry = layout.release_entry(*release);
-            table.add_cell(entry != nullptr ? std::string_view(entry->code()) : std::string_view());
+            const layout_key key = key_of(release);
+            while (next != entries.end() && (*next)->key() < key)
+                ++next;
+            const bool found = next != entries.end() && (*next)->key() == key;
+            table.add_cell(found ? std::string_view((*next)->code()) : std::string_view());
         }
     }
     return 0;

@@ -1,6 +1,12 @@
+#include "export/excel_lines.h"
 #include "export/exporter_xml.h"
+#include "export/xml_lines.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -120,6 +126,95 @@ TEST(export_lines, upper_cased_values) {
         export_xml::xml_lines(text).upper_element("GUID", c.value, 0, c.max_length);
         EXPECT_EQ(text, "<GUID>" + c.written + "</GUID>\r\n") << c.value;
     }
+}
+
+TEST(export_lines, short_pieces_copied_whole) {
+    char source[48];
+    for (std::size_t i = 0; i < sizeof source; ++i)
+        source[i] = char('A' + i);
+    for (std::size_t n = 0; n <= 40; ++n) {
+        char target[48];
+        std::memset(target, '.', sizeof target);
+        char* end = export_xml::put_bytes(target, source, n);
+        EXPECT_EQ(end, target + n);
+        EXPECT_EQ(std::string(target, n + 1), std::string(source, n) + ".") << n;
+    }
+}
+
+// Keeps what it is handed, and how often.
+class recording_sink final : public export_xml::document_sink {
+public:
+    void take(std::string_view bytes) override {
+        bytes_.append(bytes);
+        ++takes_;
+    }
+    std::string bytes_;
+    int takes_ = 0;
+};
+
+// The same lines, with direct additions to the text among them and a value far longer than a writer's
+// buffer, written once without a sink and once into one: the sink gets the same bytes in the same
+// order, in more than one piece.
+TEST(export_lines, a_sink_gets_the_lines_in_their_order) {
+    const auto write = [](export_xml::xml_lines& out) {
+        out.open_tag("Rows", 0);
+        for (int i = 0; i < 40000; ++i) {
+            out.open_tag("Row", 1);
+            out.int_element("ID", i, 2);
+            if (i % 9000 == 0) out.text() += "<!-- " + std::to_string(i) + " -->\r\n";
+            if (i == 20000) out.element("Long", std::string(300000, '\xE9'), 2);
+            out.close_tag("Row", 1);
+        }
+        out.append("<!-- end -->\r\n");
+        out.close_tag("Rows", 0);
+        out.finish();
+    };
+    std::string whole;
+    {
+        export_xml::xml_lines out(whole);
+        write(out);
+    }
+    ASSERT_GT(whole.size(), 3 * export_xml::document_sink::chunk);
+    recording_sink sink;
+    std::string rest;
+    {
+        export_xml::xml_lines out(rest, &sink);
+        write(out);
+    }
+    EXPECT_TRUE(sink.bytes_ + rest == whole);
+    EXPECT_TRUE(rest.empty());
+    EXPECT_GE(sink.takes_, 3);
+}
+
+TEST(export_lines, a_sink_gets_the_cells_in_their_order) {
+    const auto write = [](export_xml::excel_lines& out) {
+        for (int i = 0; i < 30000; ++i) {
+            out.begin_row(1, 0);
+            out.cell(2, std::to_string(i), "Number", "");
+            out.empty_cells(2, "Blank", i % 4);
+            out.append("            <Cell></Cell>\r\n", i % 5);
+            out.cell(2, out.date_text(UInt32(86400 * (i / 7))), "DateTime", "Date");
+            if (i % 7000 == 0) out.text() += "<!-- " + std::to_string(i) + " -->\r\n";
+            out.end_row(1);
+        }
+        out.finish();
+    };
+    std::string whole;
+    {
+        export_xml::excel_lines out(whole);
+        write(out);
+    }
+    ASSERT_GT(whole.size(), 2 * export_xml::document_sink::chunk);
+    recording_sink sink;
+    std::string rest;
+    {
+        export_xml::excel_lines out(rest, &sink);
+        write(out);
+    }
+    EXPECT_TRUE(sink.bytes_ + rest == whole);
+    EXPECT_GE(sink.takes_, 2);
+    // The dates kept while they repeat are the ones made anew.
+    EXPECT_NE(whole.find("<Data ss:Type=\"DateTime\">1970-01-02</Data>"), std::string::npos);
 }
 
 } // namespace
