@@ -2,6 +2,7 @@
 // revisions it carries under each issue of the register.
 #include "export/exporter_xml_excel.h"
 
+#include "database/layout_book.h"
 #include "export/excel_texts.h"
 #include "register/folioset.h"
 #include "register/issue_record.h"
@@ -26,6 +27,26 @@ std::string heading_of(const std::string& label, const issue_record& issue) {
     return heading;
 }
 
+// A layout as the layout book shows it now, as lookup_reference, lookup_title and is_deleted answer.
+struct shown_layout {
+    std::string reference;
+    std::string title;
+    std::size_t position = 0;
+    bool deleted = false;
+};
+
+shown_layout shown_layout_of(const layout_record& layout, std::size_t position) {
+    shown_layout shown{layout.stored_reference(), layout.stored_title(), position, layout.deleted()};
+    if (layout.type() != layout_record::internal_layout) return shown;
+    API_NavigatorItem item;
+    shown.deleted = !Archi_frame::Archi_layout_book::item(layout.guid(), item);
+    if (!shown.deleted) {
+        shown.reference = Archi_frame::Archi_layout_book::id_text(item);
+        shown.title = Archi_frame::Archi_layout_book::name(item);
+    }
+    return shown;
+}
+
 } // namespace
 
 bool reference_less(std::string_view first, std::string_view second) {
@@ -48,7 +69,9 @@ std::string exporter_xml_excel::revisions_per_layout_sheet(UInt32 level) const {
 std::string exporter_xml_excel::layout_block(const layout_record& layout, UInt32 level) const {
     std::string text;
     sheet out(text);
-    write_layout_block(out, layout, level, issue_dividers(level), layout.lookup_reference());
+    block_scratch scratch;
+    write_layout_block(out, layout, level, issue_dividers(level), layout.lookup_reference(), layout.lookup_title(),
+                       scratch);
     return text;
 }
 
@@ -80,16 +103,17 @@ void exporter_xml_excel::write_revisions_per_layout_sheet(sheet& out, UInt32 lev
         out.cell(level + 3, text(revisions_first_heading + i), string_type, table_header);
     out.end_row(level + 2);
 
-    // Each reference is asked of the layout book once, not at every comparison: the order is the same.
-    std::vector<std::pair<std::string, std::size_t>> order;
+    // Each layout's item is read from the layout book once, for its reference, its title and whether
+    // the book still holds it, not at every comparison or cell.
+    std::vector<shown_layout> order;
     order.reserve(layouts.size());
     std::size_t links = 0;
     for (std::size_t i = 0; i < layouts.size(); ++i) {
-        order.emplace_back(layouts[i].lookup_reference(), i);
+        order.push_back(shown_layout_of(layouts[i], i));
         links += layouts[i].link_map().size();
     }
     std::sort(order.begin(), order.end(),
-              [](const auto& a, const auto& b) { return reference_less(a.first, b.first); });
+              [](const shown_layout& a, const shown_layout& b) { return reference_less(a.reference, b.reference); });
 
     // Every layout repeats the issues' divider rows, so they are made once; the text grows once.
     const dividers issues = issue_dividers(level + 2);
@@ -99,10 +123,11 @@ void exporter_xml_excel::write_revisions_per_layout_sheet(sheet& out, UInt32 lev
     if (out.sink() == nullptr)
         out.text().reserve(out.text().size() + layouts.size() * (block + issues.first.size() + 400) +
                            links * 700);
-    for (const auto& [reference, position] : order) {
-        const layout_record& layout = layouts[position];
-        if (layout.is_deleted()) continue;
-        write_layout_block(out, layout, level + 2, issues, reference);
+    block_scratch scratch;
+    for (const shown_layout& shown : order) {
+        if (shown.deleted) continue;
+        write_layout_block(out, layouts[shown.position], level + 2, issues, shown.reference, shown.title,
+                           scratch);
     }
     out.end_table(level + 1);
     out.end_worksheet(level);
@@ -144,14 +169,20 @@ exporter_xml_excel::dividers exporter_xml_excel::issue_dividers(UInt32 level) co
 }
 
 void exporter_xml_excel::write_layout_block(sheet& out, const layout_record& layout, UInt32 level,
-                                            const dividers& issues, std::string_view reference) const {
+                                            const dividers& issues, std::string_view reference,
+                                            std::string_view title, block_scratch& scratch) const {
     using namespace excel_texts;
     const auto& links = layout.link_map();
     const std::size_t issue_count = issues.issue_indexes.size();
     // The links grouped under the issue they belong to, each group in the links' order: a link naming
-    // no issue raises here, one whose issue has no divider is left out.
-    std::vector<UInt32> group_end(issue_count + 1, 0);
-    std::vector<Int32> group_of;
+    // no issue raises here, one whose issue has no divider is left out. The lists are kept from one
+    // layout to the next.
+    std::vector<UInt32>& group_end = scratch.group_end;
+    std::vector<Int32>& group_of = scratch.group_of;
+    std::vector<const layout_revision*>& grouped = scratch.grouped;
+    std::vector<UInt32>& next = scratch.next;
+    group_end.assign(issue_count + 1, 0);
+    group_of.clear();
     group_of.reserve(links.size());
     for (const layout_revision& link : links) {
         const Int32 index = link.issue().index();
@@ -163,19 +194,17 @@ void exporter_xml_excel::write_layout_block(sheet& out, const layout_record& lay
     }
     for (std::size_t i = 1; i <= issue_count; ++i)
         group_end[i] += group_end[i - 1];
-    std::vector<const layout_revision*> grouped(group_end[issue_count]);
-    {
-        std::vector<UInt32> next(group_end.begin(), group_end.end() - 1);
-        std::size_t k = 0;
-        for (const layout_revision& link : links) {
-            const Int32 group = group_of[k++];
-            if (group >= 0) grouped[next[std::size_t(group)]++] = &link;
-        }
+    grouped.assign(group_end[issue_count], nullptr);
+    next.assign(group_end.begin(), group_end.end() - 1);
+    std::size_t k = 0;
+    for (const layout_revision& link : links) {
+        const Int32 group = group_of[k++];
+        if (group >= 0) grouped[next[std::size_t(group)]++] = &link;
     }
 
     out.begin_row(level, 0);
     out.cell(level + 1, reference, string_type, table_divider);
-    out.cell(level + 1, layout.lookup_title(), string_type, table_divider);
+    out.cell(level + 1, title, string_type, table_divider);
     if (issue_count == 0) out.end_row(level);
     for (std::size_t i = 0; i < issue_count; ++i) {
         out.append(i == 0 ? issues.first : issues.further[i - 1]);

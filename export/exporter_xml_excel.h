@@ -116,9 +116,16 @@ private:
         std::vector<Int32> position_of;
     };
     dividers issue_dividers(UInt32 level) const;
-    // `reference` is the layout's reference as the layout book shows it.
+    // The lists a layout block groups its links in, kept from one layout to the next.
+    struct block_scratch {
+        std::vector<UInt32> group_end;
+        std::vector<Int32> group_of;
+        std::vector<const layout_revision*> grouped;
+        std::vector<UInt32> next;
+    };
+    // `reference` and `title` are the layout's as the layout book shows them.
     void write_layout_block(sheet& out, const layout_record& layout, UInt32 level, const dividers& issues,
-                            std::string_view reference) const;
+                            std::string_view reference, std::string_view title, block_scratch& scratch) const;
     void write_revision_row(sheet& out, const layout_revision& link, UInt32 level) const;
     void write_document_transmittal_sheet(sheet& out, UInt32 level) const;
     void write_header_row(sheet& out, UInt32 level, const column_spec (&specs)[3], Int32 columns) const;
