@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace export_xml {
 namespace {
@@ -23,6 +26,47 @@ char* put_integer(char* p, Int32 value) {
     return length > 0 ? p + std::min(length, 15) : p;
 }
 
+// Most texts start with a character that is not blank, and the style ids are never blank or empty.
+inline bool blank_text(std::string_view text) {
+    return text.empty() || (blank_char(text.front()) && is_blank(text));
+}
+
+// True when the text holds no control, no byte from 128 up and none of & " ' < >: it is written as it
+// is, without going through the escaping. A short text is looked at as one block.
+inline bool plain_text(std::string_view text) {
+    const char* const data = text.data();
+    const std::size_t n = text.size();
+#if defined(__SSE2__)
+    const auto hits = [](const char* at) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        // Signed: the bytes from 128 up count as below the blank too.
+        __m128i hit = _mm_cmplt_epi8(b, _mm_set1_epi8(0x20));
+        hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('&')),
+                                             _mm_cmpeq_epi8(b, _mm_set1_epi8('"'))));
+        hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\'')),
+                                             _mm_cmpeq_epi8(b, _mm_set1_epi8('<'))));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(b, _mm_set1_epi8('>')));
+        return unsigned(_mm_movemask_epi8(hit));
+    };
+    if (n < 16) {
+        char block[16] = {};
+        std::memcpy(block, data, n);
+        return (hits(block) & ((1u << n) - 1)) == 0;
+    }
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        if (hits(data + i) != 0) return false;
+    // The last block overlaps bytes already looked at.
+    return i == n || hits(data + n - 16) == 0;
+#else
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        if (c < 0x20 || c >= 0x80 || c == '&' || c == '"' || c == '\'' || c == '<' || c == '>') return false;
+    }
+    return true;
+#endif
+}
+
 constexpr std::string_view styled_open = "<Cell ss:StyleID=\"", plain_open = "<Cell>", style_end = "\">",
                            data_open = "<Data ss:Type=\"", data_close = "</Data>", cell_close = "</Cell>\r\n";
 
@@ -35,18 +79,21 @@ std::size_t cell_room(UInt32 level, std::string_view data, std::string_view type
 char* put_cell(char* p, UInt32 level, std::string_view data, std::string_view type, std::string_view style) {
     const auto put = [&p](std::string_view piece) { p = put_bytes(p, piece); };
     p = put_blanks(p, std::size_t(level) * 3);
-    if (!is_blank(style)) {
+    if (!blank_text(style)) {
         put(styled_open);
         put(style);
         put(style_end);
     } else {
         put(plain_open);
     }
-    if (!is_blank(data)) {
+    if (!blank_text(data)) {
         put(data_open);
         put(type);
         put(style_end);
-        p = escape_into(p, data, true);
+        if (plain_text(data))
+            put(data);
+        else
+            p = escape_into(p, data, true);
         put(data_close);
     }
     put(cell_close);
