@@ -77,26 +77,29 @@ std::size_t cell_room(UInt32 level, std::string_view data, std::string_view type
 }
 
 char* put_cell(char* p, UInt32 level, std::string_view data, std::string_view type, std::string_view style) {
+    // The fixed pieces that meet are written as one.
+    static constexpr std::string_view style_data = "\"><Data ss:Type=\"", plain_data = "<Cell><Data ss:Type=\"",
+                                      closes = "</Data></Cell>\r\n";
     const auto put = [&p](std::string_view piece) { p = put_bytes(p, piece); };
     p = put_blanks(p, std::size_t(level) * 3);
-    if (!blank_text(style)) {
+    const bool styled = !blank_text(style);
+    if (styled) {
         put(styled_open);
         put(style);
-        put(style_end);
-    } else {
-        put(plain_open);
     }
-    if (!blank_text(data)) {
-        put(data_open);
-        put(type);
-        put(style_end);
-        if (plain_text(data))
-            put(data);
-        else
-            p = escape_into(p, data, true);
-        put(data_close);
+    if (blank_text(data)) {
+        put(styled ? style_end : plain_open);
+        put(cell_close);
+        return p;
     }
-    put(cell_close);
+    put(styled ? style_data : plain_data);
+    put(type);
+    put(style_end);
+    if (plain_text(data))
+        put(data);
+    else
+        p = escape_into(p, data, true);
+    put(closes);
     return p;
 }
 
