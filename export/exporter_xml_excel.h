@@ -122,11 +122,17 @@ private:
         std::vector<Int32> group_of;
         std::vector<const layout_revision*> grouped;
         std::vector<UInt32> next;
+        // The start of every revision row at `row_level`: the Row tag and the two empty cells.
+        std::string row_start;
+        UInt32 row_level = 0;
     };
     // `reference` and `title` are the layout's as the layout book shows them.
     void write_layout_block(sheet& out, const layout_record& layout, UInt32 level, const dividers& issues,
                             std::string_view reference, std::string_view title, block_scratch& scratch) const;
-    void write_revision_row(sheet& out, const layout_revision& link, UInt32 level) const;
+    // `row_start` is the Row tag and the two empty cells that begin the row at `level`.
+    void write_revision_row(sheet& out, const layout_revision& link, UInt32 level,
+                            std::string_view row_start) const;
+    static std::string revision_row_start(UInt32 level);
     void write_document_transmittal_sheet(sheet& out, UInt32 level) const;
     void write_header_row(sheet& out, UInt32 level, const column_spec (&specs)[3], Int32 columns) const;
     void write_date_rows(sheet& out, UInt32 level) const;
