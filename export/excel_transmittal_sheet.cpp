@@ -173,12 +173,12 @@ void exporter_xml_excel::write_block_rows(sheet& out, UInt32 level, const char* 
             out.begin_row(level, 0);
             write_lookup_cell(out, level + 1, answer, r, specs[0]);
             write_lookup_cell(out, level + 1, answer, r, specs[1]);
+            const std::size_t width = answer.row_size(r);
             if (releases.field_index != -1)
-                for (std::size_t c = first_release; c < answer.row_size(r);) {
+                for (std::size_t c = first_release; c < width;) {
                     // A run of blank cells is written at once.
                     std::size_t blanks = 0;
-                    while (c + blanks < answer.row_size(r) &&
-                           export_xml::is_blank(answer.cell(r, c + blanks)))
+                    while (c + blanks < width && export_xml::is_blank(answer.cell(r, c + blanks)))
                         ++blanks;
                     if (blanks > 0) {
                         out.append(blank_cell, Int32(blanks));
