@@ -500,44 +500,47 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
         std::adjacent_find(releases.begin(), releases.end(), [&](const release_record* a, const release_record* b) {
             return !(key_of(a) < key_of(b));
         }) == releases.end();
-    std::vector<layout_release*> entries;
-    // The scales are refreshed in a copy, so the register keeps its records as they were; the one copy
-    // is assigned again for each layout, its lists' room serving the next.
-    std::optional<layout_record> copy;
     for (const auto& [title, position] : order) {
         const layout_record& original = layouts[position];
         if (original.is_deleted()) continue;
-        if (copy)
-            *copy = original;
-        else
-            copy.emplace(original);
-        layout_record& layout = *copy;
         table.add_row();
         // The title read for the order is the one title() reads again.
         table.add_cell(title);
-        table.add_cell(layout.reference());
-        table.add_cell(masters.of(layout));
-        table.add_cell(layout.paper_size_name());
-        // The scales are not stored with the register: each answer reads them from the layout.
-        folioset::services().refresh_drawing_scales(layout);
-        table.add_cell(layout.drawing_scales_text());
-        table.add_cell(layout.subset_name());
-        table.add_cell(layout.subset_path());
+        table.add_cell(original.type() == layout_record::internal_layout ? original.lookup_reference()
+                                                                          : original.stored_reference());
+        table.add_cell(masters.of(original));
+        table.add_cell(original.paper_size_name());
+        // The scales are not stored with the register: each answer reads them from the layout, into a
+        // record of its own so that the register keeps its records as they were. An internal layout's
+        // scales depend on its navigator item alone, so only that is copied.
+        if (original.type() == layout_record::internal_layout) {
+            layout_record scales(nullptr, original.guid());
+            scales.set_drawing_scales_text(original.drawing_scales_text());
+            folioset::services().refresh_drawing_scales(scales);
+            table.add_cell(scales.drawing_scales_text());
+        } else {
+            layout_record scales(original);
+            folioset::services().refresh_drawing_scales(scales);
+            table.add_cell(scales.drawing_scales_text());
+        }
+        table.add_cell(original.subset_name());
+        table.add_cell(original.subset_path());
+        const auto& entries = original.release_map();
         if (!rising) {
             for (const release_record* release : releases) {
-                const layout_release* entry = layout.release_entry(*release);
-                table.add_cell(entry != nullptr ? std::string_view(entry->code()) : std::string_view());
+                const auto entry = entries.find(key_of(release));
+                const bool found = entry != entries.end();
+                table.add_cell(found ? std::string_view(entry->second.code()) : std::string_view());
             }
             continue;
         }
-        entries = layout.layout_releases();
         auto next = entries.begin();
         for (const release_record* release : releases) {
             const layout_key key = key_of(release);
-            while (next != entries.end() && (*next)->key() < key)
+            while (next != entries.end() && next->first < key)
                 ++next;
-            const bool found = next != entries.end() && (*next)->key() == key;
-            table.add_cell(found ? std::string_view((*next)->code()) : std::string_view());
+            const bool found = next != entries.end() && next->first == key;
+            table.add_cell(found ? std::string_view(next->second.code()) : std::string_view());
         }
     }
     return 0;

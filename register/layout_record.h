@@ -95,6 +95,8 @@ public:
     // The links in key order, for walks that need no list of pointers.
     const sorted_records<layout_revision>& link_map() const { return links_; }
     std::vector<layout_release*> layout_releases();
+    // The release entries in key order, for walks that need no list of pointers.
+    const std::map<layout_key, layout_release>& release_map() const { return releases_; }
     bool has_unreleased_revisions() const;
 
     // The operations below reach the register's records through its bounds-checked accessors and raise
