@@ -28,6 +28,8 @@
 #include "register/module_data_stream.h"
 #include "tests/support/register_seed.h"
 
+#include "bench/stream_round_trip.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -264,25 +266,6 @@ session& the_session() {
     return *current;
 }
 
-// The stream alone: `bytes` written as stream primitives and read back.
-void stream_round_trip(Int64 bytes) {
-    const Int64 values = bytes / 4;
-    module_data_stream out(module_data_stream::writing, 4);
-    out.write_to_handle(Int32(bytes));
-    for (Int64 i = 0; i < values; ++i)
-        out.write_int(Int32(i));
-    GSHandle handle = out.release_handle();
-    module_data_stream in(module_data_stream::reading, 4);
-    in.attach_handle_in_place(handle, false);
-    Int32 sum = 0, value = 0;
-    for (Int64 i = 0; i < values; ++i) {
-        in.read_int(value);
-        sum += value;
-    }
-    benchmark::DoNotOptimize(sum);
-    BMKillHandle(&handle);
-}
-
 // One iteration: the save step, the reopen step, and the stream round trip of the stored bytes.
 void project_save_and_reopen(benchmark::State& state) {
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
@@ -310,7 +293,7 @@ void project_save_and_reopen(benchmark::State& state) {
         open_all += open_time;
         open_module += opened;
         start = clock_type::now();
-        stream_round_trip(bytes);
+        bench_support::stream_round_trip(bytes);
         stream += seconds_since(start);
         state.SetIterationTime(save_time + open_time);
         host::state().clear_calls();

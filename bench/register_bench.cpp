@@ -10,6 +10,8 @@
 #include "register/folioset.h"
 #include "register/module_data_stream.h"
 
+#include "bench/stream_round_trip.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -255,23 +257,8 @@ void stream_round_trip(benchmark::State& state) {
     build_register();
     pin_heap(warm_heap);
     const Int64 bytes = stored_bytes();
-    const Int64 values = bytes / 4;
-    for (auto _ : state) {
-        module_data_stream out(module_data_stream::writing, 4);
-        out.write_to_handle(Int32(bytes));
-        for (Int64 i = 0; i < values; ++i)
-            out.write_int(Int32(i));
-        GSHandle handle = out.release_handle();
-        module_data_stream in(module_data_stream::reading, 4);
-        in.attach_handle_in_place(handle, false);
-        Int32 sum = 0, value = 0;
-        for (Int64 i = 0; i < values; ++i) {
-            in.read_int(value);
-            sum += value;
-        }
-        benchmark::DoNotOptimize(sum);
-        BMKillHandle(&handle);
-    }
+    for (auto _ : state)
+        bench_support::stream_round_trip(bytes);
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(stream_round_trip)->Unit(benchmark::kMillisecond);

@@ -193,25 +193,11 @@ char* put_date(char* p, const GSTimeRecord& record, bool with_time) {
 } // namespace
 
 void append_escaped(std::string& out, std::string_view text, bool markup) {
-    const std::array<replacement, 256>& table = markup ? tables().markup : tables().plain;
-    const char* const data = text.data();
-    const std::size_t n = text.size();
-    std::size_t run = 0;
-    std::size_t i = 0;
-    while (i < n) {
-        // Runs of plain characters are passed over sixteen at a time: a block is looked at byte by
-        // byte only when it holds a control, a byte from 128 up or a markup character.
-        i += plain_prefix(data + i, n - i);
-        if (i >= n) break;
-        const replacement& r = table[static_cast<unsigned char>(data[i])];
-        if (r.length != 0) {
-            out.append(data + run, i - run);
-            out.append(r.text, r.length);
-            run = i + 1;
-        }
-        ++i;
-    }
-    out.append(data + run, n - run);
+    // Room for the longest replacement of every byte; the escaper says where the text really ends.
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * sizeof replacement::text);
+    char* const end = escape_into(out.data() + start, text, markup);
+    out.resize(std::size_t(end - out.data()));
 }
 
 char* escape_into(char* p, std::string_view text, bool markup) {
