@@ -6,6 +6,7 @@
 #include "export/export_file.h"
 #include "export/exporter_xml_access.h"
 #include "export/xml_lines.h"
+#include "platform/gsroot/ti.h"
 #include "platform/io/io_location.h"
 #include "register/folioset.h"
 #include "tests/support/register_seed.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -61,9 +63,31 @@ BENCHMARK(write_finished_bytes<exporter_xml_access>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(export_document<exporter_xml_access>)->Name("access_export")->Unit(benchmark::kMillisecond);
 
+// --dump=PATH writes both exports of the large register to PATH.general.xml and PATH.access.xml, at a
+// fixed time, so that two builds' documents can be compared byte for byte. They are written as the
+// export task writes them.
+bool dump_document(exporter_base&& exporter, const std::string& path) {
+    return write_whole_file(IO::Location(path.c_str()), [&](export_xml::document_sink& file) {
+               exporter.write_document(file);
+           }) == export_write_result::written;
+}
+
+bool dump_documents(const std::string& path) {
+    const GSTime fixed = 1262304000;
+    TISetTimeOverride(&fixed);
+    const bool written = dump_document(exporter_xml(&large_register()), path + ".general.xml") &&
+                         dump_document(exporter_xml_access(&large_register()), path + ".access.xml");
+    TISetTimeOverride(nullptr);
+    return written;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    constexpr std::string_view dump_flag = "--dump=";
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with(dump_flag))
+            return dump_documents(std::string(argv[i] + dump_flag.size())) ? 0 : 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

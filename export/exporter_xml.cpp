@@ -132,41 +132,77 @@ void exporter_xml::compose(std::string& text, export_xml::document_sink* sink) {
     out.finish();
 }
 
+exporter_xml::issue_columns::issue_columns(UInt32 level)
+    : issue_id("IssueID", level), code("Code", level), description("Description", level),
+      creator("Creator", level), date("Date", level), deleted("Deleted", level) {}
+
+exporter_xml::revision_columns::revision_columns(UInt32 level)
+    : issue_id("IssueID", level), revision_id("RevisionID", level), description("Description", level),
+      notes("Notes", level), drawn("Drawn", level), approved("Approved", level), date("Date", level),
+      guid("GUID", level), locked("Locked", level), deleted("Deleted", level) {}
+
+exporter_xml::release_columns::release_columns(UInt32 level)
+    : issue_id("IssueID", level), release_id("ReleaseID", level), date("Date", level), deleted("Deleted", level) {}
+
+exporter_xml::layout_columns::layout_columns(UInt32 level)
+    : layout_id("LayoutID", level), guid("GUID", level), layout_type_id("LayoutTypeID", level),
+      reference("Reference", level), title("Title", level), base_code("BaseCode", level),
+      deleted("Deleted", level) {}
+
+exporter_xml::layout_revision_columns::layout_revision_columns(UInt32 level)
+    : layout_id("LayoutID", level), issue_id("IssueID", level), revision_id("RevisionID", level),
+      release_id("ReleaseID", level), revision_code("RevisionCode", level), deleted("Deleted", level) {}
+
+exporter_xml::layout_release_columns::layout_release_columns(UInt32 level)
+    : layout_id("LayoutID", level), issue_id("IssueID", level), release_id("ReleaseID", level),
+      release_code("ReleaseCode", level), deleted("Deleted", level) {}
+
+exporter_xml::named_columns::named_columns(const char* id_name, UInt32 level)
+    : id(id_name, level), name("Name", level), deleted("Deleted", level) {}
+
 void exporter_xml::issues(lines& out, UInt32 level) const {
+    const row issue_row("Issue", level + 1);
+    const issue_columns columns(level + 2);
+    const row revision_row("Revision", level + 3);
+    const revision_columns revision_cells(level + 4);
+    const row release_row("Release", level + 3);
+    const release_columns release_cells(level + 4);
     out.open_tag("Issues", level);
     Int32 id = 0;
     for (const issue_record& issue : source().issue_list()) {
         ++id;
-        out.open_tag("Issue", level + 1);
-        issue_fields(out, issue, id, level + 2, style::whole);
-        revisions(out, issue, id, level + 2);
-        releases(out, issue, id, level + 2);
-        out.close_tag("Issue", level + 1);
+        out.open_row(issue_row);
+        issue_fields(out, columns, issue, id, style::whole);
+        revisions(out, issue, id, revision_row, revision_cells, level + 2);
+        releases(out, issue, id, release_row, release_cells, level + 2);
+        out.close_row(issue_row);
     }
     out.close_tag("Issues", level);
 }
 
-void exporter_xml::revisions(lines& out, const issue_record& issue, Int32 issue_id, UInt32 level) const {
+void exporter_xml::revisions(lines& out, const issue_record& issue, Int32 issue_id, const row& revision_row,
+                             const revision_columns& columns, UInt32 level) const {
     out.open_tag("Revisions", level);
     Int32 id = 0;
     for (const revision_record& revision : issue.revisions()) {
-        out.open_tag("Revision", level + 1);
-        revision_fields(out, revision, issue_id, ++id, level + 2, style::whole);
-        out.close_tag("Revision", level + 1);
+        out.open_row(revision_row);
+        revision_fields(out, columns, revision, issue_id, ++id, style::whole);
+        out.close_row(revision_row);
     }
     out.close_tag("Revisions", level);
 }
 
-void exporter_xml::releases(lines& out, const issue_record& issue, Int32 issue_id, UInt32 level) const {
+void exporter_xml::releases(lines& out, const issue_record& issue, Int32 issue_id, const row& release_row,
+                            const release_columns& columns, UInt32 level) const {
     out.open_tag("Releases", level);
     Int32 id = 0;
     for (const release_record& release : issue.releases()) {
-        out.open_tag("Release", level + 1);
-        release_fields(out, release, issue_id, ++id, level + 2, style::whole);
+        out.open_row(release_row);
+        release_fields(out, columns, release, issue_id, ++id, style::whole);
         release_reasons(out, release, level + 2);
         release_formats(out, release, level + 2);
         release_copies(out, release, level + 2);
-        out.close_tag("Release", level + 1);
+        out.close_row(release_row);
     }
     out.close_tag("Releases", level);
 }
@@ -197,34 +233,42 @@ void exporter_xml::release_copies(lines& out, const release_record& release, UIn
 }
 
 void exporter_xml::layouts(lines& out, UInt32 level) const {
+    const row layout_row("Layout", level + 1);
+    const layout_columns columns(level + 2);
+    const row link_row("LayoutRevision", level + 3);
+    const layout_revision_columns link_cells(level + 4);
+    const row entry_row("LayoutRelease", level + 3);
+    const layout_release_columns entry_cells(level + 4);
     out.open_tag("Layouts", level);
     Int32 id = 0;
     for (layout_record& layout : source().layout_list(false)) {
-        out.open_tag("Layout", level + 1);
-        layout_fields(out, layout, ++id, level + 2, style::whole);
-        layout_revisions(out, layout, level + 2);
-        layout_releases(out, layout, level + 2);
-        out.close_tag("Layout", level + 1);
+        out.open_row(layout_row);
+        layout_fields(out, columns, layout, ++id, style::whole);
+        layout_revisions(out, layout, link_row, link_cells, level + 2);
+        layout_releases(out, layout, entry_row, entry_cells, level + 2);
+        out.close_row(layout_row);
     }
     out.close_tag("Layouts", level);
 }
 
-void exporter_xml::layout_revisions(lines& out, const layout_record& layout, UInt32 level) const {
+void exporter_xml::layout_revisions(lines& out, const layout_record& layout, const row& link_row,
+                                    const layout_revision_columns& columns, UInt32 level) const {
     out.open_tag("LayoutRevisions", level);
     for (const layout_revision& link : layout.link_map()) {
-        out.open_tag("LayoutRevision", level + 1);
-        layout_revision_fields(out, link, level + 2, style::whole);
-        out.close_tag("LayoutRevision", level + 1);
+        out.open_row(link_row);
+        layout_revision_fields(out, columns, link, style::whole);
+        out.close_row(link_row);
     }
     out.close_tag("LayoutRevisions", level);
 }
 
-void exporter_xml::layout_releases(lines& out, layout_record& layout, UInt32 level) const {
+void exporter_xml::layout_releases(lines& out, layout_record& layout, const row& entry_row,
+                                   const layout_release_columns& columns, UInt32 level) const {
     out.open_tag("LayoutReleases", level);
     for (const layout_release* entry : layout.layout_releases()) {
-        out.open_tag("LayoutRelease", level + 1);
-        layout_release_fields(out, *entry, level + 2, style::whole);
-        out.close_tag("LayoutRelease", level + 1);
+        out.open_row(entry_row);
+        layout_release_fields(out, columns, *entry, style::whole);
+        out.close_row(entry_row);
     }
     out.close_tag("LayoutReleases", level);
 }
@@ -246,11 +290,12 @@ void exporter_xml::lookups(lines& out, UInt32 level) const {
 }
 
 void exporter_xml::packages(lines& out, UInt32 level) const {
+    const named_columns columns("PackageID", level + 2);
     out.open_tag("Packages", level);
     Int32 id = 0;
     for (const package_record& package : source().package_list()) {
         out.open_tag("Package", level + 1);
-        package_fields(out, package, ++id, level + 2, style::whole);
+        package_fields(out, columns, package, ++id, style::whole);
         package_layouts(out, package, level + 2);
         out.close_tag("Package", level + 1);
     }
@@ -265,11 +310,12 @@ void exporter_xml::package_layouts(lines& out, const package_record& package, UI
 }
 
 void exporter_xml::recipients(lines& out, UInt32 level) const {
+    const named_columns columns("RecipientID", level + 2);
     out.open_tag("Recipients", level);
     Int32 id = 0;
     for (const recipient_record& recipient : source().recipient_list()) {
         out.open_tag("Recipient", level + 1);
-        recipient_fields(out, recipient, ++id, level + 2, style::whole);
+        recipient_fields(out, columns, recipient, ++id, style::whole);
         out.close_tag("Recipient", level + 1);
     }
     out.close_tag("Recipients", level);
@@ -277,81 +323,81 @@ void exporter_xml::recipients(lines& out, UInt32 level) const {
 
 // --- Field blocks ---
 
-void exporter_xml::issue_fields(lines& out, const issue_record& issue, Int32 issue_id, UInt32 level,
+void exporter_xml::issue_fields(lines& out, const issue_columns& c, const issue_record& issue, Int32 issue_id,
                                 style how) const {
-    out.int_element("IssueID", issue_id, level);
-    out.element("Code", issue.code(), level, width(how, 10));
-    out.element("Description", issue.description(), level, width(how, 100));
-    out.element("Creator", issue.creator(), level, width(how, 50));
-    out.date_element("Date", issue.date(), how, level);
-    out.bool_element("Deleted", issue.deleted(), level);
+    out.int_element(c.issue_id, issue_id);
+    out.element(c.code, issue.code(), width(how, 10));
+    out.element(c.description, issue.description(), width(how, 100));
+    out.element(c.creator, issue.creator(), width(how, 50));
+    out.date_element(c.date, issue.date(), how);
+    out.bool_element(c.deleted, issue.deleted());
 }
 
-void exporter_xml::revision_fields(lines& out, const revision_record& revision, Int32 issue_id,
-                                   Int32 revision_id, UInt32 level, style how) const {
-    out.int_element("IssueID", issue_id, level);
-    out.int_element("RevisionID", revision_id, level);
-    out.element("Description", revision.description(), level, width(how, 536870910));
-    out.element("Notes", revision.notes(), level, width(how, 536870910));
-    out.element("Drawn", revision.drawn(), level, width(how, 50));
-    out.element("Approved", revision.approved(), level, width(how, 50));
-    out.date_element("Date", revision.date(), how, level);
-    out.upper_element("GUID", revision.guid(), level, width(how, 50));
-    out.bool_element("Locked", revision.locked(), level);
-    out.bool_element("Deleted", revision.abandoned(), level);
+void exporter_xml::revision_fields(lines& out, const revision_columns& c, const revision_record& revision,
+                                   Int32 issue_id, Int32 revision_id, style how) const {
+    out.int_element(c.issue_id, issue_id);
+    out.int_element(c.revision_id, revision_id);
+    out.element(c.description, revision.description(), width(how, 536870910));
+    out.element(c.notes, revision.notes(), width(how, 536870910));
+    out.element(c.drawn, revision.drawn(), width(how, 50));
+    out.element(c.approved, revision.approved(), width(how, 50));
+    out.date_element(c.date, revision.date(), how);
+    out.upper_element(c.guid, revision.guid(), width(how, 50));
+    out.bool_element(c.locked, revision.locked());
+    out.bool_element(c.deleted, revision.abandoned());
 }
 
-void exporter_xml::release_fields(lines& out, const release_record& release, Int32 issue_id, Int32 release_id,
-                                  UInt32 level, style how) const {
-    out.int_element("IssueID", issue_id, level);
-    out.int_element("ReleaseID", release_id, level);
-    out.date_element("Date", release.date(), how, level);
-    out.bool_element("Deleted", release.deleted(), level);
+void exporter_xml::release_fields(lines& out, const release_columns& c, const release_record& release,
+                                  Int32 issue_id, Int32 release_id, style how) const {
+    out.int_element(c.issue_id, issue_id);
+    out.int_element(c.release_id, release_id);
+    out.date_element(c.date, release.date(), how);
+    out.bool_element(c.deleted, release.deleted());
 }
 
-void exporter_xml::layout_fields(lines& out, const layout_record& layout, Int32 layout_id, UInt32 level,
-                                 style how) const {
-    out.int_element("LayoutID", layout_id, level);
-    out.upper_element("GUID", layout.guid(), level, width(how, 50));
-    out.int_element("LayoutTypeID", Int32(layout.type()) + 1, level);
-    out.element("Reference", layout.lookup_reference(), level, width(how, 10));
-    out.element("Title", layout.lookup_title(), level, width(how, 50));
-    out.element("BaseCode", layout.base_code(), level, width(how, 10));
-    out.bool_element("Deleted", layout.is_deleted(), level);
+void exporter_xml::layout_fields(lines& out, const layout_columns& c, const layout_record& layout,
+                                 Int32 layout_id, style how) const {
+    out.int_element(c.layout_id, layout_id);
+    out.upper_element(c.guid, layout.guid(), width(how, 50));
+    out.int_element(c.layout_type_id, Int32(layout.type()) + 1);
+    out.element(c.reference, layout.lookup_reference(), width(how, 10));
+    out.element(c.title, layout.lookup_title(), width(how, 50));
+    out.element(c.base_code, layout.base_code(), width(how, 10));
+    out.bool_element(c.deleted, layout.is_deleted());
 }
 
-void exporter_xml::layout_revision_fields(lines& out, const layout_revision& link, UInt32 level,
-                                          style how) const {
-    out.int_element("LayoutID", link.layout_index() + 1, level);
-    out.int_element("IssueID", link.issue_index() + 1, level);
-    out.int_element("RevisionID", link.revision_index() + 1, level);
+void exporter_xml::layout_revision_fields(lines& out, const layout_revision_columns& c,
+                                          const layout_revision& link, style how) const {
+    out.int_element(c.layout_id, link.layout_index() + 1);
+    out.int_element(c.issue_id, link.issue_index() + 1);
+    out.int_element(c.revision_id, link.revision_index() + 1);
     // An unreleased link's release index is -1, so it is written as 0.
-    out.int_element("ReleaseID", link.release_index() + 1, level);
-    out.element("RevisionCode", link.code(), level, width(how, 10));
-    out.bool_element("Deleted", link.is_deleted(), level);
+    out.int_element(c.release_id, link.release_index() + 1);
+    out.element(c.revision_code, link.code(), width(how, 10));
+    out.bool_element(c.deleted, link.is_deleted());
 }
 
-void exporter_xml::layout_release_fields(lines& out, const layout_release& entry, UInt32 level,
-                                         style how) const {
-    out.int_element("LayoutID", entry.layout_index() + 1, level);
-    out.int_element("IssueID", entry.issue_index() + 1, level);
-    out.int_element("ReleaseID", entry.release_index() + 1, level);
-    out.element("ReleaseCode", entry.code(), level, width(how, 10));
-    out.bool_element("Deleted", entry.deleted(), level);
+void exporter_xml::layout_release_fields(lines& out, const layout_release_columns& c,
+                                         const layout_release& entry, style how) const {
+    out.int_element(c.layout_id, entry.layout_index() + 1);
+    out.int_element(c.issue_id, entry.issue_index() + 1);
+    out.int_element(c.release_id, entry.release_index() + 1);
+    out.element(c.release_code, entry.code(), width(how, 10));
+    out.bool_element(c.deleted, entry.deleted());
 }
 
-void exporter_xml::package_fields(lines& out, const package_record& package, Int32 package_id, UInt32 level,
-                                  style how) const {
-    out.int_element("PackageID", package_id, level);
-    out.element("Name", package.name(), level, width(how, 35));
-    out.bool_element("Deleted", package.deleted(), level);
+void exporter_xml::package_fields(lines& out, const named_columns& c, const package_record& package,
+                                  Int32 package_id, style how) const {
+    out.int_element(c.id, package_id);
+    out.element(c.name, package.name(), width(how, 35));
+    out.bool_element(c.deleted, package.deleted());
 }
 
-void exporter_xml::recipient_fields(lines& out, const recipient_record& recipient, Int32 recipient_id,
-                                    UInt32 level, style how) const {
-    out.int_element("RecipientID", recipient_id, level);
-    out.element("Name", recipient.name(), level, width(how, 35));
-    out.bool_element("Deleted", recipient.deleted(), level);
+void exporter_xml::recipient_fields(lines& out, const named_columns& c, const recipient_record& recipient,
+                                    Int32 recipient_id, style how) const {
+    out.int_element(c.id, recipient_id);
+    out.element(c.name, recipient.name(), width(how, 35));
+    out.bool_element(c.deleted, recipient.deleted());
 }
 
 // --- Lookup rows ---

@@ -65,35 +65,77 @@ protected:
 
     folioset& source() const;
 
+    using column = export_xml::column;
+    using row = export_xml::row_tags;
+
+    // --- The columns of the field blocks at their level, made once for a block of rows. ---
+    struct issue_columns {
+        explicit issue_columns(UInt32 level);
+        column issue_id, code, description, creator, date, deleted;
+    };
+    struct revision_columns {
+        explicit revision_columns(UInt32 level);
+        column issue_id, revision_id, description, notes, drawn, approved, date, guid, locked, deleted;
+    };
+    struct release_columns {
+        explicit release_columns(UInt32 level);
+        column issue_id, release_id, date, deleted;
+    };
+    struct layout_columns {
+        explicit layout_columns(UInt32 level);
+        column layout_id, guid, layout_type_id, reference, title, base_code, deleted;
+    };
+    struct layout_revision_columns {
+        explicit layout_revision_columns(UInt32 level);
+        column layout_id, issue_id, revision_id, release_id, revision_code, deleted;
+    };
+    struct layout_release_columns {
+        explicit layout_release_columns(UInt32 level);
+        column layout_id, issue_id, release_id, release_code, deleted;
+    };
+    // A package's or recipient's: its identifier, name and flag.
+    struct named_columns {
+        named_columns(const char* id_name, UInt32 level);
+        column id, name, deleted;
+    };
+
     // --- Block writers of the general document, each from its outermost line at `level`. ---
     void issues(lines& out, UInt32 level) const;
-    void revisions(lines& out, const issue_record& issue, Int32 issue_id, UInt32 level) const;
-    void releases(lines& out, const issue_record& issue, Int32 issue_id, UInt32 level) const;
+    void revisions(lines& out, const issue_record& issue, Int32 issue_id, const row& revision_row,
+                   const revision_columns& columns, UInt32 level) const;
+    void releases(lines& out, const issue_record& issue, Int32 issue_id, const row& release_row,
+                  const release_columns& columns, UInt32 level) const;
     void release_reasons(lines& out, const release_record& release, UInt32 level) const;
     void release_formats(lines& out, const release_record& release, UInt32 level) const;
     void release_copies(lines& out, const release_record& release, UInt32 level) const;
     void layouts(lines& out, UInt32 level) const;
-    void layout_revisions(lines& out, const layout_record& layout, UInt32 level) const;
-    void layout_releases(lines& out, layout_record& layout, UInt32 level) const;
+    void layout_revisions(lines& out, const layout_record& layout, const row& link_row,
+                          const layout_revision_columns& columns, UInt32 level) const;
+    void layout_releases(lines& out, layout_record& layout, const row& entry_row,
+                         const layout_release_columns& columns, UInt32 level) const;
     void lookups(lines& out, UInt32 level) const;
     void packages(lines& out, UInt32 level) const;
     void package_layouts(lines& out, const package_record& package, UInt32 level) const;
     void recipients(lines& out, UInt32 level) const;
 
-    // --- Field blocks: the fields of one record, each on its own line at `level`. The Access tables
-    // write them in the column style. ---
-    void issue_fields(lines& out, const issue_record& issue, Int32 issue_id, UInt32 level, style how) const;
-    void revision_fields(lines& out, const revision_record& revision, Int32 issue_id, Int32 revision_id,
-                         UInt32 level, style how) const;
-    void release_fields(lines& out, const release_record& release, Int32 issue_id, Int32 release_id,
-                        UInt32 level, style how) const;
-    void layout_fields(lines& out, const layout_record& layout, Int32 layout_id, UInt32 level, style how) const;
-    void layout_revision_fields(lines& out, const layout_revision& link, UInt32 level, style how) const;
-    void layout_release_fields(lines& out, const layout_release& entry, UInt32 level, style how) const;
-    void package_fields(lines& out, const package_record& package, Int32 package_id, UInt32 level,
+    // --- Field blocks: the fields of one record, each on its own line at the columns' level. The
+    // Access tables write them in the column style. ---
+    void issue_fields(lines& out, const issue_columns& c, const issue_record& issue, Int32 issue_id,
+                      style how) const;
+    void revision_fields(lines& out, const revision_columns& c, const revision_record& revision, Int32 issue_id,
+                         Int32 revision_id, style how) const;
+    void release_fields(lines& out, const release_columns& c, const release_record& release, Int32 issue_id,
+                        Int32 release_id, style how) const;
+    void layout_fields(lines& out, const layout_columns& c, const layout_record& layout, Int32 layout_id,
+                       style how) const;
+    void layout_revision_fields(lines& out, const layout_revision_columns& c, const layout_revision& link,
+                                style how) const;
+    void layout_release_fields(lines& out, const layout_release_columns& c, const layout_release& entry,
+                               style how) const;
+    void package_fields(lines& out, const named_columns& c, const package_record& package, Int32 package_id,
                         style how) const;
-    void recipient_fields(lines& out, const recipient_record& recipient, Int32 recipient_id, UInt32 level,
-                          style how) const;
+    void recipient_fields(lines& out, const named_columns& c, const recipient_record& recipient,
+                          Int32 recipient_id, style how) const;
 
     // --- Lookup rows: each row an element at `level`, its fields one deeper. ---
     void format_rows(lines& out, UInt32 level, style how) const;

@@ -39,88 +39,108 @@ void exporter_xml_access::compose(std::string& text, export_xml::document_sink* 
 }
 
 void exporter_xml_access::issue_rows(lines& out, UInt32 level) const {
+    const row issue_row("Issue", level);
+    const issue_columns columns(level + 1);
     Int32 id = 0;
     for (const issue_record& issue : source().issue_list()) {
-        out.open_tag("Issue", level);
-        issue_fields(out, issue, ++id, level + 1, style::columns);
-        out.close_tag("Issue", level);
+        out.open_row(issue_row);
+        issue_fields(out, columns, issue, ++id, style::columns);
+        out.close_row(issue_row);
     }
 }
 
 void exporter_xml_access::layout_rows(lines& out, UInt32 level) const {
+    const row layout_row("Layout", level);
+    const layout_columns columns(level + 1);
     Int32 id = 0;
     for (const layout_record& layout : source().layout_list(false)) {
-        out.open_tag("Layout", level);
-        layout_fields(out, layout, ++id, level + 1, style::columns);
-        out.close_tag("Layout", level);
+        out.open_row(layout_row);
+        layout_fields(out, columns, layout, ++id, style::columns);
+        out.close_row(layout_row);
     }
 }
 
 void exporter_xml_access::package_rows(lines& out, UInt32 level) const {
+    const row package_row("Package", level);
+    const named_columns columns("PackageID", level + 1);
     Int32 id = 0;
     for (const package_record& package : source().package_list()) {
-        out.open_tag("Package", level);
-        package_fields(out, package, ++id, level + 1, style::columns);
-        out.close_tag("Package", level);
+        out.open_row(package_row);
+        package_fields(out, columns, package, ++id, style::columns);
+        out.close_row(package_row);
     }
 }
 
 void exporter_xml_access::recipient_rows(lines& out, UInt32 level) const {
+    const row recipient_row("Recipient", level);
+    const named_columns columns("RecipientID", level + 1);
     Int32 id = 0;
     for (const recipient_record& recipient : source().recipient_list()) {
-        out.open_tag("Recipient", level);
-        recipient_fields(out, recipient, ++id, level + 1, style::columns);
-        out.close_tag("Recipient", level);
+        out.open_row(recipient_row);
+        recipient_fields(out, columns, recipient, ++id, style::columns);
+        out.close_row(recipient_row);
     }
 }
 
 void exporter_xml_access::layout_release_rows(lines& out, UInt32 level) const {
+    const row entry_row("LayoutRelease", level);
+    const layout_release_columns columns(level + 1);
     for (layout_record& layout : source().layout_list(false)) {
         for (const layout_release* entry : layout.layout_releases()) {
-            out.open_tag("LayoutRelease", level);
-            layout_release_fields(out, *entry, level + 1, style::columns);
-            out.close_tag("LayoutRelease", level);
+            out.open_row(entry_row);
+            layout_release_fields(out, columns, *entry, style::columns);
+            out.close_row(entry_row);
         }
     }
 }
 
 void exporter_xml_access::layout_revision_rows(lines& out, UInt32 level) const {
+    const row link_row("LayoutRevision", level);
+    const layout_revision_columns columns(level + 1);
     for (const layout_record& layout : source().layout_list(false)) {
         for (const layout_revision& link : layout.link_map()) {
-            out.open_tag("LayoutRevision", level);
-            layout_revision_fields(out, link, level + 1, style::columns);
-            out.close_tag("LayoutRevision", level);
+            out.open_row(link_row);
+            layout_revision_fields(out, columns, link, style::columns);
+            out.close_row(link_row);
         }
     }
 }
 
 void exporter_xml_access::package_layout_rows(lines& out, UInt32 level) const {
+    const row entry_row("PackageLayout", level);
+    const column package_id("PackageID", level + 1);
+    const column layout_id("LayoutID", level + 1);
     Int32 id = 0;
     for (const package_record& package : source().package_list()) {
         ++id;
         for (Int32 layout_index : package.layout_indexes()) {
-            out.open_tag("PackageLayout", level);
-            out.int_element("PackageID", id, level + 1);
-            out.int_element("LayoutID", layout_index + 1, level + 1);
-            out.close_tag("PackageLayout", level);
+            out.open_row(entry_row);
+            out.int_element(package_id, id);
+            out.int_element(layout_id, layout_index + 1);
+            out.close_row(entry_row);
         }
     }
 }
 
 void exporter_xml_access::release_rows(lines& out, UInt32 level) const {
+    const row release_row("Release", level);
+    const release_columns columns(level + 1);
     Int32 issue_id = 0;
     for (const issue_record& issue : source().issue_list()) {
         ++issue_id;
         Int32 release_id = 0;
         for (const release_record& release : issue.releases()) {
-            out.open_tag("Release", level);
-            release_fields(out, release, issue_id, ++release_id, level + 1, style::columns);
-            out.close_tag("Release", level);
+            out.open_row(release_row);
+            release_fields(out, columns, release, issue_id, ++release_id, style::columns);
+            out.close_row(release_row);
         }
     }
 }
 
 void exporter_xml_access::release_copies_rows(lines& out, UInt32 level) const {
+    const row copies_row("ReleaseCopies", level);
+    const column issue_column("IssueID", level + 1), release_column("ReleaseID", level + 1),
+        recipient_column("RecipientID", level + 1), copies_column("Copies", level + 1);
     Int32 issue_id = 0;
     for (const issue_record& issue : source().issue_list()) {
         ++issue_id;
@@ -128,49 +148,51 @@ void exporter_xml_access::release_copies_rows(lines& out, UInt32 level) const {
         for (const release_record& release : issue.releases()) {
             ++release_id;
             for (const recipient_copies& entry : release.copies()) {
-                out.open_tag("ReleaseCopies", level);
-                out.int_element("IssueID", issue_id, level + 1);
-                out.int_element("ReleaseID", release_id, level + 1);
-                out.int_element("RecipientID", entry.recipient_index() + 1, level + 1);
-                out.int_element("Copies", Int32(entry.copies()), level + 1);
-                out.close_tag("ReleaseCopies", level);
+                out.open_row(copies_row);
+                out.int_element(issue_column, issue_id);
+                out.int_element(release_column, release_id);
+                out.int_element(recipient_column, entry.recipient_index() + 1);
+                out.int_element(copies_column, Int32(entry.copies()));
+                out.close_row(copies_row);
             }
         }
     }
 }
 
-void exporter_xml_access::key_row(lines& out, const char* row_name, const char* key_name, Int32 issue_id,
-                                  Int32 release_id, UInt8 key, UInt32 level) const {
-    out.open_tag(row_name, level);
-    out.int_element("IssueID", issue_id, level + 1);
-    out.int_element("ReleaseID", release_id, level + 1);
-    out.char_element(key_name, key, level + 1);
-    out.close_tag(row_name, level);
-}
-
 void exporter_xml_access::release_key_rows(lines& out, const char* row_name, const char* key_name,
                                            const std::vector<UInt8>& (release_record::*keys)() const,
                                            UInt32 level) const {
+    const row key_row(row_name, level);
+    const column issue_column("IssueID", level + 1), release_column("ReleaseID", level + 1),
+        key_column(key_name, level + 1);
     Int32 issue_id = 0;
     for (const issue_record& issue : source().issue_list()) {
         ++issue_id;
         Int32 release_id = 0;
         for (const release_record& release : issue.releases()) {
             ++release_id;
-            for (UInt8 key : (release.*keys)()) key_row(out, row_name, key_name, issue_id, release_id, key, level);
+            for (UInt8 key : (release.*keys)()) {
+                out.open_row(key_row);
+                out.int_element(issue_column, issue_id);
+                out.int_element(release_column, release_id);
+                out.char_element(key_column, key);
+                out.close_row(key_row);
+            }
         }
     }
 }
 
 void exporter_xml_access::revision_rows(lines& out, UInt32 level) const {
+    const row revision_row("Revision", level);
+    const revision_columns columns(level + 1);
     Int32 issue_id = 0;
     for (const issue_record& issue : source().issue_list()) {
         ++issue_id;
         Int32 revision_id = 0;
         for (const revision_record& revision : issue.revisions()) {
-            out.open_tag("Revision", level);
-            revision_fields(out, revision, issue_id, ++revision_id, level + 1, style::columns);
-            out.close_tag("Revision", level);
+            out.open_row(revision_row);
+            revision_fields(out, columns, revision, issue_id, ++revision_id, style::columns);
+            out.close_row(revision_row);
         }
     }
 }

@@ -27,11 +27,9 @@ private:
     void package_layout_rows(lines& out, UInt32 level) const;
     void release_rows(lines& out, UInt32 level) const;
     void release_copies_rows(lines& out, UInt32 level) const;
-    // One key row per format or reason key of every release.
+    // One key row per format or reason key of every release: IssueID, ReleaseID and the one-character
+    // key.
     void release_key_rows(lines& out, const char* row_name, const char* key_name,
                           const std::vector<UInt8>& (release_record::*keys)() const, UInt32 level) const;
     void revision_rows(lines& out, UInt32 level) const;
-    // One row of a release's keys: IssueID, ReleaseID and the one-character key.
-    void key_row(lines& out, const char* row_name, const char* key_name, Int32 issue_id, Int32 release_id,
-                 UInt8 key, UInt32 level) const;
 };

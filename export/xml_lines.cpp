@@ -83,11 +83,14 @@ inline const escape_tables& tables() {
 // The host's upper case of every byte, asked once.
 struct upper_table {
     std::array<char, 256> of{};
+    // The code page upper-cases the 7-bit bytes as ASCII does: only a to z change.
+    bool ascii = true;
     upper_table() {
         for (int b = 1; b < 256; ++b) {
             char byte[2] = {char(b), 0};
             CHtoUpper(byte, 1, CC_Default);
             of[std::size_t(b)] = byte[0];
+            if (b < 128) ascii = ascii && byte[0] == char(b >= 'a' && b <= 'z' ? b - 32 : b);
         }
     }
 };
@@ -97,55 +100,94 @@ const upper_table& upper() {
     return all;
 }
 
-constexpr std::array<bool, 256> may_escape = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c)
-        table[std::size_t(c)] =
-            c < 0x20 || c >= 0x80 || c == '&' || c == '"' || c == '\'' || c == '<' || c == '>';
-    return table;
-}();
-
-// How many of the n bytes at p come before the first one that may need replacing: a control (tabs and
-// line ends included), a byte from 128 up, or one of & " ' < >. Their table entry decides.
-inline std::size_t plain_prefix(const char* p, std::size_t n) {
+// The value upper-cased up to its first NUL at out, which has room for all of it; answers the length.
+// Blocks of 7-bit bytes without a NUL (a GUID's text) are upper-cased sixteen at a time.
+std::size_t upper_into(char* out, std::string_view value) {
+    const upper_table& table = upper();
     std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(0x20);
-    const __m128i amp = _mm_set1_epi8('&'), quot = _mm_set1_epi8('"'), apos = _mm_set1_epi8('\'');
-    const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        // Signed: the bytes from 128 up count as below the blank too.
-        __m128i hit = _mm_cmplt_epi8(b, space);
-        hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(b, amp), _mm_cmpeq_epi8(b, quot)));
-        hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(b, apos), _mm_cmpeq_epi8(b, lt)));
-        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(b, gt));
-        const unsigned mask = unsigned(_mm_movemask_epi8(hit));
-        if (mask != 0) return i + std::size_t(std::countr_zero(mask));
+    if (table.ascii) {
+        for (; i + 16 <= value.size(); i += 16) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + i));
+            if ((_mm_movemask_epi8(b) | _mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_setzero_si128()))) != 0) break;
+            const __m128i small = _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('a' - 1)),
+                                                _mm_cmplt_epi8(b, _mm_set1_epi8('z' + 1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_sub_epi8(b, _mm_and_si128(small, _mm_set1_epi8(0x20))));
+        }
     }
 #endif
-    for (; i < n; ++i)
-        if (may_escape[static_cast<unsigned char>(p[i])]) return i;
-    return n;
+    for (; i < value.size() && value[i] != '\0'; ++i)
+        out[i] = table.of[static_cast<unsigned char>(value[i])];
+    return i;
 }
 
+#if defined(__SSE2__)
+// The bytes of a block that may need replacing: a control (tabs and line ends included), a byte from
+// 128 up, or one of & " ' < >. Their table entry decides.
+inline unsigned special_bytes(__m128i b) {
+    // Signed: the bytes from 128 up count as below the blank too.
+    __m128i hit = _mm_cmplt_epi8(b, _mm_set1_epi8(0x20));
+    hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('&')),
+                                         _mm_cmpeq_epi8(b, _mm_set1_epi8('"'))));
+    hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\'')),
+                                         _mm_cmpeq_epi8(b, _mm_set1_epi8('<'))));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(b, _mm_set1_epi8('>')));
+    return unsigned(_mm_movemask_epi8(hit));
+}
+
+// Sixteen bytes from p can be read without reaching into the next page, which may not be there.
+inline bool block_within_page(const char* p) {
+    return (reinterpret_cast<std::uintptr_t>(p) & 4095) <= 4096 - 16;
+}
+#endif
+
+// Most values are shorter than a block, so a value's last block is read whole where that cannot cross
+// into the next page; the bytes past the value are left out of the test and overwritten later. The
+// address sanitizer would take that read for an overflow.
+#if defined(__clang__) || defined(__GNUC__)
+__attribute__((no_sanitize("address")))
+#endif
 char* escape_with(char* p, std::string_view text, const std::array<replacement, 256>& table) {
-    const char* const data = text.data();
-    const std::size_t n = text.size();
-    std::size_t run = 0;
-    std::size_t i = 0;
-    while (i < n) {
-        i += plain_prefix(data + i, n - i);
-        if (i >= n) break;
-        const replacement& r = table[static_cast<unsigned char>(data[i])];
-        if (r.length != 0) {
-            p = put_bytes(p, data + run, i - run);
-            p = put_bytes(p, r.text, r.length);
-            run = i + 1;
+    const char* s = text.data();
+    std::size_t n = text.size();
+#if defined(__SSE2__)
+    // The room left holds 8 bytes for every byte left, so a block may be stored whole while two bytes
+    // are left, and a replacement copied as 8 bytes.
+    while (n >= 2) {
+        unsigned valid = 0xFFFF;
+        if (n < 16) {
+            if (!block_within_page(s)) break;
+            valid = (1u << n) - 1;
         }
-        ++i;
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), b);
+        const unsigned hits = special_bytes(b) & valid;
+        if (hits == 0) {
+            const std::size_t k = n < 16 ? n : 16;
+            p += k, s += k, n -= k;
+            continue;
+        }
+        const std::size_t k = std::size_t(std::countr_zero(hits));
+        p += k, s += k, n -= k;
+        const replacement& r = table[static_cast<unsigned char>(*s)];
+        if (r.length != 0) {
+            std::memcpy(p, r.text, 8);
+            p += r.length;
+        } else {
+            *p++ = *s;
+        }
+        ++s, --n;
     }
-    return put_bytes(p, data + run, n - run);
+#endif
+    for (; n > 0; ++s, --n) {
+        const replacement& r = table[static_cast<unsigned char>(*s)];
+        if (r.length != 0)
+            p = put_bytes(p, r.text, r.length);
+        else
+            *p++ = *s;
+    }
+    return p;
 }
 
 // The digits of value, `width` of them with leading zeros, at p; answers the end.
@@ -315,12 +357,30 @@ void xml_lines::char_element(std::string_view name, UInt8 key, UInt32 level) {
 }
 
 std::string_view date_texts::of(UInt32 stored, bool with_time) {
-    if (last_length_ == 0 || stored != last_stored_ || with_time != last_with_time_) {
-        const char* end = put_date(last_date_, time_record(stored), with_time);
-        last_length_ = UInt8(end - last_date_);
-        last_stored_ = stored;
-        last_with_time_ = with_time;
+    if (last_length_ != 0 && stored == last_stored_ && with_time == last_with_time_)
+        return std::string_view(last_date_, last_length_);
+    // Stored times are seconds since 1970 in UTC, without leap seconds: every day has 86400 of them.
+    constexpr Int64 day_length = 86400;
+    const Int64 seconds = GSTime(stored);
+    const Int64 day = (seconds >= 0 ? seconds : seconds - (day_length - 1)) / day_length;
+    GSTimeRecord record{};
+    if (day_known_ && day == day_) {
+        const Int64 of_day = seconds - day * day_length;
+        record = day_record_;
+        record.hour = UInt16(of_day / 3600);
+        record.minute = UInt16(of_day / 60 % 60);
+        record.second = UInt16(of_day % 60);
+    } else if (TIGetTimeRecord(GSTime(stored), &record, 0) == NoError) {
+        day_known_ = true;
+        day_ = day;
+        day_record_ = record;
+    } else {
+        day_known_ = false;
+        record = GSTimeRecord{};
     }
+    last_length_ = UInt8(put_date(last_date_, record, with_time) - last_date_);
+    last_stored_ = stored;
+    last_with_time_ = with_time;
     return std::string_view(last_date_, last_length_);
 }
 
@@ -330,15 +390,51 @@ void xml_lines::date_element(std::string_view name, UInt32 stored, value_style s
 
 void xml_lines::upper_element(std::string_view name, std::string_view value, UInt32 level,
                               std::size_t max_length) {
-    value = value.substr(0, value.find('\0'));
     char small[64];
     std::string large;
-    char* const upper_text =
-        value.size() <= sizeof small ? small : (large.resize(value.size()), large.data());
-    const std::array<char, 256>& of = upper().of;
-    for (std::size_t i = 0; i < value.size(); ++i)
-        upper_text[i] = of[static_cast<unsigned char>(value[i])];
-    element(name, std::string_view(upper_text, value.size()), level, max_length);
+    char* const upper_text = value.size() <= sizeof small ? small : (large.resize(value.size()), large.data());
+    element(name, std::string_view(upper_text, upper_into(upper_text, value)), level, max_length);
+}
+
+markup_piece::markup_piece(std::string_view text) : length_(text.size()) {
+    if (length_ <= fixed)
+        std::memcpy(fixed_, text.data(), length_);
+    else
+        long_ = text;
+}
+
+namespace {
+
+std::string tag_text(UInt32 level, std::string_view before, std::string_view name, std::string_view after) {
+    std::string text;
+    append_tag(text, level, before, name, after);
+    return text;
+}
+
+} // namespace
+
+column::column(std::string_view name, UInt32 level)
+    : start(tag_text(level, "<", name, ">")), end(tag_text(0, "</", name, ">\r\n")) {}
+
+row_tags::row_tags(std::string_view name, UInt32 level)
+    : open(tag_text(level, "<", name, ">\r\n")), close(tag_text(level, "</", name, ">\r\n")) {}
+
+void xml_lines::element(const column& c, std::string_view value, std::size_t max_length) {
+    if (max_length > 0 && value.size() > max_length) value = value.substr(0, max_length);
+    // A reference is at most 8 bytes long.
+    end_element(c, escape_with(begin_element(c, value.size() * 8), value, tables().markup));
+}
+
+void xml_lines::char_element(const column& c, UInt8 key) {
+    const char byte = char(key);
+    element(c, std::string_view(&byte, 1));
+}
+
+void xml_lines::upper_element(const column& c, std::string_view value, std::size_t max_length) {
+    char small[64];
+    std::string large;
+    char* const upper_text = value.size() <= sizeof small ? small : (large.resize(value.size()), large.data());
+    element(c, std::string_view(upper_text, upper_into(upper_text, value)), max_length);
 }
 
 } // namespace export_xml

@@ -7,6 +7,7 @@
 #include "platform/gsroot/gs_types.h"
 #include "platform/gsroot/ti.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -172,6 +173,48 @@ private:
     bool last_with_time_ = false;
     UInt8 last_length_ = 0;
     char last_date_[20] = {};
+    // The calendar day of the last date converted: a later time of the same day (a register's dates
+    // are often hours apart) takes its time of day from the seconds alone.
+    bool day_known_ = false;
+    Int64 day_ = 0;
+    GSTimeRecord day_record_{};
+};
+
+// A fixed piece of markup made once per document (a column's start or end tag with its indent, a
+// row's tag line), so that writing it is one copy of `fixed` bytes of which its length counts: the
+// room asked for must reach `fixed` bytes past the piece's start.
+class markup_piece {
+public:
+    static constexpr std::size_t fixed = 48;
+    markup_piece() = default;
+    explicit markup_piece(std::string_view text);
+    std::size_t size() const { return length_; }
+    char* put(char* p) const {
+        if (length_ <= fixed) {
+            std::memcpy(p, fixed_, fixed);
+            return p + length_;
+        }
+        return put_bytes(p, long_.data(), long_.size());
+    }
+
+private:
+    char fixed_[fixed] = {};
+    std::size_t length_ = 0;
+    std::string long_;
+};
+
+// One column's element at one level: "<Name>" indented and "</Name>" with the line's end.
+struct column {
+    column(std::string_view name, UInt32 level);
+    markup_piece start;
+    markup_piece end;
+};
+
+// A row's start and end tag lines at one level.
+struct row_tags {
+    row_tags(std::string_view name, UInt32 level);
+    markup_piece open;
+    markup_piece close;
 };
 
 class xml_lines {
@@ -195,6 +238,32 @@ public:
     // The value upper-cased as the host's code page does it (up to its first NUL), then as `element`.
     void upper_element(std::string_view name, std::string_view value, UInt32 level,
                        std::size_t max_length = 0);
+
+    // The same for the columns and rows made beforehand.
+    void open_row(const row_tags& row) {
+        buffer_.commit(row.open.put(buffer_.room(row.open.size() + markup_piece::fixed)));
+    }
+    void close_row(const row_tags& row) {
+        buffer_.commit(row.close.put(buffer_.room(row.close.size() + markup_piece::fixed)));
+        buffer_.pass_on_full();
+    }
+    void element(const column& c, std::string_view value, std::size_t max_length = 0);
+    void int_element(const column& c, Int32 value) {
+        // The digits go straight into the line, at most eleven of them.
+        char* p = begin_element(c, 11);
+        end_element(c, std::to_chars(p, p + 11, value).ptr);
+    }
+    void bool_element(const column& c, UInt8 flag) {
+        char* p = begin_element(c, 1);
+        *p = flag != 0 ? '1' : '0';
+        end_element(c, p + 1);
+    }
+    void char_element(const column& c, UInt8 key);
+    void date_element(const column& c, UInt32 stored, value_style style) {
+        const std::string_view date = dates_.of(stored, style == value_style::columns);
+        end_element(c, put_bytes(begin_element(c, date.size()), date));
+    }
+    void upper_element(const column& c, std::string_view value, std::size_t max_length = 0);
 
     // Bytes written as they are.
     void append(std::string_view bytes) { buffer_.append(bytes); }
@@ -227,6 +296,12 @@ private:
         p = put_bytes(p, name);
         buffer_.commit(put_bytes(p, ">\r\n", 3));
     }
+    // The column's start tag with room after it for a value of up to `value_room` bytes and the end
+    // tag; answers where the value goes.
+    char* begin_element(const column& c, std::size_t value_room) {
+        return c.start.put(buffer_.room(c.start.size() + value_room + c.end.size() + markup_piece::fixed));
+    }
+    void end_element(const column& c, char* p) { buffer_.commit(c.end.put(p)); }
     line_buffer buffer_;
     date_texts dates_;
 };
