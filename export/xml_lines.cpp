@@ -190,6 +190,12 @@ char* escape_with(char* p, std::string_view text, const std::array<replacement, 
     return p;
 }
 
+// Two digits of a value below 100 at p.
+inline void put_two_digits(char* p, UInt32 value) {
+    p[0] = char('0' + value / 10);
+    p[1] = char('0' + value % 10);
+}
+
 // The digits of value, `width` of them with leading zeros, at p; answers the end.
 char* put_digits(char* p, std::uint32_t value, std::size_t width) {
     if (width == 2 && value < 100) {
@@ -366,6 +372,16 @@ std::string_view date_texts::of(UInt32 stored, bool with_time) {
     GSTimeRecord record{};
     if (day_known_ && day == day_) {
         const Int64 of_day = seconds - day * day_length;
+        // The text held is of the same day: only a time of day changes, or nothing.
+        if (last_length_ != 0 && with_time == last_with_time_) {
+            if (with_time) {
+                put_two_digits(last_date_ + 11, UInt32(of_day / 3600));
+                put_two_digits(last_date_ + 14, UInt32(of_day / 60 % 60));
+                put_two_digits(last_date_ + 17, UInt32(of_day % 60));
+            }
+            last_stored_ = stored;
+            return std::string_view(last_date_, last_length_);
+        }
         record = day_record_;
         record.hour = UInt16(of_day / 3600);
         record.minute = UInt16(of_day / 60 % 60);
@@ -431,10 +447,28 @@ void xml_lines::char_element(const column& c, UInt8 key) {
 }
 
 void xml_lines::upper_element(const column& c, std::string_view value, std::size_t max_length) {
+    if (max_length > 0 && value.size() > max_length) value = value.substr(0, max_length);
+    char* p = begin_element(c, value.size() * 8);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Blocks of 7-bit bytes that need no escaping (all of a GUID's text but its end) go straight into
+    // the line, upper-cased.
+    if (upper().ascii) {
+        for (; i + 16 <= value.size(); i += 16) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + i));
+            if (special_bytes(b) != 0) break;
+            const __m128i small = _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('a' - 1)),
+                                                _mm_cmplt_epi8(b, _mm_set1_epi8('z' + 1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_sub_epi8(b, _mm_and_si128(small, _mm_set1_epi8(0x20))));
+            p += 16;
+        }
+    }
+#endif
+    const std::string_view rest = value.substr(i);
     char small[64];
     std::string large;
-    char* const upper_text = value.size() <= sizeof small ? small : (large.resize(value.size()), large.data());
-    element(c, std::string_view(upper_text, upper_into(upper_text, value)), max_length);
+    char* const upper_text = rest.size() <= sizeof small ? small : (large.resize(rest.size()), large.data());
+    end_element(c, escape_with(p, std::string_view(upper_text, upper_into(upper_text, rest)), tables().markup));
 }
 
 } // namespace export_xml

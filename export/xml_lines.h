@@ -79,6 +79,26 @@ inline char* put_bytes(char* p, const char* from, std::size_t n) {
 inline char* put_bytes(char* p, std::string_view piece) {
     return put_bytes(p, piece.data(), piece.size());
 }
+// The decimal digits of value at p, which has room for eleven bytes; answers their end. Most numbers
+// of a register (its identifiers, copies) are below 100.
+inline char* put_int(char* p, Int32 value) {
+    UInt32 u = UInt32(value);
+    if (value < 0) {
+        *p++ = '-';
+        u = 0u - u;
+    }
+    if (u < 10) {
+        *p = char('0' + u);
+        return p + 1;
+    }
+    if (u < 100) {
+        p[0] = char('0' + u / 10);
+        p[1] = char('0' + u % 10);
+        return p + 2;
+    }
+    return std::to_chars(p, p + 10, u).ptr;
+}
+
 // n blanks at p; answers their end.
 inline char* put_blanks(char* p, std::size_t n) {
     static constexpr char blanks[] = "                                                                ";
@@ -250,8 +270,7 @@ public:
     void element(const column& c, std::string_view value, std::size_t max_length = 0);
     void int_element(const column& c, Int32 value) {
         // The digits go straight into the line, at most eleven of them.
-        char* p = begin_element(c, 11);
-        end_element(c, std::to_chars(p, p + 11, value).ptr);
+        end_element(c, put_int(begin_element(c, 11), value));
     }
     void bool_element(const column& c, UInt8 flag) {
         char* p = begin_element(c, 1);
