@@ -205,7 +205,7 @@ private:
 // room asked for must reach `fixed` bytes past the piece's start.
 class markup_piece {
 public:
-    static constexpr std::size_t fixed = 48;
+    static constexpr std::size_t fixed = 32;
     markup_piece() = default;
     explicit markup_piece(std::string_view text);
     std::size_t size() const { return length_; }
