@@ -320,13 +320,13 @@ void master_layout::rebuild_layout_masters() {
     Archi_frame::Archi_plan* plan = the_plan();
     std::vector<API_DatabaseUnId> layouts;
     if (plan == nullptr || !plan->get_layout_databases(layouts)) return;
-    // One walk of the book rather than a search per layout.
+    // One walk of the book rather than a search per layout; each item carries its database's record,
+    // master and all, so no layout's record is asked for on its own.
     const Archi_frame::Archi_layout_items items;
     for (const API_DatabaseUnId& layout : layouts) {
-        API_DatabaseInfo info;
         API_Guid guid;
-        if (layout_database_info(layout, info) && items.layout_item_guid(layout, guid))
-            layout_masters[to_gs_guid(guid)] = info.master_id;
+        API_DatabaseUnId master;
+        if (items.layout_item_guid(layout, guid, master)) layout_masters[to_gs_guid(guid)] = master;
     }
 }
 

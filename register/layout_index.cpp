@@ -11,26 +11,39 @@ layout_record* first_internal(add_only_vector<layout_record>& layouts, const std
     return nullptr;
 }
 
-// The value of an upper-case hexadecimal digit; -1 for anything else.
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// Digit values of upper-case hexadecimal digits, 0xFF for every other byte: a large register parses
+// thousands of GUID texts when it is taken in, one table look-up per digit.
+struct hex_digits {
+    std::uint8_t value[256];
+    char pair[256][2];
+    constexpr hex_digits() : value(), pair() {
+        constexpr char digits[] = "0123456789ABCDEF";
+        for (int c = 0; c < 256; ++c)
+            value[c] = 0xFF;
+        for (int d = 0; d < 16; ++d)
+            value[std::uint8_t(digits[d])] = std::uint8_t(d);
+        for (int b = 0; b < 256; ++b) {
+            pair[b][0] = digits[b >> 4];
+            pair[b][1] = digits[b & 0xF];
+        }
+    }
+};
+constexpr hex_digits hex{};
 
 bool read_hex(const char* text, int digits, std::uint64_t& value) {
     value = 0;
+    std::uint8_t bad = 0;
     for (int i = 0; i < digits; ++i) {
-        const int digit = hex_value(text[i]);
-        if (digit < 0) return false;
-        value = value << 4 | std::uint64_t(digit);
+        const std::uint8_t digit = hex.value[std::uint8_t(text[i])];
+        bad |= digit;
+        value = value << 4 | (digit & 0xF);
     }
-    return true;
+    // Only the table's 0xFF sets the high bits.
+    return (bad & 0xF0) == 0;
 }
 
 // The GUID's text in the host's form, the one text that parse_host_form reads as that GUID.
 void write_host_form(const API_Guid& guid, char (&text)[36]) {
-    static constexpr char digits[] = "0123456789ABCDEF";
     std::uint8_t bytes[16];
     bytes[0] = UInt8(guid.time_low >> 24);
     bytes[1] = UInt8(guid.time_low >> 16);
@@ -46,8 +59,8 @@ void write_host_form(const API_Guid& guid, char (&text)[36]) {
     char* out = text;
     for (int i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10) *out++ = '-';
-        *out++ = digits[bytes[i] >> 4];
-        *out++ = digits[bytes[i] & 0xF];
+        std::memcpy(out, hex.pair[bytes[i]], 2);
+        out += 2;
     }
 }
 
@@ -56,8 +69,9 @@ bool is_internal_with(const layout_record& layout, const API_Guid& guid) {
     if (layout.type() != layout_record::internal_layout) return false;
     const std::string& own = layout.guid();
     char text[36];
+    if (own.size() != sizeof text) return false;
     write_host_form(guid, text);
-    return own.size() == sizeof text && std::memcmp(own.data(), text, sizeof text) == 0;
+    return std::memcmp(own.data(), text, sizeof text) == 0;
 }
 
 } // namespace
