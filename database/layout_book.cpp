@@ -108,6 +108,7 @@ void Archi_layout_items::add_children(const API_Guid& parent) {
         return;
     const std::size_t count = std::size_t(BMGetHandleSize(items)) / sizeof(API_NavigatorItem);
     std::vector<API_Guid> containers;
+    by_database_.reserve(by_database_.size() + count);
     // Only the fields the walk needs are read, not each whole record.
     for (std::size_t i = 0; i < count; ++i) {
         const char* record = *items + i * sizeof(API_NavigatorItem);
