@@ -108,6 +108,7 @@ void Archi_layout_items::add_children(const API_Guid& parent) {
         return;
     const std::size_t count = std::size_t(BMGetHandleSize(items)) / sizeof(API_NavigatorItem);
     std::vector<API_Guid> containers;
+    by_database_.reserve(by_database_.size() + count);
     // Only the fields the walk needs are read, not each whole record.
     for (std::size_t i = 0; i < count; ++i) {
         const char* record = *items + i * sizeof(API_NavigatorItem);
@@ -122,7 +123,12 @@ void Archi_layout_items::add_children(const API_Guid& parent) {
             std::memcpy(&database,
                         record + offsetof(API_NavigatorItem, database) + offsetof(API_DatabaseInfo, id_head),
                         sizeof database);
-            by_database_.emplace(key(database), guid);
+            API_DatabaseUnId master;
+            static_assert(sizeof master == sizeof(API_DatabaseInfo::master_id));
+            std::memcpy(&master,
+                        record + offsetof(API_NavigatorItem, database) + offsetof(API_DatabaseInfo, master_id),
+                        sizeof master);
+            by_database_.emplace(key(database), layout_item{guid, master});
         } else if (type == API_LayoutBookItem || type == API_SubsetItem) {
             containers.push_back(guid);
         }
@@ -133,14 +139,22 @@ void Archi_layout_items::add_children(const API_Guid& parent) {
 }
 
 bool Archi_layout_items::layout_item_guid(const API_DatabaseUnId& database, API_Guid& guid) const {
+    API_DatabaseUnId master;
+    return layout_item_guid(database, guid, master);
+}
+
+bool Archi_layout_items::layout_item_guid(const API_DatabaseUnId& database, API_Guid& guid,
+                                          API_DatabaseUnId& master) const {
     const auto found = by_database_.find(key(database));
     if (found != by_database_.end()) {
-        guid = found->second;
+        guid = found->second.guid;
+        master = found->second.master;
         return true;
     }
     API_NavigatorItem item;
     if (!Archi_layout_book::layout_item_of(database, item)) return false;
     guid = item.guid;
+    master = item.database.master_id;
     return true;
 }
 

@@ -48,12 +48,18 @@ public:
     // The GUID of the first layout item of the database, as `layout_item_of` answers it; a database the
     // walk did not meet (a part of the book the host would not list) is searched for as there.
     bool layout_item_guid(const API_DatabaseUnId& database, API_Guid& guid) const;
+    // The same, with the master layout that the item's database record names.
+    bool layout_item_guid(const API_DatabaseUnId& database, API_Guid& guid, API_DatabaseUnId& master) const;
 
 private:
+    struct layout_item {
+        API_Guid guid;
+        API_DatabaseUnId master;
+    };
     static UInt64 key(const API_DatabaseUnId& database);
     void add_children(const API_Guid& parent);
 
-    std::unordered_map<UInt64, API_Guid> by_database_;
+    std::unordered_map<UInt64, layout_item> by_database_;
 };
 
 } // namespace Archi_frame

@@ -71,6 +71,13 @@ std::unique_ptr<Archi_object> loaded_copy(Archi_element* element) {
 
 } // namespace
 
+std::size_t master_layout::guid_hash::operator()(const GS::Guid& guid) const noexcept {
+    static_assert(sizeof guid == 16);
+    UInt64 halves[2];
+    std::memcpy(halves, &guid, sizeof halves);
+    return std::size_t((halves[0] ^ halves[1] * 0xC2B2AE3D27D4EB4Full) * 0x9E3779B97F4A7C15ull >> 32);
+}
+
 bool master_layout::same_database(const API_DatabaseUnId& a, const API_DatabaseUnId& b) {
     return a.window_index == b.window_index && a.number == b.number;
 }
@@ -320,13 +327,14 @@ void master_layout::rebuild_layout_masters() {
     Archi_frame::Archi_plan* plan = the_plan();
     std::vector<API_DatabaseUnId> layouts;
     if (plan == nullptr || !plan->get_layout_databases(layouts)) return;
-    // One walk of the book rather than a search per layout.
+    layout_masters.reserve(layouts.size());
+    // One walk of the book rather than a search per layout; each item carries its database's record,
+    // master and all, so no layout's record is asked for on its own.
     const Archi_frame::Archi_layout_items items;
     for (const API_DatabaseUnId& layout : layouts) {
-        API_DatabaseInfo info;
         API_Guid guid;
-        if (layout_database_info(layout, info) && items.layout_item_guid(layout, guid))
-            layout_masters[to_gs_guid(guid)] = info.master_id;
+        API_DatabaseUnId master;
+        if (items.layout_item_guid(layout, guid, master)) layout_masters[to_gs_guid(guid)] = master;
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 
 class master_layout : public Archi_frame::Archi_task {
 public:
@@ -62,7 +63,11 @@ private:
     void on_master_element(const Archi_frame::element_event& event, bool watch);
     void on_master_element_deleted(const Archi_frame::element_event& event);
 
+    struct guid_hash {
+        std::size_t operator()(const GS::Guid& guid) const noexcept;
+    };
     // By the items' GUIDs: a project open fills it for every layout, and texts are made only when asked.
-    std::map<GS::Guid, API_DatabaseUnId> layout_masters;
+    // Unordered: nothing walks it in order, and an open of a large book inserts thousands at once.
+    std::unordered_map<GS::Guid, API_DatabaseUnId, guid_hash> layout_masters;
     bool master_changed = false;
 };

@@ -8,7 +8,12 @@
 
 namespace host {
 
-void host_state::record_call(Int32 slot, const char* name) { calls_.push_back({slot, name}); }
+const std::vector<host_call>& host_state::calls() const {
+    calls_shown_.clear();
+    calls_shown_.reserve(calls_.size());
+    for (const logged_call& call : calls_) calls_shown_.push_back({call.slot, call.name});
+    return calls_shown_;
+}
 
 std::vector<std::string> host_state::call_names() const {
     std::vector<std::string> names;

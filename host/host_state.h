@@ -23,9 +23,10 @@ struct host_call {
 
 class host_state {
 public:
-    // Call log: every call through the function table, in order.
-    void record_call(Int32 slot, const char* name);
-    const std::vector<host_call>& calls() const { return calls_; }
+    // Call log: every call through the function table, in order. `name` must outlive the log (the
+    // table passes its operations' literal names), so a call costs the log no copy of its name.
+    void record_call(Int32 slot, const char* name) { calls_.push_back({slot, name}); }
+    const std::vector<host_call>& calls() const;
     // Names of the logged calls, in order; handy for asserting call sequences.
     std::vector<std::string> call_names() const;
     void clear_calls() { calls_.clear(); }
@@ -91,7 +92,13 @@ public:
     void reset();
 
 private:
-    std::vector<host_call> calls_;
+    struct logged_call {
+        Int32 slot;
+        const char* name;
+    };
+    std::vector<logged_call> calls_;
+    // The log as calls() hands it out, made when asked.
+    mutable std::vector<host_call> calls_shown_;
     std::map<Int32, GSErrCode> faults_;
     std::set<Int32> removed_;
 };

@@ -11,27 +11,30 @@ layout_record* first_internal(add_only_vector<layout_record>& layouts, const std
     return nullptr;
 }
 
-// The value of an upper-case hexadecimal digit; -1 for anything else.
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool read_hex(const char* text, int digits, std::uint64_t& value) {
-    value = 0;
-    for (int i = 0; i < digits; ++i) {
-        const int digit = hex_value(text[i]);
-        if (digit < 0) return false;
-        value = value << 4 | std::uint64_t(digit);
+// Digit values of upper-case hexadecimal digits, 0xFF for every other byte: a large register parses
+// thousands of GUID texts when it is taken in, one table look-up per digit.
+struct hex_digits {
+    std::uint8_t value[256];
+    char pair[256][2];
+    constexpr hex_digits() : value(), pair() {
+        constexpr char digits[] = "0123456789ABCDEF";
+        for (int c = 0; c < 256; ++c)
+            value[c] = 0xFF;
+        for (int d = 0; d < 16; ++d)
+            value[std::uint8_t(digits[d])] = std::uint8_t(d);
+        for (int b = 0; b < 256; ++b) {
+            pair[b][0] = digits[b >> 4];
+            pair[b][1] = digits[b & 0xF];
+        }
     }
-    return true;
-}
+};
+constexpr hex_digits hex{};
 
-// The GUID's text in the host's form, the one text that parse_host_form reads as that GUID.
-void write_host_form(const API_Guid& guid, char (&text)[36]) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::uint8_t bytes[16];
+// Where each of a GUID's sixteen bytes stands in its host text, two digits each.
+constexpr int digit_at[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+
+// The GUID's bytes in text order (the fields big-endian, as the text writes them).
+void guid_bytes(const API_Guid& guid, std::uint8_t (&bytes)[16]) {
     bytes[0] = UInt8(guid.time_low >> 24);
     bytes[1] = UInt8(guid.time_low >> 16);
     bytes[2] = UInt8(guid.time_low >> 8);
@@ -43,12 +46,15 @@ void write_host_form(const API_Guid& guid, char (&text)[36]) {
     bytes[8] = guid.clock_seq_hi_and_reserved;
     bytes[9] = guid.clock_seq_low;
     std::memcpy(bytes + 10, guid.node, 6);
-    char* out = text;
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) *out++ = '-';
-        *out++ = digits[bytes[i] >> 4];
-        *out++ = digits[bytes[i] & 0xF];
-    }
+}
+
+// The GUID's text in the host's form, the one text that parse_host_form reads as that GUID.
+void write_host_form(const API_Guid& guid, char (&text)[36]) {
+    std::uint8_t bytes[16];
+    guid_bytes(guid, bytes);
+    for (int i = 0; i < 16; ++i)
+        std::memcpy(text + digit_at[i], hex.pair[bytes[i]], 2);
+    text[8] = text[13] = text[18] = text[23] = '-';
 }
 
 // The same as parsing the layout's text and comparing GUIDs: the host's form of a GUID is one text.
@@ -56,8 +62,9 @@ bool is_internal_with(const layout_record& layout, const API_Guid& guid) {
     if (layout.type() != layout_record::internal_layout) return false;
     const std::string& own = layout.guid();
     char text[36];
+    if (own.size() != sizeof text) return false;
     write_host_form(guid, text);
-    return own.size() == sizeof text && std::memcmp(own.data(), text, sizeof text) == 0;
+    return std::memcmp(own.data(), text, sizeof text) == 0;
 }
 
 } // namespace
@@ -66,18 +73,23 @@ bool layout_index::parse_host_form(const std::string& text, API_Guid& guid) {
     // "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX", as the host's conversion writes a GUID.
     if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
         return false;
-    const char* p = text.data();
-    std::uint64_t low, mid, high, clock, node;
-    if (!read_hex(p, 8, low) || !read_hex(p + 9, 4, mid) || !read_hex(p + 14, 4, high) ||
-        !read_hex(p + 19, 4, clock) || !read_hex(p + 24, 12, node))
-        return false;
-    guid.time_low = UInt32(low);
-    guid.time_mid = UInt16(mid);
-    guid.time_hi_and_version = UInt16(high);
-    guid.clock_seq_hi_and_reserved = UInt8(clock >> 8);
-    guid.clock_seq_low = UInt8(clock);
-    for (int i = 0; i < 6; ++i)
-        guid.node[i] = UInt8(node >> (8 * (5 - i)));
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    std::uint8_t bytes[16];
+    std::uint8_t bad = 0;
+    for (int i = 0; i < 16; ++i) {
+        const std::uint8_t high = hex.value[p[digit_at[i]]];
+        const std::uint8_t low = hex.value[p[digit_at[i] + 1]];
+        bad |= high | low;
+        bytes[i] = std::uint8_t(high << 4 | (low & 0xF));
+    }
+    // Only the table's 0xFF sets the high bits.
+    if ((bad & 0xF0) != 0) return false;
+    guid.time_low = UInt32(bytes[0]) << 24 | UInt32(bytes[1]) << 16 | UInt32(bytes[2]) << 8 | bytes[3];
+    guid.time_mid = UInt16(bytes[4] << 8 | bytes[5]);
+    guid.time_hi_and_version = UInt16(bytes[6] << 8 | bytes[7]);
+    guid.clock_seq_hi_and_reserved = bytes[8];
+    guid.clock_seq_low = bytes[9];
+    std::memcpy(guid.node, bytes + 10, 6);
     return true;
 }
 

@@ -536,8 +536,11 @@ GSErrCode host_op_element_user_data_set(API_AddonToken, const void* header, cons
     data.platform_sign = record.platform_sign;
     data.flags = record.flags;
     data.second_word = record.second_word;
-    if (record.data_handle != nullptr && *record.data_handle != nullptr)
-        data.bytes.assign(*record.data_handle, *record.data_handle + BMGetHandleSize(record.data_handle));
+    if (record.data_handle != nullptr && *record.data_handle != nullptr) {
+        // As bytes of the vector's own type, so that the copy is one block move.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(*record.data_handle);
+        data.bytes.assign(bytes, bytes + BMGetHandleSize(record.data_handle));
+    }
     element->user_data = std::move(data);
     return NoError;
 }

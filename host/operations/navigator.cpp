@@ -48,26 +48,38 @@ void fill_database(API_DatabaseInfo& info, const database_model& database) {
     std::copy_n(database.name.data(), n, info.name);
 }
 
-// A database item shows its database's name, so a renamed layout shows the new name.
-std::string item_name(const layout_book_item& item) {
-    const database_model* database = database_of(item);
-    if (database == nullptr) return item.name;
-    std::string name(database->name.size() * 2 + 1, '\0');
+// A database item shows its database's name, so a renamed layout shows the new name. Written straight
+// into the field, cut as copy_text cuts, through one buffer kept for every item: a walk of a large book
+// fills thousands of records.
+template <std::size_t N>
+void fill_name(const layout_book_item& item, const database_model* database, char (&field)[N]) {
+    if (database == nullptr) {
+        copy_text(item.name, field);
+        return;
+    }
+    static std::string name;
+    name.assign(database->name.size() * 2 + 1, '\0');
     const Int32 n =
         CHUnicode2ANSI(database->name.data(), Int32(database->name.size()), name.data(), Int32(name.size()));
-    name.resize(n < 0 ? 0 : std::size_t(n));
-    return name;
+    const std::size_t length = std::min(n < 0 ? std::size_t(0) : std::size_t(n), sizeof field - 1);
+    std::memcpy(field, name.data(), length);
+    field[length] = '\0';
 }
 
-void fill_item(API_NavigatorItem& record, const layout_book_item& item) {
+} // namespace
+
+void fill_navigator_item(API_NavigatorItem& record, const layout_book_item& item) {
     std::memset(&record, 0, sizeof record);
     copy_text(item.id_text, record.ui_id);
-    copy_text(item_name(item), record.name);
+    const database_model* database = database_of(item);
+    fill_name(item, database, record.name);
     record.guid = to_api_guid(item.guid);
-    if (const database_model* database = database_of(item)) fill_database(record.database, *database);
+    if (database != nullptr) fill_database(record.database, *database);
     record.map_id = API_LayoutBookMap;
     record.item_type = item.item_type;
 }
+
+namespace {
 
 const layout_book_item* item_of(const void* guid) {
     return book().find(to_gs_guid(*static_cast<const API_Guid*>(guid)));
@@ -80,7 +92,7 @@ GSErrCode navigator_item(void* guid, void* item, void*) {
     const layout_book_item* found = item_of(guid);
     // Not in the layout book: a saved view, perhaps.
     if (found == nullptr) return view_navigator_item(guid, item);
-    fill_item(*static_cast<API_NavigatorItem*>(item), *found);
+    fill_navigator_item(*static_cast<API_NavigatorItem*>(item), *found);
     return NoError;
 }
 
@@ -90,7 +102,7 @@ GSErrCode navigator_parent_item(void* guid, void* item, void*) {
     if (child == nullptr || child->parent.IsNull()) return APIERR_GENERAL;
     const layout_book_item* parent = book().find(child->parent);
     if (parent == nullptr) return APIERR_GENERAL;
-    fill_item(*static_cast<API_NavigatorItem*>(item), *parent);
+    fill_navigator_item(*static_cast<API_NavigatorItem*>(item), *parent);
     return NoError;
 }
 
@@ -108,7 +120,7 @@ GSErrCode search_navigator_items(void* criteria, void* handle, void*) {
     if (result == nullptr) return ErrMemoryFull;
     for (std::size_t i = 0; i < found.size(); ++i) {
         API_NavigatorItem record;
-        fill_item(record, *found[i]);
+        fill_navigator_item(record, *found[i]);
         std::memcpy(*result + i * sizeof record, &record, sizeof record);
     }
     *static_cast<GSHandle*>(handle) = result;

@@ -3,8 +3,14 @@
 #pragma once
 
 #include "host/operations/requests.h"
+#include "platform/acapi/records/navigator_records.h"
 
 namespace host {
+
+struct layout_book_item;
+
+// The record of an item of the layout book, as 'GNIT' answers it.
+void fill_navigator_item(API_NavigatorItem& record, const layout_book_item& item);
 
 // 'GNIT': the item with the GUID (p1, API_Guid) into p2 (API_NavigatorItem).
 GSErrCode navigator_item(void* guid, void* item, void*);

@@ -1,6 +1,7 @@
 // Host operations that walk the layout book as a tree: the book's navigator set and the children of an
 // item; and the renaming of a layout's database, as the user renaming it in the navigator.
 #include "host/host_state.h"
+#include "host/operations/navigator.h"
 #include "platform/acapi/host_table.h"
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/gsroot/ch.h"
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace host {
-
-GSErrCode navigator_item(void* guid, void* item, void*);
 
 GSErrCode navigator_set(void* set, void* index, void*) {
     if (set == nullptr) return APIERR_GENERAL;
@@ -37,18 +36,15 @@ GSErrCode navigator_children(void* parent, void* handle, void*) {
         const layout_book_item* item = book.find(parent_guid);
         if (item == nullptr || item->children_unreadable) return APIERR_GENERAL;
     }
-    std::vector<GS::Guid> children;
+    std::vector<const layout_book_item*> children;
     for (const layout_book_item& child : book.items)
-        if (child.parent == parent_guid) children.push_back(child.guid);
-    // Not cleared: every record is filled whole below.
+        if (child.parent == parent_guid) children.push_back(&child);
+    // Not cleared: every record is filled whole, in place.
     GSHandle result = BMAllocateHandle(GSSize(children.size() * sizeof(API_NavigatorItem)), 0, 0);
     if (result == nullptr) return ErrMemoryFull;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        API_NavigatorItem record;
-        API_Guid guid = to_api_guid(children[i]);
-        navigator_item(&guid, &record, nullptr);
-        std::memcpy(*result + i * sizeof record, &record, sizeof record);
-    }
+    auto* records = reinterpret_cast<API_NavigatorItem*>(*result);
+    for (std::size_t i = 0; i < children.size(); ++i)
+        fill_navigator_item(records[i], *children[i]);
     *static_cast<GSHandle*>(handle) = result;
     return NoError;
 }

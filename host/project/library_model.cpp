@@ -1,7 +1,6 @@
 #include "host/project/library_model.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace host {
@@ -56,10 +55,13 @@ private:
 bool same_unique_id(const std::string& a, const std::string& b) {
     // Ids are mostly written alike: those are told apart without a case comparison.
     if (a == b) return true;
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    // Ids are GUID texts: ASCII, so a letter's case is folded without asking the locale each time.
+    const auto fold = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+    };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
 }
 
 std::string main_guid_of(const std::string& unique_id) {

@@ -2,8 +2,13 @@
 #include "database/layout_book.h"
 
 #include "host/project/layout_book.h"
+#include "host_calls/host_calls.h"
+#include "platform/acapi/request_selectors.h"
+#include "platform/gsroot/gs_memory.h"
 #include "tests/support/bound_host.h"
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 using Archi_frame::Archi_layout_book;
@@ -30,8 +35,14 @@ protected:
             const bool found = Archi_layout_book::layout_item_of(id, searched);
             API_Guid guid{};
             ASSERT_EQ(items.layout_item_guid(id, guid), found);
+            API_Guid same{};
+            API_DatabaseUnId master{};
+            ASSERT_EQ(items.layout_item_guid(id, same, master), found);
             if (found) {
                 EXPECT_EQ(to_gs_guid(guid), to_gs_guid(searched.guid));
+                EXPECT_EQ(to_gs_guid(same), to_gs_guid(searched.guid));
+                EXPECT_EQ(master.window_index, searched.database.master_id.window_index);
+                EXPECT_EQ(master.number, searched.database.master_id.number);
             }
         }
     }
@@ -58,10 +69,39 @@ TEST_F(layout_items_test, layouts_in_nested_subsets_are_found_and_master_layouts
 TEST_F(layout_items_test, a_subset_the_host_will_not_list_falls_back_to_searching_its_layouts) {
     host::add_layout(project(), "Plan", "A-1", 841, 594);
     const GS::Guid archive = project().book.add_subset("Archive");
-    host::add_layout(project(), "Old plan", "Z-1", 841, 594, archive);
+    const Int32 master = host::add_master_layout(project(), "Master", 841, 594);
+    host::add_layout(project(), "Old plan", "Z-1", 841, 594, archive, master);
     for (host::layout_book_item& item : project().book.items)
         if (item.guid == archive) item.children_unreadable = true;
     expect_answers_match(Archi_layout_items());
+}
+
+// The records of a walk are the items' own: a layout's name as its database has it, cut to the field,
+// and its database's record with its master.
+TEST_F(layout_items_test, the_walk_hands_each_layout_its_whole_record) {
+    const std::string long_name(200, 'L');
+    const Int32 master = host::add_master_layout(project(), "Master", 841, 594);
+    const GS::Guid sheet = host::add_layout(project(), long_name, "A-9", 841, 594, {}, master);
+    API_NavigatorItem book{};
+    book.map_id = API_LayoutBookMap;
+    book.guid = to_api_guid(project().book.root());
+    GSHandle children = nullptr;
+    ASSERT_EQ(host_environment_request(api_environment::navigator_children, &book, &children, nullptr), NoError);
+    const auto* records = reinterpret_cast<const API_NavigatorItem*>(*children);
+    const std::size_t count = std::size_t(BMGetHandleSize(children)) / sizeof(API_NavigatorItem);
+    const API_NavigatorItem* found = nullptr;
+    for (std::size_t i = 0; i < count; ++i)
+        if (to_gs_guid(records[i].guid) == sheet) found = &records[i];
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(std::string(found->name), long_name.substr(0, sizeof found->name - 1));
+    EXPECT_EQ(std::string(found->ui_id), "A-9");
+    EXPECT_EQ(found->item_type, API_LayoutItem);
+    EXPECT_EQ(found->database.master_id.number, master);
+    API_NavigatorItem own{};
+    API_Guid guid = found->guid;
+    ASSERT_EQ(host_environment_request(api_environment::navigator_item, &guid, &own, nullptr), NoError);
+    EXPECT_EQ(std::memcmp(&own, found, sizeof own), 0);
+    BMKillHandle(&children);
 }
 
 } // namespace

@@ -149,6 +149,34 @@ TEST_F(master_layout_test, a_layout_given_another_master_gets_its_parts_and_an_u
     EXPECT_EQ(task.known_layouts().count(Archi_frame::guid_to_string(to_api_guid(late))), 1u);
 }
 
+// The masters come from one walk of the book: a layout in a subset, one without a master and one of
+// another master are each recorded with their own, and a book of many layouts asks the host no more
+// database questions than a book of two.
+TEST_F(master_layout_test, an_open_records_every_layouts_master_from_one_walk_of_the_book) {
+    const Int32 other = host::add_master_layout(project(), "Master A3", 420, 297);
+    clear_calls();
+    open_project();
+    const std::size_t asked_for_two = calls_of("database_request");
+
+    const GS::Guid subset = project().book.add_subset("Details");
+    const GS::Guid nested = host::add_layout(project(), "Stairs", "D101", 841, 594, subset, other);
+    const GS::Guid bare = host::add_layout(project(), "Cover", "A000", 841, 594);
+    for (int i = 0; i < 20; ++i)
+        host::add_layout(project(), "Sheet", "S" + std::to_string(i), 841, 594, {}, master_id);
+    clear_calls();
+    open_project();
+    EXPECT_EQ(calls_of("database_request"), asked_for_two);
+
+    const auto known = task.known_layouts();
+    const auto master_of = [&](const GS::Guid& item) {
+        return known.at(Archi_frame::guid_to_string(to_api_guid(item))).number;
+    };
+    EXPECT_EQ(known.size(), 24u);
+    EXPECT_EQ(master_of(l1), master_id);
+    EXPECT_EQ(master_of(nested), other);
+    EXPECT_EQ(master_of(bare), 0);
+}
+
 TEST_F(master_layout_test, two_master_parts_of_one_name_take_the_copy_in_order_and_add_one) {
     master().add(upkeep::placed(502, upkeep::revisions_id, 0.9, 0.2, 1, false));
     open_project();

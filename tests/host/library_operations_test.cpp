@@ -6,6 +6,7 @@
 
 #include "host/operations/elements.h"
 #include "host/operations/pictures.h"
+#include "host/project/library_model.h"
 #include "platform/acapi/records/library_records.h"
 #include "platform/acapi/records/parameter_records.h"
 #include "platform/acapi/request_selectors.h"
@@ -268,6 +269,15 @@ TEST_F(library_operations_test, the_subtype_test_walks_the_parents_and_the_compa
                                        const_cast<char*>(r.second.c_str()), nullptr),
                   r.answer);
     }
+    // Ids match whatever the case of their ASCII letters, and only of those.
+    const std::string chair = chair_id;
+    std::string lower = chair;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    EXPECT_NE(lower, chair);
+    EXPECT_TRUE(host::same_unique_id(lower, chair));
+    EXPECT_FALSE(host::same_unique_id("{\xC4}", "{\xE4}"));
+    EXPECT_FALSE(host::same_unique_id("{A}", "{B}"));
     // A loop in a part's parents ends the walk.
     project().library_parts[0].parent_id = wall_door_id;
     EXPECT_FALSE(host::descends_from(chair_id, chair_revised));

@@ -2,7 +2,9 @@
 // knows them, and never answered from a stale index after the list was reloaded, restored or merged.
 #include "register/folioset.h"
 
+#include "framework/text.h"
 #include "layout_book_fixture.h"
+#include "register/layout_index.h"
 #include "register/register_lists.h"
 #include "stream_bytes.h"
 
@@ -10,6 +12,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -180,3 +183,24 @@ TEST_F(layout_index_test, a_large_list_answers_the_first_layout_of_each_guid) {
 }
 
 } // namespace
+
+// Only the host's own form of a GUID text is read, each field big-endian as it is written; any other
+// text is no GUID of the index.
+TEST(layout_index_text, the_host_form_alone_is_read_as_a_guid) {
+    API_Guid guid;
+    ASSERT_TRUE(layout_index::parse_host_form("0123ABCD-4567-89EF-FEDC-BA9876543210", guid));
+    EXPECT_EQ(guid.time_low, 0x0123ABCDu);
+    EXPECT_EQ(guid.time_mid, 0x4567);
+    EXPECT_EQ(guid.time_hi_and_version, 0x89EF);
+    EXPECT_EQ(guid.clock_seq_hi_and_reserved, 0xFE);
+    EXPECT_EQ(guid.clock_seq_low, 0xDC);
+    const unsigned char node[6] = {0xBA, 0x98, 0x76, 0x54, 0x32, 0x10};
+    EXPECT_EQ(std::memcmp(guid.node, node, sizeof node), 0);
+    EXPECT_EQ(Archi_frame::guid_to_string(guid), "0123ABCD-4567-89EF-FEDC-BA9876543210");
+
+    for (const char* text : {"0123abcd-4567-89EF-FEDC-BA9876543210", "0123ABCD-4567-89EF-FEDC-BA987654321G",
+                             "0123ABCD-4567-89EF-FEDC-BA987654321", "0123ABCD-4567-89EF-FEDC+BA9876543210",
+                             "{0123ABCD-4567-89EF-FEDC-BA98765432}", "0123ABCD-4567-89EF-FEDC-BA98765432\xC1" "0",
+                             "0123ABC -4567-89EF-FEDC-BA9876543210", ""})
+        EXPECT_FALSE(layout_index::parse_host_form(text, guid)) << text;
+}
