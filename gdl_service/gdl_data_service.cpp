@@ -4,12 +4,14 @@
 #include "framework/text.h"
 #include "gdl_service/layout_lookup.h"
 #include "gdl_service/record_order.h"
+#include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/ti.h"
 #include "register/folioset.h"
 #include "register/register_services.h"
 #include "register/issue_record.h"
 #include "register/layout_record.h"
 #include "register/layout_revision.h"
+#include "register/paper_size.h"
 #include "register/recipient_record.h"
 #include "register/release_record.h"
 #include "register/revision_record.h"
@@ -125,13 +127,13 @@ void add_revision_row(const layout_revision& link, std::string_view unreleased_m
 }
 
 // The names of the master layouts, each asked of the layout book once per answer: a book's layouts
-// share a few masters. The same questions as layout_record::master_layout_name.
+// share a few masters. The same questions as layout_record::master_layout_name, for the database id
+// the layout's item gives.
 class master_names {
 public:
-    std::string of(const layout_record& layout) {
-        if (layout.type() != layout_record::internal_layout) return {};
+    std::string of(UInt64 database_id) {
         API_DatabaseInfo info;
-        if (!Archi_frame::Archi_layout_book::database_info(database_unid_of(layout.database_id()), info)) return {};
+        if (!Archi_frame::Archi_layout_book::database_info(database_unid_of(database_id), info)) return {};
         const UInt64 master = database_id_value(info.master_id);
         for (const auto& [id, name] : known_)
             if (id == master) return name;
@@ -146,6 +148,52 @@ public:
 private:
     std::vector<std::pair<UInt64, std::string>> known_;
 };
+
+// The sheet size names of one answer, as paper_size_name gives them: a book's layouts share a few
+// sizes.
+class paper_names {
+public:
+    const std::string& of(double width, double height) {
+        for (const known& size : known_)
+            if (size.width == width && size.height == height) return size.name;
+        known_.push_back({width, height, paper_size_name(width, height)});
+        return known_.back().name;
+    }
+
+private:
+    struct known {
+        double width, height;
+        std::string name;
+    };
+    std::vector<known> known_;
+};
+
+// A layout as the layout book shows it while one answer is made: its item is read once, for the
+// title, the reference, whether the book still holds it and its database, where layout_record's
+// look-ups would each read it again.
+struct book_layout {
+    std::string title;
+    std::size_t position = 0;
+    bool deleted = false;
+    std::string reference;
+    UInt64 database_id = 0;
+    API_Guid guid{};
+};
+
+book_layout book_layout_of(const layout_record& layout, std::size_t position) {
+    book_layout shown{layout.stored_title(), position, layout.deleted(), layout.stored_reference()};
+    if (layout.type() != layout_record::internal_layout) return shown;
+    GS::Guid guid;
+    API_NavigatorItem item;
+    shown.deleted = guid.ConvertFromString(layout.guid().c_str()) != NoError ||
+                    !Archi_frame::Archi_layout_book::item(to_api_guid(guid), item);
+    if (shown.deleted) return shown;
+    shown.title = Archi_frame::Archi_layout_book::name(item);
+    shown.reference = Archi_frame::Archi_layout_book::id_text(item);
+    shown.database_id = database_id_value(database_unid(item.database));
+    shown.guid = to_api_guid(guid);
+    return shown;
+}
 
 // A link's place in revision_link_less's order, worked out once rather than at every comparison.
 struct link_order {
@@ -483,14 +531,17 @@ Int16 gdl_data_service::release_dates(const release_list& releases, gdx_table& t
 
 Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table& table) {
     const auto& layouts = folioset::instance()->layout_list(true);
-    // Each title is read from the layout book once; the order is layout_title_less's.
-    std::vector<std::pair<std::string, std::size_t>> order;
+    // Each item is read from the layout book once; the order is layout_title_less's.
+    std::vector<book_layout> order;
     order.reserve(layouts.size());
     for (std::size_t i = 0; i < layouts.size(); ++i)
-        order.emplace_back(layouts[i].lookup_title(), i);
+        order.push_back(book_layout_of(layouts[i], i));
     std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const book_layout& a, const book_layout& b) { return a.title < b.title; });
+    // A row per layout, seven cells and a release code each; most codes are empty.
+    table.reserve(order.size(), order.size() * (7 + releases.size()), order.size() * (160 + releases.size()));
     master_names masters;
+    paper_names papers;
     // The register's own release lists rise by issue and release, as a layout's entries do: then each
     // layout's entries are walked beside the list instead of looked up once for every release.
     const auto key_of = [](const release_record* release) {
@@ -500,20 +551,27 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
         std::adjacent_find(releases.begin(), releases.end(), [&](const release_record* a, const release_record* b) {
             return !(key_of(a) < key_of(b));
         }) == releases.end();
-    for (const auto& [title, position] : order) {
-        const layout_record& original = layouts[position];
-        if (original.is_deleted()) continue;
+    for (const book_layout& shown : order) {
+        if (shown.deleted) continue;
+        const layout_record& original = layouts[shown.position];
+        const bool internal = original.type() == layout_record::internal_layout;
         table.add_row();
-        // The title read for the order is the one title() reads again.
-        table.add_cell(title);
-        table.add_cell(original.type() == layout_record::internal_layout ? original.lookup_reference()
-                                                                          : original.stored_reference());
-        table.add_cell(masters.of(original));
-        table.add_cell(original.paper_size_name());
+        table.add_cell(shown.title);
+        table.add_cell(shown.reference);
+        if (internal) {
+            table.add_cell(masters.of(shown.database_id));
+            API_LayoutInfo info;
+            table.add_cell(Archi_frame::Archi_layout_book::layout_info(database_unid_of(shown.database_id), info)
+                               ? std::string_view(papers.of(info.paper_width, info.paper_height))
+                               : std::string_view());
+        } else {
+            table.add_cell({});
+            table.add_cell({});
+        }
         // The scales are not stored with the register: each answer reads them from the layout, into a
         // record of its own so that the register keeps its records as they were. An internal layout's
         // scales depend on its navigator item alone, so only that is copied.
-        if (original.type() == layout_record::internal_layout) {
+        if (internal) {
             layout_record scales(nullptr, original.guid());
             scales.set_drawing_scales_text(original.drawing_scales_text());
             folioset::services().refresh_drawing_scales(scales);
@@ -523,8 +581,16 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
             folioset::services().refresh_drawing_scales(scales);
             table.add_cell(scales.drawing_scales_text());
         }
-        table.add_cell(original.subset_name());
-        table.add_cell(original.subset_path());
+        if (internal) {
+            // The whole path is empty exactly when the layout lies in no subset.
+            const std::string path = Archi_frame::Archi_layout_book::enclosing_subsets(shown.guid, true);
+            table.add_cell(path.empty() ? std::string()
+                                        : Archi_frame::Archi_layout_book::enclosing_subsets(shown.guid, false));
+            table.add_cell(path);
+        } else {
+            table.add_cell(original.subset_name());
+            table.add_cell(original.subset_path());
+        }
         const auto& entries = original.release_map();
         if (!rising) {
             for (const release_record* release : releases) {
