@@ -78,7 +78,7 @@ std::string exporter_xml_excel::layout_block(const layout_record& layout, UInt32
 std::string exporter_xml_excel::revision_row(const layout_revision& link, UInt32 level) const {
     std::string text;
     sheet out(text);
-    write_revision_row(out, link, level, revision_row_start(level));
+    write_revision_row(out, link, revision_row_forms(level));
     return text;
 }
 
@@ -202,10 +202,7 @@ void exporter_xml_excel::write_layout_block(sheet& out, const layout_record& lay
         if (group >= 0) grouped[next[std::size_t(group)]++] = &link;
     }
 
-    if (scratch.row_start.empty() || scratch.row_level != level) {
-        scratch.row_start = revision_row_start(level);
-        scratch.row_level = level;
-    }
+    if (!scratch.rows || scratch.rows->level != level) scratch.rows.emplace(level);
     out.begin_row(level, 0);
     out.cell(level + 1, reference, string_type, table_divider);
     out.cell(level + 1, title, string_type, table_divider);
@@ -213,29 +210,28 @@ void exporter_xml_excel::write_layout_block(sheet& out, const layout_record& lay
     for (std::size_t i = 0; i < issue_count; ++i) {
         out.append(i == 0 ? issues.first : issues.further[i - 1]);
         for (UInt32 g = group_end[i]; g < group_end[i + 1]; ++g)
-            write_revision_row(out, *grouped[g], level, scratch.row_start);
+            write_revision_row(out, *grouped[g], *scratch.rows);
     }
     out.empty_row(level);
 }
 
-std::string exporter_xml_excel::revision_row_start(UInt32 level) {
-    std::string start;
+exporter_xml_excel::revision_row_forms::revision_row_forms(UInt32 row_level)
+    : level(row_level), text(row_level + 1, excel_texts::string_type, ""),
+      date(row_level + 1, excel_texts::date_type, "") {
     sheet out(start);
     out.begin_row(level, 0);
     out.empty_cells(level + 1, excel_texts::string_column, 2);
-    return start;
 }
 
-void exporter_xml_excel::write_revision_row(sheet& out, const layout_revision& link, UInt32 level,
-                                            std::string_view row_start) const {
-    using namespace excel_texts;
+void exporter_xml_excel::write_revision_row(sheet& out, const layout_revision& link,
+                                            const revision_row_forms& forms) const {
     const revision_record& revision = link.revision();
-    out.append(row_start);
-    out.cell(level + 1, link.code(), string_type, "");
-    out.cell(level + 1, revision.description(), string_type, "");
-    out.cell(level + 1, revision.notes(), string_type, "");
-    out.cell(level + 1, revision.drawn(), string_type, "");
-    out.cell(level + 1, revision.approved(), string_type, "");
-    out.cell(level + 1, out.date_text(revision.date()), date_type, "");
-    out.end_row(level);
+    out.append(forms.start);
+    out.cell(forms.text, link.code());
+    out.cell(forms.text, revision.description());
+    out.cell(forms.text, revision.notes());
+    out.cell(forms.text, revision.drawn());
+    out.cell(forms.text, revision.approved());
+    out.cell(forms.date, out.date_text(revision.date()));
+    out.end_row(forms.level);
 }
