@@ -614,13 +614,42 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
 
 Int16 gdl_data_service::release_recipients(const release_list& releases, gdx_table& table) {
     const auto& list = folioset::instance()->recipient_list();
-    std::vector<recipient_record> recipients(list.begin(), list.end());
-    std::stable_sort(recipients.begin(), recipients.end(), recipient_name_less);
-    for (const recipient_record& recipient : recipients) {
-        if (recipient.deleted()) continue;
-        table.add_row({recipient.name()});
-        for (const release_record* release : releases)
-            add_signed_cell(table, Int32(release->copies_for(recipient)));
+    std::vector<const recipient_record*> recipients;
+    recipients.reserve(list.size());
+    for (const recipient_record& recipient : list)
+        recipients.push_back(&recipient);
+    std::stable_sort(recipients.begin(), recipients.end(),
+                     [](const recipient_record* a, const recipient_record* b) { return recipient_name_less(*a, *b); });
+    // Each release's entries are read once, as copies_for reads them: the recipient index of every
+    // entry, the first one of an index counting. When an entry cannot be read, the answer is made as
+    // copies_for makes it, which raises where it meets that entry.
+    std::vector<std::vector<std::pair<Int32, UInt32>>> copies(releases.size());
+    try {
+        for (std::size_t r = 0; r < releases.size(); ++r)
+            for (const recipient_copies& entry : releases[r]->copies())
+                copies[r].emplace_back(entry.recipient().index(), entry.copies());
+    } catch (...) {
+        for (const recipient_record* recipient : recipients) {
+            if (recipient->deleted()) continue;
+            table.add_row({recipient->name()});
+            for (const release_record* release : releases)
+                add_signed_cell(table, Int32(release->copies_for(*recipient)));
+        }
+        return 0;
+    }
+    for (const recipient_record* recipient : recipients) {
+        if (recipient->deleted()) continue;
+        table.add_row({recipient->name()});
+        const Int32 index = recipient->index();
+        for (const auto& entries : copies) {
+            UInt32 count = 0;
+            for (const auto& [entry_index, entry_copies] : entries)
+                if (entry_index == index) {
+                    count = entry_copies;
+                    break;
+                }
+            add_signed_cell(table, Int32(count));
+        }
     }
     return 0;
 }

@@ -154,6 +154,27 @@ TEST_F(release_requests_test, column_answers_fill_only_their_own_rows) {
     EXPECT_EQ(plain(table), (rows{{"kept"}, {}, {"6"}, {"3"}, {"2010"}, {"B"}, {"A"}}));
 }
 
+// A copies entry naming no recipient raises once a recipient's look-up reaches it, the rows made by
+// then kept; one that every recipient's look-up stops before is never read.
+TEST_F(release_requests_test, a_copies_entry_naming_no_recipient_raises_where_it_is_reached) {
+    recipient_record ghost("Ghost");
+    ghost.set_index(99);
+    release_record& a2 = reg().phases(0).releases()[2];
+    for (const auto& [position, copies] : {std::pair{1, 4}, {3, 5}, {0, 6}})
+        a2.set_copies_by_index(position, copies);
+    a2.set_copies(ghost, 7);
+    EXPECT_EQ(ask("RELEASE_RECIPIENTS_ALL").table,
+              (rows{{"Anna", "2", "4", "0"}, {"Anna Lee", "0", "5", "1"}, {"Zed", "1", "6", "3"}}));
+
+    // Anna's copies of A0 come first; Anna Lee's look-up in A0 meets the entry.
+    reg().phases(0).releases()[0].set_copies(ghost, 1);
+    gdx_table table;
+    gdl_data_service service;
+    EXPECT_THROW(service.process_request("RELEASE_RECIPIENTS_ALL", gdx_parameters{}, table),
+                 Archi_frame::Archi_except_badindex);
+    EXPECT_EQ(plain(table), (rows{{"Anna", "2", "4", "0"}, {"Anna Lee"}}));
+}
+
 TEST_F(release_requests_test, the_layout_list_is_read_synchronised_with_the_book) {
     struct counting_services : register_services {
         void synchronise_layout_book(folioset&) override { ++calls; }
