@@ -32,12 +32,31 @@ inline bool blank_text(std::string_view text) {
     return text.empty() || (blank_char(text.front()) && is_blank(text));
 }
 
-// True when the text holds no control, no byte from 128 up and none of & " ' < >: it is written as it
-// is, without going through the escaping. A short text is looked at as one block.
-inline bool plain_text(std::string_view text) {
+// The bytes that cannot be written as they are: the controls, those from 128 up and & " ' < >.
+struct escaped_bytes {
+    bool of[256] = {};
+    constexpr escaped_bytes() {
+        for (int c = 0; c < 256; ++c)
+            of[c] = c < 0x20 || c >= 0x80 || c == '&' || c == '"' || c == '\'' || c == '<' || c == '>';
+    }
+};
+inline constexpr escaped_bytes escaped{};
+
+// True when the text holds none of the escaped bytes: it is written as it is, without going through
+// the escaping. A short text (most cells are codes of a character or two) is looked at byte by byte,
+// a longer one sixteen bytes at a time.
+[[gnu::always_inline]] inline bool plain_text(std::string_view text) {
     const char* const data = text.data();
     const std::size_t n = text.size();
 #if defined(__SSE2__)
+    if (n < 16) {
+#endif
+        bool any = false;
+        for (std::size_t i = 0; i < n; ++i)
+            any |= escaped.of[static_cast<unsigned char>(data[i])];
+        return !any;
+#if defined(__SSE2__)
+    }
     const auto hits = [](const char* at) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         // Signed: the bytes from 128 up count as below the blank too.
@@ -49,22 +68,11 @@ inline bool plain_text(std::string_view text) {
         hit = _mm_or_si128(hit, _mm_cmpeq_epi8(b, _mm_set1_epi8('>')));
         return unsigned(_mm_movemask_epi8(hit));
     };
-    if (n < 16) {
-        char block[16] = {};
-        std::memcpy(block, data, n);
-        return (hits(block) & ((1u << n) - 1)) == 0;
-    }
     std::size_t i = 0;
     for (; i + 16 <= n; i += 16)
         if (hits(data + i) != 0) return false;
     // The last block overlaps bytes already looked at.
     return i == n || hits(data + n - 16) == 0;
-#else
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(data[i]);
-        if (c < 0x20 || c >= 0x80 || c == '&' || c == '"' || c == '\'' || c == '<' || c == '>') return false;
-    }
-    return true;
 #endif
 }
 
@@ -131,6 +139,14 @@ public:
         char* p = put_piece(buffer_.room(open.size() + data.size() * 8 + cell_end.size()), open.data(), open.size());
         p = plain_text(data) ? put_bytes(p, data) : escape_into(p, data, true);
         buffer_.commit(put_bytes(p, cell_end));
+    }
+    // `count` cells of the form with blank data.
+    void blank_cells(const cell_form& form, std::size_t count) {
+        const std::string& blank = form.blank();
+        char* p = buffer_.room(blank.size() * count);
+        for (std::size_t i = 0; i < count; ++i)
+            p = excel_detail::put_piece(p, blank.data(), blank.size());
+        buffer_.commit(p);
     }
     // `count` cells with the style and no data; none for a count below 1.
     void empty_cells(UInt32 level, std::string_view style, Int32 count);

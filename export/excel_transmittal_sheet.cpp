@@ -184,8 +184,18 @@ void exporter_xml_excel::write_block_rows(sheet& out, UInt32 level, const char* 
             lookup(r, width, specs[0], first);
             lookup(r, width, specs[1], second);
             if (releases.field_index != -1)
-                for (std::size_t c = first_release; c < width; ++c)
-                    out.cell(release, answer.cell(r, c));
+                for (std::size_t c = first_release; c < width;) {
+                    // A run of empty cells is written at once.
+                    std::size_t empty = 0;
+                    while (c + empty < width && answer.cell(r, c + empty).empty())
+                        ++empty;
+                    if (empty > 0) {
+                        out.blank_cells(release, empty);
+                        c += empty;
+                    } else {
+                        out.cell(release, answer.cell(r, c++));
+                    }
+                }
             out.end_row(level);
         }
     }

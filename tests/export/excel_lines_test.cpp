@@ -70,8 +70,9 @@ TEST(excel_lines, cell_escapes_at_block_edges) {
     }
 }
 
-// A column's cells written from their pieces made once are the cells `cell` writes, at every indent
-// (pieces of every length up to past 64 bytes) and for every kind of data.
+// A column's cells written from their pieces made once, one by one or as a run of blank ones, are the
+// cells `cell` writes, at every indent (pieces of every length up to past 64 bytes) and for every
+// kind of data.
 TEST(excel_lines, a_cell_form_writes_the_cell_line) {
     const std::string data[] = {"", "  ", std::string("\t\r\0", 3), "A", "A-0001",  "A&B",
                                 "caf\xE9", "\n", std::string(40, 'd'), std::string(300, 'e') + "<"};
@@ -85,6 +86,11 @@ TEST(excel_lines, a_cell_form_writes_the_cell_line) {
             for (const std::string& d : data) {
                 out.cell(form, d);
                 expected += xl::cell(level, d, type, style);
+            }
+            for (std::size_t count : {0u, 1u, 3u}) {
+                out.blank_cells(form, count);
+                for (std::size_t i = 0; i < count; ++i)
+                    expected += xl::cell(level, "", type, style);
             }
             EXPECT_EQ(text, expected) << level << " " << type << " " << style;
         }
