@@ -86,6 +86,23 @@ void workbook_write_only(benchmark::State& state) {
     export_timing::time_plain_write(state, exporter_xml_excel(&large_register()).build_document(), target());
 }
 
+// The export's own work alone: the workbook handed to a sink that keeps nothing, no file written.
+void workbook_compose_only(benchmark::State& state) {
+    struct discarding_sink final : export_xml::document_sink {
+        void take(std::string_view bytes) override { count += bytes.size(); }
+        std::size_t count = 0;
+    };
+    exporter_xml_excel exporter(&large_register());
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        discarding_sink sink;
+        exporter.write_document(sink);
+        bytes += sink.count;
+    }
+    state.SetBytesProcessed(std::int64_t(bytes));
+}
+
+BENCHMARK(workbook_compose_only)->Name("workbook_compose_only")->Unit(benchmark::kMillisecond);
 BENCHMARK(workbook_write_only)->Name("workbook_write_only")->Unit(benchmark::kMillisecond);
 BENCHMARK(workbook_export)->Name("workbook_export")->Unit(benchmark::kMillisecond);
 

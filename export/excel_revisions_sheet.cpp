@@ -47,6 +47,20 @@ shown_layout shown_layout_of(const layout_record& layout, std::size_t position) 
     return shown;
 }
 
+// A large register's revisions lie far apart and a layout's rows read them one after the other: they
+// are asked for all at once, so that they arrive together. A link naming no record raises only where
+// its row reads it.
+void prefetch_revisions(const std::vector<const layout_revision*>& links) {
+    try {
+        for (const layout_revision* link : links) {
+            const char* first = reinterpret_cast<const char*>(&link->revision());
+            for (std::size_t line = 0; line < sizeof(revision_record); line += 64)
+                __builtin_prefetch(first + line);
+        }
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 bool reference_less(std::string_view first, std::string_view second) {
@@ -202,6 +216,7 @@ void exporter_xml_excel::write_layout_block(sheet& out, const layout_record& lay
         if (group >= 0) grouped[next[std::size_t(group)]++] = &link;
     }
 
+    prefetch_revisions(grouped);
     if (!scratch.rows || scratch.rows->level != level) scratch.rows.emplace(level);
     out.begin_row(level, 0);
     out.cell(level + 1, reference, string_type, table_divider);

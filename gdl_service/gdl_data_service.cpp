@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -194,6 +195,85 @@ book_layout book_layout_of(const layout_record& layout, std::size_t position) {
     shown.guid = to_api_guid(guid);
     return shown;
 }
+
+// The column of each release of an answer by its key, for the register's own release lists, which rise
+// by issue and release as a layout's entries do: each entry then finds its column at once, and a
+// layout's entries are walked in their order alone. Not usable for other lists (nor for keys too far
+// apart to be tabled); those look up each release's entry.
+class release_columns {
+public:
+    static constexpr std::size_t lanes = 8;
+    using entry_map = std::map<layout_key, layout_release>;
+
+    explicit release_columns(const gdl_data_service::release_list& releases) : columns_(releases.size()) {
+        Int32 issues = 0, per_issue = 0;
+        layout_key previous{};
+        for (std::size_t c = 0; c < releases.size(); ++c) {
+            const layout_key key{releases[c]->issue_index(), releases[c]->index()};
+            if (key.first < 0 || key.second < 0 || (c > 0 && !(previous < key))) return;
+            issues = std::max(issues, key.first + 1);
+            per_issue = std::max(per_issue, key.second + 1);
+            previous = key;
+        }
+        if (std::size_t(issues) * std::size_t(per_issue) > 4 * releases.size() + 4096) return;
+        per_issue_ = per_issue;
+        column_of_.assign(std::size_t(issues) * std::size_t(per_issue), -1);
+        for (std::size_t c = 0; c < releases.size(); ++c)
+            column_of_[place(layout_key{releases[c]->issue_index(), releases[c]->index()})] = Int32(c);
+        usable_ = true;
+    }
+
+    bool usable() const { return usable_; }
+    // The lane of order[k] in the last walk.
+    std::size_t lane_of(std::size_t k) const { return lane_[k - first_]; }
+
+    // The codes of the layouts not deleted from order[k] on, `lanes` of them at most, each in its lane
+    // of `codes` (null where the layout has no entry); answers the place after them.
+    template <typename Layouts, typename Order>
+    std::size_t walk(const Layouts& layouts, const Order& order, std::size_t k,
+                     std::vector<const std::string*>& codes) {
+        entry_map::const_iterator at[lanes], end[lanes];
+        std::fill(codes.begin(), codes.end(), nullptr);
+        first_ = k;
+        lane_.clear();
+        std::size_t used = 0;
+        for (; k < order.size() && used < lanes; ++k) {
+            lane_.push_back(used);
+            if (order[k].deleted) continue;
+            const entry_map& entries = layouts[order[k].position].release_map();
+            at[used] = entries.begin();
+            end[used] = entries.end();
+            ++used;
+        }
+        for (bool any = true; any;) {
+            any = false;
+            for (std::size_t lane = 0; lane < used; ++lane) {
+                if (at[lane] == end[lane]) continue;
+                const layout_key& key = at[lane]->first;
+                if (key.first >= 0 && key.second >= 0 && key.second < per_issue_) {
+                    const std::size_t p = place(key);
+                    if (p < column_of_.size() && column_of_[p] >= 0)
+                        codes[lane * columns_ + std::size_t(column_of_[p])] = &at[lane]->second.code();
+                }
+                ++at[lane];
+                any = true;
+            }
+        }
+        return k;
+    }
+
+private:
+    std::size_t place(const layout_key& key) const {
+        return std::size_t(key.first) * std::size_t(per_issue_) + std::size_t(key.second);
+    }
+
+    std::size_t columns_;
+    Int32 per_issue_ = 0;
+    std::vector<Int32> column_of_;
+    bool usable_ = false;
+    std::size_t first_ = 0;
+    std::vector<std::size_t> lane_;
+};
 
 // A link's place in revision_link_less's order, worked out once rather than at every comparison.
 struct link_order {
@@ -542,18 +622,16 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
     table.reserve(order.size(), order.size() * (7 + releases.size()), order.size() * (160 + releases.size()));
     master_names masters;
     paper_names papers;
-    // The register's own release lists rise by issue and release, as a layout's entries do: then each
-    // layout's entries are walked beside the list instead of looked up once for every release.
-    const auto key_of = [](const release_record* release) {
-        return layout_key{release->issue_index(), release->index()};
-    };
-    const bool rising =
-        std::adjacent_find(releases.begin(), releases.end(), [&](const release_record* a, const release_record* b) {
-            return !(key_of(a) < key_of(b));
-        }) == releases.end();
-    for (const book_layout& shown : order) {
+    release_columns columns(releases);
+    // The release entries of a few layouts at a time are walked side by side: a large register's
+    // entries lie far apart, and the walks' reads then wait together instead of one after the other.
+    std::vector<const std::string*> codes(columns.usable() ? release_columns::lanes * releases.size() : 0);
+    std::size_t batch_end = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const book_layout& shown = order[k];
         if (shown.deleted) continue;
         const layout_record& original = layouts[shown.position];
+        if (columns.usable() && k >= batch_end) batch_end = columns.walk(layouts, order, k, codes);
         const bool internal = original.type() == layout_record::internal_layout;
         table.add_row();
         table.add_cell(shown.title);
@@ -591,22 +669,16 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
             table.add_cell(original.subset_name());
             table.add_cell(original.subset_path());
         }
-        const auto& entries = original.release_map();
-        if (!rising) {
-            for (const release_record* release : releases) {
-                const auto entry = entries.find(key_of(release));
-                const bool found = entry != entries.end();
-                table.add_cell(found ? std::string_view(entry->second.code()) : std::string_view());
-            }
+        if (columns.usable()) {
+            const std::string* const* of_layout = &codes[columns.lane_of(k) * releases.size()];
+            for (std::size_t c = 0; c < releases.size(); ++c)
+                table.add_cell(of_layout[c] != nullptr ? std::string_view(*of_layout[c]) : std::string_view());
             continue;
         }
-        auto next = entries.begin();
+        const auto& entries = original.release_map();
         for (const release_record* release : releases) {
-            const layout_key key = key_of(release);
-            while (next != entries.end() && next->first < key)
-                ++next;
-            const bool found = next != entries.end() && next->first == key;
-            table.add_cell(found ? std::string_view(next->second.code()) : std::string_view());
+            const auto entry = entries.find(layout_key{release->issue_index(), release->index()});
+            table.add_cell(entry != entries.end() ? std::string_view(entry->second.code()) : std::string_view());
         }
     }
     return 0;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Issue A: transmittal A0 (5 March; Plan and Plan 2), A1 (rolled back; Cover), A2 (6 March; Plan 2).
@@ -102,6 +104,62 @@ TEST_F(release_requests_test, layouts_are_listed_by_title_with_their_code_in_eac
         latest.back().push_back(r.back());
     }
     EXPECT_EQ(ask("RELEASE_LAYOUTS").table, latest);
+}
+
+// Any list of releases gets each layout's code in that release's column: the register's rising
+// list, the same reversed, with a release twice and with a rolled-back one.
+TEST_F(release_requests_test, each_listed_release_gets_its_own_column_in_any_order) {
+    issue_record& a = reg().phases(0);
+    const release_record *a0 = &a.releases()[0], *a1 = &a.releases()[1], *a2 = &a.releases()[2],
+                         *b0 = &reg().phases(1).releases()[0];
+    const auto codes = [](const gdl_data_service::release_list& releases) {
+        gdx_table table;
+        gdl_data_service().release_layouts(releases, table);
+        rows answer = plain(table);
+        for (auto& r : answer)
+            r.erase(r.begin() + 1, r.begin() + 7);
+        return answer;
+    };
+    const rows rising = codes({a0, a1, a2, b0});
+    EXPECT_EQ(rising, (rows{{"Cover", "", "-", "", ""},
+                            {"Plan", "A", "", "", "A"},
+                            {"Plan 2", "-", "", "-", ""},
+                            {"Survey", "", "", "", ""},
+                            {"\xC4nderung", "", "", "", ""}}));
+    rows reversed = rising, doubled = rising;
+    for (auto& r : reversed)
+        std::reverse(r.begin() + 1, r.end());
+    for (auto& r : doubled)
+        r = {r[0], r[4], r[1], r[1]};
+    EXPECT_EQ(codes({b0, a2, a1, a0}), reversed);
+    EXPECT_EQ(codes({b0, a0, a0}), doubled);
+}
+
+// Layouts beyond the few whose entries are read side by side keep their own codes: a transmittal
+// of every other one of ten more layouts.
+TEST_F(release_requests_test, a_long_layout_list_keeps_each_layouts_codes) {
+    std::vector<Int32> sent;
+    for (int n = 0; n < 10; ++n) {
+        layout_of(host::add_layout(project(), "Z" + std::to_string(n), "Z-" + std::to_string(n), 841, 594));
+        if (n % 2 == 0) sent.push_back(Int32(reg().layout_list().size() - 1));
+    }
+    release(reg().phases(1), sent);
+    const rows all = ask("RELEASE_LAYOUTS_ALL").table;
+    ASSERT_EQ(all.size(), 15u);
+    for (std::size_t r = 0; r < all.size(); ++r) {
+        const std::string& title = all[r][0];
+        const bool is_sent = title[0] == 'Z' && (title[1] - '0') % 2 == 0;
+        EXPECT_EQ(all[r].back(), is_sent ? "-" : "") << title;
+        EXPECT_EQ(all[r].size(), 11u) << title;
+    }
+    gdl_data_service::release_list reversed = gdl_data_service().all_releases();
+    std::reverse(reversed.begin(), reversed.end());
+    gdx_table table;
+    gdl_data_service().release_layouts(reversed, table);
+    rows backwards = plain(table);
+    for (auto& r : backwards)
+        std::reverse(r.begin() + 7, r.end());
+    EXPECT_EQ(backwards, all);
 }
 
 TEST_F(release_requests_test, paper_sizes_are_named_in_the_users_language) {
