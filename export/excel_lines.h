@@ -44,12 +44,12 @@ inline constexpr escaped_bytes escaped{};
 
 // True when the text holds none of the escaped bytes: it is written as it is, without going through
 // the escaping. A short text (most cells are codes of a character or two) is looked at byte by byte,
-// a longer one sixteen bytes at a time.
+// a longer one in blocks of sixteen bytes.
 [[gnu::always_inline]] inline bool plain_text(std::string_view text) {
     const char* const data = text.data();
     const std::size_t n = text.size();
 #if defined(__SSE2__)
-    if (n < 16) {
+    if (n < 8) {
 #endif
         bool any = false;
         for (std::size_t i = 0; i < n; ++i)
@@ -68,6 +68,13 @@ inline constexpr escaped_bytes escaped{};
         hit = _mm_or_si128(hit, _mm_cmpeq_epi8(b, _mm_set1_epi8('>')));
         return unsigned(_mm_movemask_epi8(hit));
     };
+    if (n < 16) {
+        // The first and the last eight bytes, overlapping, as one block.
+        char block[16];
+        std::memcpy(block, data, 8);
+        std::memcpy(block + 8, data + n - 8, 8);
+        return hits(block) == 0;
+    }
     std::size_t i = 0;
     for (; i + 16 <= n; i += 16)
         if (hits(data + i) != 0) return false;

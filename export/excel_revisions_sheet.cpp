@@ -48,12 +48,15 @@ shown_layout shown_layout_of(const layout_record& layout, std::size_t position) 
 }
 
 // A large register's revisions lie far apart and a layout's rows read them one after the other: they
-// are asked for all at once, so that they arrive together. A link naming no record raises only where
-// its row reads it.
-void prefetch_revisions(const std::vector<const layout_revision*>& links) {
+// are asked for all at once, so that they arrive together, and kept for the rows. A link naming no
+// record raises only where its row reads it, so the rest are left to the rows.
+void prefetch_revisions(const std::vector<const layout_revision*>& links,
+                        std::vector<const revision_record*>& revisions) {
+    revisions.assign(links.size(), nullptr);
     try {
-        for (const layout_revision* link : links) {
-            const char* first = reinterpret_cast<const char*>(&link->revision());
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            revisions[i] = &links[i]->revision();
+            const char* first = reinterpret_cast<const char*>(revisions[i]);
             for (std::size_t line = 0; line < sizeof(revision_record); line += 64)
                 __builtin_prefetch(first + line);
         }
@@ -92,7 +95,7 @@ std::string exporter_xml_excel::layout_block(const layout_record& layout, UInt32
 std::string exporter_xml_excel::revision_row(const layout_revision& link, UInt32 level) const {
     std::string text;
     sheet out(text);
-    write_revision_row(out, link, revision_row_forms(level));
+    write_revision_row(out, link, link.revision(), revision_row_forms(level));
     return text;
 }
 
@@ -216,7 +219,7 @@ void exporter_xml_excel::write_layout_block(sheet& out, const layout_record& lay
         if (group >= 0) grouped[next[std::size_t(group)]++] = &link;
     }
 
-    prefetch_revisions(grouped);
+    prefetch_revisions(grouped, scratch.revisions);
     if (!scratch.rows || scratch.rows->level != level) scratch.rows.emplace(level);
     out.begin_row(level, 0);
     out.cell(level + 1, reference, string_type, table_divider);
@@ -225,7 +228,9 @@ void exporter_xml_excel::write_layout_block(sheet& out, const layout_record& lay
     for (std::size_t i = 0; i < issue_count; ++i) {
         out.append(i == 0 ? issues.first : issues.further[i - 1]);
         for (UInt32 g = group_end[i]; g < group_end[i + 1]; ++g)
-            write_revision_row(out, *grouped[g], *scratch.rows);
+            write_revision_row(out, *grouped[g],
+                               scratch.revisions[g] != nullptr ? *scratch.revisions[g] : grouped[g]->revision(),
+                               *scratch.rows);
     }
     out.empty_row(level);
 }
@@ -239,8 +244,8 @@ exporter_xml_excel::revision_row_forms::revision_row_forms(UInt32 row_level)
 }
 
 void exporter_xml_excel::write_revision_row(sheet& out, const layout_revision& link,
+                                            const revision_record& revision,
                                             const revision_row_forms& forms) const {
-    const revision_record& revision = link.revision();
     out.append(forms.start);
     out.cell(forms.text, link.code());
     out.cell(forms.text, revision.description());

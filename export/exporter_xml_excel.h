@@ -18,6 +18,7 @@
 class gdx_table;
 class layout_record;
 class layout_revision;
+class revision_record;
 
 // One column of a block of the Document Transmittal sheet.
 struct column_spec {
@@ -130,6 +131,8 @@ private:
         std::vector<UInt32> group_end;
         std::vector<Int32> group_of;
         std::vector<const layout_revision*> grouped;
+        // The revision of each grouped link; null where it is left to the row to read.
+        std::vector<const revision_record*> revisions;
         std::vector<UInt32> next;
         // The fixed pieces of the revision rows, made for the level of the first block.
         std::optional<revision_row_forms> rows;
@@ -137,7 +140,9 @@ private:
     // `reference` and `title` are the layout's as the layout book shows them.
     void write_layout_block(sheet& out, const layout_record& layout, UInt32 level, const dividers& issues,
                             std::string_view reference, std::string_view title, block_scratch& scratch) const;
-    void write_revision_row(sheet& out, const layout_revision& link, const revision_row_forms& forms) const;
+    // `revision` is the link's.
+    void write_revision_row(sheet& out, const layout_revision& link, const revision_record& revision,
+                            const revision_row_forms& forms) const;
     void write_document_transmittal_sheet(sheet& out, UInt32 level) const;
     void write_header_row(sheet& out, UInt32 level, const column_spec (&specs)[3], Int32 columns) const;
     void write_date_rows(sheet& out, UInt32 level) const;

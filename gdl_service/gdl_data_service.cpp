@@ -228,12 +228,12 @@ public:
     std::size_t lane_of(std::size_t k) const { return lane_[k - first_]; }
 
     // The codes of the layouts not deleted from order[k] on, `lanes` of them at most, each in its lane
-    // of `codes` (null where the layout has no entry); answers the place after them.
+    // of `codes` (null where the layout has no entry); answers the place after them. `codes` is all
+    // null when called: each layout's row takes its lane's codes and clears them.
     template <typename Layouts, typename Order>
     std::size_t walk(const Layouts& layouts, const Order& order, std::size_t k,
                      std::vector<const std::string*>& codes) {
         entry_map::const_iterator at[lanes], end[lanes];
-        std::fill(codes.begin(), codes.end(), nullptr);
         first_ = k;
         lane_.clear();
         std::size_t used = 0;
@@ -670,9 +670,11 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
             table.add_cell(original.subset_path());
         }
         if (columns.usable()) {
-            const std::string* const* of_layout = &codes[columns.lane_of(k) * releases.size()];
-            for (std::size_t c = 0; c < releases.size(); ++c)
+            const std::string** of_layout = &codes[columns.lane_of(k) * releases.size()];
+            for (std::size_t c = 0; c < releases.size(); ++c) {
                 table.add_cell(of_layout[c] != nullptr ? std::string_view(*of_layout[c]) : std::string_view());
+                of_layout[c] = nullptr;
+            }
             continue;
         }
         const auto& entries = original.release_map();

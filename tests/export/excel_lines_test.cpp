@@ -49,11 +49,11 @@ TEST(excel_lines, cell) {
         EXPECT_EQ(xl::cell(c.level, c.data, c.type, c.style), c.expected) << c.caption;
 }
 
-// Texts are looked at sixteen bytes at a time: a character to escape at either end of a block, or
+// Texts are looked at byte by byte or in blocks: a character to escape at either end of a block, or
 // after the last whole block, is escaped whatever the length; a text without one is kept as it is.
 TEST(excel_lines, cell_escapes_at_block_edges) {
     const std::string open = "<Cell><Data ss:Type=\"String\">", close = "</Data></Cell>\r\n";
-    for (std::size_t length : {1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 47u}) {
+    for (std::size_t length : {1u, 2u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 47u}) {
         const std::string plain(length, 'p');
         EXPECT_EQ(xl::cell(0, plain, "String", ""), open + plain + close) << length;
         for (std::size_t at : {std::size_t(0), length / 2, length - 1}) {
