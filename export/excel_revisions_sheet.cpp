@@ -47,6 +47,17 @@ shown_layout shown_layout_of(const layout_record& layout, std::size_t position) 
     return shown;
 }
 
+// The layouts are written by reference, not in the order they lie in: the next one's links are asked
+// for while this one is written.
+void prefetch_links(const layout_record& layout) {
+    const auto& links = layout.link_map();
+    if (links.size() == 0) return;
+    const char* first = reinterpret_cast<const char*>(&*links.begin());
+    const char* end = first + links.size() * sizeof(layout_revision);
+    for (const char* line = first; line < end; line += 64)
+        __builtin_prefetch(line);
+}
+
 // A large register's revisions lie far apart and a layout's rows read them one after the other: they
 // are asked for all at once, so that they arrive together, and kept for the rows. A link naming no
 // record raises only where its row reads it, so the rest are left to the rows.
@@ -61,6 +72,14 @@ void prefetch_revisions(const std::vector<const layout_revision*>& links,
                 __builtin_prefetch(first + line);
         }
     } catch (...) {
+    }
+    // Their texts lie apart from them: asked for once the records are on their way.
+    for (const revision_record* revision : revisions) {
+        if (revision == nullptr) break;
+        __builtin_prefetch(revision->description().data());
+        __builtin_prefetch(revision->notes().data());
+        __builtin_prefetch(revision->drawn().data());
+        __builtin_prefetch(revision->approved().data());
     }
 }
 
@@ -141,7 +160,9 @@ void exporter_xml_excel::write_revisions_per_layout_sheet(sheet& out, UInt32 lev
         out.text().reserve(out.text().size() + layouts.size() * (block + issues.first.size() + 400) +
                            links * 700);
     block_scratch scratch;
-    for (const shown_layout& shown : order) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const shown_layout& shown = order[i];
+        if (i + 1 < order.size()) prefetch_links(layouts[order[i + 1].position]);
         if (shown.deleted) continue;
         write_layout_block(out, layouts[shown.position], level + 2, issues, shown.reference, shown.title,
                            scratch);
