@@ -117,8 +117,9 @@ int main(int argc, char** argv) {
         if (arg.substr(0, dump_flag.size()) != dump_flag) continue;
         exporter_xml_excel exporter(&large_register());
         const std::string path(arg.substr(dump_flag.size()));
-        const auto result = write_whole_file(IO::Location(path.c_str()),
-                                             [&](export_xml::document_sink& file) { exporter.write_document(file); });
+        const auto result =
+            write_whole_file(IO::Location(path.c_str()),
+                             [&](export_xml::document_sink& file) { exporter.write_document(file); });
         if (result == export_write_result::written) return 0;
         std::fprintf(stderr, "%s cannot be written\n", path.c_str());
         return 1;

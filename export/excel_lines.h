@@ -61,10 +61,10 @@ inline constexpr escaped_bytes escaped{};
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         // Signed: the bytes from 128 up count as below the blank too.
         __m128i hit = _mm_cmplt_epi8(b, _mm_set1_epi8(0x20));
-        hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('&')),
-                                             _mm_cmpeq_epi8(b, _mm_set1_epi8('"'))));
-        hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\'')),
-                                             _mm_cmpeq_epi8(b, _mm_set1_epi8('<'))));
+        hit = _mm_or_si128(
+            hit, _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('&')), _mm_cmpeq_epi8(b, _mm_set1_epi8('"'))));
+        hit = _mm_or_si128(
+            hit, _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\'')), _mm_cmpeq_epi8(b, _mm_set1_epi8('<'))));
         hit = _mm_or_si128(hit, _mm_cmpeq_epi8(b, _mm_set1_epi8('>')));
         return unsigned(_mm_movemask_epi8(hit));
     };
@@ -143,7 +143,8 @@ public:
             return;
         }
         const std::string& open = form.open();
-        char* p = put_piece(buffer_.room(open.size() + data.size() * 8 + cell_end.size()), open.data(), open.size());
+        char* p = put_piece(buffer_.room(open.size() + data.size() * 8 + cell_end.size()), open.data(),
+                            open.size());
         p = plain_text(data) ? put_bytes(p, data) : escape_into(p, data, true);
         buffer_.commit(put_bytes(p, cell_end));
     }

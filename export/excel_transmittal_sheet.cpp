@@ -170,7 +170,8 @@ void exporter_xml_excel::write_block_rows(sheet& out, UInt32 level, const char* 
         // blank cell is the same line.
         const export_xml::cell_form first(level + 1, specs[0].data_type, ""),
             second(level + 1, specs[1].data_type, ""), release(level + 1, releases.data_type, "");
-        const std::string no_value = export_xml::cell_form(level + 1, excel_texts::string_type, excel_texts::normal_left).blank();
+        const std::string no_value =
+            export_xml::cell_form(level + 1, excel_texts::string_type, excel_texts::normal_left).blank();
         const auto lookup = [&](std::size_t r, std::size_t width, const column_spec& spec,
                                 const export_xml::cell_form& form) {
             if (spec.field_index < 0 || std::size_t(spec.field_index) >= width)

@@ -670,7 +670,7 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
             table.add_cell(original.subset_path());
         }
         if (columns.usable()) {
-            const std::string** of_layout = &codes[columns.lane_of(k) * releases.size()];
+            const std::string** of_layout = codes.data() + columns.lane_of(k) * releases.size();
             for (std::size_t c = 0; c < releases.size(); ++c) {
                 table.add_cell(of_layout[c] != nullptr ? std::string_view(*of_layout[c]) : std::string_view());
                 of_layout[c] = nullptr;

@@ -74,10 +74,21 @@ TEST(excel_lines, cell_escapes_at_block_edges) {
 // cells `cell` writes, at every indent (pieces of every length up to past 64 bytes) and for every
 // kind of data.
 TEST(excel_lines, a_cell_form_writes_the_cell_line) {
-    const std::string data[] = {"", "  ", std::string("\t\r\0", 3), "A", "A-0001",  "A&B",
-                                "caf\xE9", "\n", std::string(40, 'd'), std::string(300, 'e') + "<"};
-    const std::pair<const char*, const char*> kinds[] = {
-        {"String", ""}, {"DateTime", ""}, {"Number", "TransmittalYear"}, {"String", "NormalLeft"}, {"String", " \t"}};
+    const std::string data[] = {"",
+                                "  ",
+                                std::string("\t\r\0", 3),
+                                "A",
+                                "A-0001",
+                                "A&B",
+                                "caf\xE9",
+                                "\n",
+                                std::string(40, 'd'),
+                                std::string(300, 'e') + "<"};
+    const std::pair<const char*, const char*> kinds[] = {{"String", ""},
+                                                         {"DateTime", ""},
+                                                         {"Number", "TransmittalYear"},
+                                                         {"String", "NormalLeft"},
+                                                         {"String", " \t"}};
     for (UInt32 level = 0; level <= 20; ++level) {
         for (const auto& [type, style] : kinds) {
             const export_xml::cell_form form(level, type, style);
