@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 extern "C" const unsigned char VelmoranResources_data[];
@@ -85,12 +86,44 @@ void workbook_write_only(benchmark::State& state) {
     export_timing::time_plain_write(state, exporter_xml_excel(&large_register()).build_document(), target());
 }
 
+// The export's own work alone: the workbook handed to a sink that keeps nothing, no file written.
+void workbook_compose_only(benchmark::State& state) {
+    struct discarding_sink final : export_xml::document_sink {
+        void take(std::string_view bytes) override { count += bytes.size(); }
+        std::size_t count = 0;
+    };
+    exporter_xml_excel exporter(&large_register());
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        discarding_sink sink;
+        exporter.write_document(sink);
+        bytes += sink.count;
+    }
+    state.SetBytesProcessed(std::int64_t(bytes));
+}
+
+BENCHMARK(workbook_compose_only)->Name("workbook_compose_only")->Unit(benchmark::kMillisecond);
 BENCHMARK(workbook_write_only)->Name("workbook_write_only")->Unit(benchmark::kMillisecond);
 BENCHMARK(workbook_export)->Name("workbook_export")->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // --dump=PATH: the large register's workbook written once to PATH as the export task writes it,
+    // to compare its bytes or count its instructions; no benchmark runs.
+    constexpr std::string_view dump_flag = "--dump=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.substr(0, dump_flag.size()) != dump_flag) continue;
+        exporter_xml_excel exporter(&large_register());
+        const std::string path(arg.substr(dump_flag.size()));
+        const auto result =
+            write_whole_file(IO::Location(path.c_str()),
+                             [&](export_xml::document_sink& file) { exporter.write_document(file); });
+        if (result == export_write_result::written) return 0;
+        std::fprintf(stderr, "%s cannot be written\n", path.c_str());
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace export_xml {
 namespace {
-
-bool blank_char(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\0';
-}
 
 // Widths and heights as "%.14g" writes them, so whole numbers have no decimal point; at p, which has
 // room for 32 bytes.
@@ -26,46 +19,8 @@ char* put_integer(char* p, Int32 value) {
     return length > 0 ? p + std::min(length, 15) : p;
 }
 
-// Most texts start with a character that is not blank, and the style ids are never blank or empty.
-inline bool blank_text(std::string_view text) {
-    return text.empty() || (blank_char(text.front()) && is_blank(text));
-}
-
-// True when the text holds no control, no byte from 128 up and none of & " ' < >: it is written as it
-// is, without going through the escaping. A short text is looked at as one block.
-inline bool plain_text(std::string_view text) {
-    const char* const data = text.data();
-    const std::size_t n = text.size();
-#if defined(__SSE2__)
-    const auto hits = [](const char* at) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        // Signed: the bytes from 128 up count as below the blank too.
-        __m128i hit = _mm_cmplt_epi8(b, _mm_set1_epi8(0x20));
-        hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('&')),
-                                             _mm_cmpeq_epi8(b, _mm_set1_epi8('"'))));
-        hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\'')),
-                                             _mm_cmpeq_epi8(b, _mm_set1_epi8('<'))));
-        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(b, _mm_set1_epi8('>')));
-        return unsigned(_mm_movemask_epi8(hit));
-    };
-    if (n < 16) {
-        char block[16] = {};
-        std::memcpy(block, data, n);
-        return (hits(block) & ((1u << n) - 1)) == 0;
-    }
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16)
-        if (hits(data + i) != 0) return false;
-    // The last block overlaps bytes already looked at.
-    return i == n || hits(data + n - 16) == 0;
-#else
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(data[i]);
-        if (c < 0x20 || c >= 0x80 || c == '&' || c == '"' || c == '\'' || c == '<' || c == '>') return false;
-    }
-    return true;
-#endif
-}
+using excel_detail::blank_text;
+using excel_detail::plain_text;
 
 constexpr std::string_view styled_open = "<Cell ss:StyleID=\"", plain_open = "<Cell>", style_end = "\">",
                            data_open = "<Data ss:Type=\"", data_close = "</Data>", cell_close = "</Cell>\r\n";
@@ -107,8 +62,17 @@ char* put_cell(char* p, UInt32 level, std::string_view data, std::string_view ty
 
 bool is_blank(std::string_view text) {
     for (char c : text)
-        if (!blank_char(c)) return false;
+        if (!excel_detail::blank_char(c)) return false;
     return true;
+}
+
+cell_form::cell_form(UInt32 level, std::string_view type, std::string_view style) {
+    // Made by the same writer as every cell: a cell of one plain character, cut before it.
+    blank_.resize(cell_room(level, {}, type, style));
+    blank_.resize(std::size_t(put_cell(blank_.data(), level, {}, type, style) - blank_.data()));
+    open_.resize(cell_room(level, "x", type, style));
+    const char* end = put_cell(open_.data(), level, "x", type, style);
+    open_.resize(std::size_t(end - open_.data()) - 1 - excel_detail::cell_end.size());
 }
 
 void excel_lines::close_tag(std::string_view name, UInt32 level) {

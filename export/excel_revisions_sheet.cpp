@@ -47,6 +47,42 @@ shown_layout shown_layout_of(const layout_record& layout, std::size_t position) 
     return shown;
 }
 
+// The layouts are written by reference, not in the order they lie in: the next one's links are asked
+// for while this one is written.
+void prefetch_links(const layout_record& layout) {
+    const auto& links = layout.link_map();
+    if (links.size() == 0) return;
+    const char* first = reinterpret_cast<const char*>(&*links.begin());
+    const char* end = first + links.size() * sizeof(layout_revision);
+    for (const char* line = first; line < end; line += 64)
+        __builtin_prefetch(line);
+}
+
+// A large register's revisions lie far apart and a layout's rows read them one after the other: they
+// are asked for all at once, so that they arrive together, and kept for the rows. A link naming no
+// record raises only where its row reads it, so the rest are left to the rows.
+void prefetch_revisions(const std::vector<const layout_revision*>& links,
+                        std::vector<const revision_record*>& revisions) {
+    revisions.assign(links.size(), nullptr);
+    try {
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            revisions[i] = &links[i]->revision();
+            const char* first = reinterpret_cast<const char*>(revisions[i]);
+            for (std::size_t line = 0; line < sizeof(revision_record); line += 64)
+                __builtin_prefetch(first + line);
+        }
+    } catch (...) {
+    }
+    // Their texts lie apart from them: asked for once the records are on their way.
+    for (const revision_record* revision : revisions) {
+        if (revision == nullptr) break;
+        __builtin_prefetch(revision->description().data());
+        __builtin_prefetch(revision->notes().data());
+        __builtin_prefetch(revision->drawn().data());
+        __builtin_prefetch(revision->approved().data());
+    }
+}
+
 } // namespace
 
 bool reference_less(std::string_view first, std::string_view second) {
@@ -78,7 +114,7 @@ std::string exporter_xml_excel::layout_block(const layout_record& layout, UInt32
 std::string exporter_xml_excel::revision_row(const layout_revision& link, UInt32 level) const {
     std::string text;
     sheet out(text);
-    write_revision_row(out, link, level, revision_row_start(level));
+    write_revision_row(out, link, link.revision(), revision_row_forms(level));
     return text;
 }
 
@@ -124,7 +160,9 @@ void exporter_xml_excel::write_revisions_per_layout_sheet(sheet& out, UInt32 lev
         out.text().reserve(out.text().size() + layouts.size() * (block + issues.first.size() + 400) +
                            links * 700);
     block_scratch scratch;
-    for (const shown_layout& shown : order) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const shown_layout& shown = order[i];
+        if (i + 1 < order.size()) prefetch_links(layouts[order[i + 1].position]);
         if (shown.deleted) continue;
         write_layout_block(out, layouts[shown.position], level + 2, issues, shown.reference, shown.title,
                            scratch);
@@ -202,10 +240,8 @@ void exporter_xml_excel::write_layout_block(sheet& out, const layout_record& lay
         if (group >= 0) grouped[next[std::size_t(group)]++] = &link;
     }
 
-    if (scratch.row_start.empty() || scratch.row_level != level) {
-        scratch.row_start = revision_row_start(level);
-        scratch.row_level = level;
-    }
+    prefetch_revisions(grouped, scratch.revisions);
+    if (!scratch.rows || scratch.rows->level != level) scratch.rows.emplace(level);
     out.begin_row(level, 0);
     out.cell(level + 1, reference, string_type, table_divider);
     out.cell(level + 1, title, string_type, table_divider);
@@ -213,29 +249,30 @@ void exporter_xml_excel::write_layout_block(sheet& out, const layout_record& lay
     for (std::size_t i = 0; i < issue_count; ++i) {
         out.append(i == 0 ? issues.first : issues.further[i - 1]);
         for (UInt32 g = group_end[i]; g < group_end[i + 1]; ++g)
-            write_revision_row(out, *grouped[g], level, scratch.row_start);
+            write_revision_row(out, *grouped[g],
+                               scratch.revisions[g] != nullptr ? *scratch.revisions[g] : grouped[g]->revision(),
+                               *scratch.rows);
     }
     out.empty_row(level);
 }
 
-std::string exporter_xml_excel::revision_row_start(UInt32 level) {
-    std::string start;
+exporter_xml_excel::revision_row_forms::revision_row_forms(UInt32 row_level)
+    : level(row_level), text(row_level + 1, excel_texts::string_type, ""),
+      date(row_level + 1, excel_texts::date_type, "") {
     sheet out(start);
     out.begin_row(level, 0);
     out.empty_cells(level + 1, excel_texts::string_column, 2);
-    return start;
 }
 
-void exporter_xml_excel::write_revision_row(sheet& out, const layout_revision& link, UInt32 level,
-                                            std::string_view row_start) const {
-    using namespace excel_texts;
-    const revision_record& revision = link.revision();
-    out.append(row_start);
-    out.cell(level + 1, link.code(), string_type, "");
-    out.cell(level + 1, revision.description(), string_type, "");
-    out.cell(level + 1, revision.notes(), string_type, "");
-    out.cell(level + 1, revision.drawn(), string_type, "");
-    out.cell(level + 1, revision.approved(), string_type, "");
-    out.cell(level + 1, out.date_text(revision.date()), date_type, "");
-    out.end_row(level);
+void exporter_xml_excel::write_revision_row(sheet& out, const layout_revision& link,
+                                            const revision_record& revision,
+                                            const revision_row_forms& forms) const {
+    out.append(forms.start);
+    out.cell(forms.text, link.code());
+    out.cell(forms.text, revision.description());
+    out.cell(forms.text, revision.notes());
+    out.cell(forms.text, revision.drawn());
+    out.cell(forms.text, revision.approved());
+    out.cell(forms.date, out.date_text(revision.date()));
+    out.end_row(forms.level);
 }

@@ -166,26 +166,35 @@ void exporter_xml_excel::write_block_rows(sheet& out, UInt32 level, const char* 
     if (ask(request, answer)) {
         const column_spec& releases = specs[2];
         const std::size_t first_release = std::size_t(std::max<Int16>(releases.field_index, 0));
-        // Most releases leave a row's cell blank, and every blank cell is the same line.
-        std::string blank_cell;
-        sheet(blank_cell).cell(level + 1, {}, releases.data_type, "");
+        // The cells' fixed pieces are made once for the block: most release cells are blank, and every
+        // blank cell is the same line.
+        const export_xml::cell_form first(level + 1, specs[0].data_type, ""),
+            second(level + 1, specs[1].data_type, ""), release(level + 1, releases.data_type, "");
+        const std::string no_value =
+            export_xml::cell_form(level + 1, excel_texts::string_type, excel_texts::normal_left).blank();
+        const auto lookup = [&](std::size_t r, std::size_t width, const column_spec& spec,
+                                const export_xml::cell_form& form) {
+            if (spec.field_index < 0 || std::size_t(spec.field_index) >= width)
+                out.append(no_value);
+            else
+                out.cell(form, answer.cell(r, std::size_t(spec.field_index)));
+        };
         for (std::size_t r = 0; r < answer.size(); ++r) {
-            out.begin_row(level, 0);
-            write_lookup_cell(out, level + 1, answer, r, specs[0]);
-            write_lookup_cell(out, level + 1, answer, r, specs[1]);
             const std::size_t width = answer.row_size(r);
+            out.begin_row(level, 0);
+            lookup(r, width, specs[0], first);
+            lookup(r, width, specs[1], second);
             if (releases.field_index != -1)
                 for (std::size_t c = first_release; c < width;) {
-                    // A run of blank cells is written at once.
-                    std::size_t blanks = 0;
-                    while (c + blanks < width && export_xml::is_blank(answer.cell(r, c + blanks)))
-                        ++blanks;
-                    if (blanks > 0) {
-                        out.append(blank_cell, Int32(blanks));
-                        c += blanks;
+                    // A run of empty cells is written at once.
+                    std::size_t empty = 0;
+                    while (c + empty < width && answer.cell(r, c + empty).empty())
+                        ++empty;
+                    if (empty > 0) {
+                        out.blank_cells(release, empty);
+                        c += empty;
                     } else {
-                        out.cell(level + 1, answer.cell(r, c), releases.data_type, "");
-                        ++c;
+                        out.cell(release, answer.cell(r, c++));
                     }
                 }
             out.end_row(level);

@@ -10,6 +10,7 @@
 #include "platform/gsroot/gs_types.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 class gdx_table;
 class layout_record;
 class layout_revision;
+class revision_record;
 
 // One column of a block of the Document Transmittal sheet.
 struct column_spec {
@@ -116,23 +118,31 @@ private:
         std::vector<Int32> position_of;
     };
     dividers issue_dividers(UInt32 level) const;
+    // What every revision row at one level starts with (the Row tag and the two empty cells) and the
+    // forms of its cells, made once.
+    struct revision_row_forms {
+        explicit revision_row_forms(UInt32 row_level);
+        UInt32 level;
+        std::string start;
+        export_xml::cell_form text, date;
+    };
     // The lists a layout block groups its links in, kept from one layout to the next.
     struct block_scratch {
         std::vector<UInt32> group_end;
         std::vector<Int32> group_of;
         std::vector<const layout_revision*> grouped;
+        // The revision of each grouped link; null where it is left to the row to read.
+        std::vector<const revision_record*> revisions;
         std::vector<UInt32> next;
-        // The start of every revision row at `row_level`: the Row tag and the two empty cells.
-        std::string row_start;
-        UInt32 row_level = 0;
+        // The fixed pieces of the revision rows, made for the level of the first block.
+        std::optional<revision_row_forms> rows;
     };
     // `reference` and `title` are the layout's as the layout book shows them.
     void write_layout_block(sheet& out, const layout_record& layout, UInt32 level, const dividers& issues,
                             std::string_view reference, std::string_view title, block_scratch& scratch) const;
-    // `row_start` is the Row tag and the two empty cells that begin the row at `level`.
-    void write_revision_row(sheet& out, const layout_revision& link, UInt32 level,
-                            std::string_view row_start) const;
-    static std::string revision_row_start(UInt32 level);
+    // `revision` is the link's.
+    void write_revision_row(sheet& out, const layout_revision& link, const revision_record& revision,
+                            const revision_row_forms& forms) const;
     void write_document_transmittal_sheet(sheet& out, UInt32 level) const;
     void write_header_row(sheet& out, UInt32 level, const column_spec (&specs)[3], Int32 columns) const;
     void write_date_rows(sheet& out, UInt32 level) const;

@@ -4,18 +4,21 @@
 #include "framework/text.h"
 #include "gdl_service/layout_lookup.h"
 #include "gdl_service/record_order.h"
+#include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/ti.h"
 #include "register/folioset.h"
 #include "register/register_services.h"
 #include "register/issue_record.h"
 #include "register/layout_record.h"
 #include "register/layout_revision.h"
+#include "register/paper_size.h"
 #include "register/recipient_record.h"
 #include "register/release_record.h"
 #include "register/revision_record.h"
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -125,13 +128,13 @@ void add_revision_row(const layout_revision& link, std::string_view unreleased_m
 }
 
 // The names of the master layouts, each asked of the layout book once per answer: a book's layouts
-// share a few masters. The same questions as layout_record::master_layout_name.
+// share a few masters. The same questions as layout_record::master_layout_name, for the database id
+// the layout's item gives.
 class master_names {
 public:
-    std::string of(const layout_record& layout) {
-        if (layout.type() != layout_record::internal_layout) return {};
+    std::string of(UInt64 database_id) {
         API_DatabaseInfo info;
-        if (!Archi_frame::Archi_layout_book::database_info(database_unid_of(layout.database_id()), info)) return {};
+        if (!Archi_frame::Archi_layout_book::database_info(database_unid_of(database_id), info)) return {};
         const UInt64 master = database_id_value(info.master_id);
         for (const auto& [id, name] : known_)
             if (id == master) return name;
@@ -145,6 +148,131 @@ public:
 
 private:
     std::vector<std::pair<UInt64, std::string>> known_;
+};
+
+// The sheet size names of one answer, as paper_size_name gives them: a book's layouts share a few
+// sizes.
+class paper_names {
+public:
+    const std::string& of(double width, double height) {
+        for (const known& size : known_)
+            if (size.width == width && size.height == height) return size.name;
+        known_.push_back({width, height, paper_size_name(width, height)});
+        return known_.back().name;
+    }
+
+private:
+    struct known {
+        double width, height;
+        std::string name;
+    };
+    std::vector<known> known_;
+};
+
+// A layout as the layout book shows it while one answer is made: its item is read once, for the
+// title, the reference, whether the book still holds it and its database, where layout_record's
+// look-ups would each read it again.
+struct book_layout {
+    std::string title;
+    std::size_t position = 0;
+    bool deleted = false;
+    std::string reference;
+    UInt64 database_id = 0;
+    API_Guid guid{};
+};
+
+book_layout book_layout_of(const layout_record& layout, std::size_t position) {
+    book_layout shown{layout.stored_title(), position, layout.deleted(), layout.stored_reference()};
+    if (layout.type() != layout_record::internal_layout) return shown;
+    GS::Guid guid;
+    API_NavigatorItem item;
+    shown.deleted = guid.ConvertFromString(layout.guid().c_str()) != NoError ||
+                    !Archi_frame::Archi_layout_book::item(to_api_guid(guid), item);
+    if (shown.deleted) return shown;
+    shown.title = Archi_frame::Archi_layout_book::name(item);
+    shown.reference = Archi_frame::Archi_layout_book::id_text(item);
+    shown.database_id = database_id_value(database_unid(item.database));
+    shown.guid = to_api_guid(guid);
+    return shown;
+}
+
+// The column of each release of an answer by its key, for the register's own release lists, which rise
+// by issue and release as a layout's entries do: each entry then finds its column at once, and a
+// layout's entries are walked in their order alone. Not usable for other lists (nor for keys too far
+// apart to be tabled); those look up each release's entry.
+class release_columns {
+public:
+    static constexpr std::size_t lanes = 8;
+    using entry_map = std::map<layout_key, layout_release>;
+
+    explicit release_columns(const gdl_data_service::release_list& releases) : columns_(releases.size()) {
+        Int32 issues = 0, per_issue = 0;
+        layout_key previous{};
+        for (std::size_t c = 0; c < releases.size(); ++c) {
+            const layout_key key{releases[c]->issue_index(), releases[c]->index()};
+            if (key.first < 0 || key.second < 0 || (c > 0 && !(previous < key))) return;
+            issues = std::max(issues, key.first + 1);
+            per_issue = std::max(per_issue, key.second + 1);
+            previous = key;
+        }
+        if (std::size_t(issues) * std::size_t(per_issue) > 4 * releases.size() + 4096) return;
+        per_issue_ = per_issue;
+        column_of_.assign(std::size_t(issues) * std::size_t(per_issue), -1);
+        for (std::size_t c = 0; c < releases.size(); ++c)
+            column_of_[place(layout_key{releases[c]->issue_index(), releases[c]->index()})] = Int32(c);
+        usable_ = true;
+    }
+
+    bool usable() const { return usable_; }
+    // The lane of order[k] in the last walk.
+    std::size_t lane_of(std::size_t k) const { return lane_[k - first_]; }
+
+    // The codes of the layouts not deleted from order[k] on, `lanes` of them at most, each in its lane
+    // of `codes` (null where the layout has no entry); answers the place after them. `codes` is all
+    // null when called: each layout's row takes its lane's codes and clears them.
+    template <typename Layouts, typename Order>
+    std::size_t walk(const Layouts& layouts, const Order& order, std::size_t k,
+                     std::vector<const std::string*>& codes) {
+        entry_map::const_iterator at[lanes], end[lanes];
+        first_ = k;
+        lane_.clear();
+        std::size_t used = 0;
+        for (; k < order.size() && used < lanes; ++k) {
+            lane_.push_back(used);
+            if (order[k].deleted) continue;
+            const entry_map& entries = layouts[order[k].position].release_map();
+            at[used] = entries.begin();
+            end[used] = entries.end();
+            ++used;
+        }
+        for (bool any = true; any;) {
+            any = false;
+            for (std::size_t lane = 0; lane < used; ++lane) {
+                if (at[lane] == end[lane]) continue;
+                const layout_key& key = at[lane]->first;
+                if (key.first >= 0 && key.second >= 0 && key.second < per_issue_) {
+                    const std::size_t p = place(key);
+                    if (p < column_of_.size() && column_of_[p] >= 0)
+                        codes[lane * columns_ + std::size_t(column_of_[p])] = &at[lane]->second.code();
+                }
+                ++at[lane];
+                any = true;
+            }
+        }
+        return k;
+    }
+
+private:
+    std::size_t place(const layout_key& key) const {
+        return std::size_t(key.first) * std::size_t(per_issue_) + std::size_t(key.second);
+    }
+
+    std::size_t columns_;
+    Int32 per_issue_ = 0;
+    std::vector<Int32> column_of_;
+    bool usable_ = false;
+    std::size_t first_ = 0;
+    std::vector<std::size_t> lane_;
 };
 
 // A link's place in revision_link_less's order, worked out once rather than at every comparison.
@@ -483,37 +611,45 @@ Int16 gdl_data_service::release_dates(const release_list& releases, gdx_table& t
 
 Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table& table) {
     const auto& layouts = folioset::instance()->layout_list(true);
-    // Each title is read from the layout book once; the order is layout_title_less's.
-    std::vector<std::pair<std::string, std::size_t>> order;
+    // Each item is read from the layout book once; the order is layout_title_less's.
+    std::vector<book_layout> order;
     order.reserve(layouts.size());
     for (std::size_t i = 0; i < layouts.size(); ++i)
-        order.emplace_back(layouts[i].lookup_title(), i);
+        order.push_back(book_layout_of(layouts[i], i));
     std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const book_layout& a, const book_layout& b) { return a.title < b.title; });
+    // A row per layout, seven cells and a release code each; most codes are empty.
+    table.reserve(order.size(), order.size() * (7 + releases.size()), order.size() * (160 + releases.size()));
     master_names masters;
-    // The register's own release lists rise by issue and release, as a layout's entries do: then each
-    // layout's entries are walked beside the list instead of looked up once for every release.
-    const auto key_of = [](const release_record* release) {
-        return layout_key{release->issue_index(), release->index()};
-    };
-    const bool rising =
-        std::adjacent_find(releases.begin(), releases.end(), [&](const release_record* a, const release_record* b) {
-            return !(key_of(a) < key_of(b));
-        }) == releases.end();
-    for (const auto& [title, position] : order) {
-        const layout_record& original = layouts[position];
-        if (original.is_deleted()) continue;
+    paper_names papers;
+    release_columns columns(releases);
+    // The release entries of a few layouts at a time are walked side by side: a large register's
+    // entries lie far apart, and the walks' reads then wait together instead of one after the other.
+    std::vector<const std::string*> codes(columns.usable() ? release_columns::lanes * releases.size() : 0);
+    std::size_t batch_end = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const book_layout& shown = order[k];
+        if (shown.deleted) continue;
+        const layout_record& original = layouts[shown.position];
+        if (columns.usable() && k >= batch_end) batch_end = columns.walk(layouts, order, k, codes);
+        const bool internal = original.type() == layout_record::internal_layout;
         table.add_row();
-        // The title read for the order is the one title() reads again.
-        table.add_cell(title);
-        table.add_cell(original.type() == layout_record::internal_layout ? original.lookup_reference()
-                                                                          : original.stored_reference());
-        table.add_cell(masters.of(original));
-        table.add_cell(original.paper_size_name());
+        table.add_cell(shown.title);
+        table.add_cell(shown.reference);
+        if (internal) {
+            table.add_cell(masters.of(shown.database_id));
+            API_LayoutInfo info;
+            table.add_cell(Archi_frame::Archi_layout_book::layout_info(database_unid_of(shown.database_id), info)
+                               ? std::string_view(papers.of(info.paper_width, info.paper_height))
+                               : std::string_view());
+        } else {
+            table.add_cell({});
+            table.add_cell({});
+        }
         // The scales are not stored with the register: each answer reads them from the layout, into a
         // record of its own so that the register keeps its records as they were. An internal layout's
         // scales depend on its navigator item alone, so only that is copied.
-        if (original.type() == layout_record::internal_layout) {
+        if (internal) {
             layout_record scales(nullptr, original.guid());
             scales.set_drawing_scales_text(original.drawing_scales_text());
             folioset::services().refresh_drawing_scales(scales);
@@ -523,24 +659,28 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
             folioset::services().refresh_drawing_scales(scales);
             table.add_cell(scales.drawing_scales_text());
         }
-        table.add_cell(original.subset_name());
-        table.add_cell(original.subset_path());
-        const auto& entries = original.release_map();
-        if (!rising) {
-            for (const release_record* release : releases) {
-                const auto entry = entries.find(key_of(release));
-                const bool found = entry != entries.end();
-                table.add_cell(found ? std::string_view(entry->second.code()) : std::string_view());
+        if (internal) {
+            // The whole path is empty exactly when the layout lies in no subset.
+            const std::string path = Archi_frame::Archi_layout_book::enclosing_subsets(shown.guid, true);
+            table.add_cell(path.empty() ? std::string()
+                                        : Archi_frame::Archi_layout_book::enclosing_subsets(shown.guid, false));
+            table.add_cell(path);
+        } else {
+            table.add_cell(original.subset_name());
+            table.add_cell(original.subset_path());
+        }
+        if (columns.usable()) {
+            const std::string** of_layout = codes.data() + columns.lane_of(k) * releases.size();
+            for (std::size_t c = 0; c < releases.size(); ++c) {
+                table.add_cell(of_layout[c] != nullptr ? std::string_view(*of_layout[c]) : std::string_view());
+                of_layout[c] = nullptr;
             }
             continue;
         }
-        auto next = entries.begin();
+        const auto& entries = original.release_map();
         for (const release_record* release : releases) {
-            const layout_key key = key_of(release);
-            while (next != entries.end() && next->first < key)
-                ++next;
-            const bool found = next != entries.end() && next->first == key;
-            table.add_cell(found ? std::string_view(next->second.code()) : std::string_view());
+            const auto entry = entries.find(layout_key{release->issue_index(), release->index()});
+            table.add_cell(entry != entries.end() ? std::string_view(entry->second.code()) : std::string_view());
         }
     }
     return 0;
@@ -548,13 +688,42 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
 
 Int16 gdl_data_service::release_recipients(const release_list& releases, gdx_table& table) {
     const auto& list = folioset::instance()->recipient_list();
-    std::vector<recipient_record> recipients(list.begin(), list.end());
-    std::stable_sort(recipients.begin(), recipients.end(), recipient_name_less);
-    for (const recipient_record& recipient : recipients) {
-        if (recipient.deleted()) continue;
-        table.add_row({recipient.name()});
-        for (const release_record* release : releases)
-            add_signed_cell(table, Int32(release->copies_for(recipient)));
+    std::vector<const recipient_record*> recipients;
+    recipients.reserve(list.size());
+    for (const recipient_record& recipient : list)
+        recipients.push_back(&recipient);
+    std::stable_sort(recipients.begin(), recipients.end(),
+                     [](const recipient_record* a, const recipient_record* b) { return recipient_name_less(*a, *b); });
+    // Each release's entries are read once, as copies_for reads them: the recipient index of every
+    // entry, the first one of an index counting. When an entry cannot be read, the answer is made as
+    // copies_for makes it, which raises where it meets that entry.
+    std::vector<std::vector<std::pair<Int32, UInt32>>> copies(releases.size());
+    try {
+        for (std::size_t r = 0; r < releases.size(); ++r)
+            for (const recipient_copies& entry : releases[r]->copies())
+                copies[r].emplace_back(entry.recipient().index(), entry.copies());
+    } catch (...) {
+        for (const recipient_record* recipient : recipients) {
+            if (recipient->deleted()) continue;
+            table.add_row({recipient->name()});
+            for (const release_record* release : releases)
+                add_signed_cell(table, Int32(release->copies_for(*recipient)));
+        }
+        return 0;
+    }
+    for (const recipient_record* recipient : recipients) {
+        if (recipient->deleted()) continue;
+        table.add_row({recipient->name()});
+        const Int32 index = recipient->index();
+        for (const auto& entries : copies) {
+            UInt32 count = 0;
+            for (const auto& [entry_index, entry_copies] : entries)
+                if (entry_index == index) {
+                    count = entry_copies;
+                    break;
+                }
+            add_signed_cell(table, Int32(count));
+        }
     }
     return 0;
 }

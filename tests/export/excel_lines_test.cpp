@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 #include <string>
 
 namespace {
@@ -48,11 +49,11 @@ TEST(excel_lines, cell) {
         EXPECT_EQ(xl::cell(c.level, c.data, c.type, c.style), c.expected) << c.caption;
 }
 
-// Texts are looked at sixteen bytes at a time: a character to escape at either end of a block, or
+// Texts are looked at byte by byte or in blocks: a character to escape at either end of a block, or
 // after the last whole block, is escaped whatever the length; a text without one is kept as it is.
 TEST(excel_lines, cell_escapes_at_block_edges) {
     const std::string open = "<Cell><Data ss:Type=\"String\">", close = "</Data></Cell>\r\n";
-    for (std::size_t length : {1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 47u}) {
+    for (std::size_t length : {1u, 2u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 47u}) {
         const std::string plain(length, 'p');
         EXPECT_EQ(xl::cell(0, plain, "String", ""), open + plain + close) << length;
         for (std::size_t at : {std::size_t(0), length / 2, length - 1}) {
@@ -67,6 +68,66 @@ TEST(excel_lines, cell_escapes_at_block_edges) {
             }
         }
     }
+}
+
+// A column's cells written from their pieces made once, one by one or as a run of blank ones, are the
+// cells `cell` writes, at every indent (pieces of every length up to past 64 bytes) and for every
+// kind of data.
+TEST(excel_lines, a_cell_form_writes_the_cell_line) {
+    const std::string data[] = {"",
+                                "  ",
+                                std::string("\t\r\0", 3),
+                                "A",
+                                "A-0001",
+                                "A&B",
+                                "caf\xE9",
+                                "\n",
+                                std::string(40, 'd'),
+                                std::string(300, 'e') + "<"};
+    const std::pair<const char*, const char*> kinds[] = {{"String", ""},
+                                                         {"DateTime", ""},
+                                                         {"Number", "TransmittalYear"},
+                                                         {"String", "NormalLeft"},
+                                                         {"String", " \t"}};
+    for (UInt32 level = 0; level <= 20; ++level) {
+        for (const auto& [type, style] : kinds) {
+            const export_xml::cell_form form(level, type, style);
+            std::string text, expected;
+            export_xml::excel_lines out(text);
+            for (const std::string& d : data) {
+                out.cell(form, d);
+                expected += xl::cell(level, d, type, style);
+            }
+            for (std::size_t count : {0u, 1u, 3u}) {
+                out.blank_cells(form, count);
+                for (std::size_t i = 0; i < count; ++i)
+                    expected += xl::cell(level, "", type, style);
+            }
+            EXPECT_EQ(text, expected) << level << " " << type << " " << style;
+        }
+    }
+}
+
+// The dates of one day share their text; the next day, the day before and the ends of the range of
+// stored times each get their own.
+TEST(excel_lines, date_text_follows_every_change_of_day) {
+    constexpr UInt32 day = 86400, jan_1_2010 = 1262304000;
+    const UInt32 stored[] = {0,
+                             day - 1,
+                             day,
+                             jan_1_2010,
+                             jan_1_2010 + day - 1,
+                             jan_1_2010 + day,
+                             jan_1_2010 + 3600,
+                             jan_1_2010 - 1,
+                             jan_1_2010 + 40 * day + 7,
+                             std::numeric_limits<UInt32>::max(),
+                             std::numeric_limits<UInt32>::max() - day,
+                             jan_1_2010};
+    std::string text;
+    export_xml::excel_lines out(text);
+    for (UInt32 time : stored)
+        EXPECT_EQ(out.date_text(time), export_xml::date_text(export_xml::time_record(time))) << time;
 }
 
 TEST(excel_lines, title_row) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Issue A: transmittal A0 (5 March; Plan and Plan 2), A1 (rolled back; Cover), A2 (6 March; Plan 2).
@@ -104,6 +106,62 @@ TEST_F(release_requests_test, layouts_are_listed_by_title_with_their_code_in_eac
     EXPECT_EQ(ask("RELEASE_LAYOUTS").table, latest);
 }
 
+// Any list of releases gets each layout's code in that release's column: the register's rising
+// list, the same reversed, with a release twice and with a rolled-back one.
+TEST_F(release_requests_test, each_listed_release_gets_its_own_column_in_any_order) {
+    issue_record& a = reg().phases(0);
+    const release_record *a0 = &a.releases()[0], *a1 = &a.releases()[1], *a2 = &a.releases()[2],
+                         *b0 = &reg().phases(1).releases()[0];
+    const auto codes = [](const gdl_data_service::release_list& releases) {
+        gdx_table table;
+        gdl_data_service().release_layouts(releases, table);
+        rows answer = plain(table);
+        for (auto& r : answer)
+            r.erase(r.begin() + 1, r.begin() + 7);
+        return answer;
+    };
+    const rows rising = codes({a0, a1, a2, b0});
+    EXPECT_EQ(rising, (rows{{"Cover", "", "-", "", ""},
+                            {"Plan", "A", "", "", "A"},
+                            {"Plan 2", "-", "", "-", ""},
+                            {"Survey", "", "", "", ""},
+                            {"\xC4nderung", "", "", "", ""}}));
+    rows reversed = rising, doubled = rising;
+    for (auto& r : reversed)
+        std::reverse(r.begin() + 1, r.end());
+    for (auto& r : doubled)
+        r = {r[0], r[4], r[1], r[1]};
+    EXPECT_EQ(codes({b0, a2, a1, a0}), reversed);
+    EXPECT_EQ(codes({b0, a0, a0}), doubled);
+}
+
+// Layouts beyond the few whose entries are read side by side keep their own codes: a transmittal
+// of every other one of ten more layouts.
+TEST_F(release_requests_test, a_long_layout_list_keeps_each_layouts_codes) {
+    std::vector<Int32> sent;
+    for (int n = 0; n < 10; ++n) {
+        layout_of(host::add_layout(project(), "Z" + std::to_string(n), "Z-" + std::to_string(n), 841, 594));
+        if (n % 2 == 0) sent.push_back(Int32(reg().layout_list().size() - 1));
+    }
+    release(reg().phases(1), sent);
+    const rows all = ask("RELEASE_LAYOUTS_ALL").table;
+    ASSERT_EQ(all.size(), 15u);
+    for (std::size_t r = 0; r < all.size(); ++r) {
+        const std::string& title = all[r][0];
+        const bool is_sent = title[0] == 'Z' && (title[1] - '0') % 2 == 0;
+        EXPECT_EQ(all[r].back(), is_sent ? "-" : "") << title;
+        EXPECT_EQ(all[r].size(), 11u) << title;
+    }
+    gdl_data_service::release_list reversed = gdl_data_service().all_releases();
+    std::reverse(reversed.begin(), reversed.end());
+    gdx_table table;
+    gdl_data_service().release_layouts(reversed, table);
+    rows backwards = plain(table);
+    for (auto& r : backwards)
+        std::reverse(r.begin() + 7, r.end());
+    EXPECT_EQ(backwards, all);
+}
+
 TEST_F(release_requests_test, paper_sizes_are_named_in_the_users_language) {
     struct row {
         const char* language;
@@ -152,6 +210,27 @@ TEST_F(release_requests_test, column_answers_fill_only_their_own_rows) {
     gdl_data_service service;
     ASSERT_EQ(service.process_request("RELEASE_DATES", gdx_parameters{}, table), 0);
     EXPECT_EQ(plain(table), (rows{{"kept"}, {}, {"6"}, {"3"}, {"2010"}, {"B"}, {"A"}}));
+}
+
+// A copies entry naming no recipient raises once a recipient's look-up reaches it, the rows made by
+// then kept; one that every recipient's look-up stops before is never read.
+TEST_F(release_requests_test, a_copies_entry_naming_no_recipient_raises_where_it_is_reached) {
+    recipient_record ghost("Ghost");
+    ghost.set_index(99);
+    release_record& a2 = reg().phases(0).releases()[2];
+    for (const auto& [position, copies] : {std::pair{1, 4}, {3, 5}, {0, 6}})
+        a2.set_copies_by_index(position, copies);
+    a2.set_copies(ghost, 7);
+    EXPECT_EQ(ask("RELEASE_RECIPIENTS_ALL").table,
+              (rows{{"Anna", "2", "4", "0"}, {"Anna Lee", "0", "5", "1"}, {"Zed", "1", "6", "3"}}));
+
+    // Anna's copies of A0 come first; Anna Lee's look-up in A0 meets the entry.
+    reg().phases(0).releases()[0].set_copies(ghost, 1);
+    gdx_table table;
+    gdl_data_service service;
+    EXPECT_THROW(service.process_request("RELEASE_RECIPIENTS_ALL", gdx_parameters{}, table),
+                 Archi_frame::Archi_except_badindex);
+    EXPECT_EQ(plain(table), (rows{{"Anna", "2", "4", "0"}, {"Anna Lee"}}));
 }
 
 TEST_F(release_requests_test, the_layout_list_is_read_synchronised_with_the_book) {
