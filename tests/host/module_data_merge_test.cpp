@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using bytes = std::vector<unsigned char>;
@@ -56,7 +58,9 @@ protected:
         ASSERT_EQ(host_install_module_data_merge_handler(reinterpret_cast<void*>(&merge_handler)), NoError);
         host::project_model other;
         other.module_data[""] = {4, 0x5757, {7, 8, 9}};
-        path = ::testing::TempDir() + "theirs_project.json";
+        // Its own file: ctest runs the tests of this fixture side by side.
+        path = ::testing::TempDir() + "theirs_project_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
         std::ofstream(path) << host::write_project(other);
         project().module_data[""] = {4, 0x5757, {1, 2}};
     }
