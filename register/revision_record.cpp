@@ -214,7 +214,55 @@ revision_record::revision_record(const issue_record& issue, const stored_items& 
       revision_index_(items.revision_index), abandoned_(items.abandoned),
       baseline_abandoned_(items.baseline_abandoned), locked_(items.locked), modified_(items.modified) {}
 
+// Where the revision's stored bytes begin in the bytes it was loaded from, and how many there are: its
+// texts are views lying one after the other as a stream stores them, the values between them a fixed
+// number of bytes. Null when they do not lie so (a text typed in, or read from elsewhere).
+const char* revision_record::loaded_span(std::size_t& size) const {
+    // A text typed in is the common case of a register built by hand; it is told at once.
+    if (description_.owns_its_bytes()) return nullptr;
+    const char* const start = description_.data();
+    const char* next = start;
+    bool lies_so = true;
+    // The bytes of values after a text: date and abandoned after the fourth and eighth, the last flag
+    // and indexes after the GUID.
+    auto follows = [&](const stored_text& text, std::size_t values_after) {
+        lies_so &= !text.owns_its_bytes() & (text.data() == next);
+        next = text.data() + text.size() + 1 + values_after;
+    };
+    follows(description_, 0);
+    follows(notes_, 0);
+    follows(drawn_, 0);
+    follows(approved_, 5);
+    follows(baseline_description_, 0);
+    follows(baseline_notes_, 0);
+    follows(baseline_drawn_, 0);
+    follows(baseline_approved_, 5);
+    follows(guid_, 10);
+    if (!lies_so) return nullptr;
+    size = std::size_t(next - start);
+    return start;
+}
+
 void revision_record::write(module_data_stream& stream, Int32 stored_index) const {
+    std::size_t span = 0;
+    if (const char* from = loaded_span(span)) {
+        // One copy of the loaded bytes; the values are written over theirs, which may have changed.
+        char* to = record_bytes::append(stream, span);
+        std::memcpy(to, from, span);
+        auto put_int = [](char* at, Int32 value) { std::memcpy(at, &value, sizeof value); };
+        char* at = to + (approved_.data() - from) + approved_.size() + 1;
+        put_int(at, Int32(date_));
+        at[4] = abandoned_ ? 1 : 0;
+        at = to + (baseline_approved_.data() - from) + baseline_approved_.size() + 1;
+        put_int(at, Int32(baseline_date_));
+        at[4] = baseline_abandoned_ ? 1 : 0;
+        at = to + (guid_.data() - from) + guid_.size() + 1;
+        at[0] = locked_ ? 1 : 0;
+        put_int(at + 1, issue_index_);
+        put_int(at + 5, stored_index);
+        at[9] = modified_ ? 1 : 0;
+        return;
+    }
     const std::size_t sizes[] = {description_.stored_size(),
                                  notes_.stored_size(),
                                  drawn_.stored_size(),
