@@ -214,14 +214,13 @@ revision_record::revision_record(const issue_record& issue, const stored_items& 
       revision_index_(items.revision_index), abandoned_(items.abandoned),
       baseline_abandoned_(items.baseline_abandoned), locked_(items.locked), modified_(items.modified) {}
 
-// Where the revision's stored bytes begin in the bytes it was loaded from, and how many there are: its
-// texts are views lying one after the other as a stream stores them, the values between them a fixed
-// number of bytes. Null when they do not lie so (a text typed in, or read from elsewhere).
-const char* revision_record::loaded_span(std::size_t& size) const {
-    // A text typed in is the common case of a register built by hand; it is told at once.
-    if (description_.owns_its_bytes()) return nullptr;
-    const char* const start = description_.data();
-    const char* next = start;
+// A revision whose texts are views lying one after the other in the bytes it was loaded from, the
+// values between them a fixed number of bytes, lies there as a stream stores it: it is written by one
+// copy of those bytes, its values written over theirs, which may have changed. False, nothing written,
+// when its texts do not lie so (one typed in, or read from elsewhere).
+bool revision_record::write_loaded(module_data_stream& stream, Int32 stored_index) const {
+    const char* const from = description_.data();
+    const char* next = from;
     bool lies_so = true;
     // The bytes of values after a text: date and abandoned after the fourth and eighth, the last flag
     // and indexes after the GUID.
@@ -238,31 +237,28 @@ const char* revision_record::loaded_span(std::size_t& size) const {
     follows(baseline_drawn_, 0);
     follows(baseline_approved_, 5);
     follows(guid_, 10);
-    if (!lies_so) return nullptr;
-    size = std::size_t(next - start);
-    return start;
+    if (!lies_so) return false;
+    const std::size_t span = std::size_t(next - from);
+    char* to = record_bytes::append(stream, span);
+    std::memcpy(to, from, span);
+    auto put_int = [](char* at, Int32 value) { std::memcpy(at, &value, sizeof value); };
+    char* at = to + (approved_.data() - from) + approved_.size() + 1;
+    put_int(at, Int32(date_));
+    at[4] = abandoned_ ? 1 : 0;
+    at = to + (baseline_approved_.data() - from) + baseline_approved_.size() + 1;
+    put_int(at, Int32(baseline_date_));
+    at[4] = baseline_abandoned_ ? 1 : 0;
+    at = to + (guid_.data() - from) + guid_.size() + 1;
+    at[0] = locked_ ? 1 : 0;
+    put_int(at + 1, issue_index_);
+    put_int(at + 5, stored_index);
+    at[9] = modified_ ? 1 : 0;
+    return true;
 }
 
 void revision_record::write(module_data_stream& stream, Int32 stored_index) const {
-    std::size_t span = 0;
-    if (const char* from = loaded_span(span)) {
-        // One copy of the loaded bytes; the values are written over theirs, which may have changed.
-        char* to = record_bytes::append(stream, span);
-        std::memcpy(to, from, span);
-        auto put_int = [](char* at, Int32 value) { std::memcpy(at, &value, sizeof value); };
-        char* at = to + (approved_.data() - from) + approved_.size() + 1;
-        put_int(at, Int32(date_));
-        at[4] = abandoned_ ? 1 : 0;
-        at = to + (baseline_approved_.data() - from) + baseline_approved_.size() + 1;
-        put_int(at, Int32(baseline_date_));
-        at[4] = baseline_abandoned_ ? 1 : 0;
-        at = to + (guid_.data() - from) + guid_.size() + 1;
-        at[0] = locked_ ? 1 : 0;
-        put_int(at + 1, issue_index_);
-        put_int(at + 5, stored_index);
-        at[9] = modified_ ? 1 : 0;
-        return;
-    }
+    // A text typed in, the common case of a register built by hand, is told at once.
+    if (!description_.owns_its_bytes() && write_loaded(stream, stored_index)) return;
     const std::size_t sizes[] = {description_.stored_size(),
                                  notes_.stored_size(),
                                  drawn_.stored_size(),

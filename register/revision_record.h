@@ -129,7 +129,7 @@ public:
 private:
     friend void delete_revision(revision_record& revision);
     template <typename T, typename V> void set_value(T& field, const V& value);
-    const char* loaded_span(std::size_t& size) const;
+    bool write_loaded(module_data_stream& stream, Int32 stored_index) const;
     struct merge_context;
     void merge_texts(revision_record& incoming, merge_context& context);
     void merge_frozen_fields(revision_record& incoming, merge_context& context);
