@@ -104,11 +104,13 @@ public:
 
     // The N texts that follow one another from `at`, each up to its zero byte, and `at` past the last
     // one's; false when that cannot be told from whole windows.
-    template <int N> bool texts(const char*& at, std::string_view* texts) {
+    template <int N> [[gnu::always_inline]] bool texts(const char*& at, std::string_view* texts) {
         while (at - base_ >= 64)
             if (!load(base_ + 64)) return false;
         // The bytes before `at` may be zero (they end earlier texts or are values).
         std::uint64_t zeros = mask_ & (~std::uint64_t(0) << (at - base_));
+        // Unrolled: each text's end then takes a few instructions and no loop of its own.
+#pragma GCC unroll 4
         for (int i = 0; i < N; ++i) {
             while (zeros == 0) {
                 if (!load(base_ + 64)) return false;
