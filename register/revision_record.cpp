@@ -227,7 +227,10 @@ bool revision_record::write_loaded(module_data_stream& stream, Int32 stored_inde
     // The bytes of values after a text: date and abandoned after the fourth and eighth, the last flag
     // and indexes after the GUID.
     auto follows = [&](const stored_text& text, std::size_t values_after) {
-        lies_so &= !text.owns_its_bytes() & (text.data() == next);
+        // Both told without a branch: the texts of a loaded revision mostly lie so.
+        const bool own = text.owns_its_bytes();
+        const bool in_place = text.data() == next;
+        lies_so &= !own & in_place;
         next = text.data() + text.size() + 1 + values_after;
     };
     follows(description_, 0);
