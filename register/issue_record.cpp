@@ -128,7 +128,10 @@ revision_record& issue_record::add_revision(revision_record&& source) {
 }
 
 revision_record& issue_record::add_stored_revision(const revision_record::stored_items& items, bool keep_texts) {
-    revisions_.emplace_back(*this, items, keep_texts);
+    if (keep_texts && revision_record::views_fit(items))
+        revisions_.emplace_back(*this, items, revision_record::as_views);
+    else
+        revisions_.emplace_back(*this, items, keep_texts);
     revisions_.back().set_revision_index(Int32(revisions_.size() - 1));
     return revisions_.back();
 }

@@ -216,6 +216,21 @@ revision_record::revision_record(const issue_record& issue, const stored_items& 
       revision_index_(items.revision_index), abandoned_(items.abandoned),
       baseline_abandoned_(items.baseline_abandoned), locked_(items.locked), modified_(items.modified) {}
 
+revision_record::revision_record(const issue_record& issue, const stored_items& items, as_views_t)
+    : owner_(issue.owner()),
+      description_(stored_text::view_of(items.texts[0].data(), items.texts[0].size())),
+      notes_(stored_text::view_of(items.texts[1].data(), items.texts[1].size())),
+      drawn_(stored_text::view_of(items.texts[2].data(), items.texts[2].size())),
+      approved_(stored_text::view_of(items.texts[3].data(), items.texts[3].size())),
+      baseline_description_(stored_text::view_of(items.texts[4].data(), items.texts[4].size())),
+      baseline_notes_(stored_text::view_of(items.texts[5].data(), items.texts[5].size())),
+      baseline_drawn_(stored_text::view_of(items.texts[6].data(), items.texts[6].size())),
+      baseline_approved_(stored_text::view_of(items.texts[7].data(), items.texts[7].size())),
+      guid_(stored_text::view_of(items.texts[8].data(), items.texts[8].size())), date_(UInt32(items.date)),
+      baseline_date_(UInt32(items.baseline_date)), issue_index_(issue.index()),
+      revision_index_(items.revision_index), abandoned_(items.abandoned),
+      baseline_abandoned_(items.baseline_abandoned), locked_(items.locked), modified_(items.modified) {}
+
 // A revision whose texts are views lying one after the other in the bytes it was loaded from, the
 // values between them a fixed number of bytes, lies there as a stream stores it: it is written by one
 // copy of those bytes, its values written over theirs, which may have changed. False, nothing written,
