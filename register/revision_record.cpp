@@ -239,40 +239,39 @@ bool revision_record::write_loaded(module_data_stream& stream, Int32 stored_inde
     const char* const from = description_.data();
     const char* next = from;
     bool lies_so = true;
-    // The bytes of values after a text: date and abandoned after the fourth and eighth, the last flag
-    // and indexes after the GUID.
+    // Where the values after a text begin: date and abandoned after the fourth and eighth text, the
+    // last flag and indexes after the GUID.
     auto follows = [&](const stored_text& text, std::size_t values_after) {
         // Both told without a branch: the texts of a loaded revision mostly lie so.
         const bool own = text.owns_its_bytes();
         const bool in_place = text.data() == next;
         lies_so &= !own & in_place;
-        next = text.data() + text.size() + 1 + values_after;
+        const std::size_t values = std::size_t(next - from) + text.size() + 1;
+        next = from + values + values_after;
+        return values;
     };
     follows(description_, 0);
     follows(notes_, 0);
     follows(drawn_, 0);
-    follows(approved_, 5);
+    const std::size_t dates = follows(approved_, 5);
     follows(baseline_description_, 0);
     follows(baseline_notes_, 0);
     follows(baseline_drawn_, 0);
-    follows(baseline_approved_, 5);
-    follows(guid_, 10);
+    const std::size_t baseline_dates = follows(baseline_approved_, 5);
+    const std::size_t last = follows(guid_, 10);
     if (!lies_so) return false;
     const std::size_t span = std::size_t(next - from);
     char* to = record_bytes::append(stream, span);
     std::memcpy(to, from, span);
     auto put_int = [](char* at, Int32 value) { std::memcpy(at, &value, sizeof value); };
-    char* at = to + (approved_.data() - from) + approved_.size() + 1;
-    put_int(at, Int32(date_));
-    at[4] = abandoned_ ? 1 : 0;
-    at = to + (baseline_approved_.data() - from) + baseline_approved_.size() + 1;
-    put_int(at, Int32(baseline_date_));
-    at[4] = baseline_abandoned_ ? 1 : 0;
-    at = to + (guid_.data() - from) + guid_.size() + 1;
-    at[0] = locked_ ? 1 : 0;
-    put_int(at + 1, issue_index_);
-    put_int(at + 5, stored_index);
-    at[9] = modified_ ? 1 : 0;
+    put_int(to + dates, Int32(date_));
+    to[dates + 4] = abandoned_ ? 1 : 0;
+    put_int(to + baseline_dates, Int32(baseline_date_));
+    to[baseline_dates + 4] = baseline_abandoned_ ? 1 : 0;
+    to[last] = locked_ ? 1 : 0;
+    put_int(to + last + 1, issue_index_);
+    put_int(to + last + 5, stored_index);
+    to[last + 9] = modified_ ? 1 : 0;
     return true;
 }
 
