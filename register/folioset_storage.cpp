@@ -174,15 +174,25 @@ void folioset::read_module_lists(module_data_stream& stream, bool drop_links_wit
         // Each layout's array sized once, then every link made straight from the stream.
         for (std::size_t l = 0; l < per_layout.size(); ++l)
             if (per_layout[l] > 0) layouts_[l].reserve_links(per_layout[l]);
-        for (UInt32 i = 0; i < count; ++i) {
-            // The layout index leads the link, whose bytes the count has found whole.
-            const char* at = stream.read_pointer();
+        // The layout index leads the link, whose bytes the count has found whole. A layout's links
+        // are stored together, so the layout is looked up once for each run of them.
+        const char* at = stream.read_pointer();
+        const char* const end = at + stream.remaining();
+        for (UInt32 i = 0; i < count;) {
             Int32 layout;
             std::memcpy(&layout, at, sizeof layout);
-            const layout_revision::stored_bytes link{
-                at, record_bytes::zero_position(at + 16, std::size_t(stream.remaining() - 16))};
-            layouts_[unsigned_index(layout)].read_link(link);
-            stream.skip(Int32(link.size()));
+            layout_record& target = layouts_[unsigned_index(layout)];
+            Int32 next = layout;
+            do {
+                const layout_revision::stored_bytes link{
+                    at, record_bytes::zero_position(at + 16, std::size_t(end - at - 16))};
+                target.read_link(link);
+                at += link.size();
+                if (++i == count) break;
+                std::memcpy(&next, at, sizeof next);
+            } while (next == layout);
+            // Past each run as it is read, so that a raise leaves the stream at the link it names.
+            stream.skip(Int32(at - stream.read_pointer()));
         }
         return;
     }

@@ -127,12 +127,6 @@ revision_record& issue_record::add_revision(revision_record&& source) {
     return revisions_.back();
 }
 
-revision_record& issue_record::add_stored_revision(const revision_record::stored_items& items, bool keep_texts) {
-    revisions_.emplace_back(*this, items, keep_texts);
-    revisions_.back().set_revision_index(Int32(revisions_.size() - 1));
-    return revisions_.back();
-}
-
 bool issue_record::find_revision_by_guid(const std::string& guid, revision_record*& found) {
     const std::string wanted = Archi_frame::to_lower(guid);
     for (revision_record& revision : revisions_) {

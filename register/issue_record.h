@@ -53,7 +53,15 @@ public:
     // The same, taking over a revision outside this list.
     revision_record& add_revision(revision_record&& source);
     // Appends the revision of stored items (see revision_record::take_stored).
-    revision_record& add_stored_revision(const revision_record::stored_items& items, bool keep_texts);
+    // Inline, as a load makes every stored revision through it.
+    revision_record& add_stored_revision(const revision_record::stored_items& items, bool keep_texts) {
+        if (keep_texts && revision_record::views_fit(items))
+            revisions_.emplace_back(*this, items, revision_record::as_views);
+        else
+            revisions_.emplace_back(*this, items, keep_texts);
+        revisions_.back().set_revision_index(Int32(revisions_.size() - 1));
+        return revisions_.back();
+    }
     // The first revision whose GUID text equals `guid`, letter case ignored (abandoned ones included);
     // `found` is set only on success.
     bool find_revision_by_guid(const std::string& guid, revision_record*& found);

@@ -198,12 +198,6 @@ void layout_record::add_link(const layout_revision& link) {
     if (added) links_.bound(*place);
 }
 
-void layout_record::read_link(const layout_revision::stored_bytes& stored) {
-    // Given to the register before it moves to its place: a moved record keeps the register of the
-    // place it moves into.
-    links_.emplace([&](layout_revision& link) { links_.bound(link); }, stored);
-}
-
 void layout_record::add_link(layout_revision&& link) {
     auto [place, added] = links_.insert(std::move(link));
     if (added) links_.bound(*place);

@@ -89,7 +89,12 @@ public:
     // Room for that many more links.
     void reserve_links(std::size_t n) { links_.reserve(links_.size() + n); }
     // Makes a stored link straight in the layout's links, unless its key is there.
-    void read_link(const layout_revision::stored_bytes& stored);
+    // Inline, as a load makes every stored link through it.
+    void read_link(const layout_revision::stored_bytes& stored) {
+        // Given to the register before it moves to its place: a moved record keeps the register of
+        // the place it moves into.
+        links_.emplace([&](layout_revision& link) { links_.bound(link); }, stored);
+    }
     std::vector<layout_revision*> revision_links();
     std::vector<const layout_revision*> revision_links() const;
     // The links in key order, for walks that need no list of pointers.

@@ -24,20 +24,6 @@ layout_revision::layout_revision(module_data_stream& stream) {
     if (!stream.is_writing()) serialize(stream);
 }
 
-layout_revision::layout_revision(const stored_bytes& stored) {
-    const char* at = stored.at;
-    std::memcpy(&layout_index_, at, 4);
-    std::memcpy(&issue_index_, at + 4, 4);
-    std::memcpy(&release_index_, at + 8, 4);
-    std::memcpy(&revision_index_, at + 12, 4);
-    at += 16;
-    if (stored.code_size > 0) code_.assign(at, stored.code_size);
-    at += stored.code_size + 1;
-    removed_ = at[0] != 0;
-    baseline_removed_ = at[1] != 0;
-    modified_ = at[2] != 0;
-}
-
 void layout_revision::write(module_data_stream& stream) const {
     const std::string_view code = record_bytes::stored_part(code_);
     record_bytes::writer(stream, 4 * 4 + code.size() + 1 + 3)

@@ -9,6 +9,7 @@
 #include "register/register_owner.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -42,8 +43,20 @@ public:
         std::size_t code_size;
         std::size_t size() const { return 4 * 4 + code_size + 1 + 3; }
     };
-    // The link of those bytes, outside any register.
-    explicit layout_revision(const stored_bytes& stored);
+    // The link of those bytes, outside any register. Inline, as a load makes every stored link so.
+    explicit layout_revision(const stored_bytes& stored) {
+        const char* at = stored.at;
+        std::memcpy(&layout_index_, at, 4);
+        std::memcpy(&issue_index_, at + 4, 4);
+        std::memcpy(&release_index_, at + 8, 4);
+        std::memcpy(&revision_index_, at + 12, 4);
+        at += 16;
+        if (stored.code_size > 0) code_.assign(at, stored.code_size);
+        at += stored.code_size + 1;
+        removed_ = at[0] != 0;
+        baseline_removed_ = at[1] != 0;
+        modified_ = at[2] != 0;
+    }
 
     // Layout, issue, release and revision index, code, removed, baseline removed, modified; read only
     // from version 1 on.

@@ -104,11 +104,13 @@ public:
 
     // The N texts that follow one another from `at`, each up to its zero byte, and `at` past the last
     // one's; false when that cannot be told from whole windows.
-    template <int N> bool texts(const char*& at, std::string_view* texts) {
+    template <int N> [[gnu::always_inline]] bool texts(const char*& at, std::string_view* texts) {
         while (at - base_ >= 64)
             if (!load(base_ + 64)) return false;
         // The bytes before `at` may be zero (they end earlier texts or are values).
         std::uint64_t zeros = mask_ & (~std::uint64_t(0) << (at - base_));
+        // Unrolled: each text's end then takes a few instructions and no loop of its own.
+#pragma GCC unroll 4
         for (int i = 0; i < N; ++i) {
             while (zeros == 0) {
                 if (!load(base_ + 64)) return false;
@@ -214,7 +216,68 @@ revision_record::revision_record(const issue_record& issue, const stored_items& 
       revision_index_(items.revision_index), abandoned_(items.abandoned),
       baseline_abandoned_(items.baseline_abandoned), locked_(items.locked), modified_(items.modified) {}
 
+revision_record::revision_record(const issue_record& issue, const stored_items& items, as_views_t)
+    : owner_(issue.owner()),
+      description_(stored_text::view_of(items.texts[0].data(), items.texts[0].size())),
+      notes_(stored_text::view_of(items.texts[1].data(), items.texts[1].size())),
+      drawn_(stored_text::view_of(items.texts[2].data(), items.texts[2].size())),
+      approved_(stored_text::view_of(items.texts[3].data(), items.texts[3].size())),
+      baseline_description_(stored_text::view_of(items.texts[4].data(), items.texts[4].size())),
+      baseline_notes_(stored_text::view_of(items.texts[5].data(), items.texts[5].size())),
+      baseline_drawn_(stored_text::view_of(items.texts[6].data(), items.texts[6].size())),
+      baseline_approved_(stored_text::view_of(items.texts[7].data(), items.texts[7].size())),
+      guid_(stored_text::view_of(items.texts[8].data(), items.texts[8].size())), date_(UInt32(items.date)),
+      baseline_date_(UInt32(items.baseline_date)), issue_index_(issue.index()),
+      revision_index_(items.revision_index), abandoned_(items.abandoned),
+      baseline_abandoned_(items.baseline_abandoned), locked_(items.locked), modified_(items.modified) {}
+
+// A revision whose texts are views lying one after the other in the bytes it was loaded from, the
+// values between them a fixed number of bytes, lies there as a stream stores it: it is written by one
+// copy of those bytes, its values written over theirs, which may have changed. False, nothing written,
+// when its texts do not lie so (one typed in, or read from elsewhere).
+bool revision_record::write_loaded(module_data_stream& stream, Int32 stored_index) const {
+    const char* const from = description_.data();
+    const char* next = from;
+    bool lies_so = true;
+    // Where the values after a text begin: date and abandoned after the fourth and eighth text, the
+    // last flag and indexes after the GUID.
+    auto follows = [&](const stored_text& text, std::size_t values_after) {
+        // Both told without a branch: the texts of a loaded revision mostly lie so.
+        const bool own = text.owns_its_bytes();
+        const bool in_place = text.data() == next;
+        lies_so &= !own & in_place;
+        const std::size_t values = std::size_t(next - from) + text.size() + 1;
+        next = from + values + values_after;
+        return values;
+    };
+    follows(description_, 0);
+    follows(notes_, 0);
+    follows(drawn_, 0);
+    const std::size_t dates = follows(approved_, 5);
+    follows(baseline_description_, 0);
+    follows(baseline_notes_, 0);
+    follows(baseline_drawn_, 0);
+    const std::size_t baseline_dates = follows(baseline_approved_, 5);
+    const std::size_t last = follows(guid_, 10);
+    if (!lies_so) return false;
+    const std::size_t span = std::size_t(next - from);
+    char* to = record_bytes::append(stream, span);
+    std::memcpy(to, from, span);
+    auto put_int = [](char* at, Int32 value) { std::memcpy(at, &value, sizeof value); };
+    put_int(to + dates, Int32(date_));
+    to[dates + 4] = abandoned_ ? 1 : 0;
+    put_int(to + baseline_dates, Int32(baseline_date_));
+    to[baseline_dates + 4] = baseline_abandoned_ ? 1 : 0;
+    to[last] = locked_ ? 1 : 0;
+    put_int(to + last + 1, issue_index_);
+    put_int(to + last + 5, stored_index);
+    to[last + 9] = modified_ ? 1 : 0;
+    return true;
+}
+
 void revision_record::write(module_data_stream& stream, Int32 stored_index) const {
+    // A text typed in, the common case of a register built by hand, is told at once.
+    if (!description_.owns_its_bytes() && write_loaded(stream, stored_index)) return;
     const std::size_t sizes[] = {description_.stored_size(),
                                  notes_.stored_size(),
                                  drawn_.stored_size(),

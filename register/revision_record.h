@@ -53,6 +53,16 @@ public:
     // The revision of the items, bound to `issue` as the copying constructor binds; the texts are views
     // of the stream's bytes with `keep_texts`, else copies.
     revision_record(const issue_record& issue, const stored_items& items, bool keep_texts);
+    // The same with every text a view, each made in its place without a choice; for items whose
+    // texts are all `views_fit`.
+    struct as_views_t {};
+    static constexpr as_views_t as_views{};
+    revision_record(const issue_record& issue, const stored_items& items, as_views_t);
+    // Whether every text of the items fits in a view: they lie in order, so their whole extent tells.
+    static bool views_fit(const stored_items& items) {
+        return std::size_t(items.texts[8].data() + items.texts[8].size() - items.texts[0].data()) <=
+               stored_text::largest;
+    }
 
     // The 17 stored items in order (the four texts, date, abandoned, their baselines, GUID, locked,
     // issue index, revision index, modified); read only from version 1 on.
@@ -129,6 +139,7 @@ public:
 private:
     friend void delete_revision(revision_record& revision);
     template <typename T, typename V> void set_value(T& field, const V& value);
+    bool write_loaded(module_data_stream& stream, Int32 stored_index) const;
     struct merge_context;
     void merge_texts(revision_record& incoming, merge_context& context);
     void merge_frozen_fields(revision_record& incoming, merge_context& context);

@@ -121,6 +121,40 @@ TEST_F(stored_halves_test, a_load_in_place_gives_the_register_the_hand_out_gives
     EXPECT_EQ(loaded.phases(0).revisions()[0].description(), "Door schedule re-revised");
 }
 
+// A register whose texts are views of its loaded bytes stores what the register it was loaded from
+// stores, after the same changes to values around and inside those bytes.
+TEST_F(stored_halves_test, a_loaded_register_stores_its_changed_values_as_the_built_one) {
+    module_data_stream form_out(module_data_stream::writing, 4);
+    module_data_stream module_out(module_data_stream::writing, 4);
+    reg().write_form_data(form_out);
+    reg().write_module_data(module_out);
+    GSHandle form = handle_of(form_out);
+    GSHandle module = handle_of(module_out);
+    folioset loaded;
+    module_data_stream form_in(module_data_stream::reading, 4);
+    form_in.attach_handle_in_place(form, false);
+    loaded.read_form_data(form_in);
+    module_data_stream module_in(module_data_stream::reading, 4);
+    module_in.attach_handle_in_place(module, true);
+    loaded.read_module_data(module_in);
+    ASSERT_FALSE(module_in.failed());
+    BMKillHandle(&form);
+    loaded.keep_loaded_bytes(module);
+
+    for (folioset* the_register : {&reg(), &loaded}) {
+        the_register->phases(0).revisions()[0].lock();
+        the_register->phases(0).revisions()[1].set_date(1300000000);
+        the_register->phases(0).revisions()[1].set_abandoned(true);
+        the_register->phases(1).revisions()[0].set_approved("KL");
+        the_register->phases(1).revisions()[0].commit_baseline();
+    }
+    module_data_stream built(module_data_stream::writing, 4);
+    reg().write_module_data(built);
+    module_data_stream from_views(module_data_stream::writing, 4);
+    loaded.write_module_data(from_views);
+    EXPECT_EQ(written(from_views), written(built));
+}
+
 // Texts of every length around the sixteen and sixty-four bytes that a load looks at at once, so that
 // their ends fall everywhere in what it looks at, and the last revisions lie close to the data's end.
 TEST_F(stored_halves_test, texts_of_any_length_load_as_the_hand_out_reads_them) {
