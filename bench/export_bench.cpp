@@ -1,7 +1,8 @@
 // The export of a large register (2,000 layouts, 40,000 revisions) to the general and the Access
 // document, each beside writing the same finished bytes to a file in one call. Bytes per second are
 // reported for both, and the export's time over that of the plain write made beside it in the same loop,
-// beside the goal of twice.
+// beside the goal of twice; the finished bytes put in place as the export puts them show how much of
+// that ratio the file's replacement alone takes.
 #include "bench/export_timing.h"
 #include "export/export_file.h"
 #include "export/exporter_xml_access.h"
@@ -56,10 +57,21 @@ template <typename Exporter> void write_finished_bytes(benchmark::State& state) 
     export_timing::time_plain_write(state, Exporter(&large_register()).build_document(), target());
 }
 
+// The same finished bytes put in place as the export puts them.
+template <typename Exporter> void replace_with_finished_bytes(benchmark::State& state) {
+    export_timing::time_replacement(state, Exporter(&large_register()).build_document(), target());
+}
+
 BENCHMARK(write_finished_bytes<exporter_xml>)->Name("general_write_only")->Unit(benchmark::kMillisecond);
+BENCHMARK(replace_with_finished_bytes<exporter_xml>)
+    ->Name("general_replace_only")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(export_document<exporter_xml>)->Name("general_export")->Unit(benchmark::kMillisecond);
 BENCHMARK(write_finished_bytes<exporter_xml_access>)
     ->Name("access_write_only")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(replace_with_finished_bytes<exporter_xml_access>)
+    ->Name("access_replace_only")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(export_document<exporter_xml_access>)->Name("access_export")->Unit(benchmark::kMillisecond);
 

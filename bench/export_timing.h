@@ -1,6 +1,8 @@
 // What the export benchmarks share: an export timed as the export task writes it (built into the new
 // file beside the target), with the plain write of the same finished bytes beside it in the same loop,
-// and the plain write alone.
+// the plain write alone, and the finished bytes put in place as the export puts them (a new file beside
+// the target renamed over it), which is the least an export can cost. The export's user and system
+// times show how much of it is the export's own work and how much the kernel's work on the file.
 #pragma once
 
 #include "export/export_file.h"
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 
 namespace export_timing {
 
@@ -37,6 +40,17 @@ private:
     export_xml::document_sink& file_;
 };
 
+// User and system seconds of this process so far.
+struct cpu_seconds {
+    double user = 0, system = 0;
+    static cpu_seconds now() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+        return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+    }
+};
+
 inline double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -55,8 +69,9 @@ inline bool write_once(const std::string& path, const std::string& document) {
 template <typename Exporter> void time_export(benchmark::State& state, Exporter& exporter, const std::string& path) {
     const std::string finished = exporter.build_document();
     std::size_t bytes = 0;
-    double exporting = 0, writing = 0;
+    double exporting = 0, writing = 0, user = 0, system = 0;
     for (auto _ : state) {
+        const cpu_seconds before = cpu_seconds::now();
         auto start = std::chrono::steady_clock::now();
         const auto result = write_whole_file(IO::Location(path.c_str()), [&](export_xml::document_sink& file) {
             counting_sink counted(file);
@@ -64,6 +79,9 @@ template <typename Exporter> void time_export(benchmark::State& state, Exporter&
             bytes += counted.count;
         });
         exporting += seconds_since(start);
+        const cpu_seconds after = cpu_seconds::now();
+        user += after.user - before.user;
+        system += after.system - before.system;
         if (result != export_write_result::written) state.SkipWithError("the export file cannot be written");
         state.PauseTiming();
         start = std::chrono::steady_clock::now();
@@ -75,7 +93,10 @@ template <typename Exporter> void time_export(benchmark::State& state, Exporter&
     state.SetBytesProcessed(std::int64_t(bytes));
     if (state.iterations() > 0 && writing > 0) {
         const double ratio = exporting / writing;
-        state.counters["write_ms"] = writing * 1e3 / double(state.iterations());
+        const double per_iteration_ms = 1e3 / double(state.iterations());
+        state.counters["write_ms"] = writing * per_iteration_ms;
+        state.counters["user_ms"] = user * per_iteration_ms;
+        state.counters["system_ms"] = system * per_iteration_ms;
         state.counters["x_write_goal_2"] = ratio;
         state.counters["of_goal_2x"] = ratio / write_ratio_goal;
     }
@@ -86,6 +107,27 @@ inline void time_plain_write(benchmark::State& state, const std::string& documen
     for (auto _ : state)
         if (!write_once(path, document)) state.SkipWithError("the file cannot be written");
     state.SetBytesProcessed(std::int64_t(state.iterations() * document.size()));
+}
+
+// The same finished bytes put in place as the export puts them (a new file beside the target, renamed
+// over it once written), with its ratio to the plain write made beside it in the same loop: the share of
+// the export's ratio that is the kernel's work on replacing a file rather than writing over it.
+inline void time_replacement(benchmark::State& state, const std::string& document, const std::string& path) {
+    double replacing = 0, writing = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        if (write_whole_file(IO::Location(path.c_str()), document) != export_write_result::written)
+            state.SkipWithError("the file cannot be replaced");
+        replacing += seconds_since(start);
+        state.PauseTiming();
+        start = std::chrono::steady_clock::now();
+        const bool written = write_once(path, document);
+        writing += seconds_since(start);
+        state.ResumeTiming();
+        if (!written) state.SkipWithError("the file cannot be written");
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * document.size()));
+    if (state.iterations() > 0 && writing > 0) state.counters["x_write"] = replacing / writing;
 }
 
 } // namespace export_timing

@@ -86,6 +86,11 @@ void workbook_write_only(benchmark::State& state) {
     export_timing::time_plain_write(state, exporter_xml_excel(&large_register()).build_document(), target());
 }
 
+// The same finished bytes put in place as the export puts them.
+void workbook_replace_only(benchmark::State& state) {
+    export_timing::time_replacement(state, exporter_xml_excel(&large_register()).build_document(), target());
+}
+
 // The export's own work alone: the workbook handed to a sink that keeps nothing, no file written.
 void workbook_compose_only(benchmark::State& state) {
     struct discarding_sink final : export_xml::document_sink {
@@ -104,6 +109,7 @@ void workbook_compose_only(benchmark::State& state) {
 
 BENCHMARK(workbook_compose_only)->Name("workbook_compose_only")->Unit(benchmark::kMillisecond);
 BENCHMARK(workbook_write_only)->Name("workbook_write_only")->Unit(benchmark::kMillisecond);
+BENCHMARK(workbook_replace_only)->Name("workbook_replace_only")->Unit(benchmark::kMillisecond);
 BENCHMARK(workbook_export)->Name("workbook_export")->Unit(benchmark::kMillisecond);
 
 } // namespace
