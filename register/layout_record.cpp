@@ -354,7 +354,7 @@ std::string layout_record::highest_code(bool released_only) const {
     revision_code highest;
     for (const layout_revision& link : links_) {
         if (link.issue_index() < first || (released_only && !link.is_released())) continue;
-        if (revision_code::compare(highest, link.code()) < 0) highest = revision_code(link.code());
+        if (revision_code::compare(highest, link.code()) < 0) highest = revision_code(std::string(link.code()));
     }
     return highest.text();
 }

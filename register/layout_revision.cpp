@@ -46,14 +46,18 @@ void layout_revision::serialize(module_data_stream& stream) {
     if (!stream.swaps_bytes()) {
         record_bytes::reader in(stream);
         in.int32(layout_index_).int32(issue_index_).int32(release_index_).int32(revision_index_);
-        in.text(code_).boolean(removed_).boolean(baseline_removed_).boolean(modified_);
+        std::string_view code;
+        in.text(code).boolean(removed_).boolean(baseline_removed_).boolean(modified_);
         if (in.ok()) {
+            code_.assign(code);
             in.finish();
             return;
         }
     }
+    std::string code;
     stream.read_int(layout_index_).read_int(issue_index_).read_int(release_index_).read_int(revision_index_);
-    stream.read_string(code_).read_bool(removed_).read_bool(baseline_removed_).read_bool(modified_);
+    stream.read_string(code).read_bool(removed_).read_bool(baseline_removed_).read_bool(modified_);
+    code_.assign(code);
 }
 
 issue_record& layout_revision::issue() const {

@@ -6,11 +6,13 @@
 
 #include "platform/gsroot/gs_types.h"
 #include "register/conflict_message.h"
+#include "register/link_code.h"
 #include "register/register_owner.h"
 
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 class folioset;
@@ -51,7 +53,7 @@ public:
         std::memcpy(&release_index_, at + 8, 4);
         std::memcpy(&revision_index_, at + 12, 4);
         at += 16;
-        if (stored.code_size > 0) code_.assign(at, stored.code_size);
+        if (stored.code_size > 0) code_.assign(std::string_view(at, stored.code_size));
         at += stored.code_size + 1;
         removed_ = at[0] != 0;
         baseline_removed_ = at[1] != 0;
@@ -118,8 +120,8 @@ public:
     Int32 issue_index() const { return issue_index_; }
     Int32 release_index() const { return release_index_; }
     Int32 revision_index() const { return revision_index_; }
-    const std::string& code() const { return code_; }
-    void set_code(std::string code) { code_ = std::move(code); }
+    std::string_view code() const { return code_.view(); }
+    void set_code(std::string_view code) { code_.assign(code); }
     bool baseline_removed() const { return baseline_removed_; }
 
     friend bool operator==(const layout_revision&, const layout_revision&) = default;
@@ -130,7 +132,7 @@ private:
     Int32 issue_index_ = -1;
     Int32 release_index_ = -1;
     Int32 revision_index_ = -1;
-    std::string code_;
+    link_code code_;
     bool removed_ = false;
     bool baseline_removed_ = false;
     bool modified_ = false;

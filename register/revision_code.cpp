@@ -46,6 +46,10 @@ int revision_code::compare(const revision_code& a, const revision_code& b) {
 }
 
 int revision_code::compare(const revision_code& a, const std::string& b) {
+    return compare(a, std::string_view(b));
+}
+
+int revision_code::compare(const revision_code& a, std::string_view b) {
     const std::string& x = a.text_;
     const std::size_t width = std::max(x.size(), b.size());
     for (std::size_t i = 0; i < width; ++i) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class revision_code {
 public:
@@ -17,6 +18,7 @@ public:
     // -1, 0 or 1: both texts right-aligned with spaces to the longer length, then compared as bytes.
     static int compare(const revision_code& a, const revision_code& b);
     static int compare(const revision_code& a, const std::string& b);
+    static int compare(const revision_code& a, std::string_view b);
 
     // The following revision code ("Z" -> "AA", "9" -> "10", "Z9" -> "1A0"); this one is unchanged.
     revision_code next() const;

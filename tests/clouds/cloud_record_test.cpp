@@ -79,7 +79,7 @@ TEST_F(cloud_record_test, a_revision_the_register_holds_is_linked_where_the_layo
     layout_record& bare = reg().layouts(0);
     layout_record& linked = reg().layouts(1);
     linked.link_revision(held);
-    const std::string code_before = linked.link_of_revision(held)->code();
+    const std::string code_before(linked.link_of_revision(held)->code());
     cloud_record cloud = external_cloud();
     EXPECT_TRUE(cloud.ensure_revision_on_layout(bare));
     EXPECT_NE(bare.link_of_revision(held), nullptr);

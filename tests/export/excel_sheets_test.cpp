@@ -109,7 +109,7 @@ TEST_F(excel_layouts, layout_block) {
     const std::string row_1 = excel.revision_row(*layout.link_of_revision(r1), 3);
     const std::string row_2 = excel.revision_row(*layout.link_of_revision(r2), 3);
     EXPECT_EQ(row_1, blanks(9) + "<Row>\r\n" + exporter_xml_excel::empty_cells(4, "StringColumn", 2) +
-                         cell_line(4, layout.link_of_revision(r1)->code(), "String", "") +
+                         cell_line(4, std::string(layout.link_of_revision(r1)->code()), "String", "") +
                          cell_line(4, "Window detail", "String", "") + blanks(12) + "<Cell></Cell>\r\n" +
                          cell_line(4, "JS", "String", "") + cell_line(4, "KL", "String", "") +
                          cell_line(4, "2009-03-05", "DateTime", "") + end_row);

@@ -20,7 +20,7 @@ protected:
     std::vector<std::string> codes() {
         std::vector<std::string> result;
         for (const layout_revision* link : reg().layouts(0).revision_links())
-            result.push_back(link->code());
+            result.emplace_back(link->code());
         return result;
     }
 };

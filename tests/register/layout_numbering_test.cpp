@@ -48,7 +48,7 @@ protected:
             if (link->is_deleted())
                 result.push_back("removed");
             else
-                result.push_back(link->code() +
+                result.push_back(std::string(link->code()) +
                                  (link->is_released() ? "@" + std::to_string(link->release_index()) : ""));
         }
         return result;

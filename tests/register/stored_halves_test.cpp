@@ -286,7 +286,7 @@ TEST_F(stored_halves_test, stored_links_out_of_order_are_sorted_and_a_repeated_k
     ASSERT_FALSE(in->failed());
     std::vector<std::string> codes;
     for (const layout_revision& link : loaded.layouts(0).link_map()) {
-        codes.push_back(link.code());
+        codes.emplace_back(link.code());
         EXPECT_EQ(link.owner(), &loaded);
     }
     EXPECT_EQ(codes, (std::vector<std::string>{"second", "first"}));

@@ -1,0 +1,93 @@
+// A layout link's code: held in the link itself while it is short, as codes almost always are, so
+// that a register of tens of thousands of links allocates nothing for them and a link takes 40 bytes;
+// a longer code lives on the heap.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+
+class link_code {
+public:
+    // The longest code held in place.
+    static constexpr std::size_t inline_capacity = 11;
+
+    link_code() noexcept { bytes_[tag_at] = 0; }
+    explicit link_code(std::string_view text) : link_code() { assign(text); }
+    link_code(const link_code& other) : link_code() { assign(other.view()); }
+    link_code(link_code&& other) noexcept {
+        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+        other.bytes_[tag_at] = 0;
+    }
+    link_code& operator=(const link_code& other) {
+        if (this != &other) assign(other.view());
+        return *this;
+    }
+    link_code& operator=(link_code&& other) noexcept {
+        if (this != &other) {
+            release();
+            std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+            other.bytes_[tag_at] = 0;
+        }
+        return *this;
+    }
+    link_code& operator=(std::string_view text) {
+        assign(text);
+        return *this;
+    }
+    ~link_code() { release(); }
+
+    std::string_view view() const noexcept {
+        if (is_long()) return *long_text();
+        return std::string_view(reinterpret_cast<const char*>(bytes_), bytes_[tag_at]);
+    }
+    operator std::string_view() const noexcept { return view(); }
+    std::string str() const { return std::string(view()); }
+    std::size_t size() const noexcept { return view().size(); }
+    bool empty() const noexcept { return bytes_[tag_at] == 0; }
+    void clear() noexcept {
+        release();
+        bytes_[tag_at] = 0;
+    }
+
+    // Throws std::bad_alloc when no memory can be had; the code is then as it was.
+    void assign(std::string_view text) {
+        if (text.size() <= inline_capacity) {
+            release();
+            if (!text.empty()) std::memcpy(bytes_, text.data(), text.size());
+            bytes_[tag_at] = static_cast<unsigned char>(text.size());
+            return;
+        }
+        if (is_long()) {
+            long_text()->assign(text);
+            return;
+        }
+        std::string* held = new std::string(text);
+        std::memcpy(bytes_, &held, sizeof held);
+        bytes_[tag_at] = long_tag;
+    }
+
+    friend bool operator==(const link_code& a, const link_code& b) noexcept { return a.view() == b.view(); }
+    friend bool operator==(const link_code& a, std::string_view b) noexcept { return a.view() == b; }
+
+private:
+    static constexpr std::size_t tag_at = inline_capacity;
+    static constexpr unsigned char long_tag = 0xFF;
+
+    bool is_long() const noexcept { return bytes_[tag_at] == long_tag; }
+    std::string* long_text() const noexcept {
+        std::string* held;
+        std::memcpy(&held, bytes_, sizeof held);
+        return held;
+    }
+    void release() noexcept {
+        if (is_long()) delete long_text();
+    }
+
+    // The code's bytes and, last, its size, or the pointer to a longer code and the long tag.
+    unsigned char bytes_[inline_capacity + 1];
+};
+
+static_assert(sizeof(link_code) == 12);

@@ -1,0 +1,89 @@
+// A layout link's code, held in the link while short and on the heap when longer.
+#include "register/folioset.h"
+#include "register/layout_revision.h"
+#include "register/link_code.h"
+#include "register/module_data_stream.h"
+#include "register_fixture.h"
+#include "stream_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const std::string long_code(70000, 'Q');
+const std::vector<std::string> codes = {
+    "", "A", "P12", std::string(11, 'x'), std::string(12, 'y'), long_code, std::string("a\0b", 3),
+};
+
+TEST(link_code, every_size_holds_through_copies_moves_and_new_values) {
+    for (const std::string& text : codes) {
+        SCOPED_TRACE(text.size());
+        link_code code(text);
+        EXPECT_EQ(code, std::string_view(text));
+        EXPECT_EQ(code.size(), text.size());
+        EXPECT_EQ(code.empty(), text.empty());
+        const link_code copy = code;
+        EXPECT_EQ(copy, code);
+        link_code moved = std::move(code);
+        EXPECT_EQ(moved, std::string_view(text));
+        EXPECT_TRUE(code.empty());
+        // Every size replaces every other, in place or on the heap.
+        for (const std::string& other : codes) {
+            link_code changed = copy;
+            changed = other;
+            EXPECT_EQ(changed, std::string_view(other));
+            changed = copy;
+            EXPECT_EQ(changed, copy);
+            link_code target(other);
+            target = std::move(changed);
+            EXPECT_EQ(target, copy);
+        }
+        link_code& same = moved;
+        moved = same;
+        EXPECT_EQ(moved, std::string_view(text));
+        moved.clear();
+        EXPECT_TRUE(moved.empty());
+    }
+}
+
+class link_code_test : public register_test {};
+
+TEST_F(link_code_test, short_and_long_codes_come_back_from_the_stored_links) {
+    module_data_stream out(module_data_stream::writing, 4);
+    reg().form_view().serialize(out);
+    out.write_uint(0);
+    const std::vector<std::string> stored = {"A", std::string(11, 'x'), std::string(12, 'y'), long_code};
+    out.write_uint(UInt32(stored.size()));
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        layout_revision link(0, 0, Int32(i));
+        link.set_code(stored[i]);
+        link.write(out);
+    }
+    folioset loaded;
+    loaded.issue_list().push_back(issue_record("I0", "", "", 0, false));
+    loaded.layout_list(false).push_back(layout_record(&loaded, "6F1C2B9A-1D2E-4F00-8A0B-000000000001"));
+    auto in = reader(written(out), 4);
+    loaded.read_module_data(*in);
+    ASSERT_FALSE(in->failed());
+    std::vector<std::string> read;
+    for (const layout_revision& link : loaded.layouts(0).link_map())
+        read.emplace_back(link.code());
+    EXPECT_EQ(read, stored);
+    // Stored again, the links give the same bytes.
+    module_data_stream again(module_data_stream::writing, 4);
+    for (const layout_revision& link : loaded.layouts(0).link_map())
+        link.write(again);
+    module_data_stream first(module_data_stream::writing, 4);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        layout_revision link(0, 0, Int32(i));
+        link.set_code(stored[i]);
+        link.write(first);
+    }
+    EXPECT_EQ(written(again), written(first));
+}
+
+} // namespace
