@@ -18,23 +18,26 @@ public:
     // The longest text held; a longer one is refused as memory that cannot be had.
     static constexpr std::size_t largest = (std::size_t(1) << 30) - 1;
 
-    stored_text() noexcept { set_data(""); }
+    stored_text() noexcept { set_view_bits("", 0); }
     explicit stored_text(std::string_view text) : stored_text() { assign(text); }
-    // A view of `size` (at most `largest`) bytes at `data`, followed by a zero byte; nothing is copied.
-    static stored_text view_of(const char* data, std::size_t size) noexcept {
-        return stored_text(data, std::uint32_t(size));
+    // A view of `size` (at most `largest`) bytes at `data`, which hold no zero byte and are followed by
+    // one; nothing is copied.
+    static stored_text view_of(const char* data, std::size_t size) {
+        stored_text text;
+        text.set_view(data, size);
+        return text;
     }
     // Becomes such a view.
-    void set_view(const char* data, std::size_t size) noexcept {
+    void set_view(const char* data, std::size_t size) {
+        if (!fits(data)) {
+            assign(std::string_view(data, size));
+            return;
+        }
         release();
-        set_data(data);
-        size_ = std::uint32_t(size);
+        set_view_bits(data, size);
     }
     stored_text(const stored_text& other) : stored_text() { assign(other.view()); }
-    stored_text(stored_text&& other) noexcept : size_(other.size_) {
-        std::memcpy(data_, other.data_, sizeof data_);
-        other.forget();
-    }
+    stored_text(stored_text&& other) noexcept : bits_(other.bits_) { other.forget(); }
     stored_text& operator=(const stored_text& other) {
         if (this != &other) assign(other.view());
         return *this;
@@ -42,8 +45,7 @@ public:
     stored_text& operator=(stored_text&& other) noexcept {
         if (this != &other) {
             release();
-            std::memcpy(data_, other.data_, sizeof data_);
-            size_ = other.size_;
+            bits_ = other.bits_;
             other.forget();
         }
         return *this;
@@ -59,18 +61,17 @@ public:
     std::string str() const { return std::string(data(), size()); }
     // Always followed by a zero byte.
     const char* c_str() const noexcept { return data(); }
-    const char* data() const noexcept {
-        const char* data;
-        std::memcpy(&data, data_, sizeof data);
-        return data;
+    const char* data() const noexcept { return reinterpret_cast<const char*>(bits_ & address_bits); }
+    std::size_t size() const noexcept {
+        const std::size_t held = std::size_t((bits_ >> size_shift) & size_mask);
+        return held != long_size ? held : size_of_long();
     }
-    std::size_t size() const noexcept { return size_ & size_bits; }
     bool empty() const noexcept { return size() == 0; }
     // False for a view of loaded bytes.
-    bool owns_its_bytes() const noexcept { return (size_ & owned_bit) != 0; }
+    bool owns_its_bytes() const noexcept { return (bits_ & owned_bit) != 0; }
     // The bytes a stream stores of the text, up to its first zero byte; the zero byte follows them.
     std::size_t stored_size() const noexcept {
-        return (size_ & part_bit) == 0 ? size() : stored_size_of_part();
+        return (bits_ & part_bit) == 0 ? size() : stored_size_of_part();
     }
 
     friend bool operator==(const stored_text& a, const stored_text& b) noexcept {
@@ -83,27 +84,40 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const stored_text& text);
 
 private:
-    // The size's two top bits: the text is its own copy; it holds a zero byte, so that only its first
-    // part is stored.
-    static constexpr std::uint32_t owned_bit = std::uint32_t(1) << 30;
-    static constexpr std::uint32_t part_bit = std::uint32_t(1) << 31;
-    static constexpr std::uint32_t size_bits = owned_bit - 1;
+    // One word: the bytes' address in the low 48 bits, which hold every user-space address of the
+    // platforms built for; above it the size while it is short; then whether the text holds a zero
+    // byte, so that only its first part is stored; and at the top whether it is its own copy. A long
+    // own copy keeps its size in the word before its bytes; a long view is as long as its bytes up to
+    // their zero byte.
+    static constexpr int size_shift = 48;
+    static constexpr std::uint64_t address_bits = (std::uint64_t(1) << size_shift) - 1;
+    static constexpr std::uint64_t size_mask = (std::uint64_t(1) << 14) - 1;
+    static constexpr std::size_t long_size = std::size_t(size_mask);
+    static constexpr std::uint64_t part_bit = std::uint64_t(1) << 62;
+    static constexpr std::uint64_t owned_bit = std::uint64_t(1) << 63;
+
+    static bool fits(const void* data) noexcept {
+        return (reinterpret_cast<std::uintptr_t>(data) & ~address_bits) == 0;
+    }
+    static std::uint64_t size_bits(std::size_t size) noexcept {
+        return std::uint64_t(size < long_size ? size : long_size) << size_shift;
+    }
+    void set_view_bits(const char* data, std::size_t size) noexcept {
+        bits_ = std::uint64_t(reinterpret_cast<std::uintptr_t>(data)) | size_bits(size);
+    }
+    bool is_long() const noexcept { return ((bits_ >> size_shift) & size_mask) == long_size; }
+    std::size_t size_of_long() const noexcept;
 
     // Throws std::bad_alloc when no memory can be had; the text is then as it was.
     void assign(std::string_view text);
     void release() noexcept {
-        if ((size_ & owned_bit) != 0) free_own();
+        if ((bits_ & owned_bit) != 0) free_own();
     }
     void free_own() noexcept;
     std::size_t stored_size_of_part() const noexcept;
-    stored_text(const char* view, std::uint32_t size) noexcept : size_(size) { set_data(view); }
-    void set_data(const char* data) noexcept { std::memcpy(data_, &data, sizeof data); }
-    void forget() noexcept {
-        set_data("");
-        size_ = 0;
-    }
+    void forget() noexcept { set_view_bits("", 0); }
 
-    // The pointer kept as bytes, so that a text takes twelve bytes and a record of many texts less room.
-    alignas(std::uint32_t) unsigned char data_[sizeof(const char*)];
-    std::uint32_t size_ = 0;
+    std::uint64_t bits_;
 };
+
+static_assert(sizeof(stored_text) == 8);

@@ -48,6 +48,10 @@ TEST(stored_text, a_text_with_a_zero_byte_stores_its_first_part_and_keeps_the_re
 
 TEST(stored_text, sizes_and_stored_parts_hold_through_copies_moves_and_views) {
     const std::string long_text(70000, 'x');
+    // Around the longest size held beside the address, and a long text with a zero byte in it.
+    const std::string below_long(16382, 'b'), at_long(16383, 'c'), above_long(16384, 'd');
+    std::string long_with_zero(20000, 'z');
+    long_with_zero[17000] = '\0';
     const struct {
         std::string_view text;
         std::size_t stored;
@@ -59,6 +63,10 @@ TEST(stored_text, sizes_and_stored_parts_hold_through_copies_moves_and_views) {
         {std::string_view("a\0b", 3), 1},
         {std::string_view("\0", 1), 0},
         {long_text, long_text.size()},
+        {below_long, below_long.size()},
+        {at_long, at_long.size()},
+        {above_long, above_long.size()},
+        {long_with_zero, 17000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.size());
