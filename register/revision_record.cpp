@@ -218,15 +218,15 @@ revision_record::revision_record(const issue_record& issue, const stored_items& 
 
 revision_record::revision_record(const issue_record& issue, const stored_items& items, as_views_t)
     : owner_(issue.owner()),
-      description_(stored_text::view_of(items.texts[0].data(), items.texts[0].size())),
-      notes_(stored_text::view_of(items.texts[1].data(), items.texts[1].size())),
-      drawn_(stored_text::view_of(items.texts[2].data(), items.texts[2].size())),
-      approved_(stored_text::view_of(items.texts[3].data(), items.texts[3].size())),
-      baseline_description_(stored_text::view_of(items.texts[4].data(), items.texts[4].size())),
-      baseline_notes_(stored_text::view_of(items.texts[5].data(), items.texts[5].size())),
-      baseline_drawn_(stored_text::view_of(items.texts[6].data(), items.texts[6].size())),
-      baseline_approved_(stored_text::view_of(items.texts[7].data(), items.texts[7].size())),
-      guid_(stored_text::view_of(items.texts[8].data(), items.texts[8].size())), date_(UInt32(items.date)),
+      description_(stored_text::view_fitting(items.texts[0].data(), items.texts[0].size())),
+      notes_(stored_text::view_fitting(items.texts[1].data(), items.texts[1].size())),
+      drawn_(stored_text::view_fitting(items.texts[2].data(), items.texts[2].size())),
+      approved_(stored_text::view_fitting(items.texts[3].data(), items.texts[3].size())),
+      baseline_description_(stored_text::view_fitting(items.texts[4].data(), items.texts[4].size())),
+      baseline_notes_(stored_text::view_fitting(items.texts[5].data(), items.texts[5].size())),
+      baseline_drawn_(stored_text::view_fitting(items.texts[6].data(), items.texts[6].size())),
+      baseline_approved_(stored_text::view_fitting(items.texts[7].data(), items.texts[7].size())),
+      guid_(stored_text::view_fitting(items.texts[8].data(), items.texts[8].size())), date_(UInt32(items.date)),
       baseline_date_(UInt32(items.baseline_date)), issue_index_(issue.index()),
       revision_index_(items.revision_index), abandoned_(items.abandoned),
       baseline_abandoned_(items.baseline_abandoned), locked_(items.locked), modified_(items.modified) {}
@@ -243,10 +243,9 @@ bool revision_record::write_loaded(module_data_stream& stream, Int32 stored_inde
     // last flag and indexes after the GUID.
     auto follows = [&](const stored_text& text, std::size_t values_after) {
         // Both told without a branch: the texts of a loaded revision mostly lie so.
-        const bool own = text.owns_its_bytes();
-        const bool in_place = text.data() == next;
-        lies_so &= !own & in_place;
-        const std::size_t values = std::size_t(next - from) + text.size() + 1;
+        std::size_t size;
+        lies_so &= text.short_view_at(next, size);
+        const std::size_t values = std::size_t(next - from) + size + 1;
         next = from + values + values_after;
         return values;
     };

@@ -54,14 +54,14 @@ public:
     // of the stream's bytes with `keep_texts`, else copies.
     revision_record(const issue_record& issue, const stored_items& items, bool keep_texts);
     // The same with every text a view, each made in its place without a choice; for items whose
-    // texts are all `views_fit`.
+    // texts all fit so (`views_fit`), as all but very long ones do.
     struct as_views_t {};
     static constexpr as_views_t as_views{};
     revision_record(const issue_record& issue, const stored_items& items, as_views_t);
     // Whether every text of the items fits in a view: they lie in order, so their whole extent tells.
     static bool views_fit(const stored_items& items) {
-        return std::size_t(items.texts[8].data() + items.texts[8].size() - items.texts[0].data()) <=
-               stored_text::largest;
+        const char* end = items.texts[8].data() + items.texts[8].size();
+        return std::size_t(end - items.texts[0].data()) < stored_text::short_sizes && stored_text::can_view(end);
     }
 
     // The 17 stored items in order (the four texts, date, abandoned, their baselines, GUID, locked,

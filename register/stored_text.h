@@ -27,6 +27,22 @@ public:
         text.set_view(data, size);
         return text;
     }
+    // Sizes below this are held beside the address.
+    static constexpr std::size_t short_sizes = (std::size_t(1) << 14) - 1;
+    // The same for bytes that a view can name (`can_view`) of a size below `short_sizes`, without a test.
+    static stored_text view_fitting(const char* data, std::size_t size) noexcept {
+        return stored_text(data, size);
+    }
+    // Whether a view can name the bytes up to `end`, and so every byte below it.
+    static bool can_view(const void* end) noexcept { return fits(end); }
+    // Whether the text is a view of bytes at `at` whose size is held in the word, given in `size`;
+    // told without a branch.
+    bool short_view_at(const char* at, std::size_t& size) const noexcept {
+        // Of a view of `at`, only the size is left, and the flags above it are clear.
+        const std::uint64_t left = bits_ ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(at));
+        size = std::size_t(left >> size_shift);
+        return ((left & address_bits) == 0) & (size < long_size);
+    }
     // Becomes such a view.
     void set_view(const char* data, std::size_t size) {
         if (!fits(data)) {
@@ -92,7 +108,7 @@ private:
     static constexpr int size_shift = 48;
     static constexpr std::uint64_t address_bits = (std::uint64_t(1) << size_shift) - 1;
     static constexpr std::uint64_t size_mask = (std::uint64_t(1) << 14) - 1;
-    static constexpr std::size_t long_size = std::size_t(size_mask);
+    static constexpr std::size_t long_size = short_sizes;
     static constexpr std::uint64_t part_bit = std::uint64_t(1) << 62;
     static constexpr std::uint64_t owned_bit = std::uint64_t(1) << 63;
 
@@ -116,6 +132,8 @@ private:
     void free_own() noexcept;
     std::size_t stored_size_of_part() const noexcept;
     void forget() noexcept { set_view_bits("", 0); }
+    stored_text(const char* view, std::size_t size) noexcept
+        : bits_(std::uint64_t(reinterpret_cast<std::uintptr_t>(view)) | (std::uint64_t(size) << size_shift)) {}
 
     std::uint64_t bits_;
 };

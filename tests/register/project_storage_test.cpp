@@ -442,6 +442,27 @@ TEST_F(project_storage_test, an_open_reads_the_revisions_texts_where_the_host_ha
     EXPECT_EQ(reg().phases(0).revisions()[0].description(), "Door schedule, rev. 2");
 }
 
+TEST_F(project_storage_test, long_texts_are_read_in_place_and_stored_again_byte_for_byte) {
+    // Sizes around the longest one a text holds beside its address.
+    const std::string description(20000, 'd'), notes(16383, 'n'), drawn(16382, 'w');
+    revision_record& revision = reg().phases(0).revisions()[0];
+    revision.set_description(description);
+    revision.set_notes(notes);
+    revision.set_drawn(drawn);
+    std::string message;
+    ASSERT_TRUE(reg().save(message)) << message;
+    const auto stored = project().module_data.at("").bytes;
+    reload();
+    const revision_record& loaded = reg().phases(0).revisions()[0];
+    EXPECT_FALSE(loaded.description().owns_its_bytes());
+    EXPECT_EQ(loaded.description(), description);
+    EXPECT_EQ(loaded.notes(), notes);
+    EXPECT_EQ(loaded.drawn(), drawn);
+    EXPECT_EQ(loaded.guid(), revision_guid);
+    ASSERT_TRUE(reg().save(message)) << message;
+    EXPECT_EQ(project().module_data.at("").bytes, stored);
+}
+
 TEST_F(project_storage_test, loading_twice_gives_the_links_of_one_load) {
     std::string message;
     ASSERT_TRUE(reg().save(message));
