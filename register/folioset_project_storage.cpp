@@ -26,6 +26,11 @@ std::vector<unsigned char> written_bytes(const module_data_stream& stream) {
     return std::vector<unsigned char>(start, start + stream.size());
 }
 
+bool same_bytes(const module_data_stream& stream, const std::vector<unsigned char>& bytes) {
+    const std::size_t size = std::size_t(stream.size());
+    return size == bytes.size() && (size == 0 || std::memcmp(stream.data(), bytes.data(), size) == 0);
+}
+
 // A handle holding a copy of the bytes; null for none.
 BM::owned_handle handle_of(const std::vector<unsigned char>& bytes) {
     BM::owned_handle handle(BMAllocateHandle(GSSize(bytes.size()), 0, 0));
@@ -198,6 +203,12 @@ std::vector<unsigned char> folioset::fingerprint() {
 }
 
 bool folioset::save(std::string& message) {
+    before_host_save_.reset();
+    return store(message, nullptr, nullptr);
+}
+
+bool folioset::store(std::string& message, const stored_halves* unchanged_from,
+                     std::shared_ptr<const stored_halves>* kept) {
     if (!form_view_.is_set()) return true;
     if (holds_stored_data()) {
         if (fingerprint() == held_fingerprint_) return true;
@@ -206,8 +217,14 @@ bool folioset::save(std::string& message) {
     // Both halves are made before either is stored.
     module_data_stream module(module_data_stream::writing, current_format_version);
     write_module_data(module);
+    std::vector<unsigned char> form = form_half(*this);
+    if (unchanged_from != nullptr && form == unchanged_from->form && same_bytes(module, unchanged_from->module)) {
+        // The host holds these very bytes already; it still counts the project as changed.
+        services().touch_project();
+        return true;
+    }
     form_user_data before;
-    if (!services().replace_form_user_data(form_view_, form_half(*this), before)) {
+    if (!services().replace_form_user_data(form_view_, form, before)) {
         message = register_string(register_text::form_write_error);
         return false;
     }
@@ -217,6 +234,12 @@ bool folioset::save(std::string& message) {
         if (before.result == form_user_data::outcome::read)
             services().write_form_user_data(form_view_, before.bytes);
         return false;
+    }
+    if (kept != nullptr) {
+        auto halves = std::make_shared<stored_halves>();
+        halves->form = std::move(form);
+        halves->module = written_bytes(module);
+        *kept = std::move(halves);
     }
     return true;
 }
@@ -240,9 +263,14 @@ void folioset::load_and_report() {
     alert.ask(Archi_frame::Archi_notify::error_kind, the_application.full_name(), message, "OK", "", "");
 }
 
-void folioset::save_and_report() {
+void folioset::save_and_report(bool after_host_save) {
     std::string message;
-    if (save(message)) return;
+    // Only the store right after the host's save may take them, whatever this store does.
+    const std::shared_ptr<const stored_halves> before = std::move(before_host_save_);
+    before_host_save_.reset();
+    const bool saved = after_host_save ? store(message, before.get(), nullptr)
+                                       : store(message, nullptr, &before_host_save_);
+    if (saved) return;
     Archi_frame::Archi_notify alert(Archi_frame::Archi_notify::error_kind, the_application.full_name());
     alert.ask(Archi_frame::Archi_notify::error_kind, the_application.full_name(), message, "OK", "", "");
 }
