@@ -330,10 +330,10 @@ void host_register_services::synchronise_layout_book(folioset& reg) {
     std::vector<API_DatabaseUnId> ids;
     if (plan == nullptr || !plan->get_layout_databases(ids)) return;
     // One walk of the book rather than a search per layout database.
-    const Archi_frame::Archi_layout_items items;
+    const auto items = Archi_frame::Archi_layout_items::within_notification();
     for (const API_DatabaseUnId& id : ids) {
         API_Guid guid;
-        if (items.layout_item_guid(id, guid)) reg.find_or_add_internal_layout(guid);
+        if (items->layout_item_guid(id, guid)) reg.find_or_add_internal_layout(guid);
     }
 }
 
