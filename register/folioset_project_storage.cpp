@@ -127,7 +127,8 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
     try {
         const BM::owned_handle bytes = handle_of(form.bytes);
         module_data_stream form_stream(module_data_stream::reading, form_data_version);
-        form_stream.load_handle(bytes.get(), GS::PlatformSign(form.platform_sign), 0);
+        // Read where the copy lies: its texts are copied out, and it lives until the reading is done.
+        form_stream.read_in_place(bytes.get(), GS::PlatformSign(form.platform_sign));
         loaded.read_form_data(form_stream);
         if (form_stream.failed() || form.version != form_data_version)
             return damaged(register_text::damaged_data);
@@ -152,7 +153,7 @@ bool folioset::read_from_form_object() {
     try {
         const BM::owned_handle bytes = handle_of(form.bytes);
         module_data_stream stream(module_data_stream::reading, form_data_version);
-        stream.load_handle(bytes.get(), GS::PlatformSign(form.platform_sign), 0);
+        stream.read_in_place(bytes.get(), GS::PlatformSign(form.platform_sign));
         loaded.clear_lists();
         loaded.read_form_data(stream);
         if (stream.failed()) return false;
