@@ -287,10 +287,7 @@ private:
     std::vector<unsigned char> fingerprint();
     // The save; with `unchanged_from`, halves equal to those are not stored again, and with `kept` the
     // halves stored are kept there.
-    struct stored_halves {
-        std::vector<unsigned char> form;
-        std::vector<unsigned char> module;
-    };
+    struct stored_halves;
     bool store(std::string& message, const stored_halves* unchanged_from,
                std::shared_ptr<const stored_halves>* kept);
     void hold_stored_data() { held_fingerprint_ = fingerprint(); }

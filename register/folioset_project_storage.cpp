@@ -13,6 +13,7 @@
 #include "register/register_texts.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -26,9 +27,9 @@ std::vector<unsigned char> written_bytes(const module_data_stream& stream) {
     return std::vector<unsigned char>(start, start + stream.size());
 }
 
-bool same_bytes(const module_data_stream& stream, const std::vector<unsigned char>& bytes) {
-    const std::size_t size = std::size_t(stream.size());
-    return size == bytes.size() && (size == 0 || std::memcmp(stream.data(), bytes.data(), size) == 0);
+bool same_bytes(const module_data_stream& one, const module_data_stream& other) {
+    const std::size_t size = std::size_t(one.size());
+    return size == std::size_t(other.size()) && (size == 0 || std::memcmp(one.data(), other.data(), size) == 0);
 }
 
 // A handle holding a copy of the bytes; null for none.
@@ -208,6 +209,12 @@ bool folioset::save(std::string& message) {
     return store(message, nullptr, nullptr);
 }
 
+// The halves as handed to the host: the module data's in the stream that wrote them.
+struct folioset::stored_halves {
+    std::vector<unsigned char> form;
+    std::unique_ptr<module_data_stream> module;
+};
+
 bool folioset::store(std::string& message, const stored_halves* unchanged_from,
                      std::shared_ptr<const stored_halves>* kept) {
     if (!form_view_.is_set()) return true;
@@ -216,10 +223,10 @@ bool folioset::store(std::string& message, const stored_halves* unchanged_from,
         held_fingerprint_.clear();
     }
     // Both halves are made before either is stored.
-    module_data_stream module(module_data_stream::writing, current_format_version);
-    write_module_data(module);
+    auto module = std::make_unique<module_data_stream>(module_data_stream::writing, current_format_version);
+    write_module_data(*module);
     std::vector<unsigned char> form = form_half(*this);
-    if (unchanged_from != nullptr && form == unchanged_from->form && same_bytes(module, unchanged_from->module)) {
+    if (unchanged_from != nullptr && form == unchanged_from->form && same_bytes(*module, *unchanged_from->module)) {
         // The host holds these very bytes already; it still counts the project as changed.
         services().touch_project();
         return true;
@@ -230,7 +237,7 @@ bool folioset::store(std::string& message, const stored_halves* unchanged_from,
         return false;
     }
     services().touch_project();
-    if (!module.store_module_data(message)) {
+    if (!module->store_module_data(message)) {
         // The form object goes back to what agreed with the module data still stored.
         if (before.result == form_user_data::outcome::read)
             services().write_form_user_data(form_view_, before.bytes);
@@ -239,7 +246,7 @@ bool folioset::store(std::string& message, const stored_halves* unchanged_from,
     if (kept != nullptr) {
         auto halves = std::make_shared<stored_halves>();
         halves->form = std::move(form);
-        halves->module = written_bytes(module);
+        halves->module = std::move(module);
         *kept = std::move(halves);
     }
     return true;
