@@ -46,11 +46,11 @@ void read_whole_register(folioset& reg, module_data_stream& stream) {
 }
 
 // The form object's half as it is written there: outside teamwork the issues are published first.
-std::vector<unsigned char> form_half(folioset& reg) {
+std::unique_ptr<module_data_stream> form_half(folioset& reg) {
     if (!folioset::services().is_teamwork_project()) reg.publish_issues();
-    module_data_stream stream(module_data_stream::writing, current_format_version);
-    reg.write_form_data(stream);
-    return written_bytes(stream);
+    auto stream = std::make_unique<module_data_stream>(module_data_stream::writing, current_format_version);
+    reg.write_form_data(*stream);
+    return stream;
 }
 
 void enable_menus(const folioset& reg, bool set_menus, bool initialised) {
@@ -175,7 +175,7 @@ bool folioset::read_from_form_object() {
 }
 
 bool folioset::write_to_form_object() {
-    return services().write_form_user_data(form_view_, form_half(*this));
+    return services().write_form_user_data(form_view_, written_bytes(*form_half(*this)));
 }
 
 bool folioset::write_module_data_block(module_data_block& block, UInt32 version) {
@@ -209,9 +209,9 @@ bool folioset::save(std::string& message) {
     return store(message, nullptr, nullptr);
 }
 
-// The halves as handed to the host: the module data's in the stream that wrote them.
+// The halves as handed to the host, in the streams that wrote them.
 struct folioset::stored_halves {
-    std::vector<unsigned char> form;
+    std::unique_ptr<module_data_stream> form;
     std::unique_ptr<module_data_stream> module;
 };
 
@@ -225,14 +225,15 @@ bool folioset::store(std::string& message, const stored_halves* unchanged_from,
     // Both halves are made before either is stored.
     auto module = std::make_unique<module_data_stream>(module_data_stream::writing, current_format_version);
     write_module_data(*module);
-    std::vector<unsigned char> form = form_half(*this);
-    if (unchanged_from != nullptr && form == unchanged_from->form && same_bytes(*module, *unchanged_from->module)) {
+    std::unique_ptr<module_data_stream> form = form_half(*this);
+    if (unchanged_from != nullptr && same_bytes(*form, *unchanged_from->form) &&
+        same_bytes(*module, *unchanged_from->module)) {
         // The host holds these very bytes already; it still counts the project as changed.
         services().touch_project();
         return true;
     }
     form_user_data before;
-    if (!services().replace_form_user_data(form_view_, form, before)) {
+    if (!services().replace_form_user_data(form_view_, written_bytes(*form), before)) {
         message = register_string(register_text::form_write_error);
         return false;
     }
