@@ -99,9 +99,13 @@ Archi_layout_items::shared_walk* innermost_walk = nullptr;
 
 } // namespace
 
-Archi_layout_items::shared_walk::shared_walk() : outer_(innermost_walk) { innermost_walk = this; }
+Archi_layout_items::shared_walk::shared_walk() : outer_(innermost_walk) {
+    innermost_walk = this;
+}
 
-Archi_layout_items::shared_walk::~shared_walk() { innermost_walk = outer_; }
+Archi_layout_items::shared_walk::~shared_walk() {
+    innermost_walk = outer_;
+}
 
 std::shared_ptr<const Archi_layout_items> Archi_layout_items::within_notification() {
     if (innermost_walk == nullptr) return std::make_shared<const Archi_layout_items>();

@@ -29,7 +29,8 @@ std::vector<unsigned char> written_bytes(const module_data_stream& stream) {
 
 bool same_bytes(const module_data_stream& one, const module_data_stream& other) {
     const std::size_t size = std::size_t(one.size());
-    return size == std::size_t(other.size()) && (size == 0 || std::memcmp(one.data(), other.data(), size) == 0);
+    return size == std::size_t(other.size()) &&
+           (size == 0 || std::memcmp(one.data(), other.data(), size) == 0);
 }
 
 // A handle holding a copy of the bytes; null for none.
@@ -277,8 +278,8 @@ void folioset::save_and_report(bool after_host_save) {
     // Only the store right after the host's save may take them, whatever this store does.
     const std::shared_ptr<const stored_halves> before = std::move(before_host_save_);
     before_host_save_.reset();
-    const bool saved = after_host_save ? store(message, before.get(), nullptr)
-                                       : store(message, nullptr, &before_host_save_);
+    const bool saved =
+        after_host_save ? store(message, before.get(), nullptr) : store(message, nullptr, &before_host_save_);
     if (saved) return;
     Archi_frame::Archi_notify alert(Archi_frame::Archi_notify::error_kind, the_application.full_name());
     alert.ask(Archi_frame::Archi_notify::error_kind, the_application.full_name(), message, "OK", "", "");

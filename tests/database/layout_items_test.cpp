@@ -104,12 +104,12 @@ TEST_F(layout_items_test, the_walk_hands_each_layout_its_whole_record) {
     BMKillHandle(&children);
 }
 
-
 // Within one notification the walk is made once for all who ask; outside one, and once it ends, each
 // asker walks the book as it is then.
 TEST_F(layout_items_test, a_shared_walk_is_made_once_and_only_while_it_stands) {
     const GS::Guid first = host::add_layout(project(), "Plan", "A-1", 841, 594);
-    const API_DatabaseUnId first_id = {0, project().databases.back().window_index, project().databases.back().id};
+    const API_DatabaseUnId first_id = {0, project().databases.back().window_index,
+                                       project().databases.back().id};
     API_Guid guid{};
     {
         const Archi_layout_items::shared_walk walk;
@@ -129,7 +129,8 @@ TEST_F(layout_items_test, a_shared_walk_is_made_once_and_only_while_it_stands) {
     }
     // Made afresh after the notification: the book's new layout is met.
     const GS::Guid second = host::add_layout(project(), "Sections", "A-2", 841, 594);
-    const API_DatabaseUnId second_id = {0, project().databases.back().window_index, project().databases.back().id};
+    const API_DatabaseUnId second_id = {0, project().databases.back().window_index,
+                                        project().databases.back().id};
     const auto fresh = Archi_layout_items::within_notification();
     clear_calls();
     ASSERT_TRUE(fresh->layout_item_guid(second_id, guid));
