@@ -93,6 +93,26 @@ Archi_layout_items::Archi_layout_items() {
         add_children(set.root_item);
 }
 
+namespace {
+
+Archi_layout_items::shared_walk* innermost_walk = nullptr;
+
+} // namespace
+
+Archi_layout_items::shared_walk::shared_walk() : outer_(innermost_walk) {
+    innermost_walk = this;
+}
+
+Archi_layout_items::shared_walk::~shared_walk() {
+    innermost_walk = outer_;
+}
+
+std::shared_ptr<const Archi_layout_items> Archi_layout_items::within_notification() {
+    if (innermost_walk == nullptr) return std::make_shared<const Archi_layout_items>();
+    if (!innermost_walk->walk_) innermost_walk->walk_ = std::make_shared<const Archi_layout_items>();
+    return innermost_walk->walk_;
+}
+
 UInt64 Archi_layout_items::key(const API_DatabaseUnId& database) {
     return (UInt64(database.window_index) << 32) | UInt32(database.number);
 }

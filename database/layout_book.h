@@ -7,6 +7,7 @@
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/acapi/records/project_info.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,10 +41,29 @@ public:
 
 // The layout items of the whole book read in one walk of its tree ('GNSE', then 'GNCI' for the book
 // and each subset), for callers that would otherwise search the book once per layout database. Made
-// afresh for each use and dropped after it: it is no copy the module keeps.
+// afresh for each use and dropped after it: it is no copy the module keeps. Only within one host
+// notification, while a `shared_walk` stands, do the callers of `within_notification` share the first
+// walk made: the register's look at the book on an open and the master layouts' read the same book, and
+// nothing they or the tasks between them do changes it.
 class Archi_layout_items {
 public:
     Archi_layout_items();
+
+    class shared_walk {
+    public:
+        shared_walk();
+        ~shared_walk();
+        shared_walk(const shared_walk&) = delete;
+        shared_walk& operator=(const shared_walk&) = delete;
+
+    private:
+        friend class Archi_layout_items;
+        shared_walk* outer_;
+        std::shared_ptr<const Archi_layout_items> walk_;
+    };
+    // The walk of the innermost standing `shared_walk`, made when first asked; a fresh walk when none
+    // stands.
+    static std::shared_ptr<const Archi_layout_items> within_notification();
 
     // The GUID of the first layout item of the database, as `layout_item_of` answers it; a database the
     // walk did not meet (a part of the book the host would not list) is searched for as there.

@@ -330,11 +330,11 @@ void master_layout::rebuild_layout_masters() {
     layout_masters.reserve(layouts.size());
     // One walk of the book rather than a search per layout; each item carries its database's record,
     // master and all, so no layout's record is asked for on its own.
-    const Archi_frame::Archi_layout_items items;
+    const auto items = Archi_frame::Archi_layout_items::within_notification();
     for (const API_DatabaseUnId& layout : layouts) {
         API_Guid guid;
         API_DatabaseUnId master;
-        if (items.layout_item_guid(layout, guid, master)) layout_masters[to_gs_guid(guid)] = master;
+        if (items->layout_item_guid(layout, guid, master)) layout_masters[to_gs_guid(guid)] = master;
     }
 }
 

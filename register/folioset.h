@@ -203,9 +203,10 @@ public:
     // Files the register in format 3 under the empty name for the older file format (type 39); false
     // for other types.
     bool save_old_format(Int32 file_type, module_data_table* table);
-    // load and save, with an alert of the message when they fail.
+    // load and save, with an alert of the message when they fail. Right after the host saved, the
+    // halves the store before its save handed over are not handed over again while they are unchanged.
     void load_and_report();
-    void save_and_report();
+    void save_and_report(bool after_host_save);
     // Version-1 data: each issue's numbering start from the layouts' lowest code in it.
     void derive_first_revision_codes();
     // Whether the stored data are held: not stored over until the register changes.
@@ -284,6 +285,11 @@ private:
     bool load_stream(module_data_stream& stream, bool set_menus, std::string& message);
     // Both halves as written now, for telling whether the register changed.
     std::vector<unsigned char> fingerprint();
+    // The save; with `unchanged_from`, halves equal to those are not stored again, and with `kept` the
+    // halves stored are kept there.
+    struct stored_halves;
+    bool store(std::string& message, const stored_halves* unchanged_from,
+               std::shared_ptr<const stored_halves>* kept);
     void hold_stored_data() { held_fingerprint_ = fingerprint(); }
 
     // The loaded bytes the revisions' texts are views of. A copy of a register holds copies of the
@@ -323,6 +329,8 @@ private:
     layout_index layout_index_;
     // While the stored data are held: what the register wrote when they were held.
     std::vector<unsigned char> held_fingerprint_;
+    // The halves the store before the host's save handed over, until the store after it.
+    std::shared_ptr<const stored_halves> before_host_save_;
     // The sizes of the last store, for the next one's buffers.
     Int32 last_form_bytes_ = 0;
     Int32 last_module_bytes_ = 0;

@@ -13,6 +13,7 @@
 #include "register/register_texts.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -24,6 +25,12 @@ constexpr UInt16 form_data_version = UInt16(current_format_version);
 std::vector<unsigned char> written_bytes(const module_data_stream& stream) {
     const auto* start = reinterpret_cast<const unsigned char*>(stream.data());
     return std::vector<unsigned char>(start, start + stream.size());
+}
+
+bool same_bytes(const module_data_stream& one, const module_data_stream& other) {
+    const std::size_t size = std::size_t(one.size());
+    return size == std::size_t(other.size()) &&
+           (size == 0 || std::memcmp(one.data(), other.data(), size) == 0);
 }
 
 // A handle holding a copy of the bytes; null for none.
@@ -40,11 +47,11 @@ void read_whole_register(folioset& reg, module_data_stream& stream) {
 }
 
 // The form object's half as it is written there: outside teamwork the issues are published first.
-std::vector<unsigned char> form_half(folioset& reg) {
+std::unique_ptr<module_data_stream> form_half(folioset& reg) {
     if (!folioset::services().is_teamwork_project()) reg.publish_issues();
-    module_data_stream stream(module_data_stream::writing, current_format_version);
-    reg.write_form_data(stream);
-    return written_bytes(stream);
+    auto stream = std::make_unique<module_data_stream>(module_data_stream::writing, current_format_version);
+    reg.write_form_data(*stream);
+    return stream;
 }
 
 void enable_menus(const folioset& reg, bool set_menus, bool initialised) {
@@ -122,7 +129,8 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
     try {
         const BM::owned_handle bytes = handle_of(form.bytes);
         module_data_stream form_stream(module_data_stream::reading, form_data_version);
-        form_stream.load_handle(bytes.get(), GS::PlatformSign(form.platform_sign), 0);
+        // Read where the copy lies: its texts are copied out, and it lives until the reading is done.
+        form_stream.read_in_place(bytes.get(), GS::PlatformSign(form.platform_sign));
         loaded.read_form_data(form_stream);
         if (form_stream.failed() || form.version != form_data_version)
             return damaged(register_text::damaged_data);
@@ -147,7 +155,7 @@ bool folioset::read_from_form_object() {
     try {
         const BM::owned_handle bytes = handle_of(form.bytes);
         module_data_stream stream(module_data_stream::reading, form_data_version);
-        stream.load_handle(bytes.get(), GS::PlatformSign(form.platform_sign), 0);
+        stream.read_in_place(bytes.get(), GS::PlatformSign(form.platform_sign));
         loaded.clear_lists();
         loaded.read_form_data(stream);
         if (stream.failed()) return false;
@@ -168,7 +176,7 @@ bool folioset::read_from_form_object() {
 }
 
 bool folioset::write_to_form_object() {
-    return services().write_form_user_data(form_view_, form_half(*this));
+    return services().write_form_user_data(form_view_, written_bytes(*form_half(*this)));
 }
 
 bool folioset::write_module_data_block(module_data_block& block, UInt32 version) {
@@ -198,25 +206,50 @@ std::vector<unsigned char> folioset::fingerprint() {
 }
 
 bool folioset::save(std::string& message) {
+    before_host_save_.reset();
+    return store(message, nullptr, nullptr);
+}
+
+// The halves as handed to the host, in the streams that wrote them.
+struct folioset::stored_halves {
+    std::unique_ptr<module_data_stream> form;
+    std::unique_ptr<module_data_stream> module;
+};
+
+bool folioset::store(std::string& message, const stored_halves* unchanged_from,
+                     std::shared_ptr<const stored_halves>* kept) {
     if (!form_view_.is_set()) return true;
     if (holds_stored_data()) {
         if (fingerprint() == held_fingerprint_) return true;
         held_fingerprint_.clear();
     }
     // Both halves are made before either is stored.
-    module_data_stream module(module_data_stream::writing, current_format_version);
-    write_module_data(module);
+    auto module = std::make_unique<module_data_stream>(module_data_stream::writing, current_format_version);
+    write_module_data(*module);
+    std::unique_ptr<module_data_stream> form = form_half(*this);
+    if (unchanged_from != nullptr && same_bytes(*form, *unchanged_from->form) &&
+        same_bytes(*module, *unchanged_from->module)) {
+        // The host holds these very bytes already; it still counts the project as changed.
+        services().touch_project();
+        return true;
+    }
     form_user_data before;
-    if (!services().replace_form_user_data(form_view_, form_half(*this), before)) {
+    if (!services().replace_form_user_data(form_view_, written_bytes(*form), before)) {
         message = register_string(register_text::form_write_error);
         return false;
     }
     services().touch_project();
-    if (!module.store_module_data(message)) {
+    if (!module->store_module_data(message)) {
         // The form object goes back to what agreed with the module data still stored.
         if (before.result == form_user_data::outcome::read)
             services().write_form_user_data(form_view_, before.bytes);
         return false;
+    }
+    if (kept != nullptr) {
+        auto halves = std::make_shared<stored_halves>();
+        halves->form = std::move(form);
+        halves->module = std::move(module);
+        *kept = std::move(halves);
     }
     return true;
 }
@@ -240,9 +273,14 @@ void folioset::load_and_report() {
     alert.ask(Archi_frame::Archi_notify::error_kind, the_application.full_name(), message, "OK", "", "");
 }
 
-void folioset::save_and_report() {
+void folioset::save_and_report(bool after_host_save) {
     std::string message;
-    if (save(message)) return;
+    // Only the store right after the host's save may take them, whatever this store does.
+    const std::shared_ptr<const stored_halves> before = std::move(before_host_save_);
+    before_host_save_.reset();
+    const bool saved =
+        after_host_save ? store(message, before.get(), nullptr) : store(message, nullptr, &before_host_save_);
+    if (saved) return;
     Archi_frame::Archi_notify alert(Archi_frame::Archi_notify::error_kind, the_application.full_name());
     alert.ask(Archi_frame::Archi_notify::error_kind, the_application.full_name(), message, "OK", "", "");
 }

@@ -142,8 +142,10 @@ void find_form(form_finder& finder) {
     Archi_frame::Archi_plan* plan = the_plan();
     Int32 count = 0;
     if (plan == nullptr || host_element_get_count(api_object_element, &count) != NoError) return;
+    // One record for the walk: the host fills it whole each time, so only the header asked by is reset.
+    API_Element record{};
     for (Int32 index = 1; index <= count && finder.searching(); ++index) {
-        API_Element record{};
+        record.header = API_Elem_Head{};
         record.header.type_code = api_object_element;
         record.header.index = index;
         if (host_element_get(&record) != NoError || !finder.is_form_record(record, plan)) continue;
@@ -328,10 +330,10 @@ void host_register_services::synchronise_layout_book(folioset& reg) {
     std::vector<API_DatabaseUnId> ids;
     if (plan == nullptr || !plan->get_layout_databases(ids)) return;
     // One walk of the book rather than a search per layout database.
-    const Archi_frame::Archi_layout_items items;
+    const auto items = Archi_frame::Archi_layout_items::within_notification();
     for (const API_DatabaseUnId& id : ids) {
         API_Guid guid;
-        if (items.layout_item_guid(id, guid)) reg.find_or_add_internal_layout(guid);
+        if (items->layout_item_guid(id, guid)) reg.find_or_add_internal_layout(guid);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "addon/archi_application.h"
 #include "addon/fault_translator.h"
+#include "database/layout_book.h"
 #include "host_calls/host_calls.h"
 #include "shell/project_events.h"
 #include "dialog_base/archi_exception_dlg.h"
@@ -43,7 +44,11 @@ GSErrCode menu_command_callback(const API_MenuParams* params) {
 }
 
 GSErrCode project_event_callback(UInt32 notification, UInt32 parameter) {
-    return guarded([&] { return GSErrCode(the_application.project_notification(notification, parameter)); });
+    return guarded([&] {
+        // The tasks that read the layout book on an open read it once between them.
+        const Archi_frame::Archi_layout_items::shared_walk walk;
+        return GSErrCode(the_application.project_notification(notification, parameter));
+    });
 }
 
 GSErrCode element_event_callback(const API_NotifyElementType* notify) {

@@ -112,10 +112,9 @@ Int32 library_index_in(const API_Element& record) {
 }
 
 void set_library_index(API_Element& record, Int32 index) {
-    API_ObjectType part;
-    std::memcpy(&part, record.kind_record, sizeof part);
-    part.library_index = index;
-    std::memcpy(record.kind_record, &part, sizeof part);
+    // The one field written in place, not the kind record copied out and back.
+    static_assert(offsetof(API_ObjectType, library_index) + sizeof index <= sizeof record.kind_record);
+    std::memcpy(record.kind_record + offsetof(API_ObjectType, library_index), &index, sizeof index);
 }
 
 element_model defaults_of(UInt32 type_code) {
@@ -531,7 +530,8 @@ GSErrCode host_op_element_user_data_set(API_AddonToken, const void* header, cons
     element_model* element = element_of_header(header);
     if (element == nullptr) return APIERR_BADID;
     const auto& record = *static_cast<const element_user_data*>(user_data24);
-    user_data_model data;
+    // Written over the element's own block, as a project in memory keeps it.
+    user_data_model& data = element->user_data ? *element->user_data : element->user_data.emplace();
     data.version = record.version;
     data.platform_sign = record.platform_sign;
     data.flags = record.flags;
@@ -540,8 +540,9 @@ GSErrCode host_op_element_user_data_set(API_AddonToken, const void* header, cons
         // As bytes of the vector's own type, so that the copy is one block move.
         const auto* bytes = reinterpret_cast<const unsigned char*>(*record.data_handle);
         data.bytes.assign(bytes, bytes + BMGetHandleSize(record.data_handle));
+    } else {
+        data.bytes.clear();
     }
-    element->user_data = std::move(data);
     return NoError;
 }
 

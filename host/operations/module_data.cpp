@@ -32,15 +32,17 @@ GSErrCode host_op_module_data_store(API_AddonToken, const void* block64, const c
     if (block64 == nullptr) return APIERR_GENERAL;
     module_data_block block;
     std::memcpy(&block, block64, sizeof block);
-    host::host_state::module_data_entry entry;
+    // Written over the add-on's own entry, as a project in memory keeps it.
+    host::host_state::module_data_entry& entry = host::state().project.module_data[name_of(module_name)];
     entry.version = block.data_version;
     entry.platform_sign = block.platform_sign;
     const GSSize size = BMGetHandleSize(block.data_handle);
     if (size > 0) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(*block.data_handle);
         entry.bytes.assign(bytes, bytes + size);
+    } else {
+        entry.bytes.clear();
     }
-    host::state().project.module_data[name_of(module_name)] = std::move(entry);
     return NoError;
 }
 

@@ -104,4 +104,39 @@ TEST_F(layout_items_test, the_walk_hands_each_layout_its_whole_record) {
     BMKillHandle(&children);
 }
 
+// Within one notification the walk is made once for all who ask; outside one, and once it ends, each
+// asker walks the book as it is then.
+TEST_F(layout_items_test, a_shared_walk_is_made_once_and_only_while_it_stands) {
+    const GS::Guid first = host::add_layout(project(), "Plan", "A-1", 841, 594);
+    const API_DatabaseUnId first_id = {0, project().databases.back().window_index,
+                                       project().databases.back().id};
+    API_Guid guid{};
+    {
+        const Archi_layout_items::shared_walk walk;
+        clear_calls();
+        const auto one = Archi_layout_items::within_notification();
+        const std::size_t walked = calls_of("environment_request");
+        EXPECT_EQ(Archi_layout_items::within_notification(), one);
+        EXPECT_EQ(calls_of("environment_request"), walked) << "the second asker does not walk again";
+        ASSERT_TRUE(one->layout_item_guid(first_id, guid));
+        EXPECT_EQ(to_gs_guid(guid), first);
+        {
+            // A notification inside another walks on its own.
+            const Archi_layout_items::shared_walk inner;
+            EXPECT_NE(Archi_layout_items::within_notification(), one);
+        }
+        EXPECT_EQ(Archi_layout_items::within_notification(), one);
+    }
+    // Made afresh after the notification: the book's new layout is met.
+    const GS::Guid second = host::add_layout(project(), "Sections", "A-2", 841, 594);
+    const API_DatabaseUnId second_id = {0, project().databases.back().window_index,
+                                        project().databases.back().id};
+    const auto fresh = Archi_layout_items::within_notification();
+    clear_calls();
+    ASSERT_TRUE(fresh->layout_item_guid(second_id, guid));
+    EXPECT_EQ(to_gs_guid(guid), second);
+    EXPECT_EQ(calls_of("environment_request"), 0u) << "found in the walk, not searched for";
+    EXPECT_NE(Archi_layout_items::within_notification(), fresh);
+}
+
 } // namespace

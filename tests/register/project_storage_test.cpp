@@ -222,6 +222,40 @@ TEST_F(project_storage_test, a_refused_form_write_stores_no_module_data) {
     EXPECT_TRUE(project().module_data.empty()) << "the halves never disagree";
 }
 
+// The store right after the host's save hands the host nothing it already holds from the store before
+// the save, and everything when the register changed between them or the store before failed.
+TEST_F(project_storage_test, the_store_after_the_host_s_save_hands_over_only_a_changed_register) {
+    reg().save_and_report(false);
+    ASSERT_EQ(module_bytes(), golden_module());
+    host::state().clear_calls();
+    reg().save_and_report(true);
+    EXPECT_EQ(calls_of("element_user_data_set"), 0u);
+    EXPECT_EQ(calls_of("module_data_store"), 0u);
+    EXPECT_EQ(module_bytes(), golden_module());
+    EXPECT_EQ(form_bytes(), golden_form());
+
+    // Changed between the two stores.
+    reg().save_and_report(false);
+    reg().phases(0).set_description("Changed");
+    reg().save_and_report(true);
+    reg().close_project();
+    std::string message;
+    ASSERT_TRUE(reg().load(message)) << message;
+    EXPECT_EQ(reg().phases(0).description(), "Changed");
+
+    // Only the one store before the save counts: a second store after it stores again.
+    host::state().clear_calls();
+    reg().save_and_report(true);
+    EXPECT_EQ(calls_of("module_data_store"), 1u);
+
+    // A store before the save that failed leaves the one after it to store, and to tell of it again.
+    host::state().fail("module_data_store", APIERR_GENERAL);
+    reg().save_and_report(false);
+    reg().save_and_report(true);
+    EXPECT_EQ(host::state().alerts.shown().size(), 2u);
+    EXPECT_EQ(calls_of("module_data_store"), 3u);
+}
+
 TEST_F(project_storage_test, a_refused_module_store_puts_the_form_object_back) {
     std::string message;
     ASSERT_TRUE(reg().save(message));
