@@ -21,6 +21,9 @@ protected:
         attribute_creator_registry::clear();
         attribute_creator_registry::register_creator(3, &test_attribute::creator);
         host::state().project.attributes[3] = {{1, 0, "Solid", {}, {}}};
+        // The record lives as long as the module: each test starts from the defaults, as in a fresh
+        // module, whatever a test before it in this process saved.
+        *preference_data::instance() = preference_data{};
     }
     void TearDown() override {
         the_application.drop_environment();
@@ -36,6 +39,7 @@ protected:
 
 TEST_F(preference_data_test, nothing_stored_gives_the_defaults) {
     preference_data& prefs = *preference_data::instance();
+    prefs.load();
     EXPECT_EQ(prefs.view_mode, 1u);
     EXPECT_TRUE(prefs.palette_open);
     EXPECT_TRUE(prefs.palette_expanded);
@@ -71,6 +75,7 @@ TEST_F(preference_data_test, a_record_of_the_other_byte_order_or_a_short_one) {
     stored.platform_sign = 0x4D4D; // written big-endian
     stored.bytes = {0, 0, 0, 2, 0, 1, 0, 0, 0, 5};
     preference_data& prefs = *preference_data::instance();
+    prefs.load();
     EXPECT_EQ(prefs.view_mode, 2u);
     EXPECT_FALSE(prefs.palette_open);
     EXPECT_TRUE(prefs.palette_expanded);
