@@ -47,17 +47,6 @@ shown_layout shown_layout_of(const layout_record& layout, std::size_t position) 
     return shown;
 }
 
-// The layouts are written by reference, not in the order they lie in: the next one's links are asked
-// for while this one is written.
-void prefetch_links(const layout_record& layout) {
-    const auto& links = layout.link_map();
-    if (links.size() == 0) return;
-    const char* first = reinterpret_cast<const char*>(&*links.begin());
-    const char* end = first + links.size() * sizeof(layout_revision);
-    for (const char* line = first; line < end; line += 64)
-        __builtin_prefetch(line);
-}
-
 // A large register's revisions lie far apart and a layout's rows read them one after the other: they
 // are asked for all at once, so that they arrive together, and kept for the rows. A link naming no
 // record raises only where its row reads it, so the rest are left to the rows.
@@ -162,7 +151,9 @@ void exporter_xml_excel::write_revisions_per_layout_sheet(sheet& out, UInt32 lev
     block_scratch scratch;
     for (std::size_t i = 0; i < order.size(); ++i) {
         const shown_layout& shown = order[i];
-        if (i + 1 < order.size()) prefetch_links(layouts[order[i + 1].position]);
+        // The layouts are written by reference, not in the order they lie in: the next one's links are
+        // asked for while this one is written.
+        if (i + 1 < order.size()) prefetch_layout_links(layouts[order[i + 1].position]);
         if (shown.deleted) continue;
         write_layout_block(out, layouts[shown.position], level + 2, issues, shown.reference, shown.title,
                            scratch);

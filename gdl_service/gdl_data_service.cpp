@@ -315,17 +315,6 @@ void sort_revision_links(std::vector<layout_revision*>& links) {
         links[i] = order[i].link;
 }
 
-// A large register's layout is seldom in the cache: its links are asked for all at once, so that
-// their lines arrive together rather than one after the other as the sort reaches them.
-void prefetch_links(const layout_record& layout) {
-    const auto& links = layout.link_map();
-    if (links.size() == 0) return;
-    const char* first = reinterpret_cast<const char*>(&*links.begin());
-    const char* end = first + links.size() * sizeof(layout_revision);
-    for (const char* line = first; line < end; line += 64)
-        __builtin_prefetch(line);
-}
-
 enum class request {
     issue_name,
     issue_code,
@@ -528,7 +517,7 @@ Int16 gdl_data_service::layout_revisions(const gdx_parameters& parameters, bool 
     layout_record* layout =
         find_layout(parameters.number, parameter_text(parameters, 1), parameter_text(parameters, 2));
     if (layout == nullptr) return 0;
-    prefetch_links(*layout);
+    prefetch_layout_links(*layout);
     std::vector<layout_revision*> links = layout->revision_links();
     if (links.size() >= 2) sort_revision_links(links);
     table.reserve(links.size(), links.size() * 12, links.size() * 128);

@@ -201,6 +201,17 @@ std::vector<layout_record> copy_layout_list(const add_only_vector<layout_record>
 // list's register) and answers it.
 layout_record& add_external_layout(add_only_vector<layout_record>& layouts, std::string title,
                                    std::string reference, std::string base_code);
+// Asks for the lines of the layout's links all at once: a large register's layout is seldom in the
+// cache, and a reader walking the links would otherwise wait for them one after the other.
+inline void prefetch_layout_links(const layout_record& layout) {
+    const auto& links = layout.link_map();
+    if (links.size() == 0) return;
+    const char* first = reinterpret_cast<const char*>(&*links.begin());
+    const char* end = first + links.size() * sizeof(layout_revision);
+    for (const char* line = first; line < end; line += 64)
+        __builtin_prefetch(line);
+}
+
 void renumber_all_layouts(add_only_vector<layout_record>& layouts);
 void advance_all_layout_base_codes(add_only_vector<layout_record>& layouts);
 void renumber_layouts_from_issue(add_only_vector<layout_record>& layouts, Int32 first_issue);
