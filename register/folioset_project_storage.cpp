@@ -47,8 +47,8 @@ void read_whole_register(folioset& reg, module_data_stream& stream) {
 }
 
 // The form object's half as it is written there: outside teamwork the issues are published first.
-std::unique_ptr<module_data_stream> form_half(folioset& reg) {
-    if (!folioset::services().is_teamwork_project()) reg.publish_issues();
+std::unique_ptr<module_data_stream> form_half(folioset& reg, bool teamwork) {
+    if (!teamwork) reg.publish_issues();
     auto stream = std::make_unique<module_data_stream>(module_data_stream::writing, current_format_version);
     reg.write_form_data(*stream);
     return stream;
@@ -176,7 +176,7 @@ bool folioset::read_from_form_object() {
 }
 
 bool folioset::write_to_form_object() {
-    return services().write_form_user_data(form_view_, written_bytes(*form_half(*this)));
+    return services().write_form_user_data(form_view_, written_bytes(*form_half(*this, services().is_teamwork_project())));
 }
 
 bool folioset::write_module_data_block(module_data_block& block, UInt32 version) {
@@ -214,6 +214,8 @@ bool folioset::save(std::string& message) {
 struct folioset::stored_halves {
     std::unique_ptr<module_data_stream> form;
     std::unique_ptr<module_data_stream> module;
+    // Whether the project was a teamwork one: outside teamwork the form's half publishes the issues.
+    bool teamwork = false;
 };
 
 bool folioset::store(std::string& message, const stored_halves* unchanged_from,
@@ -226,7 +228,8 @@ bool folioset::store(std::string& message, const stored_halves* unchanged_from,
     // Both halves are made before either is stored.
     auto module = std::make_unique<module_data_stream>(module_data_stream::writing, current_format_version);
     write_module_data(*module);
-    std::unique_ptr<module_data_stream> form = form_half(*this);
+    const bool teamwork = services().is_teamwork_project();
+    std::unique_ptr<module_data_stream> form = form_half(*this, teamwork);
     if (unchanged_from != nullptr && same_bytes(*form, *unchanged_from->form) &&
         same_bytes(*module, *unchanged_from->module)) {
         // The host holds these very bytes already; it still counts the project as changed.
@@ -249,6 +252,7 @@ bool folioset::store(std::string& message, const stored_halves* unchanged_from,
         auto halves = std::make_shared<stored_halves>();
         halves->form = std::move(form);
         halves->module = std::move(module);
+        halves->teamwork = teamwork;
         *kept = std::move(halves);
     }
     return true;
@@ -273,11 +277,16 @@ void folioset::load_and_report() {
     alert.ask(Archi_frame::Archi_notify::error_kind, the_application.full_name(), message, "OK", "", "");
 }
 
-void folioset::save_and_report(bool after_host_save) {
+void folioset::save_and_report(bool after_host_save, bool untouched) {
     std::string message;
     // Only the store right after the host's save may take them, whatever this store does.
     const std::shared_ptr<const stored_halves> before = std::move(before_host_save_);
     before_host_save_.reset();
+    if (after_host_save && untouched && before != nullptr && before->teamwork == services().is_teamwork_project()) {
+        // The register wrote the halves the host holds and has not changed since: they would compare equal.
+        services().touch_project();
+        return;
+    }
     const bool saved =
         after_host_save ? store(message, before.get(), nullptr) : store(message, nullptr, &before_host_save_);
     if (saved) return;

@@ -15,8 +15,8 @@ project_events* installed = nullptr;
 bool project_events::load(std::string& reason) { return folioset::instance()->load(reason); }
 void project_events::load_and_report() { folioset::instance()->load_and_report(); }
 void project_events::open_teamwork_project() { folioset::instance()->open_teamwork_project(); }
-void project_events::save_and_report(bool after_host_save) {
-    folioset::instance()->save_and_report(after_host_save);
+void project_events::save_and_report(bool after_host_save, bool untouched) {
+    folioset::instance()->save_and_report(after_host_save, untouched);
 }
 bool project_events::merge_module_data(UInt32 mode, const void* first, const void* second, void* result) {
     if (first == nullptr || second == nullptr || result == nullptr) return false;

@@ -19,8 +19,9 @@ public:
     // Each tells the user itself when it fails.
     virtual void load_and_report();
     virtual void open_teamwork_project();
-    // Before the host saves, and again right after it saved.
-    virtual void save_and_report(bool after_host_save);
+    // Before the host saves, and again right after it saved; `untouched` when no code of the module
+    // ran between the two.
+    virtual void save_and_report(bool after_host_save, bool untouched = false);
     // The host's three module-data blocks; false when no merged result was written.
     virtual bool merge_module_data(UInt32 mode, const void* first, const void* second, void* result);
     // False when nothing is written for the file type; the table is the host's module_data_table.
