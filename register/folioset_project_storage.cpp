@@ -27,10 +27,10 @@ std::vector<unsigned char> written_bytes(const module_data_stream& stream) {
     return std::vector<unsigned char>(start, start + stream.size());
 }
 
-bool same_bytes(const module_data_stream& one, const module_data_stream& other) {
-    const std::size_t size = std::size_t(one.size());
-    return size == std::size_t(other.size()) &&
-           (size == 0 || std::memcmp(one.data(), other.data(), size) == 0);
+bool same_bytes(const module_data_stream& written, const BM::owned_handle& stored) {
+    const std::size_t size = std::size_t(written.size());
+    return stored && size == std::size_t(stored.size()) &&
+           (size == 0 || std::memcmp(written.data(), stored.data(), size) == 0);
 }
 
 // A handle holding a copy of the bytes; null for none.
@@ -39,6 +39,19 @@ BM::owned_handle handle_of(const std::vector<unsigned char>& bytes) {
     if (handle.get() != nullptr && !bytes.empty()) std::memcpy(*handle.get(), bytes.data(), bytes.size());
     return handle;
 }
+
+// The form's user data in a handle: the host's own, where it handed them over, else a copy of the bytes.
+class form_bytes {
+public:
+    explicit form_bytes(const form_user_data& form)
+        : copy_(form.handle ? BM::owned_handle() : handle_of(form.bytes)),
+          handle_(form.handle ? form.handle.get() : copy_.get()) {}
+    GSConstHandle get() const { return handle_; }
+
+private:
+    BM::owned_handle copy_;
+    GSConstHandle handle_;
+};
 
 // Everything a version-1 to -3 stream holds but the form view, which it does not.
 void read_whole_register(folioset& reg, module_data_stream& stream) {
@@ -127,9 +140,10 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
     }
     loaded.form_view_ = form_view_;
     try {
-        const BM::owned_handle bytes = handle_of(form.bytes);
+        const form_bytes bytes(form);
         module_data_stream form_stream(module_data_stream::reading, form_data_version);
-        // Read where the copy lies: its texts are copied out, and it lives until the reading is done.
+        // Read where the host handed them over: the texts are copied out, and the handle lives until the
+        // reading is done.
         form_stream.read_in_place(bytes.get(), GS::PlatformSign(form.platform_sign));
         loaded.read_form_data(form_stream);
         if (form_stream.failed() || form.version != form_data_version)
@@ -153,7 +167,7 @@ bool folioset::read_from_form_object() {
     if (form.result != form_user_data::outcome::read || form.version != form_data_version) return false;
     folioset loaded(*this);
     try {
-        const BM::owned_handle bytes = handle_of(form.bytes);
+        const form_bytes bytes(form);
         module_data_stream stream(module_data_stream::reading, form_data_version);
         stream.read_in_place(bytes.get(), GS::PlatformSign(form.platform_sign));
         loaded.clear_lists();
@@ -176,7 +190,8 @@ bool folioset::read_from_form_object() {
 }
 
 bool folioset::write_to_form_object() {
-    return services().write_form_user_data(form_view_, written_bytes(*form_half(*this, services().is_teamwork_project())));
+    const BM::owned_handle bytes(form_half(*this, services().is_teamwork_project())->release_handle());
+    return bytes && services().write_form_user_data(form_view_, bytes.get());
 }
 
 bool folioset::write_module_data_block(module_data_block& block, UInt32 version) {
@@ -210,10 +225,10 @@ bool folioset::save(std::string& message) {
     return store(message, nullptr, nullptr);
 }
 
-// The halves as handed to the host, in the streams that wrote them.
+// The halves as handed to the host, in the handles the streams wrote them in.
 struct folioset::stored_halves {
-    std::unique_ptr<module_data_stream> form;
-    std::unique_ptr<module_data_stream> module;
+    BM::owned_handle form;
+    BM::owned_handle module;
     // Whether the project was a teamwork one: outside teamwork the form's half publishes the issues.
     bool teamwork = false;
 };
@@ -230,28 +245,31 @@ bool folioset::store(std::string& message, const stored_halves* unchanged_from,
     write_module_data(*module);
     const bool teamwork = services().is_teamwork_project();
     std::unique_ptr<module_data_stream> form = form_half(*this, teamwork);
-    if (unchanged_from != nullptr && same_bytes(*form, *unchanged_from->form) &&
-        same_bytes(*module, *unchanged_from->module)) {
+    if (unchanged_from != nullptr && same_bytes(*form, unchanged_from->form) &&
+        same_bytes(*module, unchanged_from->module)) {
         // The host holds these very bytes already; it still counts the project as changed.
         services().touch_project();
         return true;
     }
+    // The host copies each half from the handle its stream wrote it in.
+    BM::owned_handle form_handle(form->release_handle());
     form_user_data before;
-    if (!services().replace_form_user_data(form_view_, written_bytes(*form), before)) {
+    if (!form_handle || !services().replace_form_user_data(form_view_, form_handle.get(), before)) {
         message = register_string(register_text::form_write_error);
         return false;
     }
     services().touch_project();
-    if (!module->store_module_data(message)) {
+    BM::owned_handle module_handle;
+    if (!module->store_module_data(message, module_handle)) {
         // The form object goes back to what agreed with the module data still stored.
         if (before.result == form_user_data::outcome::read)
-            services().write_form_user_data(form_view_, before.bytes);
+            services().write_form_user_data(form_view_, form_bytes(before).get());
         return false;
     }
     if (kept != nullptr) {
         auto halves = std::make_shared<stored_halves>();
-        halves->form = std::move(form);
-        halves->module = std::move(module);
+        halves->form = std::move(form_handle);
+        halves->module = std::move(module_handle);
         halves->teamwork = teamwork;
         *kept = std::move(halves);
     }
