@@ -333,7 +333,7 @@ private:
     std::vector<unsigned char> held_fingerprint_;
     // The halves the store before the host's save handed over, until the store after it.
     std::shared_ptr<const stored_halves> before_host_save_;
-    // The sizes of the last store, for the next one's buffers.
+    // The sizes of the last store or load, for the next store's buffers.
     Int32 last_form_bytes_ = 0;
     Int32 last_module_bytes_ = 0;
 };

@@ -148,13 +148,16 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
         loaded.read_form_data(form_stream);
         if (form_stream.failed() || form.version != form_data_version)
             return damaged(register_text::damaged_data);
+        loaded.last_form_bytes_ = Int32(BMGetHandleSize(bytes.get()));
         loaded.read_module_lists(stream, true);
     } catch (const Archi_frame::Archi_except_badindex&) {
         return damaged(register_text::damaged_data);
     }
     if (stream.failed()) return damaged(register_text::damaged_data);
     // The revisions' texts are views of the module data's bytes.
-    loaded.keep_loaded_bytes(stream.take_held_bytes());
+    const GSHandle module_bytes = stream.take_held_bytes();
+    loaded.last_module_bytes_ = Int32(BMGetHandleSize(module_bytes));
+    loaded.keep_loaded_bytes(module_bytes);
     services().synchronise_layout_book(loaded);
     loaded.sent_ = sent_;
     *this = std::move(loaded);
