@@ -96,7 +96,6 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
         enable_menus(*this, set_menus, false);
         return true;
     }
-    folioset loaded;
     // Damaged data leave an empty register, and the stored bytes held until the register changes.
     auto damaged = [&](Int32 text) {
         clear_lists();
@@ -106,6 +105,7 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
         return false;
     };
     if (version < 4) {
+        folioset loaded;
         try {
             read_whole_register(loaded, stream);
         } catch (const Archi_frame::Archi_except_badindex&) {
@@ -138,29 +138,56 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
     case form_user_data::outcome::read:
         break;
     }
-    loaded.form_view_ = form_view_;
+    // The register reads into itself, as a new one, with what it held set aside and put back unless the
+    // reading is whole: the records are made where they stay, and a register emptied on close has
+    // nothing to set aside.
+    struct set_aside {
+        // Everything that may fail is made before the register is moved.
+        explicit set_aside(folioset& reg) : reg(reg) {
+            folioset fresh;
+            previous = std::move(reg);
+            reg = std::move(fresh);
+        }
+        ~set_aside() {
+            if (!kept) put_back();
+        }
+        set_aside(const set_aside&) = delete;
+        set_aside& operator=(const set_aside&) = delete;
+        void put_back() {
+            reg = std::move(previous);
+            kept = true;
+        }
+        folioset& reg;
+        folioset previous;
+        bool kept = false;
+    } aside(*this);
+    form_view_ = aside.previous.form_view_;
+    const auto put_back_damaged = [&](Int32 text) {
+        aside.put_back();
+        return damaged(text);
+    };
     try {
         const form_bytes bytes(form);
         module_data_stream form_stream(module_data_stream::reading, form_data_version);
         // Read where the host handed them over: the texts are copied out, and the handle lives until the
         // reading is done.
         form_stream.read_in_place(bytes.get(), GS::PlatformSign(form.platform_sign));
-        loaded.read_form_data(form_stream);
+        read_form_data(form_stream);
         if (form_stream.failed() || form.version != form_data_version)
-            return damaged(register_text::damaged_data);
-        loaded.last_form_bytes_ = Int32(BMGetHandleSize(bytes.get()));
-        loaded.read_module_lists(stream, true);
+            return put_back_damaged(register_text::damaged_data);
+        last_form_bytes_ = Int32(BMGetHandleSize(bytes.get()));
+        read_module_lists(stream, true);
     } catch (const Archi_frame::Archi_except_badindex&) {
-        return damaged(register_text::damaged_data);
+        return put_back_damaged(register_text::damaged_data);
     }
-    if (stream.failed()) return damaged(register_text::damaged_data);
+    if (stream.failed()) return put_back_damaged(register_text::damaged_data);
     // The revisions' texts are views of the module data's bytes.
     const GSHandle module_bytes = stream.take_held_bytes();
-    loaded.last_module_bytes_ = Int32(BMGetHandleSize(module_bytes));
-    loaded.keep_loaded_bytes(module_bytes);
-    services().synchronise_layout_book(loaded);
-    loaded.sent_ = sent_;
-    *this = std::move(loaded);
+    last_module_bytes_ = Int32(BMGetHandleSize(module_bytes));
+    keep_loaded_bytes(module_bytes);
+    services().synchronise_layout_book(*this);
+    sent_ = aside.previous.sent_;
+    aside.kept = true;
     enable_menus(*this, set_menus, true);
     return true;
 }
