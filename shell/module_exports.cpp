@@ -11,10 +11,12 @@
 extern "C" {
 
 __attribute__((visibility("default"))) GSErrCode SetImportedFuncAddrs(void* const* functions, Int32 count) {
+    Archi_frame::count_module_entry();
     return host_binding::bind(functions, count) ? NoError : APIERR_GENERAL;
 }
 
 __attribute__((visibility("default"))) GSErrCode GetExportedFuncAddrs(API_EntryTable* table) {
+    Archi_frame::count_module_entry();
     if (table == nullptr) return APIERR_GENERAL;
     *table = module_entry_table();
     return NoError;
