@@ -8,8 +8,12 @@ UInt64 entries = 0;
 
 } // namespace
 
-void count_module_entry() noexcept { ++entries; }
+void count_module_entry() noexcept {
+    ++entries;
+}
 
-UInt64 module_entry_count() noexcept { return entries; }
+UInt64 module_entry_count() noexcept {
+    return entries;
+}
 
 } // namespace Archi_frame

@@ -330,7 +330,8 @@ void folioset::save_and_report(bool after_host_save, bool untouched) {
     // Only the store right after the host's save may take them, whatever this store does.
     const std::shared_ptr<const stored_halves> before = std::move(before_host_save_);
     before_host_save_.reset();
-    if (after_host_save && untouched && before != nullptr && before->teamwork == services().is_teamwork_project()) {
+    if (after_host_save && untouched && before != nullptr &&
+        before->teamwork == services().is_teamwork_project()) {
         // The register wrote the halves the host holds and has not changed since: they would compare equal.
         services().touch_project();
         return;

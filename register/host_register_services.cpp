@@ -163,7 +163,8 @@ form_user_data found_user_data(form_finder& finder) {
         if (finder.first != nullptr) data.result = form_user_data::outcome::no_user_data;
         return data;
     }
-    data.handle = std::shared_ptr<char*>(finder.data.data_handle, [](GSHandle handle) { BMKillHandle(&handle); });
+    data.handle =
+        std::shared_ptr<char*>(finder.data.data_handle, [](GSHandle handle) { BMKillHandle(&handle); });
     finder.data.data_handle = nullptr;
     data.result = form_user_data::outcome::read;
     data.version = finder.data.version;
