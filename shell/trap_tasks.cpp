@@ -1,7 +1,6 @@
 #include "shell/trap_tasks.h"
 
 #include "addon/archi_application.h"
-#include "addon/module_entry_count.h"
 #include "clouds/cloud_manager.h"
 #include "shell/language_offset.h"
 #include "shell/project_events.h"
@@ -47,19 +46,8 @@ bool trap_open_event::on_project_event(project_event& event) {
 
 bool trap_save_event::on_project_event(project_event& event) {
     const UInt32 code = event.notification;
-    if (code == api_project_event::pre_save) {
-        saving_ = false;
-        installed_project_events().save_and_report(false);
-        // No task after this one does anything on this event, so the register stays as stored
-        // until the module is entered again.
-        saving_ = true;
-        entries_after_store_ = module_entry_count();
-    } else if (code == api_project_event::save_done) {
-        // The entry of this event is the only one since the store, whatever the host did between.
-        const bool untouched = saving_ && module_entry_count() == entries_after_store_ + 1;
-        saving_ = false;
-        installed_project_events().save_and_report(true, untouched);
-    }
+    if (code == api_project_event::pre_save || code == api_project_event::save_done)
+        installed_project_events().save_event(code == api_project_event::save_done);
     return false;
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "addon/archi_task.h"
-#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 
@@ -37,11 +36,6 @@ class trap_save_event : public Archi_task {
 public:
     bool on_project_event(project_event& event) override;
     std::string name() const override { return "Trap Save Event"; }
-
-private:
-    // The module's entry count when the store before the host's save was over; none outside a save.
-    bool saving_ = false;
-    UInt64 entries_after_store_ = 0;
 };
 
 class trap_send_event : public Archi_task {
