@@ -5,10 +5,11 @@
 // is loaded and started as the host starts it; the project opens with its register as a session opens it.
 //
 // The register's share is the time spent inside the module's project-event callback: the bench puts a
-// clock around the callback the module installed, so the pre-save and save-done events (both write the
-// register's two halves; the pre-save hands them to the form object and the module data, the save-done
-// only when they changed since) count for the save, and the close and open events (the register
-// emptied, then loaded from both halves and the layout book) for the reopen. The
+// clock around the callback the module installed, so the pre-save and save-done events (the pre-save
+// writes the register's two halves and hands them to the form object and the module data; the save-done
+// writes and hands them over again only when the module ran between the two and they changed) count for
+// the save, and the close and open events (the register emptied, then loaded from both halves and the
+// layout book) for the reopen. The
 // module's other tasks that answer these events (the master layouts' check on open) count in too, as do
 // the host's answers to what the module asks of it meanwhile. The rest of each step is the host's own:
 // the project written as JSON with the add-on data in base64, and read back. Beside it, in the same loop,

@@ -2,6 +2,7 @@
 
 #include "addon/archi_application.h"
 #include "addon/fault_translator.h"
+#include "addon/module_entry_count.h"
 #include "host_calls/host_calls.h"
 #include "dialog_base/archi_control.h"
 #include "dialog_base/archi_exception_dlg.h"
@@ -181,12 +182,15 @@ Int16 Archi_dialog::invoke(DGUserData user_data, bool modal) {
 
 Int16 Archi_dialog::application_callback(Int16 message, Int16 dialog_id, Int16 item, DGUserData user_data,
                                          DGMessageData message_data) {
+    count_module_entry();
     return Int16(the_application.dialog_message(UInt16(message), UInt16(dialog_id), UInt16(item), user_data,
                                                 message_data));
 }
 
 Int16 Archi_dialog::dg_callback(Int16 message, Int16 dialog_id, Int16 item, DGUserData user_data,
                                 DGMessageData message_data) {
+    // Modeless dialogs and palettes are called by the dialog manager outside any host callback.
+    count_module_entry();
     auto* target = reinterpret_cast<Archi_dialog*>(user_data);
     if (target == nullptr) return 0;
     dialog_event event(UInt16(message), UInt16(dialog_id), UInt16(item), user_data, message_data);

@@ -1,5 +1,6 @@
 #include "dialog_base/material_picker.h"
 
+#include "addon/module_entry_count.h"
 #include "host_calls/host_calls.h"
 #include "framework/text.h"
 #include "platform/acapi/records/attribute_record.h"
@@ -145,6 +146,7 @@ void fill_list(const UCMaterialRequest& request, const UInt16* indexes, std::siz
 } // namespace
 
 void material_picker_callback(UCMaterialRequest* request) {
+    Archi_frame::count_module_entry();
     if (request == nullptr) return;
     const bool size_request = request->kind == UC_size_request || request->kind == 3;
     const bool fill_request = request->kind == UC_fill_request || request->kind == 4;

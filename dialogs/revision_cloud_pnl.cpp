@@ -2,6 +2,7 @@
 
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
+#include "addon/module_entry_count.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
 #include "dialogs/revision_cloud_dlg.h"
@@ -92,6 +93,8 @@ Int32 revision_cloud_tabpage::selection_count() {
 }
 
 void revision_cloud_tabpage::on_tool_data_changed(const TBUI::APIToolUIDataChange& change) {
+    // The host's settings dialog calls the page directly.
+    Archi_frame::count_module_entry();
     if (!change.second) return;
     std::string revision;
     GS::Guid element;
@@ -104,6 +107,7 @@ void revision_cloud_tabpage::on_tool_data_changed(const TBUI::APIToolUIDataChang
 }
 
 void revision_cloud_tabpage::on_button_changed(const DG::CheckItemChangeEvent& event) {
+    Archi_frame::count_module_entry();
     if (event.item != revision_button || DGGetItemValLong(GetId(), revision_button) == 0) return;
     std::string revision;
     GS::Guid element;

@@ -23,11 +23,12 @@ void check(bool condition) {
 class form_services : public register_services {
 public:
     form_user_data read_form_user_data(const transmittal_form_view&) const override { return form; }
-    bool write_form_user_data(const transmittal_form_view&, const std::vector<unsigned char>& bytes) const override {
+    bool write_form_user_data(const transmittal_form_view&, GSConstHandle bytes) const override {
         form.result = form_user_data::outcome::read;
         form.version = 4;
         form.platform_sign = 0x5757;
-        form.bytes = bytes;
+        const char* start = bytes != nullptr ? *bytes : nullptr;
+        form.bytes.assign(start, start + BMGetHandleSize(bytes));
         return true;
     }
     mutable form_user_data form;

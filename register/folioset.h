@@ -204,9 +204,11 @@ public:
     // for other types.
     bool save_old_format(Int32 file_type, module_data_table* table);
     // load and save, with an alert of the message when they fail. Right after the host saved, the
-    // halves the store before its save handed over are not handed over again while they are unchanged.
+    // halves the store before its save handed over are not handed over again while they are unchanged;
+    // `untouched` tells that nothing ran in the module since that store, so they are not written again
+    // to be compared either.
     void load_and_report();
-    void save_and_report(bool after_host_save);
+    void save_and_report(bool after_host_save, bool untouched = false);
     // Version-1 data: each issue's numbering start from the layouts' lowest code in it.
     void derive_first_revision_codes();
     // Whether the stored data are held: not stored over until the register changes.
@@ -331,7 +333,7 @@ private:
     std::vector<unsigned char> held_fingerprint_;
     // The halves the store before the host's save handed over, until the store after it.
     std::shared_ptr<const stored_halves> before_host_save_;
-    // The sizes of the last store, for the next one's buffers.
+    // The sizes of the last store or load, for the next store's buffers.
     Int32 last_form_bytes_ = 0;
     Int32 last_module_bytes_ = 0;
 };

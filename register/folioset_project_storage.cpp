@@ -27,10 +27,10 @@ std::vector<unsigned char> written_bytes(const module_data_stream& stream) {
     return std::vector<unsigned char>(start, start + stream.size());
 }
 
-bool same_bytes(const module_data_stream& one, const module_data_stream& other) {
-    const std::size_t size = std::size_t(one.size());
-    return size == std::size_t(other.size()) &&
-           (size == 0 || std::memcmp(one.data(), other.data(), size) == 0);
+bool same_bytes(const module_data_stream& written, const BM::owned_handle& stored) {
+    const std::size_t size = std::size_t(written.size());
+    return stored && size == std::size_t(stored.size()) &&
+           (size == 0 || std::memcmp(written.data(), stored.data(), size) == 0);
 }
 
 // A handle holding a copy of the bytes; null for none.
@@ -40,6 +40,19 @@ BM::owned_handle handle_of(const std::vector<unsigned char>& bytes) {
     return handle;
 }
 
+// The form's user data in a handle: the host's own, where it handed them over, else a copy of the bytes.
+class form_bytes {
+public:
+    explicit form_bytes(const form_user_data& form)
+        : copy_(form.handle ? BM::owned_handle() : handle_of(form.bytes)),
+          handle_(form.handle ? form.handle.get() : copy_.get()) {}
+    GSConstHandle get() const { return handle_; }
+
+private:
+    BM::owned_handle copy_;
+    GSConstHandle handle_;
+};
+
 // Everything a version-1 to -3 stream holds but the form view, which it does not.
 void read_whole_register(folioset& reg, module_data_stream& stream) {
     reg.read_form_data(stream);
@@ -47,8 +60,8 @@ void read_whole_register(folioset& reg, module_data_stream& stream) {
 }
 
 // The form object's half as it is written there: outside teamwork the issues are published first.
-std::unique_ptr<module_data_stream> form_half(folioset& reg) {
-    if (!folioset::services().is_teamwork_project()) reg.publish_issues();
+std::unique_ptr<module_data_stream> form_half(folioset& reg, bool teamwork) {
+    if (!teamwork) reg.publish_issues();
     auto stream = std::make_unique<module_data_stream>(module_data_stream::writing, current_format_version);
     reg.write_form_data(*stream);
     return stream;
@@ -83,7 +96,6 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
         enable_menus(*this, set_menus, false);
         return true;
     }
-    folioset loaded;
     // Damaged data leave an empty register, and the stored bytes held until the register changes.
     auto damaged = [&](Int32 text) {
         clear_lists();
@@ -93,6 +105,7 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
         return false;
     };
     if (version < 4) {
+        folioset loaded;
         try {
             read_whole_register(loaded, stream);
         } catch (const Archi_frame::Archi_except_badindex&) {
@@ -125,25 +138,56 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
     case form_user_data::outcome::read:
         break;
     }
-    loaded.form_view_ = form_view_;
+    // The register reads into itself, as a new one, with what it held set aside and put back unless the
+    // reading is whole: the records are made where they stay, and a register emptied on close has
+    // nothing to set aside.
+    struct set_aside {
+        // Everything that may fail is made before the register is moved.
+        explicit set_aside(folioset& reg) : reg(reg) {
+            folioset fresh;
+            previous = std::move(reg);
+            reg = std::move(fresh);
+        }
+        ~set_aside() {
+            if (!kept) put_back();
+        }
+        set_aside(const set_aside&) = delete;
+        set_aside& operator=(const set_aside&) = delete;
+        void put_back() {
+            reg = std::move(previous);
+            kept = true;
+        }
+        folioset& reg;
+        folioset previous;
+        bool kept = false;
+    } aside(*this);
+    form_view_ = aside.previous.form_view_;
+    const auto put_back_damaged = [&](Int32 text) {
+        aside.put_back();
+        return damaged(text);
+    };
     try {
-        const BM::owned_handle bytes = handle_of(form.bytes);
+        const form_bytes bytes(form);
         module_data_stream form_stream(module_data_stream::reading, form_data_version);
-        // Read where the copy lies: its texts are copied out, and it lives until the reading is done.
+        // Read where the host handed them over: the texts are copied out, and the handle lives until the
+        // reading is done.
         form_stream.read_in_place(bytes.get(), GS::PlatformSign(form.platform_sign));
-        loaded.read_form_data(form_stream);
+        read_form_data(form_stream);
         if (form_stream.failed() || form.version != form_data_version)
-            return damaged(register_text::damaged_data);
-        loaded.read_module_lists(stream, true);
+            return put_back_damaged(register_text::damaged_data);
+        last_form_bytes_ = Int32(BMGetHandleSize(bytes.get()));
+        read_module_lists(stream, true);
     } catch (const Archi_frame::Archi_except_badindex&) {
-        return damaged(register_text::damaged_data);
+        return put_back_damaged(register_text::damaged_data);
     }
-    if (stream.failed()) return damaged(register_text::damaged_data);
+    if (stream.failed()) return put_back_damaged(register_text::damaged_data);
     // The revisions' texts are views of the module data's bytes.
-    loaded.keep_loaded_bytes(stream.take_held_bytes());
-    services().synchronise_layout_book(loaded);
-    loaded.sent_ = sent_;
-    *this = std::move(loaded);
+    const GSHandle module_bytes = stream.take_held_bytes();
+    last_module_bytes_ = Int32(BMGetHandleSize(module_bytes));
+    keep_loaded_bytes(module_bytes);
+    services().synchronise_layout_book(*this);
+    sent_ = aside.previous.sent_;
+    aside.kept = true;
     enable_menus(*this, set_menus, true);
     return true;
 }
@@ -153,7 +197,7 @@ bool folioset::read_from_form_object() {
     if (form.result != form_user_data::outcome::read || form.version != form_data_version) return false;
     folioset loaded(*this);
     try {
-        const BM::owned_handle bytes = handle_of(form.bytes);
+        const form_bytes bytes(form);
         module_data_stream stream(module_data_stream::reading, form_data_version);
         stream.read_in_place(bytes.get(), GS::PlatformSign(form.platform_sign));
         loaded.clear_lists();
@@ -176,7 +220,8 @@ bool folioset::read_from_form_object() {
 }
 
 bool folioset::write_to_form_object() {
-    return services().write_form_user_data(form_view_, written_bytes(*form_half(*this)));
+    const BM::owned_handle bytes(form_half(*this, services().is_teamwork_project())->release_handle());
+    return bytes && services().write_form_user_data(form_view_, bytes.get());
 }
 
 bool folioset::write_module_data_block(module_data_block& block, UInt32 version) {
@@ -210,10 +255,12 @@ bool folioset::save(std::string& message) {
     return store(message, nullptr, nullptr);
 }
 
-// The halves as handed to the host, in the streams that wrote them.
+// The halves as handed to the host, in the handles the streams wrote them in.
 struct folioset::stored_halves {
-    std::unique_ptr<module_data_stream> form;
-    std::unique_ptr<module_data_stream> module;
+    BM::owned_handle form;
+    BM::owned_handle module;
+    // Whether the project was a teamwork one: outside teamwork the form's half publishes the issues.
+    bool teamwork = false;
 };
 
 bool folioset::store(std::string& message, const stored_halves* unchanged_from,
@@ -226,29 +273,34 @@ bool folioset::store(std::string& message, const stored_halves* unchanged_from,
     // Both halves are made before either is stored.
     auto module = std::make_unique<module_data_stream>(module_data_stream::writing, current_format_version);
     write_module_data(*module);
-    std::unique_ptr<module_data_stream> form = form_half(*this);
-    if (unchanged_from != nullptr && same_bytes(*form, *unchanged_from->form) &&
-        same_bytes(*module, *unchanged_from->module)) {
+    const bool teamwork = services().is_teamwork_project();
+    std::unique_ptr<module_data_stream> form = form_half(*this, teamwork);
+    if (unchanged_from != nullptr && same_bytes(*form, unchanged_from->form) &&
+        same_bytes(*module, unchanged_from->module)) {
         // The host holds these very bytes already; it still counts the project as changed.
         services().touch_project();
         return true;
     }
+    // The host copies each half from the handle its stream wrote it in.
+    BM::owned_handle form_handle(form->release_handle());
     form_user_data before;
-    if (!services().replace_form_user_data(form_view_, written_bytes(*form), before)) {
+    if (!form_handle || !services().replace_form_user_data(form_view_, form_handle.get(), before)) {
         message = register_string(register_text::form_write_error);
         return false;
     }
     services().touch_project();
-    if (!module->store_module_data(message)) {
+    BM::owned_handle module_handle;
+    if (!module->store_module_data(message, module_handle)) {
         // The form object goes back to what agreed with the module data still stored.
         if (before.result == form_user_data::outcome::read)
-            services().write_form_user_data(form_view_, before.bytes);
+            services().write_form_user_data(form_view_, form_bytes(before).get());
         return false;
     }
     if (kept != nullptr) {
         auto halves = std::make_shared<stored_halves>();
-        halves->form = std::move(form);
-        halves->module = std::move(module);
+        halves->form = std::move(form_handle);
+        halves->module = std::move(module_handle);
+        halves->teamwork = teamwork;
         *kept = std::move(halves);
     }
     return true;
@@ -273,11 +325,17 @@ void folioset::load_and_report() {
     alert.ask(Archi_frame::Archi_notify::error_kind, the_application.full_name(), message, "OK", "", "");
 }
 
-void folioset::save_and_report(bool after_host_save) {
+void folioset::save_and_report(bool after_host_save, bool untouched) {
     std::string message;
     // Only the store right after the host's save may take them, whatever this store does.
     const std::shared_ptr<const stored_halves> before = std::move(before_host_save_);
     before_host_save_.reset();
+    if (after_host_save && untouched && before != nullptr &&
+        before->teamwork == services().is_teamwork_project()) {
+        // The register wrote the halves the host holds and has not changed since: they would compare equal.
+        services().touch_project();
+        return;
+    }
     const bool saved =
         after_host_save ? store(message, before.get(), nullptr) : store(message, nullptr, &before_host_save_);
     if (saved) return;

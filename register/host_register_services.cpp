@@ -163,26 +163,23 @@ form_user_data found_user_data(form_finder& finder) {
         if (finder.first != nullptr) data.result = form_user_data::outcome::no_user_data;
         return data;
     }
-    const BM::owned_handle handle(finder.data.data_handle);
+    data.handle =
+        std::shared_ptr<char*>(finder.data.data_handle, [](GSHandle handle) { BMKillHandle(&handle); });
     finder.data.data_handle = nullptr;
     data.result = form_user_data::outcome::read;
     data.version = finder.data.version;
     data.platform_sign = finder.data.platform_sign;
-    const GSSize size = BMGetHandleSize(handle.get());
-    if (size > 0) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(*handle.get());
-        data.bytes.assign(bytes, bytes + size);
-    }
     return data;
 }
 
-bool write_user_data(Archi_object& form, const std::vector<unsigned char>& bytes) {
+bool write_user_data(Archi_object& form, GSConstHandle bytes) {
     element_user_data record;
     Archi_frame::init_user_data(record, form_data_version);
-    const BM::owned_handle handle(BMAllocateHandle(GSSize(bytes.size()), 0, 0));
-    if (handle.get() == nullptr) return false;
-    if (!bytes.empty()) std::memcpy(*handle.get(), bytes.data(), bytes.size());
-    record.data_handle = handle.get();
+    // No bytes are written as an empty handle.
+    const BM::owned_handle empty(bytes == nullptr ? BMAllocateHandle(0, 0, 0) : nullptr);
+    if (bytes == nullptr && empty.get() == nullptr) return false;
+    // The host copies the bytes and leaves the handle as it is.
+    record.data_handle = bytes != nullptr ? const_cast<GSHandle>(bytes) : empty.get();
     return form.set_user_data(record);
 }
 
@@ -246,8 +243,7 @@ form_user_data host_register_services::read_form_user_data(const transmittal_for
     return found_user_data(finder);
 }
 
-bool host_register_services::write_form_user_data(const transmittal_form_view& view,
-                                                  const std::vector<unsigned char>& bytes) const {
+bool host_register_services::write_form_user_data(const transmittal_form_view& view, GSConstHandle bytes) const {
     form_database database(view);
     if (!database.switched()) return false;
     form_finder finder(true, false);
@@ -255,8 +251,7 @@ bool host_register_services::write_form_user_data(const transmittal_form_view& v
     return finder.first != nullptr && write_user_data(*finder.first, bytes);
 }
 
-bool host_register_services::replace_form_user_data(const transmittal_form_view& view,
-                                                    const std::vector<unsigned char>& bytes,
+bool host_register_services::replace_form_user_data(const transmittal_form_view& view, GSConstHandle bytes,
                                                     form_user_data& before) const {
     before = form_user_data{};
     form_database database(view);

@@ -20,9 +20,8 @@ public:
     std::string user_name(Int16 user_id) const override;
     form_object_facts read_form_object(const transmittal_form_view& view) const override;
     form_user_data read_form_user_data(const transmittal_form_view& view) const override;
-    bool write_form_user_data(const transmittal_form_view& view,
-                              const std::vector<unsigned char>& bytes) const override;
-    bool replace_form_user_data(const transmittal_form_view& view, const std::vector<unsigned char>& bytes,
+    bool write_form_user_data(const transmittal_form_view& view, GSConstHandle bytes) const override;
+    bool replace_form_user_data(const transmittal_form_view& view, GSConstHandle bytes,
                                 form_user_data& before) const override;
     bool reserve_form_object(const transmittal_form_view& view, bool& found) const override;
     form_update update_form_object(folioset& reg, bool release) const override;

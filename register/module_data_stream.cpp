@@ -89,6 +89,21 @@ bool module_data_stream::store_module_data(std::string& message) const {
     return true;
 }
 
+bool module_data_stream::store_module_data(std::string& message, BM::owned_handle& stored) {
+    module_data_block block;
+    if (!release_to_module_data_block(block)) {
+        message = error_text(register_text::save_error, ErrMemoryFull);
+        return false;
+    }
+    stored.reset(block.data_handle);
+    const GSErrCode code = host_module_data_store(&block, register_module_name);
+    if (code != NoError) {
+        message = error_text(register_text::save_error, code);
+        return false;
+    }
+    return true;
+}
+
 bool module_data_stream::read_module_data(std::string& message, bool keep_texts) {
     module_data_block block;
     std::memset(&block, 0, sizeof block);

@@ -62,6 +62,9 @@ public:
     // Stores the written bytes as the project's unnamed module data. A host error: false with the save
     // error text (the code as a signed number) in `message`.
     bool store_module_data(std::string& message) const;
+    // The same handing the host the stream's own bytes, not a copy (see release_to_module_data_block):
+    // they are then the caller's in `stored` whether or not the host took them.
+    bool store_module_data(std::string& message, BM::owned_handle& stored);
     // Reads the project's unnamed module data into the stream; true with version 0 when none is stored.
     // A host error, or data of a version above the stream's: false with the read-error or newer-version
     // text in `message`; the stream then holds no data and keeps its version.

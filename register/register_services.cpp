@@ -56,14 +56,12 @@ form_user_data register_services::read_form_user_data(const transmittal_form_vie
     return host != nullptr ? host->read_form_user_data(view) : form_user_data{};
 }
 
-bool register_services::write_form_user_data(const transmittal_form_view& view,
-                                             const std::vector<unsigned char>& bytes) const {
+bool register_services::write_form_user_data(const transmittal_form_view& view, GSConstHandle bytes) const {
     const register_services* host = host_for(this);
     return host != nullptr && host->write_form_user_data(view, bytes);
 }
 
-bool register_services::replace_form_user_data(const transmittal_form_view& view,
-                                               const std::vector<unsigned char>& bytes,
+bool register_services::replace_form_user_data(const transmittal_form_view& view, GSConstHandle bytes,
                                                form_user_data& before) const {
     if (const register_services* host = host_for(this))
         return host->replace_form_user_data(view, bytes, before);

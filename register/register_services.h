@@ -5,9 +5,11 @@
 // teamwork with no layout book, no form object and no user to ask.
 #pragma once
 
+#include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_types.h"
 #include "register/conflict_message.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,13 +36,17 @@ inline bool form_owner_is_user(Int32 owner_id, Int32 user_id) {
     return owner != 0 && user != 0 && owner == user;
 }
 
-// The form object's user data as read from the host.
+// The form object's user data as read from the host: the host answers keep the handle the host handed
+// the bytes over in, so that a megabyte of them is read where it lies; other answers may give the bytes.
 struct form_user_data {
     enum class outcome { no_database, no_object, no_user_data, read };
     outcome result = outcome::no_database;
     UInt16 version = 0;
     UInt16 platform_sign = 0;
+    // The bytes, unless `handle` holds them.
     std::vector<unsigned char> bytes;
+    // The host's handle of the bytes, freed with the last copy of the answer; null when `bytes` holds them.
+    std::shared_ptr<char*> handle = nullptr;
 };
 
 class register_services {
@@ -58,15 +64,14 @@ public:
 
     // The user data of the first form object of the form view that carries register data.
     virtual form_user_data read_form_user_data(const transmittal_form_view& view) const;
-    // Writes `bytes` as the user data (version 4) of the first form object of the form view, whatever
-    // it carries; false when the view, the object or the host refuses.
-    virtual bool write_form_user_data(const transmittal_form_view& view,
-                                      const std::vector<unsigned char>& bytes) const;
-    // Writes `bytes` as write_form_user_data does, with `before` what read_form_user_data answered just
+    // Writes the handle's bytes as the user data (version 4) of the first form object of the form view,
+    // whatever it carries; false when the view, the object or the host refuses. The handle stays as it
+    // is and the caller's.
+    virtual bool write_form_user_data(const transmittal_form_view& view, GSConstHandle bytes) const;
+    // Writes the bytes as write_form_user_data does, with `before` what read_form_user_data answered just
     // before the write: a store's one visit to the form object. The host answers give it when installed;
     // else the two calls above make it.
-    virtual bool replace_form_user_data(const transmittal_form_view& view,
-                                        const std::vector<unsigned char>& bytes,
+    virtual bool replace_form_user_data(const transmittal_form_view& view, GSConstHandle bytes,
                                         form_user_data& before) const;
     // Asks the host to reserve the form object for the user; `found` tells whether there was one.
     virtual bool reserve_form_object(const transmittal_form_view& view, bool& found) const;

@@ -2,6 +2,7 @@
 
 #include "addon/archi_application.h"
 #include "addon/fault_translator.h"
+#include "addon/module_entry_count.h"
 #include "database/layout_book.h"
 #include "host_calls/host_calls.h"
 #include "shell/project_events.h"
@@ -21,6 +22,7 @@ constexpr Int32 cloud_panel_refcon = 2;
 // the host never takes it for a good one. The settings-panel callbacks run only this.
 template <typename Call>
 GSErrCode contained(Call&& call, GSErrCode failure) {
+    count_module_entry();
     try {
         return call();
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "export/form_lookups.h"
 
 #include "addon/archi_application.h"
+#include "addon/module_entry_count.h"
 #include "host_calls/host_calls.h"
 #include "shell/guarded_callbacks.h"
 #include "shell/language_offset.h"
@@ -46,6 +47,7 @@ free_entry_probe the_free_entry_probe = nullptr;
 // answers a host error code.
 template <typename Entry>
 GSErrCode shielded(Entry&& entry) {
+    count_module_entry();
     try {
         return entry();
     } catch (...) {

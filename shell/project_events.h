@@ -19,12 +19,22 @@ public:
     // Each tells the user itself when it fails.
     virtual void load_and_report();
     virtual void open_teamwork_project();
-    // Before the host saves, and again right after it saved.
-    virtual void save_and_report(bool after_host_save);
+    // Before the host saves, and again right after it saved; `untouched` when no code of the module
+    // ran between the two.
+    virtual void save_and_report(bool after_host_save, bool untouched = false);
     // The host's three module-data blocks; false when no merged result was written.
     virtual bool merge_module_data(UInt32 mode, const void* first, const void* second, void* result);
     // False when nothing is written for the file type; the table is the host's module_data_table.
     virtual bool save_old_format(Int32 file_type, void* module_data_table);
+
+    // The host's save events: save_and_report before the host saves and right after, told after it
+    // whether the module was entered since the store before.
+    void save_event(bool after_host_save);
+
+private:
+    // The module's entry count when the store before the host's save was over; none outside a save.
+    bool saving_ = false;
+    UInt64 entries_after_store_ = 0;
 };
 
 // The installed events (the built-in ones while none is installed); null goes back to them.

@@ -47,7 +47,7 @@ bool trap_open_event::on_project_event(project_event& event) {
 bool trap_save_event::on_project_event(project_event& event) {
     const UInt32 code = event.notification;
     if (code == api_project_event::pre_save || code == api_project_event::save_done)
-        installed_project_events().save_and_report(code == api_project_event::save_done);
+        installed_project_events().save_event(code == api_project_event::save_done);
     return false;
 }
 

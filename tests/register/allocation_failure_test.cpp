@@ -7,6 +7,7 @@
 #include "register/module_data_stream.h"
 #include "register/preference_data.h"
 #include "register/register_lists.h"
+#include "register/register_services.h"
 #include "stream_bytes.h"
 
 #include "platform/gsroot/gs_memory.h"
@@ -190,6 +191,47 @@ TEST_F(allocation_failure_test, a_load_that_runs_out_of_memory_leaves_the_regist
                                                      << (done ? "loaded whole" : "nothing half-loaded");
                                              });
     EXPECT_GT(failures, 0) << "the load allocates";
+}
+
+// The form object as the host answers: the bytes in a handle of the host's, made before memory runs out.
+struct form_object_double : register_services {
+    form_user_data read_form_user_data(const transmittal_form_view&) const override { return form; }
+    bool write_form_user_data(const transmittal_form_view&, GSConstHandle bytes) const override {
+        GSHandle copy = nullptr;
+        if (BMHandleToHandle(bytes, &copy) != NoError) return false;
+        form = {form_user_data::outcome::read, 4, 0x5757, {}, std::shared_ptr<char*>(copy, [](GSHandle h) {
+                    BMKillHandle(&h);
+                })};
+        return true;
+    }
+    mutable form_user_data form;
+};
+
+TEST_F(allocation_failure_test, the_register_s_own_load_that_runs_out_of_memory_leaves_it_as_it_was) {
+    form_object_double form_object;
+    folioset::set_services(&form_object);
+    std::string message;
+    ASSERT_TRUE(reg().save(message)) << message;
+    reg().collect_revisions();
+    reg().collect_layout_links();
+    const register_lists stored = register_lists::of(reg());
+    reg() = folioset();
+    reg().form_view().set_window(5, 0, 3);
+    add_issue("Z9");
+    const register_lists before = register_lists::of(reg());
+
+    const long failures = at_every_countdown(
+        [&] { return reg().load(message); },
+        [&](bool done) {
+            if (done) {
+                reg().collect_revisions();
+                reg().collect_layout_links();
+            }
+            EXPECT_TRUE(register_lists::of(reg()) == (done ? stored : before))
+                << (done ? "loaded whole" : "nothing half-loaded");
+        });
+    EXPECT_GT(failures, 0) << "the load allocates";
+    folioset::set_services(nullptr);
 }
 
 TEST_F(allocation_failure_test, a_preference_load_that_runs_out_of_memory_frees_its_handle) {

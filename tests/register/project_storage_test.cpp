@@ -256,6 +256,38 @@ TEST_F(project_storage_test, the_store_after_the_host_s_save_hands_over_only_a_c
     EXPECT_EQ(calls_of("module_data_store"), 3u);
 }
 
+// Told that the module ran nothing since the store before the host's save, the store after it asks the
+// host what an equal comparison asks, and nothing more; it still stores when the store before failed or
+// the project's teamwork state, which decides the issues' publishing, is not the same.
+TEST_F(project_storage_test, an_untouched_register_is_trusted_only_after_a_store_before_the_save_alike) {
+    reg().save_and_report(false);
+    host::state().clear_calls();
+    reg().save_and_report(true);
+    const std::vector<std::string> compared = host::state().call_names();
+    reg().save_and_report(false);
+    host::state().clear_calls();
+    reg().save_and_report(true, true);
+    EXPECT_EQ(host::state().call_names(), compared);
+
+    host::state().fail("module_data_store", APIERR_GENERAL);
+    reg().save_and_report(false);
+    host::state().clear_calls();
+    reg().save_and_report(true, true);
+    EXPECT_EQ(calls_of("module_data_store"), 1u);
+    EXPECT_EQ(host::state().alerts.shown().size(), 2u);
+    host::state().clear_faults();
+
+    // A new issue stored unpublished in teamwork is published by a store outside it.
+    add_issue("2");
+    host::state().project.teamwork = true;
+    reg().save_and_report(false);
+    host::state().project.teamwork = false;
+    host::state().clear_calls();
+    reg().save_and_report(true, true);
+    EXPECT_EQ(calls_of("module_data_store"), 1u);
+    EXPECT_TRUE(reg().phases(1).published());
+}
+
 TEST_F(project_storage_test, a_refused_module_store_puts_the_form_object_back) {
     std::string message;
     ASSERT_TRUE(reg().save(message));

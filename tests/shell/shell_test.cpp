@@ -2,6 +2,8 @@
 // add-on's real resources.
 #include "addon/archi_application.h"
 #include "shell/guarded_callbacks.h"
+#include "dialog_base/archi_dialog.h"
+#include "dialog_base/material_picker.h"
 #include "shell/language_offset.h"
 #include "shell/module_entries.h"
 #include "shell/project_events.h"
@@ -236,6 +238,56 @@ TEST_F(shell_test, save_older_format_and_settings_panel_answers) {
     EXPECT_EQ(settings_panel_create_callback(3, nullptr, nullptr, &page), APIERR_REFUSEDENTRY);
     EXPECT_EQ(settings_panel_create_callback(2, nullptr, nullptr, &page), APIERR_REFUSEDENTRY); // no panel yet
     EXPECT_EQ(settings_panel_destroy_callback(3, nullptr), NoError);
+}
+
+// The store after the host's save is told that nothing ran in the module since the store before it only
+// when the host called the module in no way between the two.
+TEST_F(shell_test, the_store_after_a_save_knows_whether_the_module_ran_since_the_store_before) {
+    register_addon_interface();
+    initialize_addon();
+    struct recorded_stores : project_events {
+        std::vector<std::pair<bool, bool>> stores; // after the host's save, untouched
+        void save_and_report(bool after_host_save, bool untouched) override {
+            stores.emplace_back(after_host_save, untouched);
+        }
+        bool save_old_format(Int32, void*) override { return false; }
+    } events;
+    set_project_events(&events);
+    struct between_case {
+        const char* what;
+        void (*call)();
+        bool untouched;
+    };
+    const between_case cases[] = {
+        {"nothing", [] {}, true},
+        {"menu", [] { API_MenuParams params{}; menu_command_callback(&params); }, false},
+        {"element", [] { API_NotifyElementType notify{}; element_event_callback(&notify); }, false},
+        {"view", [] { API_NotifyViewEventType notify{}; view_event_callback(&notify); }, false},
+        {"command", [] { addon_command_callback(0, nullptr, 0); }, false},
+        {"older format", [] { save_old_format_callback(39, nullptr); }, false},
+        {"project event", [] { project_event_callback(0x40, 0); }, false},
+        {"settings panel", [] { settings_panel_destroy_callback(3, nullptr); }, false},
+        {"dialog", [] { Archi_dialog::guarded_callback(DG_MSG_INIT, 1, 0, 0, 0); }, false},
+        {"modal dialog", [] { Archi_dialog::application_callback(DG_MSG_INIT, 1, 0, 0, 0); }, false},
+        {"material picker", [] { material_picker_callback(nullptr); }, false},
+    };
+    for (const between_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.stores.clear();
+        host::post_project_event(0x8, 0);
+        c.call();
+        host::post_project_event(0x80, 0);
+        EXPECT_EQ(events.stores, (std::vector<std::pair<bool, bool>>{{false, false}, {true, c.untouched}}));
+    }
+    // A save-done without a store before it, or a second one, stores in full.
+    events.stores.clear();
+    host::post_project_event(0x80, 0);
+    host::post_project_event(0x8, 0);
+    host::post_project_event(0x80, 0);
+    host::post_project_event(0x80, 0);
+    EXPECT_EQ(events.stores,
+              (std::vector<std::pair<bool, bool>>{{true, false}, {false, false}, {true, true}, {true, false}}));
+    for (auto* task : the_application.registered_tasks()) the_application.remove_task(task), delete task;
 }
 
 // A task that fails on every event it is offered, by a thrown message or a processor fault.
