@@ -4,6 +4,7 @@
 #include "register/module_data_stream.h"
 #include "register/record_bytes.h"
 #include "register/register_lists.h"
+#include "register/revision_bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -79,6 +80,111 @@ void fetch_links_early(const layout_record& layout) {
 // How many records ahead the fetching runs.
 constexpr std::size_t fetch_distance = 12;
 
+// The register's revisions in stored order, numbered from 0. Revisions loaded and not edited since lie
+// one after the other in the loaded bytes: each run of them is copied at once, and the values that
+// changed put over the copy afterwards; every other revision is written on its own.
+class revision_writer {
+public:
+    explicit revision_writer(module_data_stream& stream) : stream_(stream) {}
+
+    void write(const revision_record& revision) {
+        revision_span span;
+        if (!revision.description().owns_its_bytes() && span.take(revision)) {
+            if (span.from != run_end_ || count_ == run_most ||
+                std::size_t(span.from - run_from_) + span.size > run_bytes) {
+                flush();
+                run_from_ = span.from;
+            }
+            if (!span.holds_values(revision, index_))
+                changed_[changes_++] = {&revision, span, std::uint32_t(span.from - run_from_), index_};
+            ++count_;
+            ++index_;
+            run_end_ = span.from + span.size;
+            return;
+        }
+        flush();
+        // Written here rather than by the record, which would first try it as a loaded one again.
+        if (const std::size_t size = revision_bytes::short_texts_size(revision)) [[likely]]
+            revision_bytes::put_short_texts(record_bytes::append(stream_, size), revision, index_++);
+        else
+            revision.write(stream_, index_++);
+    }
+
+    // Writes the run.
+    void flush() {
+        if (count_ == 0) return;
+        const std::size_t size = std::size_t(run_end_ - run_from_);
+        char* to = record_bytes::append(stream_, size);
+        std::memcpy(to, run_from_, size);
+        for (std::size_t i = 0; i < changes_; ++i)
+            changed_[i].span.put_values(to + changed_[i].at, *changed_[i].revision, changed_[i].index);
+        count_ = 0;
+        changes_ = 0;
+        run_end_ = nullptr;
+    }
+
+private:
+    // A run is copied before it holds more revisions or bytes than these: the records of changed
+    // values are then still at hand, and the copy is long enough to move at memory speed and short
+    // enough to be moved by vector copies rather than the string instructions, which start slowly.
+    static constexpr std::size_t run_most = 64;
+    static constexpr std::size_t run_bytes = 2048;
+    struct change {
+        const revision_record* revision;
+        revision_span span;
+        // Where the revision's bytes begin in the run.
+        std::uint32_t at;
+        Int32 index;
+    };
+
+    module_data_stream& stream_;
+    const char* run_from_ = nullptr;
+    const char* run_end_ = nullptr;
+    std::size_t count_ = 0;
+    std::size_t changes_ = 0;
+    Int32 index_ = 0;
+    change changed_[run_most];
+};
+
+// Room for a layout's links is taken once for all of them, as much as each would take with the
+// longest code held in the link itself.
+constexpr std::size_t most_link_bytes = 4 * 4 + link_code::inline_capacity + 1 + 3;
+
+// A link's stored bytes at `at`, past them answered; `code` is its code, held in the link.
+[[gnu::always_inline]] inline char* put_link(char* at, const layout_revision& link, std::string_view code) {
+    const Int32 indexes[4] = {link.layout_index(), link.issue_index(), link.release_index(),
+                              link.revision_index()};
+    std::memcpy(at, indexes, sizeof indexes);
+    at += sizeof indexes;
+    const std::size_t stored = memo_stream::nul_position(code.data(), code.size());
+    if (stored != 0) memo_stream::copy_text(at, code.data(), stored);
+    at += stored;
+    at[0] = 0;
+    at[1] = link.is_deleted() ? 1 : 0;
+    at[2] = link.baseline_removed() ? 1 : 0;
+    at[3] = link.is_modified() ? 1 : 0;
+    return at + 4;
+}
+
+void write_links(module_data_stream& stream, const sorted_records<layout_revision>& links) {
+    auto link = links.begin();
+    while (link != links.end()) {
+        char* const start = record_bytes::room(stream, std::size_t(links.end() - link) * most_link_bytes);
+        char* at = start;
+        for (; link != links.end(); ++link) {
+            const std::string_view code = link->code();
+            if (code.size() > link_code::inline_capacity) break;
+            at = put_link(at, *link, code);
+        }
+        record_bytes::taken(stream, start, at);
+        // A longer code, on the heap, is written on its own, and room taken again for the rest.
+        if (link != links.end()) {
+            link->write(stream);
+            ++link;
+        }
+    }
+}
+
 } // namespace
 
 void folioset::write_form_data(module_data_stream& stream) {
@@ -99,14 +205,17 @@ void folioset::write_module_data(module_data_stream& stream) {
     for (const issue_record& issue : issues_)
         revisions += issue.revisions().size();
     stream.write_uint(UInt32(revisions));
-    Int32 stored_index = 0;
+    revision_writer writer(stream);
     for (const issue_record& issue : issues_) {
         const auto& list = issue.revisions();
         for (std::size_t r = 0; r < list.size(); ++r) {
-            if (r + fetch_distance < list.size()) fetch_texts_early(list[r + fetch_distance]);
-            list[r].write(stream, stored_index++);
+            // Only typed-in texts lie apart; loaded ones are read in the order they lie.
+            if (r + fetch_distance < list.size() && list[r + fetch_distance].description().owns_its_bytes())
+                fetch_texts_early(list[r + fetch_distance]);
+            writer.write(list[r]);
         }
     }
+    writer.flush();
     std::size_t links = 0;
     for (const layout_record& layout : layouts_)
         if (layout.type() == layout_record::internal_layout) links += layout.link_map().size();
@@ -114,9 +223,7 @@ void folioset::write_module_data(module_data_stream& stream) {
     for (std::size_t l = 0; l < layouts_.size(); ++l) {
         if (l + 1 < layouts_.size()) fetch_links_early(layouts_[l + 1]);
         const layout_record& layout = layouts_[l];
-        if (layout.type() == layout_record::internal_layout)
-            for (const layout_revision& link : layout.link_map())
-                link.write(stream);
+        if (layout.type() == layout_record::internal_layout) write_links(stream, layout.link_map());
     }
     last_module_bytes_ = stream.size();
 }
