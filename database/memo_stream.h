@@ -144,10 +144,11 @@ public:
     void advance(Int32 n) { write_position_ += n; }
 
     // Where the first NUL among the n bytes at p is; n when there is none. Stored texts are mostly
-    // short, so their first bytes are tested a word at a time here rather than through a library call.
+    // short (a GUID text is 36 bytes), so their first bytes are tested a word at a time here rather
+    // than through a library call.
     static std::size_t nul_position(const char* p, std::size_t n) {
         if constexpr (std::endian::native == std::endian::little) {
-            constexpr std::size_t inline_bytes = 32;
+            constexpr std::size_t inline_bytes = 64;
             constexpr std::uint64_t ones = 0x0101010101010101u;
             const std::size_t words = (n < inline_bytes ? n : inline_bytes) / 8;
             for (std::size_t i = 0; i < words; ++i) {
@@ -200,7 +201,8 @@ public:
             std::memcpy(to, from, n);
         }
     }
-    template <std::size_t Width> [[gnu::always_inline]] static void copy_pair(char* to, const char* from, std::size_t n) {
+    template <std::size_t Width>
+    [[gnu::always_inline]] static void copy_pair(char* to, const char* from, std::size_t n) {
         // Both halves are read before either is written, held in registers.
 #if defined(__SSE2__)
         if constexpr (Width >= 16) {

@@ -125,8 +125,10 @@ namespace revision_bytes {
            sizes[8] + 9 + 4 * 4 + 4;
 }
 
-// Such a revision's stored bytes at `at`, `stored_index` in place of its revision index.
-[[gnu::always_inline]] inline void put_short_texts(char* at, const revision_record& revision, Int32 stored_index) {
+// Such a revision's stored bytes at `at`, `stored_index` in place of its revision index; past them
+// answered.
+[[gnu::always_inline]] inline char* put_short_texts(char* at, const revision_record& revision,
+                                                    Int32 stored_index) {
     at = put_short(at, revision.description());
     at = put_short(at, revision.notes());
     at = put_short(at, revision.drawn());
@@ -144,6 +146,7 @@ namespace revision_bytes {
     at = put_int(at, revision.issue_index());
     at = put_int(at, stored_index);
     *at = revision.modified() ? 1 : 0;
+    return at + 1;
 }
 
 } // namespace revision_bytes
