@@ -3,8 +3,9 @@
 // form object's data and the module data) in format version 4. With --dump_stored=PATH it writes the
 // stored bytes, and those of the register loaded from them and stored again, to PATH instead; with
 // --trips=N (--opened_trips=N for the register as an open gives it) it makes N round trips on a warm
-// heap (no yardstick) and nothing else, for counting instructions and page faults from outside. The round trip is timed for the register as built here and
-// for the same register as an open gives it.
+// heap (no yardstick) and nothing else, for counting instructions and page faults from outside;
+// --store_trips=N and --opened_store_trips=N make only their stores. The round trip is timed for the
+// register as built here and for the same register as an open gives it.
 #include "database/memo_stream.h"
 #include "platform/gsroot/gs_memory.h"
 #include "register/folioset.h"
@@ -334,12 +335,16 @@ int dump_stored(const char* path) {
     return 0;
 }
 
-// Round trips as the benchmark makes them, without the yardstick.
-int make_trips(int trips, register_source source) {
+// Round trips as the benchmark makes them, without the yardstick; or only their stores.
+int make_trips(int trips, register_source source, bool store_only = false) {
     folioset& reg = stored_register(source);
     pin_heap(warm_heap);
     for (int i = 0; i < trips; ++i) {
         stored_handles stored(reg);
+        if (store_only) {
+            benchmark::DoNotOptimize(stored.module_handle);
+            continue;
+        }
         std::unique_ptr<folioset> loaded = load(stored);
         benchmark::DoNotOptimize(loaded.get());
     }
@@ -352,6 +357,8 @@ int main(int argc, char** argv) {
     const std::string dump_flag = "--dump_stored=";
     const std::string trips_flag = "--trips=";
     const std::string opened_trips_flag = "--opened_trips=";
+    const std::string store_trips_flag = "--store_trips=";
+    const std::string opened_store_trips_flag = "--opened_store_trips=";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind(dump_flag, 0) == 0) return dump_stored(argv[i] + dump_flag.size());
@@ -359,6 +366,10 @@ int main(int argc, char** argv) {
             return make_trips(std::atoi(argv[i] + trips_flag.size()), built_register);
         if (arg.rfind(opened_trips_flag, 0) == 0)
             return make_trips(std::atoi(argv[i] + opened_trips_flag.size()), opened_register);
+        if (arg.rfind(store_trips_flag, 0) == 0)
+            return make_trips(std::atoi(argv[i] + store_trips_flag.size()), built_register, true);
+        if (arg.rfind(opened_store_trips_flag, 0) == 0)
+            return make_trips(std::atoi(argv[i] + opened_store_trips_flag.size()), opened_register, true);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -18,6 +18,10 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Archi_frame {
 class Archi_point;
@@ -131,12 +135,20 @@ public:
         write_position_ += n;
         return at;
     }
+    // Room for `n` bytes at the write position, to be filled and then taken by `advance` (by at most
+    // `n`), for a writer that knows only a bound of what it writes; out of memory raises as `grow`.
+    GSPtr room(Int32 n) {
+        if (free_bytes() < n) make_room(n);
+        return buffer_ + write_position_;
+    }
+    void advance(Int32 n) { write_position_ += n; }
 
     // Where the first NUL among the n bytes at p is; n when there is none. Stored texts are mostly
-    // short, so their first bytes are tested a word at a time here rather than through a library call.
+    // short (a GUID text is 36 bytes), so their first bytes are tested a word at a time here rather
+    // than through a library call.
     static std::size_t nul_position(const char* p, std::size_t n) {
         if constexpr (std::endian::native == std::endian::little) {
-            constexpr std::size_t inline_bytes = 32;
+            constexpr std::size_t inline_bytes = 64;
             constexpr std::uint64_t ones = 0x0101010101010101u;
             const std::size_t words = (n < inline_bytes ? n : inline_bytes) / 8;
             for (std::size_t i = 0; i < words; ++i) {
@@ -167,28 +179,60 @@ public:
             return nul == nullptr ? n : std::size_t(static_cast<const char*>(nul) - p);
         }
     }
-    // memcpy for the few bytes of most texts, without a library call: two copies that may overlap.
-    static void copy_text(char* to, const char* from, std::size_t n) {
-        if (n > 32) {
-            std::memcpy(to, from, n);
-        } else if (n >= 16) {
+    // memcpy for the few bytes (n > 0) of most texts, without a library call: two copies that may
+    // overlap. Short texts are told apart first, each in three steps at most.
+    [[gnu::always_inline]] static void copy_text(char* to, const char* from, std::size_t n) {
+        if (n <= 16) {
+            if (n >= 8) {
+                copy_pair<8>(to, from, n);
+            } else if (n >= 4) {
+                copy_pair<4>(to, from, n);
+            } else {
+                to[0] = from[0];
+                to[n / 2] = from[n / 2];
+                to[n - 1] = from[n - 1];
+            }
+        } else if (n <= 32) {
             copy_pair<16>(to, from, n);
-        } else if (n >= 8) {
-            copy_pair<8>(to, from, n);
-        } else if (n >= 4) {
-            copy_pair<4>(to, from, n);
+        } else if (n <= 64) {
+            // A GUID text and its zero byte, say.
+            copy_pair<32>(to, from, n);
         } else {
-            to[0] = from[0];
-            to[n / 2] = from[n / 2];
-            to[n - 1] = from[n - 1];
+            std::memcpy(to, from, n);
         }
     }
-    template <std::size_t Width> static void copy_pair(char* to, const char* from, std::size_t n) {
-        char head[Width], tail[Width];
-        std::memcpy(head, from, Width);
-        std::memcpy(tail, from + n - Width, Width);
-        std::memcpy(to, head, Width);
-        std::memcpy(to + n - Width, tail, Width);
+    template <std::size_t Width>
+    [[gnu::always_inline]] static void copy_pair(char* to, const char* from, std::size_t n) {
+        // Both halves are read before either is written, held in registers.
+#if defined(__SSE2__)
+        if constexpr (Width >= 16) {
+            constexpr std::size_t lanes = Width / 16;
+            __m128i head[lanes], tail[lanes];
+            for (std::size_t i = 0; i < lanes; ++i) {
+                head[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
+                tail[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - Width + 16 * i));
+            }
+            for (std::size_t i = 0; i < lanes; ++i) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * i), head[i]);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - Width + 16 * i), tail[i]);
+            }
+            return;
+        }
+#endif
+        if constexpr (Width == 8 || Width == 4) {
+            using word = std::conditional_t<Width == 8, std::uint64_t, std::uint32_t>;
+            word head, tail;
+            std::memcpy(&head, from, Width);
+            std::memcpy(&tail, from + n - Width, Width);
+            std::memcpy(to, &head, Width);
+            std::memcpy(to + n - Width, &tail, Width);
+        } else {
+            char head[Width], tail[Width];
+            std::memcpy(head, from, Width);
+            std::memcpy(tail, from + n - Width, Width);
+            std::memcpy(to, head, Width);
+            std::memcpy(to + n - Width, tail, Width);
+        }
     }
 
     // Reads a list count. A count whose items, each at least `min_item_bytes` long, cannot fit into the

@@ -1,15 +1,19 @@
 // The register's two stored halves, written straight from its records and handed out as they are read.
 #include "register/folioset.h"
 
+#include "platform/gsroot/gs_memory.h"
 #include "register/module_data_stream.h"
 #include "register/record_bytes.h"
 #include "register/register_lists.h"
+#include "register/revision_bytes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -19,6 +23,14 @@ void size_from_last(module_data_stream& stream, Int32 last) {
     if (last <= 0) return;
     const Int64 room = Int64(last) + last / 16 + 4096;
     stream.write_to_handle(Int32(std::min<Int64>(room, std::numeric_limits<Int32>::max())));
+}
+
+// Before the first store, the module data the register was loaded from tells its size as well.
+Int32 loaded_size(const std::vector<std::shared_ptr<const void>>& handles) {
+    GSSize largest = 0;
+    for (const auto& handle : handles)
+        largest = std::max(largest, BMGetHandleSize(static_cast<GSConstHandle>(handle.get())));
+    return Int32(std::min<GSSize>(largest, std::numeric_limits<Int32>::max()));
 }
 
 std::size_t unsigned_index(Int32 index) {
@@ -51,7 +63,7 @@ bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
 
 // Asks for the bytes at `p` ahead of their use. A record's texts and a layout's links lie apart from
 // where the writing is, and waiting for each of them in turn costs more than writing them.
-void fetch_early(const void* p) {
+[[gnu::always_inline]] inline void fetch_early(const void* p) {
 #if defined(__GNUC__)
     __builtin_prefetch(p);
 #else
@@ -59,15 +71,20 @@ void fetch_early(const void* p) {
 #endif
 }
 
-void fetch_texts_early(const revision_record& revision) {
-    for (const stored_text* text :
-         {&revision.description(), &revision.notes(), &revision.drawn(), &revision.approved(),
-          &revision.baseline_description(), &revision.baseline_notes(), &revision.baseline_drawn(),
-          &revision.baseline_approved(), &revision.guid()})
-        fetch_early(text->data());
+// Inline: a call of a function that only fetches would be taken for one without effect, and dropped.
+[[gnu::always_inline]] inline void fetch_texts_early(const revision_record& revision) {
+    fetch_early(revision.description().data());
+    fetch_early(revision.notes().data());
+    fetch_early(revision.drawn().data());
+    fetch_early(revision.approved().data());
+    fetch_early(revision.baseline_description().data());
+    fetch_early(revision.baseline_notes().data());
+    fetch_early(revision.baseline_drawn().data());
+    fetch_early(revision.baseline_approved().data());
+    fetch_early(revision.guid().data());
 }
 
-void fetch_links_early(const layout_record& layout) {
+[[gnu::always_inline]] inline void fetch_links_early(const layout_record& layout) {
     const auto& links = layout.link_map();
     if (links.empty()) return;
     const char* from = reinterpret_cast<const char*>(&*links.begin());
@@ -76,8 +93,173 @@ void fetch_links_early(const layout_record& layout) {
         fetch_early(line);
 }
 
-// How many records ahead the fetching runs.
-constexpr std::size_t fetch_distance = 12;
+// The register's revisions in stored order, numbered from 0. Revisions loaded and not edited since lie
+// one after the other in the loaded bytes: each run of them is copied at once, and the values that
+// changed put over the copy afterwards; every other revision is written on its own.
+class revision_writer {
+public:
+    explicit revision_writer(module_data_stream& stream) : stream_(stream) {}
+
+    // An issue's revisions in order.
+    template <typename List> void write_list(const List& list) {
+        auto revision = list.begin();
+        const auto end = list.end();
+        while (revision != end) {
+            if (revision->description().owns_its_bytes()) {
+                flush();
+                revision = write_typed_in(revision, end);
+            } else {
+                write_other(*revision++);
+            }
+        }
+    }
+
+    // Writes the run.
+    void flush() {
+        if (count_ == 0) return;
+        const std::size_t size = std::size_t(run_end_ - run_from_);
+        char* to = record_bytes::append(stream_, size);
+        std::memcpy(to, run_from_, size);
+        for (std::size_t i = 0; i < changes_; ++i)
+            changed_[i].span.put_values(to + changed_[i].at, *changed_[i].revision, changed_[i].index);
+        count_ = 0;
+        changes_ = 0;
+        run_end_ = nullptr;
+    }
+
+private:
+    void write_other(const revision_record& revision) {
+        revision_span span;
+        if (span.take(revision)) {
+            if (span.from != run_end_ || count_ == run_most ||
+                std::size_t(span.from - run_from_) + span.size > run_bytes) {
+                flush();
+                run_from_ = span.from;
+            }
+            if (!span.holds_values(revision, index_))
+                changed_[changes_++] = {&revision, span, std::uint32_t(span.from - run_from_), index_};
+            ++count_;
+            ++index_;
+            run_end_ = span.from + span.size;
+            return;
+        }
+        flush();
+        write_alone(revision);
+    }
+
+    // Typed-in revisions from `revision` on, up to `end` or the first one that is not: a batch at a
+    // time, sized first from the texts' words (the texts of the next batch asked for meanwhile, as
+    // they lie apart), then written into room taken once. Answers where it stopped.
+    template <typename It> It write_typed_in(It revision, const It end) {
+        Int32 index = index_;
+        while (revision != end && revision->description().owns_its_bytes()) {
+            It last = revision;
+            // Most batches are followed by a whole one, whose texts are then asked for without a test.
+            const std::size_t size =
+                end - revision >= 2 * batch
+                    ? size_batch<true>(last, revision + batch)
+                    : size_batch<false>(last, end - revision > batch ? revision + batch : end, end);
+            if (last == revision) {
+                // Long texts, or texts with a zero byte inside.
+                revision++->write(stream_, index++);
+                continue;
+            }
+            char* at = record_bytes::append(stream_, size);
+            for (; revision != last; ++revision)
+                at = revision_bytes::put_short_texts(at, *revision, index++);
+        }
+        index_ = index;
+        return revision;
+    }
+
+    // Sizes the typed-in revisions from `last` on up to `stop`, or the first that is not one or has texts
+    // that are not short; `last` is left there. The texts of the revisions a batch further on are asked
+    // for, up to `end` where `Whole` does not tell they are all there.
+    template <bool Whole, typename It>
+    static std::size_t size_batch(It& last, const It stop, const It end = It()) {
+        std::size_t size = 0;
+        for (; last != stop && last->description().owns_its_bytes(); ++last) {
+            const std::size_t one = revision_bytes::short_texts_size(*last);
+            if (one == 0) break;
+            size += one;
+            if (Whole || end - last > batch) fetch_texts_early(last[batch]);
+        }
+        return size;
+    }
+
+    // Written here rather than by the record, which would first try it as a loaded one.
+    [[gnu::noinline]] void write_alone(const revision_record& revision) {
+        if (const std::size_t size = revision_bytes::short_texts_size(revision)) [[likely]]
+            revision_bytes::put_short_texts(record_bytes::append(stream_, size), revision, index_++);
+        else
+            revision.write(stream_, index_++);
+    }
+
+    static constexpr std::ptrdiff_t batch = 16;
+    // A run is copied before it holds more revisions or bytes than these: the records of changed
+    // values are then still at hand, and the copy is long enough to move at memory speed and short
+    // enough to be moved by vector copies rather than the string instructions, which start slowly.
+    static constexpr std::size_t run_most = 64;
+    static constexpr std::size_t run_bytes = 2048;
+    struct change {
+        const revision_record* revision;
+        revision_span span;
+        // Where the revision's bytes begin in the run.
+        std::uint32_t at;
+        Int32 index;
+    };
+
+    module_data_stream& stream_;
+    const char* run_from_ = nullptr;
+    const char* run_end_ = nullptr;
+    std::size_t count_ = 0;
+    std::size_t changes_ = 0;
+    Int32 index_ = 0;
+    change changed_[run_most];
+};
+
+// Room for a layout's links is taken once for all of them, as much as each would take with the
+// longest code held in the link itself.
+constexpr std::size_t most_link_bytes = 4 * 4 + link_code::inline_capacity + 1 + 3;
+
+// A link's stored bytes at `at`, past them answered; `code` is its code, held in the link.
+[[gnu::always_inline]] inline char* put_link(char* at, const layout_revision& link, std::string_view code) {
+    const Int32 indexes[4] = {link.layout_index(), link.issue_index(), link.release_index(),
+                              link.revision_index()};
+    std::memcpy(at, indexes, sizeof indexes);
+    at += sizeof indexes;
+    // Most links have no code.
+    if (!code.empty()) {
+        const std::size_t stored = memo_stream::nul_position(code.data(), code.size());
+        if (stored != 0) memo_stream::copy_text(at, code.data(), stored);
+        at += stored;
+    }
+    at[0] = 0;
+    at[1] = link.is_deleted() ? 1 : 0;
+    at[2] = link.baseline_removed() ? 1 : 0;
+    at[3] = link.is_modified() ? 1 : 0;
+    return at + 4;
+}
+
+void write_links(module_data_stream& stream, const sorted_records<layout_revision>& links) {
+    auto link = links.begin();
+    const auto end = links.end();
+    while (link != end) {
+        char* const start = record_bytes::room(stream, std::size_t(end - link) * most_link_bytes);
+        char* at = start;
+        for (; link != end; ++link) {
+            const std::string_view code = link->code();
+            if (code.size() > link_code::inline_capacity) break;
+            at = put_link(at, *link, code);
+        }
+        record_bytes::taken(stream, start, at);
+        // A longer code, on the heap, is written on its own, and room taken again for the rest.
+        if (link != end) {
+            link->write(stream);
+            ++link;
+        }
+    }
+}
 
 } // namespace
 
@@ -93,30 +275,31 @@ void folioset::write_form_data(module_data_stream& stream) {
 }
 
 void folioset::write_module_data(module_data_stream& stream) {
-    if (stream.size() == 0) size_from_last(stream, last_module_bytes_);
-    form_view_.serialize(stream);
     std::size_t revisions = 0;
     for (const issue_record& issue : issues_)
         revisions += issue.revisions().size();
-    stream.write_uint(UInt32(revisions));
-    Int32 stored_index = 0;
-    for (const issue_record& issue : issues_) {
-        const auto& list = issue.revisions();
-        for (std::size_t r = 0; r < list.size(); ++r) {
-            if (r + fetch_distance < list.size()) fetch_texts_early(list[r + fetch_distance]);
-            list[r].write(stream, stored_index++);
-        }
-    }
     std::size_t links = 0;
     for (const layout_record& layout : layouts_)
         if (layout.type() == layout_record::internal_layout) links += layout.link_map().size();
+    if (stream.size() == 0) {
+        // Without a store before, from the module data loaded, else from the least the lists take.
+        Int64 last = last_module_bytes_ > 0 ? last_module_bytes_ : loaded_size(loaded_bytes_.handles);
+        if (last == 0)
+            last = Int64(revisions) * revision_record::min_stored_bytes +
+                   Int64(links) * layout_revision::min_stored_bytes;
+        size_from_last(stream, Int32(std::min<Int64>(last, std::numeric_limits<Int32>::max() / 2)));
+    }
+    form_view_.serialize(stream);
+    stream.write_uint(UInt32(revisions));
+    revision_writer writer(stream);
+    for (const issue_record& issue : issues_)
+        writer.write_list(issue.revisions());
+    writer.flush();
     stream.write_uint(UInt32(links));
     for (std::size_t l = 0; l < layouts_.size(); ++l) {
         if (l + 1 < layouts_.size()) fetch_links_early(layouts_[l + 1]);
         const layout_record& layout = layouts_[l];
-        if (layout.type() == layout_record::internal_layout)
-            for (const layout_revision& link : layout.link_map())
-                link.write(stream);
+        if (layout.type() == layout_record::internal_layout) write_links(stream, layout.link_map());
     }
     last_module_bytes_ = stream.size();
 }

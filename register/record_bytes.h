@@ -32,6 +32,17 @@ inline char* append(module_data_stream& stream, std::size_t size) {
     return stream.extend(Int32(size));
 }
 
+// Room for at most `size` bytes at the end of the stream, of which `taken` then takes those written
+// from `at`; out of memory (or a stream beyond 2 GB) raises as `append`, with nothing written.
+inline char* room(module_data_stream& stream, std::size_t size) {
+    if (size >= std::size_t(std::numeric_limits<Int32>::max() - stream.size()))
+        throw GS::OutOfMemoryException();
+    return stream.room(Int32(size));
+}
+inline void taken(module_data_stream& stream, const char* at, const char* end) {
+    stream.advance(Int32(end - at));
+}
+
 class writer {
 public:
     writer(module_data_stream& stream, std::size_t size) : at_(append(stream, size)) {}

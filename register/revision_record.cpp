@@ -7,6 +7,7 @@
 #include "register/record_bytes.h"
 #include "register/register_services.h"
 #include "register/register_texts.h"
+#include "register/revision_bytes.h"
 
 #include <algorithm>
 #include <bit>
@@ -231,83 +232,66 @@ revision_record::revision_record(const issue_record& issue, const stored_items& 
       revision_index_(items.revision_index), abandoned_(items.abandoned),
       baseline_abandoned_(items.baseline_abandoned), locked_(items.locked), modified_(items.modified) {}
 
-// A revision whose texts are views lying one after the other in the bytes it was loaded from, the
-// values between them a fixed number of bytes, lies there as a stream stores it: it is written by one
-// copy of those bytes, its values written over theirs, which may have changed. False, nothing written,
-// when its texts do not lie so (one typed in, or read from elsewhere).
+// A revision loaded and not edited since is written as its bytes lie (see revision_span). False,
+// nothing written, when its texts do not lie so.
 bool revision_record::write_loaded(module_data_stream& stream, Int32 stored_index) const {
-    const char* const from = description_.data();
-    const char* next = from;
-    bool lies_so = true;
-    // Where the values after a text begin: date and abandoned after the fourth and eighth text, the
-    // last flag and indexes after the GUID.
-    auto follows = [&](const stored_text& text, std::size_t values_after) {
-        // Both told without a branch: the texts of a loaded revision mostly lie so.
-        std::size_t size;
-        lies_so &= text.short_view_at(next, size);
-        const std::size_t values = std::size_t(next - from) + size + 1;
-        next = from + values + values_after;
-        return values;
-    };
-    follows(description_, 0);
-    follows(notes_, 0);
-    follows(drawn_, 0);
-    const std::size_t dates = follows(approved_, 5);
-    follows(baseline_description_, 0);
-    follows(baseline_notes_, 0);
-    follows(baseline_drawn_, 0);
-    const std::size_t baseline_dates = follows(baseline_approved_, 5);
-    const std::size_t last = follows(guid_, 10);
-    if (!lies_so) return false;
-    const std::size_t span = std::size_t(next - from);
-    char* to = record_bytes::append(stream, span);
-    std::memcpy(to, from, span);
-    auto put_int = [](char* at, Int32 value) { std::memcpy(at, &value, sizeof value); };
-    put_int(to + dates, Int32(date_));
-    to[dates + 4] = abandoned_ ? 1 : 0;
-    put_int(to + baseline_dates, Int32(baseline_date_));
-    to[baseline_dates + 4] = baseline_abandoned_ ? 1 : 0;
-    to[last] = locked_ ? 1 : 0;
-    put_int(to + last + 1, issue_index_);
-    put_int(to + last + 5, stored_index);
-    to[last + 9] = modified_ ? 1 : 0;
+    revision_span span;
+    if (!span.take(*this)) return false;
+    char* to = record_bytes::append(stream, span.size);
+    std::memcpy(to, span.from, span.size);
+    span.put_values(to, *this, stored_index);
     return true;
 }
 
-void revision_record::write(module_data_stream& stream, Int32 stored_index) const {
-    // A text typed in, the common case of a register built by hand, is told at once.
-    if (!description_.owns_its_bytes() && write_loaded(stream, stored_index)) return;
-    const std::size_t sizes[] = {description_.stored_size(),
-                                 notes_.stored_size(),
-                                 drawn_.stored_size(),
-                                 approved_.stored_size(),
-                                 baseline_description_.stored_size(),
-                                 baseline_notes_.stored_size(),
-                                 baseline_drawn_.stored_size(),
-                                 baseline_approved_.stored_size(),
-                                 guid_.stored_size()};
+namespace {
+
+// The revision written value by value, each text sized as it is stored: for long texts and texts with
+// a zero byte inside.
+[[gnu::noinline]] void write_by_values(module_data_stream& stream, const revision_record& revision,
+                                       Int32 stored_index) {
+    const std::size_t sizes[] = {revision.description().stored_size(),
+                                 revision.notes().stored_size(),
+                                 revision.drawn().stored_size(),
+                                 revision.approved().stored_size(),
+                                 revision.baseline_description().stored_size(),
+                                 revision.baseline_notes().stored_size(),
+                                 revision.baseline_drawn().stored_size(),
+                                 revision.baseline_approved().stored_size(),
+                                 revision.guid().stored_size()};
     // Four int32 and four flags beside the texts, each text with its zero byte.
     std::size_t size = 4 * 4 + 4;
     for (std::size_t text : sizes)
         size += text + 1;
     record_bytes::writer(stream, size)
-        .text(description_, sizes[0])
-        .text(notes_, sizes[1])
-        .text(drawn_, sizes[2])
-        .text(approved_, sizes[3])
-        .int32(Int32(date_))
-        .boolean(abandoned_)
-        .text(baseline_description_, sizes[4])
-        .text(baseline_notes_, sizes[5])
-        .text(baseline_drawn_, sizes[6])
-        .text(baseline_approved_, sizes[7])
-        .int32(Int32(baseline_date_))
-        .boolean(baseline_abandoned_)
-        .text(guid_, sizes[8])
-        .boolean(locked_)
-        .int32(issue_index_)
+        .text(revision.description(), sizes[0])
+        .text(revision.notes(), sizes[1])
+        .text(revision.drawn(), sizes[2])
+        .text(revision.approved(), sizes[3])
+        .int32(Int32(revision.date()))
+        .boolean(revision.abandoned())
+        .text(revision.baseline_description(), sizes[4])
+        .text(revision.baseline_notes(), sizes[5])
+        .text(revision.baseline_drawn(), sizes[6])
+        .text(revision.baseline_approved(), sizes[7])
+        .int32(Int32(revision.baseline_date()))
+        .boolean(revision.baseline_abandoned())
+        .text(revision.guid(), sizes[8])
+        .boolean(revision.locked())
+        .int32(revision.issue_index())
         .int32(stored_index)
-        .boolean(modified_);
+        .boolean(revision.modified());
+}
+
+} // namespace
+
+void revision_record::write(module_data_stream& stream, Int32 stored_index) const {
+    // A text typed in, the common case of a register built by hand, is told at once.
+    if (!description_.owns_its_bytes() && write_loaded(stream, stored_index)) return;
+    if (const std::size_t size = revision_bytes::short_texts_size(*this)) [[likely]] {
+        revision_bytes::put_short_texts(record_bytes::append(stream, size), *this, stored_index);
+        return;
+    }
+    write_by_values(stream, *this, stored_index);
 }
 
 void revision_record::serialize(module_data_stream& stream) {

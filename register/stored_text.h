@@ -43,6 +43,19 @@ public:
         size = std::size_t(left >> size_shift);
         return ((left & address_bits) == 0) & (size < long_size);
     }
+    // The same for a run of texts each of which should be a view of the bytes just after the last:
+    // the size held if the text is a view of bytes at `at`, and bits that are all clear just when it
+    // is a short one. Those of the run's texts are or-ed and told once by `short_views`, so that a
+    // text takes no test of its own; a run with texts near the longest short size may be told not
+    // one, wrongly but safely.
+    std::uint64_t view_bits_at(const char* at, std::size_t& size) const noexcept {
+        const std::uint64_t left = bits_ ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(at));
+        size = std::size_t(left >> size_shift);
+        return left;
+    }
+    static bool short_views(std::uint64_t bits) noexcept {
+        return ((bits & address_bits) == 0) & ((bits >> size_shift) < long_size);
+    }
     // Becomes such a view.
     void set_view(const char* data, std::size_t size) {
         if (!fits(data)) {
@@ -89,6 +102,16 @@ public:
     std::size_t stored_size() const noexcept {
         return (bits_ & part_bit) == 0 ? size() : stored_size_of_part();
     }
+    // For a record's texts, sized together without a test each: the size held in the word and, just
+    // above it, a bit set where the text holds a zero byte. Of the bits of the texts or-ed together,
+    // `short_stored` tells whether each text's answer is its stored size (short texts without a zero
+    // byte inside, as typed-in texts are); texts near the longest short size may be told not so,
+    // wrongly but safely.
+    std::size_t short_size_bits() const noexcept {
+        static_assert(part_bit == (size_mask + 1) << size_shift);
+        return std::size_t(bits_ >> size_shift) & std::size_t(size_mask << 1 | 1);
+    }
+    static bool short_stored(std::size_t bits) noexcept { return bits < long_size; }
 
     friend bool operator==(const stored_text& a, const stored_text& b) noexcept {
         return a.view() == b.view();
