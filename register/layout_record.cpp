@@ -76,10 +76,10 @@ void layout_record::serialize(module_data_stream& stream) {
     type_ = UInt32(type);
     UInt32 count = 0;
     stream.read_count(count, layout_release::min_stored_bytes);
-    for (UInt32 i = 0; i < count; ++i) {
-        auto [place, added] = releases_.insert(layout_release(stream));
-        if (added) releases_.bound(*place);
-    }
+    releases_.reserve(releases_.size() + count);
+    // Each entry made in its place; one whose key is there already is dropped again.
+    for (UInt32 i = 0; i < count; ++i)
+        releases_.emplace([&](layout_release& entry) { releases_.bound(entry); }, stream);
     if (stream.version() >= 4) return;
     stream.read_count(count, layout_revision::min_stored_bytes);
     for (UInt32 i = 0; i < count; ++i) {
