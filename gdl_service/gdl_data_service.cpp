@@ -203,7 +203,7 @@ book_layout book_layout_of(const layout_record& layout, std::size_t position) {
 class release_columns {
 public:
     static constexpr std::size_t lanes = 8;
-    using entry_map = std::map<layout_key, layout_release>;
+    using entry_map = sorted_records<layout_release>;
 
     explicit release_columns(const gdl_data_service::release_list& releases) : columns_(releases.size()) {
         Int32 issues = 0, per_issue = 0;
@@ -228,11 +228,11 @@ public:
     std::size_t lane_of(std::size_t k) const { return lane_[k - first_]; }
 
     // The codes of the layouts not deleted from order[k] on, `lanes` of them at most, each in its lane
-    // of `codes` (null where the layout has no entry); answers the place after them. `codes` is all
-    // null when called: each layout's row takes its lane's codes and clears them.
+    // of `codes` (empty where the layout has no entry); answers the place after them. `codes` is all
+    // empty when called: each layout's row takes its lane's codes and clears them.
     template <typename Layouts, typename Order>
     std::size_t walk(const Layouts& layouts, const Order& order, std::size_t k,
-                     std::vector<const std::string*>& codes) {
+                     std::vector<std::string_view>& codes) {
         entry_map::const_iterator at[lanes], end[lanes];
         first_ = k;
         lane_.clear();
@@ -249,11 +249,11 @@ public:
             any = false;
             for (std::size_t lane = 0; lane < used; ++lane) {
                 if (at[lane] == end[lane]) continue;
-                const layout_key& key = at[lane]->first;
+                const layout_key key = at[lane]->key();
                 if (key.first >= 0 && key.second >= 0 && key.second < per_issue_) {
                     const std::size_t p = place(key);
                     if (p < column_of_.size() && column_of_[p] >= 0)
-                        codes[lane * columns_ + std::size_t(column_of_[p])] = &at[lane]->second.code();
+                        codes[lane * columns_ + std::size_t(column_of_[p])] = at[lane]->code();
                 }
                 ++at[lane];
                 any = true;
@@ -614,7 +614,7 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
     release_columns columns(releases);
     // The release entries of a few layouts at a time are walked side by side: a large register's
     // entries lie far apart, and the walks' reads then wait together instead of one after the other.
-    std::vector<const std::string*> codes(columns.usable() ? release_columns::lanes * releases.size() : 0);
+    std::vector<std::string_view> codes(columns.usable() ? release_columns::lanes * releases.size() : 0);
     std::size_t batch_end = 0;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const book_layout& shown = order[k];
@@ -659,17 +659,17 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
             table.add_cell(original.subset_path());
         }
         if (columns.usable()) {
-            const std::string** of_layout = codes.data() + columns.lane_of(k) * releases.size();
+            std::string_view* of_layout = codes.data() + columns.lane_of(k) * releases.size();
             for (std::size_t c = 0; c < releases.size(); ++c) {
-                table.add_cell(of_layout[c] != nullptr ? std::string_view(*of_layout[c]) : std::string_view());
-                of_layout[c] = nullptr;
+                table.add_cell(of_layout[c]);
+                of_layout[c] = std::string_view();
             }
             continue;
         }
         const auto& entries = original.release_map();
         for (const release_record* release : releases) {
-            const auto entry = entries.find(layout_key{release->issue_index(), release->index()});
-            table.add_cell(entry != entries.end() ? std::string_view(entry->second.code()) : std::string_view());
+            const layout_release* entry = entries.find(layout_key{release->issue_index(), release->index()});
+            table.add_cell(entry != nullptr ? entry->code() : std::string_view());
         }
     }
     return 0;

@@ -172,7 +172,7 @@ void layout_record::translate_indexes(const folioset& source, const revision_gui
                                       conflict_list& conflicts) {
     // A release entry names its issue's release, which both copies number alike; only the layout
     // index is the copy's own.
-    for (auto& [key, entry] : releases_)
+    for (layout_release& entry : releases_)
         entry.set_layout_index(index_);
     std::vector<layout_revision> links(links_.begin(), links_.end());
     links_.clear();
@@ -216,7 +216,7 @@ void layout_record::merge(const folioset& source, const layout_record& incoming,
     }
     if (leads && incoming.releases_ != releases_) {
         releases_ = incoming.releases_;
-        for (auto& [key, entry] : releases_)
+        for (layout_release& entry : releases_)
             entry.set_layout_index(index_);
     }
     if (changed.empty()) return;

@@ -61,7 +61,7 @@ void layout_record::serialize(module_data_stream& stream) {
         stream.write_int(Int32(type_)).write_int(index_).write_string(guid_).write_string(title_);
         stream.write_string(reference_).write_string(base_code_).write_bool(deleted_).write_bool(modified_);
         stream.write_uint(UInt32(releases_.size()));
-        for (auto& [key, entry] : releases_)
+        for (layout_release& entry : releases_)
             entry.serialize(stream);
         if (stream.version() >= 4) return;
         stream.write_uint(UInt32(links_.size()));
@@ -76,11 +76,10 @@ void layout_record::serialize(module_data_stream& stream) {
     type_ = UInt32(type);
     UInt32 count = 0;
     stream.read_count(count, layout_release::min_stored_bytes);
-    for (UInt32 i = 0; i < count; ++i) {
-        layout_release entry(stream);
-        auto [place, added] = releases_.emplace(entry.key(), std::move(entry));
-        if (added) releases_.bound(*place);
-    }
+    releases_.reserve(releases_.size() + count);
+    // Each entry made in its place; one whose key is there already is dropped again.
+    for (UInt32 i = 0; i < count; ++i)
+        releases_.emplace([&](layout_release& entry) { releases_.bound(entry); }, stream);
     if (stream.version() >= 4) return;
     stream.read_count(count, layout_revision::min_stored_bytes);
     for (UInt32 i = 0; i < count; ++i) {
@@ -189,8 +188,7 @@ const layout_revision* layout_record::link_of_revision(const revision_record& re
 }
 
 layout_release* layout_record::release_entry(const release_record& release) {
-    auto it = releases_.find({release.issue_index(), release.index()});
-    return it == releases_.end() ? nullptr : &it->second;
+    return releases_.find({release.issue_index(), release.index()});
 }
 
 void layout_record::add_link(const layout_revision& link) {
@@ -222,7 +220,7 @@ std::vector<const layout_revision*> layout_record::revision_links() const {
 std::vector<layout_release*> layout_record::layout_releases() {
     std::vector<layout_release*> entries;
     entries.reserve(releases_.size());
-    for (auto& [key, entry] : releases_)
+    for (layout_release& entry : releases_)
         entries.push_back(&entry);
     return entries;
 }
@@ -253,9 +251,8 @@ void layout_record::unlink_revision(const revision_record& revision) {
 void layout_record::add_release(const release_record& release) {
     const std::string current = current_code();
     const layout_key key{release.issue_index(), release.index()};
-    if (releases_.count(key) != 0) return;
-    releases_.bound(
-        *releases_.emplace(key, layout_release(index_, release, current.empty() ? "-" : current)).first);
+    if (releases_.find(key) != nullptr) return;
+    releases_.bound(*releases_.insert(layout_release(index_, release, current.empty() ? "-" : current)).first);
     Int32 offered = 0;
     for (layout_revision& link : links_) {
         if (link.issue_index() != release.issue_index() || link.is_released()) continue;
@@ -271,7 +268,7 @@ void layout_record::roll_back_from(const release_record& release) {
         if (link.issue_index() == release.issue_index() && link.is_released() &&
             link.release_index() >= release.index())
             link.unrelease();
-    for (auto& [key, entry] : releases_)
+    for (layout_release& entry : releases_)
         if (entry.issue_index() == release.issue_index() && entry.release_index() >= release.index())
             entry.mark_deleted();
     advance_base_code();
@@ -297,7 +294,7 @@ void layout_record::renumber_from_issue(Int32 first) {
     revision_code code(base_code_);
     const Int32 last = issue_count() - 1;
     for (Int32 issue = first; issue <= last; ++issue)
-        for (auto& [key, entry] : releases_)
+        for (layout_release& entry : releases_)
             if (!entry.deleted() && entry.issue_index() == issue) renumber_release(issue, entry, code);
     base_code_ = code.text();
     renumber_revisions();
@@ -321,7 +318,7 @@ void layout_record::drop_old_unreleased_links() {
 
 void layout_record::drop_issue(Int32 issue_index) {
     links_.erase_if([&](const layout_revision& link) { return link.issue_index() == issue_index; });
-    std::erase_if(releases_, [&](const auto& item) { return item.second.issue_index() == issue_index; });
+    releases_.erase_if([&](const layout_release& entry) { return entry.issue_index() == issue_index; });
 }
 
 void layout_record::copy_revision_links(const revision_record& old, const revision_record& copy) {

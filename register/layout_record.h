@@ -10,7 +10,6 @@
 #include "register/register_owner.h"
 #include "register/sorted_records.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -101,7 +100,7 @@ public:
     const sorted_records<layout_revision>& link_map() const { return links_; }
     std::vector<layout_release*> layout_releases();
     // The release entries in key order, for walks that need no list of pointers.
-    const std::map<layout_key, layout_release>& release_map() const { return releases_; }
+    const sorted_records<layout_release>& release_map() const { return releases_; }
     bool has_unreleased_revisions() const;
 
     // The operations below reach the register's records through its bounds-checked accessors and raise
@@ -183,7 +182,7 @@ private:
     std::string reference_;
     std::string base_code_;
     std::string drawing_scales_;
-    bound_records<std::map<layout_key, layout_release>> releases_;
+    bound_records<sorted_records<layout_release>> releases_;
     bound_records<sorted_records<layout_revision>> links_;
     bool deleted_ = false;
     bool modified_ = false;

@@ -132,12 +132,12 @@ layout_revision layout_revision::retargeted(const revision_record& revision) con
     return copy;
 }
 
-layout_release::layout_release(Int32 layout_index, Int32 issue_index, Int32 release_index, std::string code)
-    : layout_index_(layout_index), issue_index_(issue_index), release_index_(release_index),
-      code_(std::move(code)) {}
+layout_release::layout_release(Int32 layout_index, Int32 issue_index, Int32 release_index,
+                               std::string_view code)
+    : layout_index_(layout_index), issue_index_(issue_index), release_index_(release_index), code_(code) {}
 
-layout_release::layout_release(Int32 layout_index, const release_record& release, std::string code)
-    : layout_release(layout_index, release.issue_index(), release.index(), std::move(code)) {
+layout_release::layout_release(Int32 layout_index, const release_record& release, std::string_view code)
+    : layout_release(layout_index, release.issue_index(), release.index(), code) {
     owner_.set(release.owner());
 }
 
@@ -148,11 +148,23 @@ layout_release::layout_release(module_data_stream& stream) {
 void layout_release::serialize(module_data_stream& stream) {
     if (stream.is_writing()) {
         stream.write_int(layout_index_).write_int(issue_index_).write_int(release_index_);
-        stream.write_string(code_).write_bool(deleted_);
+        stream.write_string(code_.view()).write_bool(deleted_);
         return;
     }
     if (stream.version() < 1) return;
-    stream.read_int(layout_index_).read_int(issue_index_).read_int(release_index_).read_string(code_);
+    std::string_view code;
+    if (!stream.swaps_bytes() && stream.version() >= 2) {
+        // A whole entry at once, as a load reads thousands of them.
+        record_bytes::reader in(stream);
+        in.int32(layout_index_).int32(issue_index_).int32(release_index_).text(code).boolean(deleted_);
+        if (in.ok()) {
+            code_.assign(code);
+            in.finish();
+            return;
+        }
+    }
+    stream.read_int(layout_index_).read_int(issue_index_).read_int(release_index_).read_string_view(code);
+    code_.assign(code);
     if (stream.version() >= 2) stream.read_bool(deleted_);
 }
 

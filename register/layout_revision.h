@@ -144,9 +144,9 @@ public:
     static constexpr Int32 min_stored_bytes = 13;
 
     // Outside any register.
-    layout_release(Int32 layout_index, Int32 issue_index, Int32 release_index, std::string code);
+    layout_release(Int32 layout_index, Int32 issue_index, Int32 release_index, std::string_view code);
     // In the release's register.
-    layout_release(Int32 layout_index, const release_record& release, std::string code);
+    layout_release(Int32 layout_index, const release_record& release, std::string_view code);
     // Indexes -1, no code, not deleted; then read when the stream reads.
     explicit layout_release(module_data_stream& stream);
 
@@ -165,14 +165,14 @@ public:
     issue_record& issue() const;
     release_record& release() const;
 
-    void set_code(std::string code) { code_ = std::move(code); }
+    void set_code(std::string_view code) { code_.assign(code); }
     void mark_deleted();
 
     Int32 layout_index() const { return layout_index_; }
     void set_layout_index(Int32 index) { layout_index_ = index; }
     Int32 issue_index() const { return issue_index_; }
     Int32 release_index() const { return release_index_; }
-    const std::string& code() const { return code_; }
+    std::string_view code() const { return code_.view(); }
     bool deleted() const { return deleted_; }
 
     friend bool operator==(const layout_release&, const layout_release&) = default;
@@ -182,6 +182,7 @@ private:
     Int32 layout_index_ = -1;
     Int32 issue_index_ = -1;
     Int32 release_index_ = -1;
-    std::string code_;
+    // Held in the entry while short, as codes are: a layout's entries then allocate nothing each.
+    link_code code_;
     bool deleted_ = false;
 };

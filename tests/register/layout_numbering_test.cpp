@@ -57,7 +57,7 @@ protected:
     std::vector<std::string> entries() {
         std::vector<std::string> result;
         for (const layout_release* entry : layout().layout_releases())
-            result.push_back(entry->deleted() ? "deleted" : entry->code());
+            result.emplace_back(entry->deleted() ? "deleted" : entry->code());
         return result;
     }
 };
