@@ -38,11 +38,15 @@ std::size_t unsigned_index(Int32 index) {
     return std::size_t(std::make_unsigned_t<Int32>(index));
 }
 
-// A first walk over `count` stored links, adding up each layout's links; false, nothing counted for
+// A code size the first walk over the links does not keep: the code is sought again.
+constexpr std::size_t long_code = 255;
+
+// A first walk over `count` stored links, adding up each layout's links and keeping each one's code
+// size in `code_sizes` (long_code from that size on); false, nothing counted for
 // sure, when the data's byte order must be swapped or a link runs past the data (the links are then
 // read one by one, which tells the failure as it should).
 bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
-                            std::vector<std::size_t>& per_layout) {
+                            std::vector<std::size_t>& per_layout, std::vector<std::uint8_t>& code_sizes) {
     if (stream.swaps_bytes()) return false;
     const char* at = stream.read_pointer();
     const char* end = at + stream.remaining();
@@ -57,6 +61,7 @@ bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
         if (code == left || left - code - 1 < 3) return false;
         at += code + 1 + 3;
         if (unsigned_index(layout) < per_layout.size()) ++per_layout[unsigned_index(layout)];
+        code_sizes[i] = std::uint8_t(std::min<std::size_t>(code, long_code));
     }
     return true;
 }
@@ -353,7 +358,9 @@ void folioset::read_module_lists(module_data_stream& stream, bool drop_links_wit
         return;
     }
     std::vector<std::size_t> per_layout(layouts_.size());
-    if (count_links_per_layout(stream, count, per_layout)) {
+    // Each link's code size as the first walk finds it, so that the second does not seek it again.
+    std::vector<std::uint8_t> code_sizes(count);
+    if (count_links_per_layout(stream, count, per_layout, code_sizes)) {
         // Each layout's array sized once, then every link made straight from the stream.
         for (std::size_t l = 0; l < per_layout.size(); ++l)
             if (per_layout[l] > 0) layouts_[l].reserve_links(per_layout[l]);
@@ -367,8 +374,10 @@ void folioset::read_module_lists(module_data_stream& stream, bool drop_links_wit
             layout_record& target = layouts_[unsigned_index(layout)];
             Int32 next = layout;
             do {
+                const std::size_t known = code_sizes[i];
                 const layout_revision::stored_bytes link{
-                    at, record_bytes::zero_position(at + 16, std::size_t(end - at - 16))};
+                    at, known != long_code ? known
+                                           : record_bytes::zero_position(at + 16, std::size_t(end - at - 16))};
                 target.read_link(link);
                 at += link.size();
                 if (++i == count) break;

@@ -46,7 +46,7 @@ public:
         std::size_t size() const { return 4 * 4 + code_size + 1 + 3; }
     };
     // The link of those bytes, outside any register. Inline, as a load makes every stored link so.
-    explicit layout_revision(const stored_bytes& stored) {
+    [[gnu::always_inline]] explicit layout_revision(const stored_bytes& stored) {
         const char* at = stored.at;
         std::memcpy(&layout_index_, at, 4);
         std::memcpy(&issue_index_, at + 4, 4);

@@ -9,6 +9,7 @@
 #include "register/revision_record.h"
 #include "register/stored_text.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -105,18 +106,20 @@ namespace revision_bytes {
     return at + sizeof value;
 }
 
+// What `of` answers for each of the revision's nine texts, in the order they are stored.
+template <typename Of> [[gnu::always_inline]] inline auto of_stored_texts(const revision_record& revision, Of of) {
+    return std::array{of(revision.description()),          of(revision.notes()),
+                      of(revision.drawn()),                of(revision.approved()),
+                      of(revision.baseline_description()), of(revision.baseline_notes()),
+                      of(revision.baseline_drawn()),       of(revision.baseline_approved()),
+                      of(revision.guid())};
+}
+
 // The stored size of a revision whose texts are all short without a zero byte inside, as typed-in
 // texts are, told from their words alone; 0 when a text is not so.
 [[gnu::always_inline]] inline std::size_t short_texts_size(const revision_record& revision) {
-    const std::size_t sizes[] = {revision.description().short_size_bits(),
-                                 revision.notes().short_size_bits(),
-                                 revision.drawn().short_size_bits(),
-                                 revision.approved().short_size_bits(),
-                                 revision.baseline_description().short_size_bits(),
-                                 revision.baseline_notes().short_size_bits(),
-                                 revision.baseline_drawn().short_size_bits(),
-                                 revision.baseline_approved().short_size_bits(),
-                                 revision.guid().short_size_bits()};
+    const auto sizes =
+        of_stored_texts(revision, [](const stored_text& text) { return text.short_size_bits(); });
     const std::size_t all = ((sizes[0] | sizes[1]) | (sizes[2] | sizes[3])) |
                             ((sizes[4] | sizes[5]) | (sizes[6] | sizes[7])) | sizes[8];
     if (!stored_text::short_stored(all)) return 0;

@@ -249,15 +249,8 @@ namespace {
 // a zero byte inside.
 [[gnu::noinline]] void write_by_values(module_data_stream& stream, const revision_record& revision,
                                        Int32 stored_index) {
-    const std::size_t sizes[] = {revision.description().stored_size(),
-                                 revision.notes().stored_size(),
-                                 revision.drawn().stored_size(),
-                                 revision.approved().stored_size(),
-                                 revision.baseline_description().stored_size(),
-                                 revision.baseline_notes().stored_size(),
-                                 revision.baseline_drawn().stored_size(),
-                                 revision.baseline_approved().stored_size(),
-                                 revision.guid().stored_size()};
+    const auto sizes =
+        revision_bytes::of_stored_texts(revision, [](const stored_text& text) { return text.stored_size(); });
     // Four int32 and four flags beside the texts, each text with its zero byte.
     std::size_t size = 4 * 4 + 4;
     for (std::size_t text : sizes)
