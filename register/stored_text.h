@@ -35,16 +35,8 @@ public:
     }
     // Whether a view can name the bytes up to `end`, and so every byte below it.
     static bool can_view(const void* end) noexcept { return fits(end); }
-    // Whether the text is a view of bytes at `at` whose size is held in the word, given in `size`;
-    // told without a branch.
-    bool short_view_at(const char* at, std::size_t& size) const noexcept {
-        // Of a view of `at`, only the size is left, and the flags above it are clear.
-        const std::uint64_t left = bits_ ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(at));
-        size = std::size_t(left >> size_shift);
-        return ((left & address_bits) == 0) & (size < long_size);
-    }
-    // The same for a run of texts each of which should be a view of the bytes just after the last:
-    // the size held if the text is a view of bytes at `at`, and bits that are all clear just when it
+    // For a run of texts each of which should be a view of the bytes just after the last: the size
+    // held if the text is a view of bytes at `at`, and bits that are all clear just when it
     // is a short one. Those of the run's texts are or-ed and told once by `short_views`, so that a
     // text takes no test of its own; a run with texts near the longest short size may be told not
     // one, wrongly but safely.
@@ -56,7 +48,7 @@ public:
     static bool short_views(std::uint64_t bits) noexcept {
         return ((bits & address_bits) == 0) & ((bits >> size_shift) < long_size);
     }
-    // Becomes such a view.
+    // Becomes a view of the bytes as view_of makes one; a copy where a view cannot name them.
     void set_view(const char* data, std::size_t size) {
         if (!fits(data)) {
             assign(std::string_view(data, size));
