@@ -233,7 +233,7 @@ constexpr std::size_t most_link_bytes = 4 * 4 + link_code::inline_capacity + 1 +
                               link.revision_index()};
     std::memcpy(at, indexes, sizeof indexes);
     at += sizeof indexes;
-    // Most links have no code.
+    // A link without a code (not yet numbered, or removed) needs no search.
     if (!code.empty()) {
         const std::size_t stored = memo_stream::nul_position(code.data(), code.size());
         if (stored != 0) memo_stream::copy_text(at, code.data(), stored);
