@@ -18,6 +18,7 @@
 #include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_guid.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -71,11 +72,36 @@ std::unique_ptr<Archi_object> loaded_copy(Archi_element* element) {
 
 } // namespace
 
-std::size_t master_layout::guid_hash::operator()(const GS::Guid& guid) const noexcept {
-    static_assert(sizeof guid == 16);
-    UInt64 halves[2];
-    std::memcpy(halves, &guid, sizeof halves);
-    return std::size_t((halves[0] ^ halves[1] * 0xC2B2AE3D27D4EB4Full) * 0x9E3779B97F4A7C15ull >> 32);
+namespace {
+
+// The order of the masters' list: the GUID's two halves as numbers, which need no call per comparison.
+bool guid_before(const GS::Guid& a, const GS::Guid& b) {
+    static_assert(sizeof a == 16);
+    UInt64 x[2];
+    UInt64 y[2];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return x[0] != y[0] ? x[0] < y[0] : x[1] < y[1];
+}
+
+template <typename List> auto master_place(List& list, const GS::Guid& guid) {
+    return std::lower_bound(list.begin(), list.end(), guid,
+                            [](const auto& entry, const GS::Guid& g) { return guid_before(entry.first, g); });
+}
+
+} // namespace
+
+const API_DatabaseUnId* master_layout::known_master(const GS::Guid& guid) const {
+    const auto at = master_place(layout_masters, guid);
+    return at != layout_masters.end() && at->first == guid ? &at->second : nullptr;
+}
+
+void master_layout::set_master(const GS::Guid& guid, const API_DatabaseUnId& master) {
+    const auto at = master_place(layout_masters, guid);
+    if (at != layout_masters.end() && at->first == guid)
+        at->second = master;
+    else
+        layout_masters.insert(at, {guid, master});
 }
 
 bool master_layout::same_database(const API_DatabaseUnId& a, const API_DatabaseUnId& b) {
@@ -334,15 +360,24 @@ void master_layout::rebuild_layout_masters() {
     for (const API_DatabaseUnId& layout : layouts) {
         API_Guid guid;
         API_DatabaseUnId master;
-        if (items->layout_item_guid(layout, guid, master)) layout_masters[to_gs_guid(guid)] = master;
+        if (items->layout_item_guid(layout, guid, master)) layout_masters.emplace_back(to_gs_guid(guid), master);
     }
+    // Sorted once; of an item met twice, the last master met is the one kept.
+    std::stable_sort(layout_masters.begin(), layout_masters.end(),
+                     [](const auto& a, const auto& b) { return guid_before(a.first, b.first); });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < layout_masters.size(); ++i) {
+        if (i + 1 < layout_masters.size() && layout_masters[i + 1].first == layout_masters[i].first) continue;
+        layout_masters[kept++] = layout_masters[i];
+    }
+    layout_masters.resize(kept);
 }
 
 void master_layout::on_layout_added(const API_Guid& guid) {
     const std::string title = step_name();
     const API_DatabaseUnId layout = item_database(guid);
-    const bool known = layout_masters.count(to_gs_guid(guid)) != 0;
-    layout_masters[to_gs_guid(guid)] = master_of_layout(layout);
+    const bool known = known_master(to_gs_guid(guid)) != nullptr;
+    set_master(to_gs_guid(guid), master_of_layout(layout));
     if (known) return;
     Archi_frame::Archi_plan* plan = the_plan();
     API_DatabaseInfo current;
@@ -362,9 +397,9 @@ void master_layout::on_layout_changed(const API_Guid& guid) {
     const std::string title = step_name();
     const API_DatabaseUnId layout = item_database(guid);
     const API_DatabaseUnId master = master_of_layout(layout);
-    auto known = layout_masters.find(to_gs_guid(guid));
-    const bool changed = known != layout_masters.end() && !same_database(known->second, master);
-    layout_masters[to_gs_guid(guid)] = master;
+    const API_DatabaseUnId* known = known_master(to_gs_guid(guid));
+    const bool changed = known != nullptr && !same_database(*known, master);
+    set_master(to_gs_guid(guid), master);
     if (!changed) return;
     Archi_frame::Archi_plan* plan = the_plan();
     API_DatabaseInfo current;

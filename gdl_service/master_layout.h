@@ -13,7 +13,8 @@
 
 #include <map>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 class master_layout : public Archi_frame::Archi_task {
 public:
@@ -63,11 +64,11 @@ private:
     void on_master_element(const Archi_frame::element_event& event, bool watch);
     void on_master_element_deleted(const Archi_frame::element_event& event);
 
-    struct guid_hash {
-        std::size_t operator()(const GS::Guid& guid) const noexcept;
-    };
-    // By the items' GUIDs: a project open fills it for every layout, and texts are made only when asked.
-    // Unordered: nothing walks it in order, and an open of a large book inserts thousands at once.
-    std::unordered_map<GS::Guid, API_DatabaseUnId, guid_hash> layout_masters;
+    // By the items' GUIDs, in an order of their bytes: a project open fills it for every layout at once,
+    // sorted once, and texts are made only when asked.
+    std::vector<std::pair<GS::Guid, API_DatabaseUnId>> layout_masters;
+    // The master known for the layout item, null when none is; a new or changed one.
+    const API_DatabaseUnId* known_master(const GS::Guid& guid) const;
+    void set_master(const GS::Guid& guid, const API_DatabaseUnId& master);
     bool master_changed = false;
 };

@@ -8,11 +8,15 @@
 #include "register/folioset.h"
 #include "register/module_data_stream.h"
 #include "register/paper_size.h"
+#include "register/record_bytes.h"
 #include "register/register_services.h"
 #include "register/register_texts.h"
 #include "register/release_record.h"
 #include "register/revision_code.h"
 #include "register/revision_record.h"
+
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -70,6 +74,7 @@ void layout_record::serialize(module_data_stream& stream) {
         return;
     }
     if (stream.version() < 1) return;
+    if (!stream.swaps_bytes() && stream.version() >= 2 && read_stored(stream)) return;
     Int32 type = 0;
     stream.read_int(type).read_int(index_).read_string(guid_).read_string(title_);
     stream.read_string(reference_).read_string(base_code_).read_bool(deleted_).read_bool(modified_);
@@ -86,6 +91,65 @@ void layout_record::serialize(module_data_stream& stream) {
         auto [place, added] = links_.insert(layout_revision(stream));
         if (added) links_.bound(*place);
     }
+}
+
+bool layout_record::read_stored(module_data_stream& stream) {
+    // The head at once, taken only when all of it and the entry count are there.
+    const char* const start = stream.read_pointer();
+    const char* const end = start + stream.remaining();
+    const char* at = start;
+    Int32 type = 0;
+    Int32 index = 0;
+    std::string_view texts[4];
+    bool flags[2] = {};
+    constexpr std::ptrdiff_t int_size = sizeof(Int32);
+    if (end - at < 2 * int_size) return false;
+    std::memcpy(&type, at, sizeof type);
+    std::memcpy(&index, at + int_size, sizeof index);
+    at += 2 * int_size;
+    for (std::string_view& text : texts) {
+        const std::size_t left = std::size_t(end - at);
+        const std::size_t size = record_bytes::zero_position(at, left);
+        if (size == left) return false;
+        text = std::string_view(at, size);
+        at += size + 1;
+    }
+    if (end - at < 2 + int_size) return false;
+    flags[0] = at[0] != 0;
+    flags[1] = at[1] != 0;
+    UInt32 count = 0;
+    std::memcpy(&count, at + 2, sizeof count);
+    at += 2 + int_size;
+    // A count the data cannot hold fails the stream, as the reader one value at a time tells.
+    if (count > UInt32((end - at) / layout_release::min_stored_bytes)) return false;
+    type_ = UInt32(type);
+    index_ = index;
+    guid_.assign(texts[0]);
+    title_.assign(texts[1]);
+    reference_.assign(texts[2]);
+    base_code_.assign(texts[3]);
+    deleted_ = flags[0];
+    modified_ = flags[1];
+    releases_.reserve(releases_.size() + count);
+    // Whole entries straight from the bytes; from the first that runs short on, one value at a time.
+    layout_release entry(-1, -1, -1, {});
+    UInt32 taken = 0;
+    for (; taken < count; ++taken) {
+        const char* next = entry.take_stored(at, end);
+        if (next == nullptr) break;
+        at = next;
+        releases_.emplace([&](layout_release& made) { releases_.bound(made); }, std::move(entry));
+    }
+    stream.skip(Int32(at - start));
+    for (; taken < count; ++taken)
+        releases_.emplace([&](layout_release& made) { releases_.bound(made); }, stream);
+    if (stream.version() >= 4) return true;
+    stream.read_count(count, layout_revision::min_stored_bytes);
+    for (UInt32 i = 0; i < count; ++i) {
+        auto [place, added] = links_.insert(layout_revision(stream));
+        if (added) links_.bound(*place);
+    }
+    return true;
 }
 
 void layout_record::set_base_code(std::string code) {

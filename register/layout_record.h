@@ -167,6 +167,9 @@ public:
     friend bool operator==(const layout_record&, const layout_record&) = default;
 
 private:
+    // The read from version 2 on in native byte order, the head and the release entries taken from the
+    // stream's bytes; false, with nothing read, when the head or the entry count runs past the data.
+    bool read_stored(module_data_stream& stream);
     // The register's issue count; 0 outside any register.
     Int32 issue_count() const;
     // Re-points links of the source register to this layout, in key order; those whose revision the

@@ -153,6 +153,10 @@ public:
     // Layout, issue and release index, code, deleted; read from version 1 on, the deleted byte from
     // version 2 on.
     void serialize(module_data_stream& stream);
+    // Reads a whole entry as stored from version 2 on in native byte order, from the bytes at `at`
+    // before `end`; answers the first byte after it, or null (the entry unchanged) when it runs past
+    // `end`. The owner is left as it is.
+    const char* take_stored(const char* at, const char* end);
 
     layout_key key() const { return {issue_index_, release_index_}; }
 

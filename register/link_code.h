@@ -69,6 +69,14 @@ public:
         bytes_[tag_at] = long_tag;
     }
 
+    // A code of at most inline_capacity bytes, taken with one fixed-size copy: `text` must have
+    // inline_capacity bytes readable, those past `size` being held but never shown.
+    void assign_short(const char* text, std::size_t size) noexcept {
+        release();
+        std::memcpy(bytes_, text, inline_capacity);
+        bytes_[tag_at] = static_cast<unsigned char>(size);
+    }
+
     friend bool operator==(const link_code& a, const link_code& b) noexcept { return a.view() == b.view(); }
     friend bool operator==(const link_code& a, std::string_view b) noexcept { return a.view() == b; }
 

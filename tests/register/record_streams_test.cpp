@@ -292,6 +292,55 @@ TEST_F(record_stream_test, release_entries_of_version_1_have_no_deleted_byte) {
     EXPECT_EQ(from_v2.code(), "C");
 }
 
+// Entries out of key order, one key twice, codes around the size held in place (the last, empty code
+// ending the data), one deleted: read whole, the keys come in order, the second of a key is dropped.
+TEST_F(record_stream_test, a_layouts_release_entries_read_whole_as_stored) {
+    const auto entry = [](Int32 release, const std::string& code, bool deleted) {
+        bytes b = {0x02, 0, 0, 0, 0x00, 0, 0, 0, UInt8(release), 0, 0, 0};
+        for (const char c : code)
+            b.push_back(UInt8(c));
+        b.push_back(0x00);
+        b.push_back(deleted ? 0x01 : 0x00);
+        return b;
+    };
+    bytes stored = {0x00, 0, 0, 0, 0x02, 0, 0, 0, 'G', 0x00, 'T', 0x00, 'R', 0x00, 'B', 0x00, 0x00, 0x01,
+                    0x05, 0, 0, 0};
+    const std::vector<std::pair<Int32, std::string>> entries = {
+        {3, "ABCDEFGHIJKL"}, {1, "ABCDEFGHIJK"}, {2, "A"}, {1, "X"}, {0, ""}};
+    for (const auto& [release, code] : entries)
+        stored = joined(stored, entry(release, code, release == 2));
+    const std::size_t whole = stored.size();
+
+    auto stream = reader(stored, 4);
+    layout_record layout(*stream);
+    EXPECT_FALSE(stream->failed());
+    EXPECT_EQ(stream->remaining(), 0);
+    EXPECT_EQ(layout.guid(), "G");
+    EXPECT_EQ(layout.base_code(), "B");
+    const auto read = layout.layout_releases();
+    ASSERT_EQ(read.size(), 4u);
+    const std::vector<std::string> codes = {"", "ABCDEFGHIJK", "A", "ABCDEFGHIJKL"};
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i]->release_index(), Int32(i));
+        EXPECT_EQ(read[i]->code(), codes[i]);
+        EXPECT_EQ(read[i]->deleted(), i == 2);
+    }
+    bytes in_order(stored.begin(), stored.begin() + 18);
+    in_order = joined(in_order, {0x04, 0, 0, 0});
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        in_order = joined(in_order, entry(Int32(i), codes[i], i == 2));
+    EXPECT_EQ(write_record(layout, 4), in_order);
+
+    // Cut anywhere, the read fails without reading past the data.
+    for (std::size_t n = 0; n < whole; ++n) {
+        SCOPED_TRACE("cut to " + std::to_string(n) + " bytes");
+        auto cut = reader(bytes(stored.begin(), stored.begin() + std::ptrdiff_t(n)), 4);
+        layout_record partial(*cut);
+        EXPECT_TRUE(cut->failed());
+        EXPECT_LE(partial.layout_releases().size(), 4u);
+    }
+}
+
 TEST_F(record_stream_test, lists_are_renumbered_by_position_when_read) {
     module_data_stream out(module_data_stream::writing, 4);
     add_issue("I0");
