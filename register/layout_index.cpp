@@ -57,16 +57,6 @@ void write_host_form(const API_Guid& guid, char (&text)[36]) {
     text[8] = text[13] = text[18] = text[23] = '-';
 }
 
-// The same as parsing the layout's text and comparing GUIDs: the host's form of a GUID is one text.
-bool is_internal_with(const layout_record& layout, const API_Guid& guid) {
-    if (layout.type() != layout_record::internal_layout) return false;
-    const std::string& own = layout.guid();
-    char text[36];
-    if (own.size() != sizeof text) return false;
-    write_host_form(guid, text);
-    return std::memcmp(own.data(), text, sizeof text) == 0;
-}
-
 } // namespace
 
 bool layout_index::parse_host_form(const std::string& text, API_Guid& guid) {
@@ -94,22 +84,28 @@ bool layout_index::parse_host_form(const std::string& text, API_Guid& guid) {
 }
 
 layout_record* layout_index::find(add_only_vector<layout_record>& layouts, const std::string& guid) {
-    API_Guid binary;
-    // Only texts in the host's form are indexed; another text is looked for along the list.
-    if (!parse_host_form(guid, binary)) return first_internal(layouts, guid);
-    return find(layouts, binary);
+    // Only texts of the host form's length are indexed; another text is looked for along the list.
+    if (guid.size() != text_size) return first_internal(layouts, guid);
+    return find_text(layouts, guid.data());
 }
 
 layout_record* layout_index::find(add_only_vector<layout_record>& layouts, const API_Guid& guid) {
+    char text[text_size];
+    write_host_form(guid, text);
+    return find_text(layouts, text);
+}
+
+layout_record* layout_index::find_text(add_only_vector<layout_record>& layouts, const char* text) {
     if (layouts.empty()) {
         forget();
         return nullptr;
     }
     take_in(layouts);
-    if (layout_record* found = checked(layouts, guid)) return found;
-    // A miss is rare: the text is written only for the walk that confirms it.
-    layout_record* walked = first_internal(layouts, Archi_frame::guid_to_string(guid));
-    if (walked != nullptr || place_of(guid).position_plus_one != 0) {
+    bool stale = false;
+    if (layout_record* found = lookup(layouts, text, stale)) return found;
+    // A miss is rare: the list is walked only to confirm it.
+    layout_record* walked = first_internal(layouts, std::string(text, text_size));
+    if (walked != nullptr || stale) {
         // The list changed in place since it was taken in.
         forget();
         take_in(layouts);
@@ -124,16 +120,23 @@ void layout_index::forget() {
     size_ = 0;
 }
 
-const layout_index::place& layout_index::place_of(const API_Guid& guid) const {
-    static const place none{};
-    return places_.empty() ? none : places_[slot_of(guid)];
-}
-
-std::size_t layout_index::slot_of(const API_Guid& guid) const {
+layout_record* layout_index::lookup(add_only_vector<layout_record>& layouts, const char* text, bool& stale) const {
+    if (places_.empty()) return nullptr;
+    const std::uint64_t h = hash(text);
     const std::size_t mask = places_.size() - 1;
-    for (std::size_t i = hash(guid) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = std::size_t(h) & mask;; i = (i + 1) & mask) {
         const place& p = places_[i];
-        if (p.position_plus_one == 0 || p.guid == guid) return i;
+        if (p.position_plus_one == 0) return nullptr;
+        if (p.hash != h) continue;
+        if (p.position_plus_one - 1 < layouts.size()) {
+            layout_record& layout = layouts[p.position_plus_one - 1];
+            const std::string& own = layout.guid();
+            if (layout.type() == layout_record::internal_layout && own.size() == text_size &&
+                std::memcmp(own.data(), text, text_size) == 0)
+                return &layout;
+        }
+        // Another text of the same hash, or a layout changed since it was taken in.
+        stale = true;
     }
 }
 
@@ -145,17 +148,25 @@ void layout_index::make_room(std::size_t more) {
     if (wanted == places_.size()) return;
     std::vector<place> old(wanted, place{});
     old.swap(places_);
-    used_ = 0;
+    // Each text has one place, so the places need only their hashes to be laid down again.
     for (const place& p : old)
-        if (p.position_plus_one != 0) add(p.guid, p.position_plus_one - 1);
+        if (p.position_plus_one != 0) put(p.hash, p.position_plus_one);
 }
 
-void layout_index::add(const API_Guid& guid, std::size_t position) {
+void layout_index::put(std::uint64_t h, std::uint32_t position_plus_one) {
+    const std::size_t mask = places_.size() - 1;
+    std::size_t i = std::size_t(h) & mask;
+    while (places_[i].position_plus_one != 0)
+        i = (i + 1) & mask;
+    places_[i] = place{h, position_plus_one};
+}
+
+void layout_index::add(add_only_vector<layout_record>& layouts, const char* text, std::size_t position) {
     make_room(1);
-    place& p = places_[slot_of(guid)];
-    if (p.position_plus_one != 0) return;
-    p.guid = guid;
-    p.position_plus_one = std::uint32_t(position + 1);
+    bool stale = false;
+    // A text already indexed keeps its first position.
+    if (lookup(layouts, text, stale) != nullptr) return;
+    put(hash(text), std::uint32_t(position + 1));
     ++used_;
 }
 
@@ -164,16 +175,9 @@ void layout_index::take_in(add_only_vector<layout_record>& layouts) {
     make_room(layouts.size() - size_);
     for (std::size_t i = size_; i < layouts.size(); ++i) {
         const layout_record& layout = layouts[i];
-        API_Guid guid;
-        if (layout.type() == layout_record::internal_layout && parse_host_form(layout.guid(), guid)) add(guid, i);
+        if (layout.type() == layout_record::internal_layout && layout.guid().size() == text_size)
+            add(layouts, layout.guid().data(), i);
     }
     storage_ = &layouts[0];
     size_ = layouts.size();
-}
-
-layout_record* layout_index::checked(add_only_vector<layout_record>& layouts, const API_Guid& guid) const {
-    const place& p = place_of(guid);
-    if (p.position_plus_one == 0 || p.position_plus_one - 1 >= layouts.size()) return nullptr;
-    layout_record& layout = layouts[p.position_plus_one - 1];
-    return is_internal_with(layout, guid) ? &layout : nullptr;
 }

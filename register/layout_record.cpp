@@ -124,10 +124,12 @@ bool layout_record::read_stored(module_data_stream& stream) {
     if (count > UInt32((end - at) / layout_release::min_stored_bytes)) return false;
     type_ = UInt32(type);
     index_ = index;
-    guid_.assign(texts[0]);
-    title_.assign(texts[1]);
-    reference_.assign(texts[2]);
-    base_code_.assign(texts[3]);
+    // Made anew rather than assigned over: a short text is then a plain copy into the string's own room,
+    // a longer one is allocated once.
+    guid_ = std::string(texts[0]);
+    title_ = std::string(texts[1]);
+    reference_ = std::string(texts[2]);
+    base_code_ = std::string(texts[3]);
     deleted_ = flags[0];
     modified_ = flags[1];
     releases_.reserve(releases_.size() + count);
