@@ -162,7 +162,6 @@ void layout_index::put(std::uint64_t h, std::uint32_t position_plus_one) {
 }
 
 void layout_index::add(add_only_vector<layout_record>& layouts, const char* text, std::size_t position) {
-    make_room(1);
     bool stale = false;
     // A text already indexed keeps its first position.
     if (lookup(layouts, text, stale) != nullptr) return;

@@ -70,7 +70,8 @@ private:
     layout_record* find_text(add_only_vector<layout_record>& layouts, const char* text);
     // Room for `more` texts beside those held.
     void make_room(std::size_t more);
-    // Keeps the first position given for a text, as the list's first layout of that text is the one.
+    // Keeps the first position given for a text, as the list's first layout of that text is the one;
+    // the room is made beforehand.
     void add(add_only_vector<layout_record>& layouts, const char* text, std::size_t position);
     // Puts a hash and position in the first free place of its probe.
     void put(std::uint64_t h, std::uint32_t position_plus_one);
