@@ -74,18 +74,20 @@ void layout_record::serialize(module_data_stream& stream) {
         return;
     }
     if (stream.version() < 1) return;
-    if (!stream.swaps_bytes() && stream.version() >= 2 && read_stored(stream)) return;
-    Int32 type = 0;
-    stream.read_int(type).read_int(index_).read_string(guid_).read_string(title_);
-    stream.read_string(reference_).read_string(base_code_).read_bool(deleted_).read_bool(modified_);
-    type_ = UInt32(type);
-    UInt32 count = 0;
-    stream.read_count(count, layout_release::min_stored_bytes);
-    releases_.reserve(releases_.size() + count);
-    // Each entry made in its place; one whose key is there already is dropped again.
-    for (UInt32 i = 0; i < count; ++i)
-        releases_.emplace([&](layout_release& entry) { releases_.bound(entry); }, stream);
+    if (stream.swaps_bytes() || stream.version() < 2 || !read_stored(stream)) {
+        Int32 type = 0;
+        stream.read_int(type).read_int(index_).read_string(guid_).read_string(title_);
+        stream.read_string(reference_).read_string(base_code_).read_bool(deleted_).read_bool(modified_);
+        type_ = UInt32(type);
+        UInt32 count = 0;
+        stream.read_count(count, layout_release::min_stored_bytes);
+        releases_.reserve(releases_.size() + count);
+        // Each entry made in its place; one whose key is there already is dropped again.
+        for (UInt32 i = 0; i < count; ++i)
+            releases_.emplace([&](layout_release& entry) { releases_.bound(entry); }, stream);
+    }
     if (stream.version() >= 4) return;
+    UInt32 count = 0;
     stream.read_count(count, layout_revision::min_stored_bytes);
     for (UInt32 i = 0; i < count; ++i) {
         auto [place, added] = links_.insert(layout_revision(stream));
@@ -145,12 +147,6 @@ bool layout_record::read_stored(module_data_stream& stream) {
     stream.skip(Int32(at - start));
     for (; taken < count; ++taken)
         releases_.emplace([&](layout_release& made) { releases_.bound(made); }, stream);
-    if (stream.version() >= 4) return true;
-    stream.read_count(count, layout_revision::min_stored_bytes);
-    for (UInt32 i = 0; i < count; ++i) {
-        auto [place, added] = links_.insert(layout_revision(stream));
-        if (added) links_.bound(*place);
-    }
     return true;
 }
 

@@ -152,17 +152,8 @@ void layout_release::serialize(module_data_stream& stream) {
         return;
     }
     if (stream.version() < 1) return;
+    // A layout's load takes whole entries itself (take_stored); this reads the rest value by value.
     std::string_view code;
-    if (!stream.swaps_bytes() && stream.version() >= 2) {
-        // A whole entry at once, as a load reads thousands of them.
-        record_bytes::reader in(stream);
-        in.int32(layout_index_).int32(issue_index_).int32(release_index_).text(code).boolean(deleted_);
-        if (in.ok()) {
-            code_.assign(code);
-            in.finish();
-            return;
-        }
-    }
     stream.read_int(layout_index_).read_int(issue_index_).read_int(release_index_).read_string_view(code);
     code_.assign(code);
     if (stream.version() >= 2) stream.read_bool(deleted_);

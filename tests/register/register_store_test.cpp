@@ -76,15 +76,7 @@ protected:
         EXPECT_TRUE(module_out.release_to_module_data_block(block));
         GSHandle module = block.data_handle;
         auto loaded = std::make_unique<folioset>();
-        module_data_stream form_in(module_data_stream::reading, 4);
-        form_in.attach_handle_in_place(form, false);
-        loaded->read_form_data(form_in);
-        module_data_stream module_in(module_data_stream::reading, 4);
-        module_in.attach_handle_in_place(module, true);
-        loaded->read_module_data(module_in);
-        EXPECT_FALSE(form_in.failed() || module_in.failed());
-        BMKillHandle(&form);
-        loaded->keep_loaded_bytes(module);
+        EXPECT_GE(load_in_place(*loaded, form, module), 0);
         return loaded;
     }
 

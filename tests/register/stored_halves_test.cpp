@@ -78,17 +78,7 @@ TEST_F(stored_halves_test, a_load_in_place_gives_the_register_the_hand_out_gives
     GSHandle module = handle_of(module_out);
 
     folioset loaded;
-    module_data_stream form_in(module_data_stream::reading, 4);
-    form_in.attach_handle_in_place(form, false);
-    loaded.read_form_data(form_in);
-    module_data_stream module_in(module_data_stream::reading, 4);
-    module_in.attach_handle_in_place(module, true);
-    loaded.read_module_data(module_in);
-    ASSERT_FALSE(form_in.failed());
-    ASSERT_FALSE(module_in.failed());
-    EXPECT_EQ(module_in.remaining(), 0);
-    BMKillHandle(&form);
-    loaded.keep_loaded_bytes(module);
+    ASSERT_EQ(load_in_place(loaded, form, module), 0);
 
     // The same bytes loaded through the transfer lists and handed out.
     folioset handed_out;
@@ -131,15 +121,7 @@ TEST_F(stored_halves_test, a_loaded_register_stores_its_changed_values_as_the_bu
     GSHandle form = handle_of(form_out);
     GSHandle module = handle_of(module_out);
     folioset loaded;
-    module_data_stream form_in(module_data_stream::reading, 4);
-    form_in.attach_handle_in_place(form, false);
-    loaded.read_form_data(form_in);
-    module_data_stream module_in(module_data_stream::reading, 4);
-    module_in.attach_handle_in_place(module, true);
-    loaded.read_module_data(module_in);
-    ASSERT_FALSE(module_in.failed());
-    BMKillHandle(&form);
-    loaded.keep_loaded_bytes(module);
+    ASSERT_GE(load_in_place(loaded, form, module), 0);
 
     for (folioset* the_register : {&reg(), &loaded}) {
         the_register->phases(0).revisions()[0].lock();
@@ -176,16 +158,7 @@ TEST_F(stored_halves_test, texts_of_any_length_load_as_the_hand_out_reads_them) 
     GSHandle module = handle_of(module_out);
 
     folioset loaded;
-    module_data_stream form_in(module_data_stream::reading, 4);
-    form_in.attach_handle_in_place(form, false);
-    loaded.read_form_data(form_in);
-    module_data_stream module_in(module_data_stream::reading, 4);
-    module_in.attach_handle_in_place(module, true);
-    loaded.read_module_data(module_in);
-    ASSERT_FALSE(module_in.failed());
-    EXPECT_EQ(module_in.remaining(), 0);
-    BMKillHandle(&form);
-    loaded.keep_loaded_bytes(module);
+    ASSERT_EQ(load_in_place(loaded, form, module), 0);
 
     std::vector<revision_record> handed_out;
     auto module_copy = reader(module_bytes, 4);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/gsroot/gs_memory.h"
+#include "register/folioset.h"
 #include "register/module_data_stream.h"
 
 #include <cstring>
@@ -30,4 +31,21 @@ template <typename Record> bytes write_record(Record& record, UInt32 version) {
     module_data_stream stream(module_data_stream::writing, version);
     record.serialize(stream);
     return written(stream);
+}
+
+// Reads both stored halves into `into` where their handles hold them, as an open does: the form half's
+// handle is freed, the module half's kept by the register, whose texts are views of it. Answers the
+// module bytes left unread, or -1 when either half failed.
+inline Int32 load_in_place(folioset& into, GSHandle form, GSHandle module) {
+    module_data_stream form_in(module_data_stream::reading, 4);
+    form_in.attach_handle_in_place(form, false);
+    into.read_form_data(form_in);
+    module_data_stream module_in(module_data_stream::reading, 4);
+    module_in.attach_handle_in_place(module, true);
+    into.read_module_data(module_in);
+    const bool failed = form_in.failed() || module_in.failed();
+    const Int32 left = module_in.remaining();
+    BMKillHandle(&form);
+    into.keep_loaded_bytes(module);
+    return failed ? -1 : left;
 }
