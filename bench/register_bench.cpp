@@ -206,7 +206,7 @@ void register_round_trip(benchmark::State& state) {
     pin_heap(heap);
     const Int64 bytes = stored_bytes();
     using clock = std::chrono::steady_clock;
-    std::chrono::duration<double, std::milli> round_trip{0}, copies{0};
+    std::chrono::duration<double, std::milli> round_trip{0}, copies{0}, storing{0}, dropping{0};
     long faults = 0;
     for (auto _ : state) {
         if (heap == cold_heap) {
@@ -224,11 +224,14 @@ void register_round_trip(benchmark::State& state) {
         const auto copied_at = clock::now();
         std::unique_ptr<folioset> loaded = load(stored);
         benchmark::DoNotOptimize(loaded.get());
+        const auto loaded_at = clock::now();
         loaded.reset();
         const auto done = clock::now();
         faults += (faults_stored - faults_before) + (minor_faults() - faults_copied);
         round_trip += (stored_at - start) + (done - copied_at);
         copies += copied_at - stored_at;
+        storing += stored_at - start;
+        dropping += done - loaded_at;
         state.SetIterationTime(
             std::chrono::duration<double>((stored_at - start) + (done - copied_at)).count());
     }
@@ -239,6 +242,10 @@ void register_round_trip(benchmark::State& state) {
     state.counters["stored_bytes"] = double(bytes);
     state.counters["page_faults"] = double(faults) / n;
     state.counters["memcpy_ms"] = memcpy_ms;
+    // The trip's parts: the store, the load with its hand-out, the loaded register dropped.
+    state.counters["store_ms"] = storing.count() / n;
+    state.counters["load_ms"] = trip_ms - (storing.count() + dropping.count()) / n;
+    state.counters["drop_ms"] = dropping.count() / n;
     state.counters["x_memcpy_goal_4"] = trip_ms / memcpy_ms;
     state.counters["of_goal_12ms"] = trip_ms / round_trip_goal_ms;
     state.counters["of_goal_4x"] = trip_ms / memcpy_ms / memcpy_ratio_goal;

@@ -77,16 +77,12 @@ bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
 }
 
 // Inline: a call of a function that only fetches would be taken for one without effect, and dropped.
+// Only a block of its own: loaded texts lie in order, where the store reads on anyway.
 [[gnu::always_inline]] inline void fetch_texts_early(const revision_record& revision) {
-    fetch_early(revision.description().data());
-    fetch_early(revision.notes().data());
-    fetch_early(revision.drawn().data());
-    fetch_early(revision.approved().data());
-    fetch_early(revision.baseline_description().data());
-    fetch_early(revision.baseline_notes().data());
-    fetch_early(revision.baseline_drawn().data());
-    fetch_early(revision.baseline_approved().data());
-    fetch_early(revision.guid().data());
+    const revision_texts& texts = revision.texts();
+    if (!texts.owns_its_bytes()) return;
+    for (std::uint32_t at = 0; at < texts.size(); at += 64)
+        fetch_early(texts.bytes() + at);
 }
 
 [[gnu::always_inline]] inline void fetch_links_early(const layout_record& layout) {
@@ -109,14 +105,12 @@ public:
     template <typename List> void write_list(const List& list) {
         auto revision = list.begin();
         const auto end = list.end();
-        while (revision != end) {
-            if (revision->description().owns_its_bytes()) {
-                flush();
-                revision = write_typed_in(revision, end);
-            } else {
-                write_other(*revision++);
-            }
+        for (; end - revision > ahead; ++revision) {
+            fetch_texts_early(revision[ahead]);
+            write(*revision);
         }
+        for (; revision != end; ++revision)
+            write(*revision);
     }
 
     // Writes the run.
@@ -133,74 +127,26 @@ public:
     }
 
 private:
-    void write_other(const revision_record& revision) {
-        revision_span span;
-        if (span.take(revision)) {
-            if (span.from != run_end_ || count_ == run_most ||
-                std::size_t(span.from - run_from_) + span.size > run_bytes) {
-                flush();
-                run_from_ = span.from;
-            }
-            if (!span.holds_values(revision, index_))
-                changed_[changes_++] = {&revision, span, std::uint32_t(span.from - run_from_), index_};
-            ++count_;
-            ++index_;
-            run_end_ = span.from + span.size;
+    void write(const revision_record& revision) {
+        if (!revision.texts().stored_as_held()) [[unlikely]] {
+            flush();
+            revision.write(stream_, index_++);
             return;
         }
-        flush();
-        write_alone(revision);
-    }
-
-    // Typed-in revisions from `revision` on, up to `end` or the first one that is not: a batch at a
-    // time, sized first from the texts' words (the texts of the next batch asked for meanwhile, as
-    // they lie apart), then written into room taken once. Answers where it stopped.
-    template <typename It> It write_typed_in(It revision, const It end) {
-        Int32 index = index_;
-        while (revision != end && revision->description().owns_its_bytes()) {
-            It last = revision;
-            // Most batches are followed by a whole one, whose texts are then asked for without a test.
-            const std::size_t size =
-                end - revision >= 2 * batch
-                    ? size_batch<true>(last, revision + batch)
-                    : size_batch<false>(last, end - revision > batch ? revision + batch : end, end);
-            if (last == revision) {
-                // Long texts, or texts with a zero byte inside.
-                revision++->write(stream_, index++);
-                continue;
-            }
-            char* at = record_bytes::append(stream_, size);
-            for (; revision != last; ++revision)
-                at = revision_bytes::put_short_texts(at, *revision, index++);
+        const revision_span span(revision);
+        if (span.from != run_end_ || count_ == run_most || std::size_t(span.from - run_from_) + span.size > run_bytes) {
+            flush();
+            run_from_ = span.from;
         }
-        index_ = index;
-        return revision;
+        if (!span.holds_values(revision, index_))
+            changed_[changes_++] = {&revision, span, std::uint32_t(span.from - run_from_), index_};
+        ++count_;
+        ++index_;
+        run_end_ = span.from + span.size;
     }
 
-    // Sizes the typed-in revisions from `last` on up to `stop`, or the first that is not one or has texts
-    // that are not short; `last` is left there. The texts of the revisions a batch further on are asked
-    // for, up to `end` where `Whole` does not tell they are all there.
-    template <bool Whole, typename It>
-    static std::size_t size_batch(It& last, const It stop, const It end = It()) {
-        std::size_t size = 0;
-        for (; last != stop && last->description().owns_its_bytes(); ++last) {
-            const std::size_t one = revision_bytes::short_texts_size(*last);
-            if (one == 0) break;
-            size += one;
-            if (Whole || end - last > batch) fetch_texts_early(last[batch]);
-        }
-        return size;
-    }
-
-    // Written here rather than by the record, which would first try it as a loaded one.
-    [[gnu::noinline]] void write_alone(const revision_record& revision) {
-        if (const std::size_t size = revision_bytes::short_texts_size(revision)) [[likely]]
-            revision_bytes::put_short_texts(record_bytes::append(stream_, size), revision, index_++);
-        else
-            revision.write(stream_, index_++);
-    }
-
-    static constexpr std::ptrdiff_t batch = 16;
+    // How many revisions ahead a block of texts of their own is asked for.
+    static constexpr std::ptrdiff_t ahead = 8;
     // A run is copied before it holds more revisions or bytes than these: the records of changed
     // values are then still at hand, and the copy is long enough to move at memory speed and short
     // enough to be moved by vector copies rather than the string instructions, which start slowly.

@@ -7,7 +7,6 @@
 #include "platform/acapi/records/module_data_block.h"
 #include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_types.h"
-#include "register/stored_text.h"
 
 #include <string>
 
@@ -41,17 +40,6 @@ public:
     // as the records read (the register that loads keeps it).
     bool attach_handle_in_place(GSConstHandle handle, bool keep_texts);
     bool keeps_texts() const { return keep_texts_; }
-    // A record's text: a view of the stream's bytes when the stream keeps its texts, else a copy. Past
-    // the end of the data as read_string.
-    module_data_stream& read_text(stored_text& text) {
-        std::string_view read;
-        read_string_view(read);
-        if (keep_texts_ && read.size() <= stored_text::largest)
-            text.set_view(read.empty() ? "" : read.data(), read.size());
-        else
-            text = read;
-        return *this;
-    }
     // Zeroes `block` and fills it with the version, the sign 'WW' and a new handle holding the written
     // bytes (the caller owns it). False, `block` zeroed, when no handle can be had.
     bool to_module_data_block(module_data_block& block) const;

@@ -6,7 +6,6 @@
 
 #include "platform/gsroot/gs_types.h"
 #include "register/module_data_stream.h"
-#include "register/stored_text.h"
 
 #include <bit>
 #include <cstring>
@@ -52,12 +51,6 @@ public:
         at_ += stored.size() + 1;
         return *this;
     }
-    // A record's text with the zero byte that follows it, `stored` bytes of it (its stored_size()).
-    writer& text(const stored_text& text, std::size_t stored) {
-        memo_stream::copy_text(at_, text.data(), stored + 1);
-        at_ += stored + 1;
-        return *this;
-    }
     writer& int32(Int32 value) {
         std::memcpy(at_, &value, sizeof value);
         at_ += sizeof value;
@@ -96,21 +89,6 @@ public:
     explicit reader(module_data_stream& stream)
         : stream_(stream), start_(stream.read_pointer()), at_(start_), end_(start_ + stream.remaining()) {}
     bool ok() const { return ok_; }
-    reader& text(stored_text& text) {
-        if (!ok_) return *this;
-        const std::size_t left = std::size_t(end_ - at_);
-        const std::size_t size = zero_position(at_, left);
-        if (size == left) {
-            ok_ = false;
-            return *this;
-        }
-        if (stream_.keeps_texts() && size <= stored_text::largest)
-            text.set_view(at_, size);
-        else
-            text = std::string_view(at_, size);
-        at_ += size + 1;
-        return *this;
-    }
     reader& text(std::string_view& text) {
         if (!ok_) return *this;
         const std::size_t left = std::size_t(end_ - at_);

@@ -71,8 +71,9 @@ revision_record::revision_record(Int32 issue_index)
     : revision_record(issue_index, folioset::services().create_uuid_string()) {}
 
 revision_record::revision_record(Int32 issue_index, std::string guid)
-    : guid_(guid), date_(now()), baseline_date_(now()), issue_index_(issue_index), baseline_abandoned_(true),
-      modified_(true) {}
+    : date_(now()), baseline_date_(now()), issue_index_(issue_index), baseline_abandoned_(true), modified_(true) {
+    texts_.set(guid_at, guid);
+}
 
 revision_record::revision_record(const issue_record& issue, const revision_record& source)
     : revision_record(source) {
@@ -100,12 +101,12 @@ namespace {
 // all its 64 bytes lie in the data; nearer the end the record is read otherwise.
 class zero_scanner {
 public:
-    zero_scanner(const char* at, const char* end) : end_(end) { load(at); }
+    zero_scanner(const char* at, const char* end) : start_(at), end_(end) { load(at); }
     bool loaded() const { return base_ != nullptr; }
 
     // The N texts that follow one another from `at`, each up to its zero byte, and `at` past the last
     // one's; false when that cannot be told from whole windows.
-    template <int N> [[gnu::always_inline]] bool texts(const char*& at, std::string_view* texts) {
+    template <int N> [[gnu::always_inline]] bool texts(const char*& at, std::uint32_t* ends) {
         while (at - base_ >= 64)
             if (!load(base_ + 64)) return false;
         // The bytes before `at` may be zero (they end earlier texts or are values).
@@ -118,7 +119,7 @@ public:
                 zeros = mask_;
             }
             const char* zero = base_ + std::countr_zero(zeros);
-            texts[i] = std::string_view(at, std::size_t(zero - at));
+            ends[i] = std::uint32_t(zero - start_);
             at = zero + 1;
             zeros &= zeros - 1;
         }
@@ -139,6 +140,8 @@ private:
     }
 
     const char* base_ = nullptr;
+    // Where the record begins: the texts' ends are told from it.
+    const char* start_;
     const char* end_;
     std::uint64_t mask_ = 0;
 };
@@ -156,20 +159,21 @@ bool take_scanned(module_data_stream& stream, revision_record::stored_items& ite
         at += sizeof value;
     };
     auto boolean = [&](bool& value) { value = *at++ != 0; };
-    if (!zeros.texts<4>(at, items.texts)) return false;
+    if (!zeros.texts<4>(at, items.ends)) return false;
     if (end - at < 5) return false;
     int32(items.date);
     boolean(items.abandoned);
-    if (!zeros.texts<4>(at, items.texts + 4)) return false;
+    if (!zeros.texts<4>(at, items.ends + 4)) return false;
     if (end - at < 5) return false;
     int32(items.baseline_date);
     boolean(items.baseline_abandoned);
-    if (!zeros.texts<1>(at, items.texts + 8)) return false;
+    if (!zeros.texts<1>(at, items.ends + 8)) return false;
     if (end - at < 10) return false;
     boolean(items.locked);
     int32(items.issue_index);
     int32(items.revision_index);
     boolean(items.modified);
+    items.bytes = start;
     stream.skip(Int32(at - start));
     return true;
 }
@@ -183,92 +187,57 @@ bool revision_record::take_stored(module_data_stream& stream, stored_items& item
     if (take_scanned(stream, items)) return true;
 #endif
     record_bytes::reader in(stream);
-    std::string_view* text = items.texts;
+    std::string_view text[revision_texts::count];
     in.text(text[0]).text(text[1]).text(text[2]).text(text[3]).int32(items.date).boolean(items.abandoned);
     in.text(text[4]).text(text[5]).text(text[6]).text(text[7]);
     in.int32(items.baseline_date).boolean(items.baseline_abandoned);
     in.text(text[8]).boolean(items.locked).int32(items.issue_index).int32(items.revision_index);
     in.boolean(items.modified);
     if (!in.ok()) return false;
+    items.bytes = stream.read_pointer();
+    for (int i = 0; i < revision_texts::count; ++i)
+        items.ends[i] = std::uint32_t(text[i].data() + text[i].size() - items.bytes);
     in.finish();
     return true;
 }
 
-namespace {
-
-// A stored text as a view of the loaded bytes, or as a copy.
-stored_text text_of(std::string_view stored, bool keep_texts) {
-    return keep_texts && stored.size() <= stored_text::largest
-               ? stored_text::view_of(stored.data(), stored.size())
-               : stored_text(stored);
-}
-
-} // namespace
-
 revision_record::revision_record(const issue_record& issue, const stored_items& items, bool keep_texts)
-    : owner_(issue.owner()), description_(text_of(items.texts[0], keep_texts)),
-      notes_(text_of(items.texts[1], keep_texts)), drawn_(text_of(items.texts[2], keep_texts)),
-      approved_(text_of(items.texts[3], keep_texts)),
-      baseline_description_(text_of(items.texts[4], keep_texts)),
-      baseline_notes_(text_of(items.texts[5], keep_texts)),
-      baseline_drawn_(text_of(items.texts[6], keep_texts)),
-      baseline_approved_(text_of(items.texts[7], keep_texts)), guid_(text_of(items.texts[8], keep_texts)),
-      date_(UInt32(items.date)), baseline_date_(UInt32(items.baseline_date)), issue_index_(issue.index()),
+    : revision_record(items, keep_texts, issue.index(), issue.owner()) {}
+
+revision_record::revision_record(const stored_items& items, bool keep_texts, Int32 issue_index, folioset* owner)
+    : owner_(owner),
+      texts_(keep_texts ? revision_texts::view_of(items.bytes, items.ends)
+                        : revision_texts::copy_of(items.bytes, items.ends)),
+      date_(UInt32(items.date)), baseline_date_(UInt32(items.baseline_date)), issue_index_(issue_index),
       revision_index_(items.revision_index), abandoned_(items.abandoned),
       baseline_abandoned_(items.baseline_abandoned), locked_(items.locked), modified_(items.modified) {}
-
-revision_record::revision_record(const issue_record& issue, const stored_items& items, as_views_t)
-    : owner_(issue.owner()),
-      description_(stored_text::view_fitting(items.texts[0].data(), items.texts[0].size())),
-      notes_(stored_text::view_fitting(items.texts[1].data(), items.texts[1].size())),
-      drawn_(stored_text::view_fitting(items.texts[2].data(), items.texts[2].size())),
-      approved_(stored_text::view_fitting(items.texts[3].data(), items.texts[3].size())),
-      baseline_description_(stored_text::view_fitting(items.texts[4].data(), items.texts[4].size())),
-      baseline_notes_(stored_text::view_fitting(items.texts[5].data(), items.texts[5].size())),
-      baseline_drawn_(stored_text::view_fitting(items.texts[6].data(), items.texts[6].size())),
-      baseline_approved_(stored_text::view_fitting(items.texts[7].data(), items.texts[7].size())),
-      guid_(stored_text::view_fitting(items.texts[8].data(), items.texts[8].size())), date_(UInt32(items.date)),
-      baseline_date_(UInt32(items.baseline_date)), issue_index_(issue.index()),
-      revision_index_(items.revision_index), abandoned_(items.abandoned),
-      baseline_abandoned_(items.baseline_abandoned), locked_(items.locked), modified_(items.modified) {}
-
-// A revision loaded and not edited since is written as its bytes lie (see revision_span). False,
-// nothing written, when its texts do not lie so.
-bool revision_record::write_loaded(module_data_stream& stream, Int32 stored_index) const {
-    revision_span span;
-    if (!span.take(*this)) return false;
-    char* to = record_bytes::append(stream, span.size);
-    std::memcpy(to, span.from, span.size);
-    span.put_values(to, *this, stored_index);
-    return true;
-}
 
 namespace {
 
-// The revision written value by value, each text sized as it is stored: for long texts and texts with
-// a zero byte inside.
+// The revision written value by value, each text up to its first zero byte: for texts that hold one.
 [[gnu::noinline]] void write_by_values(module_data_stream& stream, const revision_record& revision,
                                        Int32 stored_index) {
-    const auto sizes =
-        revision_bytes::of_stored_texts(revision, [](const stored_text& text) { return text.stored_size(); });
+    std::string_view texts[revision_texts::count];
     // Four int32 and four flags beside the texts, each text with its zero byte.
     std::size_t size = 4 * 4 + 4;
-    for (std::size_t text : sizes)
-        size += text + 1;
+    for (int i = 0; i < revision_texts::count; ++i) {
+        texts[i] = record_bytes::stored_part(revision.texts()[i]);
+        size += texts[i].size() + 1;
+    }
     record_bytes::writer(stream, size)
-        .text(revision.description(), sizes[0])
-        .text(revision.notes(), sizes[1])
-        .text(revision.drawn(), sizes[2])
-        .text(revision.approved(), sizes[3])
+        .text(texts[0])
+        .text(texts[1])
+        .text(texts[2])
+        .text(texts[3])
         .int32(Int32(revision.date()))
         .boolean(revision.abandoned())
-        .text(revision.baseline_description(), sizes[4])
-        .text(revision.baseline_notes(), sizes[5])
-        .text(revision.baseline_drawn(), sizes[6])
-        .text(revision.baseline_approved(), sizes[7])
+        .text(texts[4])
+        .text(texts[5])
+        .text(texts[6])
+        .text(texts[7])
         .int32(Int32(revision.baseline_date()))
         .boolean(revision.baseline_abandoned())
-        .text(revision.guid(), sizes[8])
+        .text(texts[8])
         .boolean(revision.locked())
         .int32(revision.issue_index())
         .int32(stored_index)
@@ -278,13 +247,14 @@ namespace {
 } // namespace
 
 void revision_record::write(module_data_stream& stream, Int32 stored_index) const {
-    // A text typed in, the common case of a register built by hand, is told at once.
-    if (!description_.owns_its_bytes() && write_loaded(stream, stored_index)) return;
-    if (const std::size_t size = revision_bytes::short_texts_size(*this)) [[likely]] {
-        revision_bytes::put_short_texts(record_bytes::append(stream, size), *this, stored_index);
+    if (!texts_.stored_as_held()) {
+        write_by_values(stream, *this, stored_index);
         return;
     }
-    write_by_values(stream, *this, stored_index);
+    const revision_span span(*this);
+    char* to = record_bytes::append(stream, span.size);
+    std::memcpy(to, span.from, span.size);
+    span.put_values(to, *this, stored_index);
 }
 
 void revision_record::serialize(module_data_stream& stream) {
@@ -293,29 +263,22 @@ void revision_record::serialize(module_data_stream& stream) {
         return;
     }
     if (stream.version() < 1) return;
-    Int32 date = 0, baseline_date = 0;
-    if (!stream.swaps_bytes()) {
-        // The whole record at once; one that runs past the data is read again value by value, which
-        // leaves it as such a read leaves it.
-        record_bytes::reader in(stream);
-        in.text(description_).text(notes_).text(drawn_).text(approved_).int32(date).boolean(abandoned_);
-        in.text(baseline_description_).text(baseline_notes_).text(baseline_drawn_).text(baseline_approved_);
-        in.int32(baseline_date).boolean(baseline_abandoned_);
-        in.text(guid_).boolean(locked_).int32(issue_index_).int32(revision_index_).boolean(modified_);
-        if (in.ok()) {
-            in.finish();
-            date_ = UInt32(date);
-            baseline_date_ = UInt32(baseline_date);
-            return;
-        }
+    stored_items items;
+    if (take_stored(stream, items)) {
+        *this = revision_record(items, stream.keeps_texts(), items.issue_index, owner_.get());
+        return;
     }
-    stream.read_text(description_).read_text(notes_).read_text(drawn_).read_text(approved_);
-    stream.read_int(date).read_bool(abandoned_);
-    stream.read_text(baseline_description_).read_text(baseline_notes_);
-    stream.read_text(baseline_drawn_).read_text(baseline_approved_);
+    // Swapped, or running past the data: read as far as it goes.
+    revision_texts::views texts;
+    Int32 date = 0, baseline_date = 0;
+    stream.read_string_view(texts[0]).read_string_view(texts[1]).read_string_view(texts[2]);
+    stream.read_string_view(texts[3]).read_int(date).read_bool(abandoned_);
+    stream.read_string_view(texts[4]).read_string_view(texts[5]);
+    stream.read_string_view(texts[6]).read_string_view(texts[7]);
     stream.read_int(baseline_date).read_bool(baseline_abandoned_);
-    stream.read_text(guid_).read_bool(locked_).read_int(issue_index_).read_int(revision_index_);
+    stream.read_string_view(texts[8]).read_bool(locked_).read_int(issue_index_).read_int(revision_index_);
     stream.read_bool(modified_);
+    texts_ = revision_texts(texts);
     date_ = UInt32(date);
     baseline_date_ = UInt32(baseline_date);
 }
@@ -327,17 +290,24 @@ template <typename T, typename V> void revision_record::set_value(T& field, cons
     modified_ = true;
 }
 
+void revision_record::set_text(int text, std::string_view value) {
+    if (texts_[text] == value) return;
+    texts_.set(text, value);
+    abandoned_ = false;
+    modified_ = true;
+}
+
 void revision_record::set_description(std::string_view text) {
-    set_value(description_, text);
+    set_text(description_at, text);
 }
 void revision_record::set_notes(std::string_view text) {
-    set_value(notes_, text);
+    set_text(notes_at, text);
 }
 void revision_record::set_drawn(std::string_view text) {
-    set_value(drawn_, text);
+    set_text(drawn_at, text);
 }
 void revision_record::set_approved(std::string_view text) {
-    set_value(approved_, text);
+    set_text(approved_at, text);
 }
 void revision_record::set_date(UInt32 date) {
     set_value(date_, date);
@@ -350,22 +320,25 @@ void revision_record::lock() {
 }
 
 void revision_record::commit_baseline() {
-    baseline_description_ = description_;
-    baseline_notes_ = notes_;
-    baseline_drawn_ = drawn_;
-    baseline_approved_ = approved_;
+    revision_texts::views texts = texts_.all();
+    bool same = true;
+    for (int i = 0; i < baseline_of; ++i) {
+        same = same && texts[std::size_t(baseline_of + i)] == texts[std::size_t(i)];
+        texts[std::size_t(baseline_of + i)] = texts[std::size_t(i)];
+    }
+    if (!same) texts_ = revision_texts(texts);
     baseline_date_ = date_;
     baseline_abandoned_ = abandoned_;
     modified_ = false;
 }
 
 void revision_record::renew_guid() {
-    guid_ = folioset::services().create_uuid_string();
+    texts_.set(guid_at, folioset::services().create_uuid_string());
     modified_ = true;
 }
 
 void revision_record::abandon_moved() {
-    guid_ = guid_.str() + "-Abandoned";
+    texts_.set(guid_at, guid().str() + "-Abandoned");
     abandoned_ = true;
     modified_ = false;
 }
@@ -421,32 +394,38 @@ conflict_message field_message(Int32 entry, std::string_view from, std::string_v
 
 } // namespace
 
+void revision_record::take_texts(const revision_record& incoming, int text) {
+    revision_texts::views texts = texts_.all();
+    texts[std::size_t(text)] = incoming.texts_[text];
+    texts[std::size_t(baseline_of + text)] = incoming.texts_[baseline_of + text];
+    texts_ = revision_texts(texts);
+    modified_ = true;
+}
+
 void revision_record::merge_texts(revision_record& incoming, merge_context& context) {
     if (context.newest_issue || context.holds_register) {
         const bool relocked = !context.newest_issue && became_locked(incoming);
-        if (relocked || changed(incoming.description_, incoming.baseline_description_))
-            take(description_, baseline_description_, incoming.description_, incoming.baseline_description_,
-                 modified_);
-        if (relocked || changed(incoming.notes_, incoming.baseline_notes_))
-            take(notes_, baseline_notes_, incoming.notes_, incoming.baseline_notes_, modified_);
+        if (relocked || changed(incoming.description(), incoming.baseline_description()))
+            take_texts(incoming, description_at);
+        if (relocked || changed(incoming.notes(), incoming.baseline_notes())) take_texts(incoming, notes_at);
         return;
     }
-    if (changed(incoming.description_, incoming.baseline_description_))
+    if (changed(incoming.description(), incoming.baseline_description()))
         context.refused.push_back(field_message(register_text::description_new_issue,
-                                                incoming.baseline_description_, incoming.description_));
-    if (changed(incoming.notes_, incoming.baseline_notes_))
+                                                incoming.baseline_description(), incoming.description()));
+    if (changed(incoming.notes(), incoming.baseline_notes()))
         context.refused.push_back(
-            field_message(register_text::notes_new_issue, incoming.baseline_notes_, incoming.notes_));
+            field_message(register_text::notes_new_issue, incoming.baseline_notes(), incoming.notes()));
 }
 
 void revision_record::merge_frozen_fields(revision_record& incoming, merge_context& context) {
     if (locked_) {
-        if (changed(incoming.drawn_, incoming.baseline_drawn_))
+        if (changed(incoming.drawn(), incoming.baseline_drawn()))
             context.refused.push_back(
-                field_message(register_text::drawn_locked, incoming.baseline_drawn_, incoming.drawn_));
-        if (changed(incoming.approved_, incoming.baseline_approved_))
+                field_message(register_text::drawn_locked, incoming.baseline_drawn(), incoming.drawn()));
+        if (changed(incoming.approved(), incoming.baseline_approved()))
             context.refused.push_back(field_message(register_text::approved_locked,
-                                                    incoming.baseline_approved_, incoming.approved_));
+                                                    incoming.baseline_approved(), incoming.approved()));
         if (changed(incoming.date_, incoming.baseline_date_))
             context.refused.push_back(field_message(
                 register_text::date_locked, date_text(incoming.baseline_date_), date_text(incoming.date_)));
@@ -457,10 +436,8 @@ void revision_record::merge_frozen_fields(revision_record& incoming, merge_conte
         return;
     }
     const bool relocked = incoming.locked_;
-    if (relocked || changed(incoming.drawn_, incoming.baseline_drawn_))
-        take(drawn_, baseline_drawn_, incoming.drawn_, incoming.baseline_drawn_, modified_);
-    if (relocked || changed(incoming.approved_, incoming.baseline_approved_))
-        take(approved_, baseline_approved_, incoming.approved_, incoming.baseline_approved_, modified_);
+    if (relocked || changed(incoming.drawn(), incoming.baseline_drawn())) take_texts(incoming, drawn_at);
+    if (relocked || changed(incoming.approved(), incoming.baseline_approved())) take_texts(incoming, approved_at);
     if (relocked || changed(incoming.date_, incoming.baseline_date_))
         take(date_, baseline_date_, incoming.date_, incoming.baseline_date_, modified_);
     if (relocked || changed(incoming.abandoned_, incoming.baseline_abandoned_))
@@ -484,7 +461,7 @@ void revision_record::merge_from(revision_record& incoming, conflict_list& confl
     }
     if (context.refused.empty()) return;
     conflicts.push_back(conflict_message(
-        format_text(register_string(register_text::revision_heading), {incoming.description_.str()}), 0));
+        format_text(register_string(register_text::revision_heading), {incoming.description().str()}), 0));
     conflicts.insert(conflicts.end(), context.refused.begin(), context.refused.end());
 }
 

@@ -6,7 +6,7 @@
 #include "platform/gsroot/gs_types.h"
 #include "register/conflict_message.h"
 #include "register/register_owner.h"
-#include "register/stored_text.h"
+#include "register/revision_texts.h"
 
 #include <string>
 #include <string_view>
@@ -34,9 +34,10 @@ public:
     explicit revision_record(module_data_stream& stream);
 
     // One revision's stored items where they lie in a stream's bytes, so that a load can make the
-    // revision straight in its issue's list.
+    // revision straight in its issue's list: its bytes from `bytes` on, each text's end among them.
     struct stored_items {
-        std::string_view texts[9];
+        const char* bytes = nullptr;
+        revision_texts::ends ends{};
         Int32 date = 0;
         Int32 baseline_date = 0;
         Int32 issue_index = -1;
@@ -50,19 +51,9 @@ public:
     // the stream past them; false, the stream as it was, when the data's byte order must be swapped or
     // the items run past the data (they are then to be read by the stream constructor).
     static bool take_stored(module_data_stream& stream, stored_items& items);
-    // The revision of the items, bound to `issue` as the copying constructor binds; the texts are views
-    // of the stream's bytes with `keep_texts`, else copies.
+    // The revision of the items, bound to `issue` as the copying constructor binds; its texts are the
+    // stream's bytes with `keep_texts`, else a copy of them.
     revision_record(const issue_record& issue, const stored_items& items, bool keep_texts);
-    // The same with every text a view, each made in its place without a choice; for items whose
-    // texts all fit so (`views_fit`), as all but very long ones do.
-    struct as_views_t {};
-    static constexpr as_views_t as_views{};
-    revision_record(const issue_record& issue, const stored_items& items, as_views_t);
-    // Whether every text of the items fits in a view: they lie in order, so their whole extent tells.
-    static bool views_fit(const stored_items& items) {
-        const char* end = items.texts[8].data() + items.texts[8].size();
-        return std::size_t(end - items.texts[0].data()) < stored_text::short_sizes && stored_text::can_view(end);
-    }
 
     // The 17 stored items in order (the four texts, date, abandoned, their baselines, GUID, locked,
     // issue index, revision index, modified); read only from version 1 on.
@@ -110,24 +101,26 @@ public:
     // `deletion_refused` when its deletion is refused.
     void merge_from(revision_record& incoming, conflict_list& conflicts);
 
-    const stored_text& description() const { return description_; }
-    const stored_text& notes() const { return notes_; }
-    const stored_text& drawn() const { return drawn_; }
-    const stored_text& approved() const { return approved_; }
+    record_text description() const { return texts_[description_at]; }
+    record_text notes() const { return texts_[notes_at]; }
+    record_text drawn() const { return texts_[drawn_at]; }
+    record_text approved() const { return texts_[approved_at]; }
     UInt32 date() const { return date_; }
     bool abandoned() const { return abandoned_; }
-    const stored_text& baseline_description() const { return baseline_description_; }
-    const stored_text& baseline_notes() const { return baseline_notes_; }
-    const stored_text& baseline_drawn() const { return baseline_drawn_; }
-    const stored_text& baseline_approved() const { return baseline_approved_; }
+    record_text baseline_description() const { return texts_[baseline_of + description_at]; }
+    record_text baseline_notes() const { return texts_[baseline_of + notes_at]; }
+    record_text baseline_drawn() const { return texts_[baseline_of + drawn_at]; }
+    record_text baseline_approved() const { return texts_[baseline_of + approved_at]; }
     UInt32 baseline_date() const { return baseline_date_; }
     bool baseline_abandoned() const { return baseline_abandoned_; }
-    const stored_text& guid() const { return guid_; }
+    record_text guid() const { return texts_[guid_at]; }
     bool locked() const { return locked_; }
     Int32 issue_index() const { return issue_index_; }
     Int32 revision_index() const { return revision_index_; }
     bool deletion_refused() const { return deletion_refused_; }
     bool modified() const { return modified_; }
+    // All nine texts in their stored form.
+    const revision_texts& texts() const { return texts_; }
 
     // Raw state for loaders and the merge; no side effects.
     void set_locked(bool locked) { locked_ = locked; }
@@ -138,23 +131,21 @@ public:
 
 private:
     friend void delete_revision(revision_record& revision);
+    // Where each text lies among the nine, in stored order; a value's baseline lies four further on.
+    enum text_at : int { description_at, notes_at, drawn_at, approved_at, guid_at = 8 };
+    static constexpr int baseline_of = 4;
+
+    revision_record(const stored_items& items, bool keep_texts, Int32 issue_index, folioset* owner);
+    void set_text(int text, std::string_view value);
+    void take_texts(const revision_record& incoming, int text);
     template <typename T, typename V> void set_value(T& field, const V& value);
-    bool write_loaded(module_data_stream& stream, Int32 stored_index) const;
     struct merge_context;
     void merge_texts(revision_record& incoming, merge_context& context);
     void merge_frozen_fields(revision_record& incoming, merge_context& context);
 
     // The texts, then the numbers, then the flags: packed so, a revision takes the least room.
     register_owner owner_;
-    stored_text description_;
-    stored_text notes_;
-    stored_text drawn_;
-    stored_text approved_;
-    stored_text baseline_description_;
-    stored_text baseline_notes_;
-    stored_text baseline_drawn_;
-    stored_text baseline_approved_;
-    stored_text guid_;
+    revision_texts texts_;
     UInt32 date_ = 0;
     UInt32 baseline_date_ = 0;
     Int32 issue_index_ = -1;

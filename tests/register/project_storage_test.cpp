@@ -494,15 +494,14 @@ TEST_F(project_storage_test, an_open_reads_the_revisions_texts_where_the_host_ha
     project().module_data.at("").bytes.assign(project().module_data.at("").bytes.size(), 0xEE);
     ASSERT_EQ(reg().phases(0).revisions().size(), 1u);
     const revision_record& loaded = reg().phases(0).revisions()[0];
-    EXPECT_FALSE(loaded.description().owns_its_bytes());
-    EXPECT_FALSE(loaded.guid().owns_its_bytes());
+    EXPECT_FALSE(loaded.texts().owns_its_bytes());
     EXPECT_EQ(loaded.description(), "Door schedule");
     EXPECT_EQ(loaded.guid(), revision_guid);
 
-    // An edited text is the revision's own; the others still read from the loaded bytes.
+    // Edited, the texts are the revision's own.
     reg().phases(0).revisions()[0].set_description("Door schedule, rev. 2");
-    EXPECT_TRUE(loaded.description().owns_its_bytes());
-    EXPECT_FALSE(loaded.notes().owns_its_bytes());
+    EXPECT_TRUE(loaded.texts().owns_its_bytes());
+    EXPECT_EQ(loaded.guid(), revision_guid);
     ASSERT_TRUE(reg().save(message)) << message;
     reload();
     EXPECT_EQ(reg().phases(0).revisions()[0].description(), "Door schedule, rev. 2");
@@ -520,7 +519,7 @@ TEST_F(project_storage_test, long_texts_are_read_in_place_and_stored_again_byte_
     const auto stored = project().module_data.at("").bytes;
     reload();
     const revision_record& loaded = reg().phases(0).revisions()[0];
-    EXPECT_FALSE(loaded.description().owns_its_bytes());
+    EXPECT_FALSE(loaded.texts().owns_its_bytes());
     EXPECT_EQ(loaded.description(), description);
     EXPECT_EQ(loaded.notes(), notes);
     EXPECT_EQ(loaded.drawn(), drawn);

@@ -183,7 +183,7 @@ TEST_F(register_store_test, a_loaded_register_stores_as_its_values_write_them_af
     for (const edit& each : edits) {
         SCOPED_TRACE(each.what);
         std::unique_ptr<folioset> loaded = loaded_from(reg());
-        ASSERT_FALSE(loaded->phases(0).revisions()[0].description().owns_its_bytes());
+        ASSERT_FALSE(loaded->phases(0).revisions()[0].texts().owns_its_bytes());
         each.apply(*loaded);
         const bytes expected = values_written(*loaded);
         if (std::string(each.what) == "nothing") {
@@ -224,43 +224,6 @@ TEST_F(register_store_test, a_store_that_runs_out_of_memory_raises_and_then_stor
     }
     EXPECT_TRUE(stored_as_loaded);
     EXPECT_TRUE(stored_as_copy);
-}
-
-// A text's word tells its stored size without a test only where that is its held size, and views lie
-// one after the other only where each is where the last one ended.
-TEST(store_text_words, short_sizes_and_views_are_told_safely) {
-    const std::string bytes = std::string("abc") + '\0' + "defgh" + '\0';
-    struct sized {
-        stored_text text;
-        bool short_stored;
-        std::size_t size;
-    };
-    const sized cases[] = {
-        {stored_text(), true, 0},
-        {stored_text("JS"), true, 2},
-        {stored_text(std::string(16382, 'x')), true, 16382},
-        {stored_text(std::string(16383, 'x')), false, 0},
-        {stored_text(std::string("a\0b", 3)), false, 0},
-        {stored_text::view_of(bytes.data(), 3), true, 3},
-    };
-    for (const sized& each : cases) {
-        SCOPED_TRACE(each.text.size());
-        const std::size_t bits = each.text.short_size_bits();
-        EXPECT_EQ(stored_text::short_stored(bits), each.short_stored);
-        if (each.short_stored) {
-            EXPECT_EQ(bits, each.size);
-        }
-    }
-    const stored_text first = stored_text::view_of(bytes.data(), 3);
-    const stored_text second = stored_text::view_of(bytes.data() + 4, 5);
-    const stored_text copy("defgh");
-    std::size_t first_size = 0, second_size = 0, size = 0;
-    EXPECT_TRUE(stored_text::short_views(first.view_bits_at(bytes.data(), first_size) |
-                                         second.view_bits_at(bytes.data() + 4, second_size)));
-    EXPECT_EQ(first_size, 3u);
-    EXPECT_EQ(second_size, 5u);
-    EXPECT_FALSE(stored_text::short_views(second.view_bits_at(bytes.data() + 5, size)));
-    EXPECT_FALSE(stored_text::short_views(copy.view_bits_at(copy.data(), size)));
 }
 
 // The stream's copies and zero searches for texts of every length up to past the widths they take
