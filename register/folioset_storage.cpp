@@ -138,7 +138,8 @@ private:
             flush();
             run_from_ = span.from;
         }
-        if (!span.holds_values(revision, index_))
+        // A block of its own holds no values; a loaded one holds them unless they changed.
+        if (revision.texts().owns_its_bytes() || !span.holds_values(revision, index_))
             changed_[changes_++] = {&revision, span, std::uint32_t(span.from - run_from_), index_};
         ++count_;
         ++index_;

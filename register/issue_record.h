@@ -55,9 +55,7 @@ public:
     // Appends the revision of stored items (see revision_record::take_stored).
     // Inline, as a load makes every stored revision through it.
     revision_record& add_stored_revision(const revision_record::stored_items& items, bool keep_texts) {
-        revisions_.emplace_back(*this, items, keep_texts);
-        revisions_.back().set_revision_index(Int32(revisions_.size() - 1));
-        return revisions_.back();
+        return revisions_.emplace_back(items, keep_texts, index(), Int32(revisions_.size()), owner());
     }
     // The first revision whose GUID text equals `guid`, letter case ignored (abandoned ones included);
     // `found` is set only on success.

@@ -80,6 +80,8 @@ void release_record::serialize(module_data_stream& stream) {
     UInt32 count = 0;
     stream.read_count(count, recipient_copies::stored_bytes);
     copies_.clear();
+    // read_count has checked that the data can hold them.
+    copies_.reserve(count);
     for (UInt32 i = 0; i < count; ++i)
         copies_.bound(copies_.emplace_back(stream));
 }

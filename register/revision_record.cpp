@@ -8,11 +8,15 @@
 #include "register/register_services.h"
 #include "register/register_texts.h"
 #include "register/revision_bytes.h"
+#include "register/revision_scan.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -96,10 +100,30 @@ revision_record::revision_record(module_data_stream& stream) {
 namespace {
 
 #if defined(__SSE2__)
+// The zero bytes among 64 bytes as a mask: four 16-byte compares, or one 64-byte compare where the
+// processor has them.
+struct narrow_window {
+    static std::uint64_t zeros(const char* at) {
+        const __m128i zero = _mm_setzero_si128();
+        const auto bits = [&](int i) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
+            return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))));
+        };
+        return bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 48;
+    }
+};
+
+struct wide_window {
+    [[gnu::target("avx512f,avx512bw")]] static std::uint64_t zeros(const char* at) {
+        const __m512i bytes = _mm512_loadu_si512(at);
+        return _mm512_testn_epi8_mask(bytes, bytes);
+    }
+};
+
 // Finds the zero bytes that end a record's texts from a mask of the zero bytes in 64 loaded bytes, so
 // that texts in a row take a bit count each rather than a search each. A window is loaded only where
 // all its 64 bytes lie in the data; nearer the end the record is read otherwise.
-class zero_scanner {
+template <typename Window> class zero_scanner {
 public:
     zero_scanner(const char* at, const char* end) : start_(at), end_(end) { load(at); }
     bool loaded() const { return base_ != nullptr; }
@@ -129,12 +153,7 @@ public:
 private:
     bool load(const char* at) {
         if (end_ - at < 64) return false;
-        const __m128i zero = _mm_setzero_si128();
-        const auto bits = [&](int i) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
-            return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))));
-        };
-        mask_ = bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 48;
+        mask_ = Window::zeros(at);
         base_ = at;
         return true;
     }
@@ -148,26 +167,26 @@ private:
 
 // The items as take_stored takes them, through the scanner; false, nothing taken, where the scanner
 // cannot tell them.
-bool take_scanned(module_data_stream& stream, revision_record::stored_items& items) {
+template <typename Window> bool take_scanned(module_data_stream& stream, revision_record::stored_items& items) {
     const char* const start = stream.read_pointer();
     const char* const end = start + stream.remaining();
     if (end - start < 64) return false;
-    zero_scanner zeros(start, end);
+    zero_scanner<Window> zeros(start, end);
     const char* at = start;
     auto int32 = [&](Int32& value) {
         std::memcpy(&value, at, sizeof value);
         at += sizeof value;
     };
     auto boolean = [&](bool& value) { value = *at++ != 0; };
-    if (!zeros.texts<4>(at, items.ends)) return false;
+    if (!zeros.template texts<4>(at, items.ends)) return false;
     if (end - at < 5) return false;
     int32(items.date);
     boolean(items.abandoned);
-    if (!zeros.texts<4>(at, items.ends + 4)) return false;
+    if (!zeros.template texts<4>(at, items.ends + 4)) return false;
     if (end - at < 5) return false;
     int32(items.baseline_date);
     boolean(items.baseline_abandoned);
-    if (!zeros.texts<1>(at, items.ends + 8)) return false;
+    if (!zeros.template texts<1>(at, items.ends + 8)) return false;
     if (end - at < 10) return false;
     boolean(items.locked);
     int32(items.issue_index);
@@ -177,14 +196,43 @@ bool take_scanned(module_data_stream& stream, revision_record::stored_items& ite
     stream.skip(Int32(at - start));
     return true;
 }
+
+const bool wide_compares = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 #endif
 
 } // namespace
 
+#if defined(__SSE2__)
+bool revision_scan::has_wide_compares() {
+    return wide_compares;
+}
+
+// The scan made whole in each, so that the wide compare is inlined where the processor is known to
+// have it.
+[[gnu::flatten]] bool revision_scan::take_narrow(module_data_stream& stream, revision_record::stored_items& items) {
+    return take_scanned<narrow_window>(stream, items);
+}
+[[gnu::flatten, gnu::target("avx512f,avx512bw")]] bool revision_scan::take_wide(module_data_stream& stream,
+                                                                                revision_record::stored_items& items) {
+    return take_scanned<wide_window>(stream, items);
+}
+#else
+bool revision_scan::has_wide_compares() {
+    return false;
+}
+bool revision_scan::take_narrow(module_data_stream&, revision_record::stored_items&) {
+    return false;
+}
+bool revision_scan::take_wide(module_data_stream&, revision_record::stored_items&) {
+    return false;
+}
+#endif
+
 bool revision_record::take_stored(module_data_stream& stream, stored_items& items) {
     if (stream.swaps_bytes()) return false;
 #if defined(__SSE2__)
-    if (take_scanned(stream, items)) return true;
+    if (wide_compares ? revision_scan::take_wide(stream, items) : revision_scan::take_narrow(stream, items))
+        return true;
 #endif
     record_bytes::reader in(stream);
     std::string_view text[revision_texts::count];
@@ -200,17 +248,6 @@ bool revision_record::take_stored(module_data_stream& stream, stored_items& item
     in.finish();
     return true;
 }
-
-revision_record::revision_record(const issue_record& issue, const stored_items& items, bool keep_texts)
-    : revision_record(items, keep_texts, issue.index(), issue.owner()) {}
-
-revision_record::revision_record(const stored_items& items, bool keep_texts, Int32 issue_index, folioset* owner)
-    : owner_(owner),
-      texts_(keep_texts ? revision_texts::view_of(items.bytes, items.ends)
-                        : revision_texts::copy_of(items.bytes, items.ends)),
-      date_(UInt32(items.date)), baseline_date_(UInt32(items.baseline_date)), issue_index_(issue_index),
-      revision_index_(items.revision_index), abandoned_(items.abandoned),
-      baseline_abandoned_(items.baseline_abandoned), locked_(items.locked), modified_(items.modified) {}
 
 namespace {
 
@@ -265,7 +302,7 @@ void revision_record::serialize(module_data_stream& stream) {
     if (stream.version() < 1) return;
     stored_items items;
     if (take_stored(stream, items)) {
-        *this = revision_record(items, stream.keeps_texts(), items.issue_index, owner_.get());
+        *this = revision_record(items, stream.keeps_texts(), items.issue_index, items.revision_index, owner_.get());
         return;
     }
     // Swapped, or running past the data: read as far as it goes.

@@ -51,9 +51,17 @@ public:
     // the stream past them; false, the stream as it was, when the data's byte order must be swapped or
     // the items run past the data (they are then to be read by the stream constructor).
     static bool take_stored(module_data_stream& stream, stored_items& items);
-    // The revision of the items, bound to `issue` as the copying constructor binds; its texts are the
-    // stream's bytes with `keep_texts`, else a copy of them.
-    revision_record(const issue_record& issue, const stored_items& items, bool keep_texts);
+    // The revision of the items, in the register `owner`, of the issue with that index, at that
+    // position in its list; its texts are the stream's bytes with `keep_texts`, else a copy of them.
+    // Inline, as a load makes every revision so.
+    revision_record(const stored_items& items, bool keep_texts, Int32 issue_index, Int32 revision_index,
+                    folioset* owner)
+        : owner_(owner),
+          texts_(keep_texts ? revision_texts::view_of(items.bytes, items.ends)
+                            : revision_texts::copy_of(items.bytes, items.ends)),
+          date_(UInt32(items.date)), baseline_date_(UInt32(items.baseline_date)), issue_index_(issue_index),
+          revision_index_(revision_index), abandoned_(items.abandoned),
+          baseline_abandoned_(items.baseline_abandoned), locked_(items.locked), modified_(items.modified) {}
 
     // The 17 stored items in order (the four texts, date, abandoned, their baselines, GUID, locked,
     // issue index, revision index, modified); read only from version 1 on.
@@ -135,7 +143,6 @@ private:
     enum text_at : int { description_at, notes_at, drawn_at, approved_at, guid_at = 8 };
     static constexpr int baseline_of = 4;
 
-    revision_record(const stored_items& items, bool keep_texts, Int32 issue_index, folioset* owner);
     void set_text(int text, std::string_view value);
     void take_texts(const revision_record& incoming, int text);
     template <typename T, typename V> void set_value(T& field, const V& value);

@@ -34,13 +34,6 @@ revision_texts::revision_texts() noexcept : bytes_(no_texts) {
     std::memcpy(ends_, no_text_ends, sizeof ends_);
 }
 
-revision_texts revision_texts::view_of(const char* bytes, const ends& at) noexcept {
-    revision_texts texts;
-    texts.bytes_ = bytes;
-    std::memcpy(texts.ends_, at, sizeof texts.ends_);
-    return texts;
-}
-
 revision_texts revision_texts::copy_of(const char* bytes, const ends& at) {
     revision_texts texts = view_of(bytes, at);
     char* block = new_block(texts.size());

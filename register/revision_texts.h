@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,7 @@ public:
     revision_texts() noexcept;
     // The texts of the stored bytes at `bytes`, text i ending at ends[i] and the values' room between
     // them; none holds a zero byte. Nothing is copied: the bytes must outlive the texts.
-    static revision_texts view_of(const char* bytes, const ends& at) noexcept;
+    static revision_texts view_of(const char* bytes, const ends& at) noexcept { return revision_texts(bytes, at); }
     // The same, copied into a block of their own.
     static revision_texts copy_of(const char* bytes, const ends& at);
     // A block of their own holding these texts, which may be views of the bytes of other texts (or of
@@ -83,6 +84,10 @@ public:
     friend bool operator==(const revision_texts& a, const revision_texts& b) noexcept;
 
 private:
+    // Inline, as a load makes every revision's texts so.
+    revision_texts(const char* bytes, const ends& at) noexcept : bytes_(bytes) {
+        std::memcpy(ends_, at, sizeof ends_);
+    }
     void release() noexcept;
     void take(revision_texts& other) noexcept;
 

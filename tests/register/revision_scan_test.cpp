@@ -1,0 +1,97 @@
+// The load's scans of stored revisions, sixteen and 64 bytes at a time: for texts of every length
+// across the 64-byte windows, both find the same ends and values as the bytes hold, and both leave
+// revisions too near the end of the data to the value-by-value read.
+#include "register/revision_scan.h"
+#include "stream_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct written_revision {
+    std::vector<std::string> texts;
+    Int32 date;
+    Int32 issue_index;
+    Int32 revision_index;
+};
+
+void write(module_data_stream& out, const written_revision& r) {
+    for (int i = 0; i < 4; ++i)
+        out.write_string(r.texts[std::size_t(i)]);
+    out.write_int(r.date).write_bool(true);
+    for (int i = 4; i < 8; ++i)
+        out.write_string(r.texts[std::size_t(i)]);
+    out.write_int(r.date + 1).write_bool(false);
+    out.write_string(r.texts[8]).write_bool(true).write_int(r.issue_index).write_int(r.revision_index);
+    out.write_bool(false);
+}
+
+// Revisions whose texts take every length up to past a window, each text's length shifted from the
+// last revision's so that the ends fall at every place of a window.
+std::vector<written_revision> revisions() {
+    std::vector<written_revision> list;
+    for (int n = 0; n < 90; ++n) {
+        written_revision r{{}, 1300000000 + n, n % 3, n};
+        for (int i = 0; i < 9; ++i)
+            r.texts.push_back(std::string(std::size_t((n * (i + 3)) % 71), char('a' + i)));
+        list.push_back(r);
+    }
+    return list;
+}
+
+using take = bool (*)(module_data_stream&, revision_record::stored_items&);
+
+void expect_scan_reads(take scan) {
+    const std::vector<written_revision> list = revisions();
+    module_data_stream out(module_data_stream::writing, 4);
+    for (const written_revision& r : list)
+        write(out, r);
+    const bytes stored = written(out);
+    auto in = reader(stored, 4);
+    std::size_t taken = 0;
+    for (const written_revision& r : list) {
+        SCOPED_TRACE(r.revision_index);
+        const Int32 left = in->remaining();
+        revision_record::stored_items items;
+        if (!scan(*in, items)) {
+            // Only a revision within a window of the end is left to the value-by-value read.
+            EXPECT_LT(left, 64 + 9 * 71 + 20);
+            EXPECT_EQ(in->remaining(), left);
+            revision_record skipped(*in);
+            EXPECT_EQ(skipped.guid(), r.texts[8]);
+            continue;
+        }
+        ++taken;
+        std::uint32_t at = 0;
+        for (int i = 0; i < 9; ++i) {
+            at += std::uint32_t(r.texts[std::size_t(i)].size());
+            EXPECT_EQ(items.ends[i], at) << "text " << i;
+            at += 1 + revision_texts::values_after(i);
+        }
+        EXPECT_EQ(in->remaining(), left - Int32(at));
+        EXPECT_EQ(items.date, r.date);
+        EXPECT_EQ(items.baseline_date, r.date + 1);
+        EXPECT_TRUE(items.abandoned);
+        EXPECT_FALSE(items.baseline_abandoned);
+        EXPECT_TRUE(items.locked);
+        EXPECT_FALSE(items.modified);
+        EXPECT_EQ(items.issue_index, r.issue_index);
+        EXPECT_EQ(items.revision_index, r.revision_index);
+    }
+    EXPECT_GT(taken, list.size() - 3);
+    EXPECT_EQ(in->remaining(), 0);
+}
+
+TEST(revision_scan, sixteen_byte_compares_read_every_revision_as_stored) {
+    expect_scan_reads(revision_scan::take_narrow);
+}
+
+TEST(revision_scan, sixty_four_byte_compares_read_every_revision_as_stored) {
+    if (!revision_scan::has_wide_compares()) GTEST_SKIP() << "the processor has no 64-byte compares";
+    expect_scan_reads(revision_scan::take_wide);
+}
+
+} // namespace
