@@ -96,7 +96,8 @@ bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
 
 // The register's revisions in stored order, numbered from 0. Revisions loaded and not edited since lie
 // one after the other in the loaded bytes: each run of them is copied at once, and the values that
-// changed put over the copy afterwards; every other revision is written on its own.
+// changed put over the copy afterwards. Typed-in revisions, each block of texts apart, are gathered: a
+// run of them takes its room once and each block is copied into it, its values put over the copy.
 class revision_writer {
 public:
     explicit revision_writer(module_data_stream& stream) : stream_(stream) {}
@@ -116,13 +117,21 @@ public:
     // Writes the run.
     void flush() {
         if (count_ == 0) return;
-        const std::size_t size = std::size_t(run_end_ - run_from_);
-        char* to = record_bytes::append(stream_, size);
-        std::memcpy(to, run_from_, size);
-        for (std::size_t i = 0; i < changes_; ++i)
-            changed_[i].span.put_values(to + changed_[i].at, *changed_[i].revision, changed_[i].index);
+        char* to = record_bytes::append(stream_, run_size_);
+        if (gathered_) {
+            for (std::size_t i = 0; i < changes_; ++i) {
+                const change& each = changed_[i];
+                std::memcpy(to + each.at, each.span.from, each.span.size);
+                each.span.put_values(to + each.at, *each.revision, each.index);
+            }
+        } else {
+            std::memcpy(to, run_from_, run_size_);
+            for (std::size_t i = 0; i < changes_; ++i)
+                changed_[i].span.put_values(to + changed_[i].at, *changed_[i].revision, changed_[i].index);
+        }
         count_ = 0;
         changes_ = 0;
+        run_size_ = 0;
         run_end_ = nullptr;
     }
 
@@ -134,16 +143,25 @@ private:
             return;
         }
         const revision_span span(revision);
-        if (span.from != run_end_ || count_ == run_most || std::size_t(span.from - run_from_) + span.size > run_bytes) {
-            flush();
-            run_from_ = span.from;
+        if (revision.texts().owns_its_bytes()) {
+            // A block of its own holds no values: each is put.
+            if (count_ != 0 && (!gathered_ || count_ == run_most || run_size_ + span.size > gathered_bytes)) flush();
+            gathered_ = true;
+            changed_[changes_++] = {&revision, span, std::uint32_t(run_size_), index_};
+        } else {
+            if (count_ != 0 && (gathered_ || span.from != run_end_ || count_ == run_most ||
+                                run_size_ + span.size > run_bytes)) {
+                flush();
+            }
+            if (count_ == 0) run_from_ = span.from;
+            gathered_ = false;
+            if (!span.holds_values(revision, index_))
+                changed_[changes_++] = {&revision, span, std::uint32_t(run_size_), index_};
+            run_end_ = span.from + span.size;
         }
-        // A block of its own holds no values; a loaded one holds them unless they changed.
-        if (revision.texts().owns_its_bytes() || !span.holds_values(revision, index_))
-            changed_[changes_++] = {&revision, span, std::uint32_t(span.from - run_from_), index_};
+        run_size_ += span.size;
         ++count_;
         ++index_;
-        run_end_ = span.from + span.size;
     }
 
     // How many revisions ahead a block of texts of their own is asked for.
@@ -153,6 +171,8 @@ private:
     // enough to be moved by vector copies rather than the string instructions, which start slowly.
     static constexpr std::size_t run_most = 64;
     static constexpr std::size_t run_bytes = 2048;
+    // Gathered blocks are copied one by one, so a run of them may be longer; its room stays modest.
+    static constexpr std::size_t gathered_bytes = 64 * 1024;
     struct change {
         const revision_record* revision;
         revision_span span;
@@ -164,8 +184,10 @@ private:
     module_data_stream& stream_;
     const char* run_from_ = nullptr;
     const char* run_end_ = nullptr;
+    std::size_t run_size_ = 0;
     std::size_t count_ = 0;
     std::size_t changes_ = 0;
+    bool gathered_ = false;
     Int32 index_ = 0;
     change changed_[run_most];
 };

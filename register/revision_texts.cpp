@@ -109,8 +109,8 @@ bool operator==(const revision_texts& a, const revision_texts& b) noexcept {
     return true;
 }
 
-void revision_texts::release() noexcept {
-    if (owned_) std::free(const_cast<char*>(bytes_));
+void revision_texts::free_block() noexcept {
+    std::free(const_cast<char*>(bytes_));
 }
 
 void revision_texts::take(revision_texts& other) noexcept {

@@ -88,7 +88,11 @@ private:
     revision_texts(const char* bytes, const ends& at) noexcept : bytes_(bytes) {
         std::memcpy(ends_, at, sizeof ends_);
     }
-    void release() noexcept;
+    // Inline: dropping a loaded register then takes no call per revision.
+    void release() noexcept {
+        if (owned_) free_block();
+    }
+    void free_block() noexcept;
     void take(revision_texts& other) noexcept;
 
     const char* bytes_;
