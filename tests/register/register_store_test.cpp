@@ -177,6 +177,23 @@ TEST_F(register_store_test, a_loaded_register_stores_as_its_values_write_them_af
                  for (revision_record& revision : issue.revisions())
                      revision.set_date(revision.date() + 1);
          }},
+        {"each other kind of change",
+         [](folioset& r) {
+             auto& revisions = r.phases(0).revisions();
+             revisions[5].set_locked(true);
+             revisions[6].relock_from_layouts();
+             revisions[7].abandon_moved();
+             delete_revision(revisions[8]);
+             conflict_list conflicts;
+             revision_record incoming = revisions[9];
+             incoming.set_drawn("Merged in");
+             revisions[9].merge_from(incoming, conflicts);
+             incoming = revisions[12];
+             incoming.set_date(1500000000);
+             revisions[12].merge_from(incoming, conflicts);
+             revisions[10].set_date(revisions[10].date());
+             revisions[11].set_approved(revisions[11].approved().str());
+         }},
         {"a link's code set",
          [](folioset& r) { r.layouts(0).link_of_revision(r.phases(0).revisions()[3])->set_code("B"); }},
     };
