@@ -145,7 +145,8 @@ private:
         const revision_span span(revision);
         if (revision.texts().owns_its_bytes()) {
             // A block of its own holds no values: each is put.
-            if (count_ != 0 && (!gathered_ || count_ == run_most || run_size_ + span.size > gathered_bytes)) flush();
+            if (count_ != 0 && (!gathered_ || count_ == run_most || run_size_ + span.size > gathered_bytes))
+                flush();
             gathered_ = true;
             changed_[changes_++] = {&revision, span, std::uint32_t(run_size_), index_};
         } else {
@@ -345,8 +346,9 @@ void folioset::read_module_lists(module_data_stream& stream, bool drop_links_wit
             do {
                 const std::size_t known = code_sizes[i];
                 const layout_revision::stored_bytes link{
-                    at, known != long_code ? known
-                                           : record_bytes::zero_position(at + 16, std::size_t(end - at - 16))};
+                    at, known != long_code
+                            ? known
+                            : record_bytes::zero_position(at + 16, std::size_t(end - at - 16))};
                 target.read_link(link);
                 at += link.size();
                 if (++i == count) break;

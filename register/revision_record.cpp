@@ -75,7 +75,8 @@ revision_record::revision_record(Int32 issue_index)
     : revision_record(issue_index, folioset::services().create_uuid_string()) {}
 
 revision_record::revision_record(Int32 issue_index, std::string guid)
-    : date_(now()), baseline_date_(now()), issue_index_(issue_index), baseline_abandoned_(true), modified_(true) {
+    : date_(now()), baseline_date_(now()), issue_index_(issue_index), baseline_abandoned_(true),
+      modified_(true) {
     texts_.set(guid_at, guid);
 }
 
@@ -167,7 +168,8 @@ private:
 
 // The items as take_stored takes them, through the scanner; false, nothing taken, where the scanner
 // cannot tell them.
-template <typename Window> bool take_scanned(module_data_stream& stream, revision_record::stored_items& items) {
+template <typename Window>
+bool take_scanned(module_data_stream& stream, revision_record::stored_items& items) {
     const char* const start = stream.read_pointer();
     const char* const end = start + stream.remaining();
     if (end - start < 64) return false;
@@ -197,7 +199,14 @@ template <typename Window> bool take_scanned(module_data_stream& stream, revisio
     return true;
 }
 
-const bool wide_compares = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+// Told once, as the module is loaded: the processor's features are read first, as a static
+// initializer may run before they are.
+bool detect_wide_compares() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+}
+
+const bool wide_compares = detect_wide_compares();
 #endif
 
 } // namespace
@@ -209,11 +218,12 @@ bool revision_scan::has_wide_compares() {
 
 // The scan made whole in each, so that the wide compare is inlined where the processor is known to
 // have it.
-[[gnu::flatten]] bool revision_scan::take_narrow(module_data_stream& stream, revision_record::stored_items& items) {
+[[gnu::flatten]] bool revision_scan::take_narrow(module_data_stream& stream,
+                                                 revision_record::stored_items& items) {
     return take_scanned<narrow_window>(stream, items);
 }
-[[gnu::flatten, gnu::target("avx512f,avx512bw")]] bool revision_scan::take_wide(module_data_stream& stream,
-                                                                                revision_record::stored_items& items) {
+[[gnu::flatten, gnu::target("avx512f,avx512bw")]] bool
+revision_scan::take_wide(module_data_stream& stream, revision_record::stored_items& items) {
     return take_scanned<wide_window>(stream, items);
 }
 #else
@@ -302,7 +312,8 @@ void revision_record::serialize(module_data_stream& stream) {
     if (stream.version() < 1) return;
     stored_items items;
     if (take_stored(stream, items)) {
-        *this = revision_record(items, stream.keeps_texts(), items.issue_index, items.revision_index, owner_.get());
+        *this = revision_record(items, stream.keeps_texts(), items.issue_index, items.revision_index,
+                                owner_.get());
         return;
     }
     // Swapped, or running past the data: read as far as it goes.
@@ -474,7 +485,8 @@ void revision_record::merge_frozen_fields(revision_record& incoming, merge_conte
     }
     const bool relocked = incoming.locked_;
     if (relocked || changed(incoming.drawn(), incoming.baseline_drawn())) take_texts(incoming, drawn_at);
-    if (relocked || changed(incoming.approved(), incoming.baseline_approved())) take_texts(incoming, approved_at);
+    if (relocked || changed(incoming.approved(), incoming.baseline_approved()))
+        take_texts(incoming, approved_at);
     if (relocked || changed(incoming.date_, incoming.baseline_date_))
         take(date_, baseline_date_, incoming.date_, incoming.baseline_date_, modified_);
     if (relocked || changed(incoming.abandoned_, incoming.baseline_abandoned_))

@@ -56,9 +56,8 @@ public:
     // Inline, as a load makes every revision so.
     revision_record(const stored_items& items, bool keep_texts, Int32 issue_index, Int32 revision_index,
                     folioset* owner)
-        : owner_(owner),
-          texts_(keep_texts ? revision_texts::view_of(items.bytes, items.ends)
-                            : revision_texts::copy_of(items.bytes, items.ends)),
+        : owner_(owner), texts_(keep_texts ? revision_texts::view_of(items.bytes, items.ends)
+                                           : revision_texts::copy_of(items.bytes, items.ends)),
           date_(UInt32(items.date)), baseline_date_(UInt32(items.baseline_date)), issue_index_(issue_index),
           revision_index_(revision_index), abandoned_(items.abandoned),
           baseline_abandoned_(items.baseline_abandoned), locked_(items.locked), modified_(items.modified) {}

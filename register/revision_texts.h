@@ -25,7 +25,9 @@ class revision_texts {
 public:
     static constexpr int count = 9;
     // The stored values' bytes after each text.
-    static constexpr std::uint32_t values_after(int text) { return text == 3 || text == 7 ? 5 : text == 8 ? 10 : 0; }
+    static constexpr std::uint32_t values_after(int text) {
+        return text == 3 || text == 7 ? 5 : text == 8 ? 10 : 0;
+    }
     // The least stored size: nine empty texts and the values.
     static constexpr std::uint32_t least_size = 9 + 5 + 5 + 10;
     // The longest stored size held; a longer one is refused as memory that cannot be had.
@@ -40,7 +42,9 @@ public:
     revision_texts() noexcept;
     // The texts of the stored bytes at `bytes`, text i ending at ends[i] and the values' room between
     // them; none holds a zero byte. Nothing is copied: the bytes must outlive the texts.
-    static revision_texts view_of(const char* bytes, const ends& at) noexcept { return revision_texts(bytes, at); }
+    static revision_texts view_of(const char* bytes, const ends& at) noexcept {
+        return revision_texts(bytes, at);
+    }
     // The same, copied into a block of their own.
     static revision_texts copy_of(const char* bytes, const ends& at);
     // A block of their own holding these texts, which may be views of the bytes of other texts (or of

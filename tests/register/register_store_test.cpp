@@ -1,6 +1,6 @@
 // The module data as the register's store writes it, against the same values written one by one with
-// the stream's own writers: typed-in revisions of every text length, in batches broken by texts that
-// are long or hold a zero byte; links with and without codes held in the link; a loaded register,
+// the stream's own writers: typed-in revisions of every text length, gathered in runs broken by texts
+// that are long or hold a zero byte; links with and without codes held in the link; a loaded register,
 // whose untouched revisions are copied in runs, after edits that break those runs or change the values
 // inside them; and a store that runs out of memory midway.
 #include "platform/gsroot/gs_memory.h"
@@ -93,8 +93,8 @@ protected:
         }
     }
 
-    // Three issues (one longer than several batches and runs, one of a batch and one, one empty and one
-    // of a single revision), layouts with links.
+    // Four issues (one longer than two runs, one shorter than a run, one empty and one of a single
+    // revision), layouts with links.
     void fill() {
         add_revisions(add_issue("I0"), 150);
         add_revisions(add_issue("I1"), 17);
@@ -114,7 +114,7 @@ protected:
 
 TEST_F(register_store_test, typed_in_revisions_and_links_store_as_their_values_write_them) {
     fill();
-    // Texts that are not short, or hold a zero byte, amid and at the ends of batches.
+    // Texts that are long, or hold a zero byte, amid and at the ends of runs.
     auto& first = reg().phases(0).revisions();
     first[0].set_notes(std::string(20000, 'L'));
     first[5].set_drawn(std::string("J\0S", 3));
