@@ -5,7 +5,8 @@
 // --trips=N (--opened_trips=N for the register as an open gives it) it makes N round trips on a warm
 // heap (no yardstick) and nothing else, for counting instructions and page faults from outside;
 // --store_trips=N and --opened_store_trips=N make only their stores. The round trip is timed for the
-// register as built here and for the same register as an open gives it.
+// register as built here and for the same register as an open gives it, with its store, load and drop
+// reported apart.
 #include "database/memo_stream.h"
 #include "platform/gsroot/gs_memory.h"
 #include "register/folioset.h"
