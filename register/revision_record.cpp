@@ -127,7 +127,6 @@ struct wide_window {
 template <typename Window> class zero_scanner {
 public:
     zero_scanner(const char* at, const char* end) : start_(at), end_(end) { load(at); }
-    bool loaded() const { return base_ != nullptr; }
 
     // The N texts that follow one another from `at`, each up to its zero byte, and `at` past the last
     // one's; false when that cannot be told from whole windows.

@@ -19,7 +19,7 @@ class module_data_stream;
 class revision_record {
 public:
     // Smallest stored form: nine empty texts, two dates, three flags, two indexes, the modified byte.
-    static constexpr Int32 min_stored_bytes = 29;
+    static constexpr Int32 min_stored_bytes = Int32(revision_texts::least_size);
 
     // A new revision of the issue with that index: empty texts, a new GUID, dated now, its baseline
     // marked deleted, modified; revision index -1 and outside any register until appended.
