@@ -338,3 +338,10 @@ void folioset::show_conflicts(const conflict_list& conflicts) {
     const conflict_list copy = conflicts;
     services().show_conflicts(copy);
 }
+
+// The layouts' link arrays are freed before the layouts' own small texts: freed in turn with them, each
+// array would have the allocator merge the small chunks freed just before, once per layout.
+folioset::~folioset() {
+    for (layout_record& layout : layouts_)
+        layout.free_links();
+}

@@ -43,6 +43,7 @@ public:
     // register's records in it.
     folioset(const folioset& other);
     folioset(folioset&& other);
+    ~folioset();
     folioset& operator=(const folioset&) = default;
     folioset& operator=(folioset&&) = default;
 

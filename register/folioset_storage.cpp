@@ -50,6 +50,9 @@ bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
     if (stream.swaps_bytes()) return false;
     const char* at = stream.read_pointer();
     const char* end = at + stream.remaining();
+    // Links that follow one another mostly have codes of one length (none yet, or their revisions'
+    // codes): the last one's is tried first, so that the walk goes on without waiting for each search.
+    std::size_t last_code = 0;
     // Four int32, the code with its zero byte, three flags.
     for (UInt32 i = 0; i < count; ++i) {
         if (end - at < 16) return false;
@@ -57,7 +60,8 @@ bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
         std::memcpy(&layout, at, sizeof layout);
         at += 16;
         const std::size_t left = std::size_t(end - at);
-        const std::size_t code = record_bytes::zero_position(at, left);
+        const std::size_t code = record_bytes::zero_position_guessed(at, left, last_code);
+        last_code = code;
         if (code == left || left - code - 1 < 3) return false;
         at += code + 1 + 3;
         if (unsigned_index(layout) < per_layout.size()) ++per_layout[unsigned_index(layout)];

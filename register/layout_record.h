@@ -87,6 +87,8 @@ public:
     void add_link(layout_revision&& link);
     // Room for that many more links.
     void reserve_links(std::size_t n) { links_.reserve(links_.size() + n); }
+    // No links, and their room given back.
+    void free_links() { links_.clear_and_free(); }
     // Makes a stored link straight in the layout's links, unless its key is there.
     // Inline, as a load makes every stored link through it.
     void read_link(const layout_revision::stored_bytes& stored) {
@@ -175,7 +177,8 @@ private:
     // Re-points links of the source register to this layout, in key order; those whose revision the
     // register lacks are dropped with a conflict message.
     std::vector<layout_revision> translate_links(std::vector<layout_revision> links, const folioset& source,
-                                                 const revision_guid_index& revisions, conflict_list& conflicts);
+                                                 const revision_guid_index& revisions,
+                                                 conflict_list& conflicts);
 
     register_owner owner_;
     UInt32 type_ = internal_layout;

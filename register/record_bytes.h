@@ -82,6 +82,21 @@ inline std::size_t zero_position(const char* p, std::size_t n) {
 #endif
 }
 
+// zero_position where the first zero byte is likely at `guess`: that place is tested first, and when it
+// holds the answer is `guess` itself, which a walk can go on from before the test's bytes have come.
+// The test must stay a branch: an answer chosen from the bytes would make the walk wait for them.
+inline std::size_t zero_position_guessed(const char* p, std::size_t n, std::size_t guess) {
+#if defined(__SSE2__)
+    if (guess < 16 && n >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+        if ((mask & ((2u << guess) - 1)) == 1u << guess) [[likely]]
+            return guess;
+    }
+#endif
+    return zero_position(p, n);
+}
+
 // Reads from the stream's unread bytes; `ok` turns false at the first value that runs past them, and
 // the stream is not moved until `finish`.
 class reader {

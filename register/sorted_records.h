@@ -23,6 +23,8 @@ public:
     const_iterator end() const { return records_.end(); }
     void reserve(std::size_t n) { records_.reserve(n); }
     void clear() { records_.clear(); }
+    // Empty, its room given back.
+    void clear_and_free() { std::vector<Record>().swap(records_); }
 
     // The record with that key; null when there is none.
     Record* find(const key_type& key) { return const_cast<Record*>(std::as_const(*this).find(key)); }

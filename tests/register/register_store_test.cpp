@@ -6,6 +6,7 @@
 #include "platform/gsroot/gs_memory.h"
 #include "register/folioset.h"
 #include "register/module_data_stream.h"
+#include "register/record_bytes.h"
 #include "register_fixture.h"
 #include "stream_bytes.h"
 
@@ -211,6 +212,36 @@ TEST_F(register_store_test, a_loaded_register_stores_as_its_values_write_them_af
     }
 }
 
+// Links whose codes change length from one to the next, as the load guesses each from the one before:
+// shorter, longer, none after some, as long as the guess can test and longer, and holding a zero byte.
+TEST_F(register_store_test, links_load_whole_whatever_their_codes_lengths) {
+    fill();
+    const std::string codes[] = {"A",
+                                 "A",
+                                 "",
+                                 "P12",
+                                 "P1",
+                                 "ABCDEFGHIJK",
+                                 "",
+                                 "",
+                                 std::string("AB\0CD", 5),
+                                 "ABCDEFGHIJKLMNO",
+                                 "ABCDEFGHIJKLMNOP",
+                                 "ABCDEFGHIJKLMNOPQ",
+                                 "B",
+                                 "A longer code than a link holds",
+                                 "C",
+                                 "P10",
+                                 ""};
+    for (std::size_t i = 0; i < 17; ++i)
+        reg().layouts(3).link_of_revision(reg().phases(1).revisions()[i])->set_code(codes[i]);
+    const bytes expected = values_written(reg());
+    std::unique_ptr<folioset> loaded = loaded_from(reg());
+    EXPECT_EQ(values_written(*loaded), expected);
+    ASSERT_EQ(loaded->layouts(3).link_map().size(), 17u);
+    EXPECT_EQ(loaded->layouts(3).link_of_revision(loaded->phases(1).revisions()[8])->code(), "AB");
+}
+
 // Memory failing at any one allocation of the store of a loaded, partly edited register: the store
 // raises the out-of-memory exception, and once memory suffices it writes every byte.
 TEST_F(register_store_test, a_store_that_runs_out_of_memory_raises_and_then_stores_everything) {
@@ -265,6 +296,24 @@ TEST(store_text_copies, every_length_is_copied_and_searched_whole) {
             with_zero[n / 2] = '\0';
             EXPECT_EQ(memo_stream::nul_position(with_zero.data(), n), n / 2);
         }
+}
+
+// The zero search that tries a guessed place first answers as the plain one, whatever the guess.
+TEST(store_text_copies, a_guessed_zero_search_answers_as_the_plain_one) {
+    std::vector<char> bytes(64, 'c');
+    for (std::size_t zero = 0; zero < 24; ++zero)
+        for (std::size_t n : {zero + 1, std::size_t(15), std::size_t(16), std::size_t(40)})
+            for (std::size_t guess = 0; guess < 20; ++guess) {
+                if (n <= zero) continue;
+                SCOPED_TRACE(std::to_string(zero) + " in " + std::to_string(n) + ", guessed " +
+                             std::to_string(guess));
+                std::fill(bytes.begin(), bytes.end(), 'c');
+                bytes[zero] = '\0';
+                // A later zero, which a guess past the first must not be taken for.
+                bytes[zero + 3] = '\0';
+                EXPECT_EQ(record_bytes::zero_position_guessed(bytes.data(), n, guess),
+                          record_bytes::zero_position(bytes.data(), n));
+            }
 }
 
 } // namespace
