@@ -72,6 +72,8 @@ bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
 
 // Asks for the bytes at `p` ahead of their use. A record's texts and a layout's links lie apart from
 // where the writing is, and waiting for each of them in turn costs more than writing them.
+// A layout's links are asked for this many layouts ahead: one layout's are written sooner than they come.
+constexpr std::size_t layouts_ahead = 8;
 [[gnu::always_inline]] inline void fetch_early(const void* p) {
 #if defined(__GNUC__)
     __builtin_prefetch(p);
@@ -87,15 +89,6 @@ bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
     if (!texts.owns_its_bytes()) return;
     for (std::uint32_t at = 0; at < texts.size(); at += 64)
         fetch_early(texts.bytes() + at);
-}
-
-[[gnu::always_inline]] inline void fetch_links_early(const layout_record& layout) {
-    const auto& links = layout.link_map();
-    if (links.empty()) return;
-    const char* from = reinterpret_cast<const char*>(&*links.begin());
-    const char* to = from + links.size() * sizeof(layout_revision);
-    for (const char* line = from; line < to; line += 64)
-        fetch_early(line);
 }
 
 // The register's revisions in stored order, numbered from 0. Revisions loaded and not edited since lie
@@ -276,7 +269,7 @@ void folioset::write_module_data(module_data_stream& stream) {
     writer.flush();
     stream.write_uint(UInt32(links));
     for (std::size_t l = 0; l < layouts_.size(); ++l) {
-        if (l + 1 < layouts_.size()) fetch_links_early(layouts_[l + 1]);
+        if (l + layouts_ahead < layouts_.size()) prefetch_layout_links(layouts_[l + layouts_ahead]);
         const layout_record& layout = layouts_[l];
         if (layout.type() == layout_record::internal_layout) write_links(stream, layout.link_map());
     }

@@ -217,6 +217,13 @@ inline void prefetch_layout_links(const layout_record& layout) {
         __builtin_prefetch(line);
 }
 
+// Asks for the layout's texts, which a store writes, where they lie on the heap.
+inline void prefetch_layout_texts(const layout_record& layout) {
+    for (const std::string* text : {&layout.guid(), &layout.stored_title(), &layout.stored_reference(),
+                                    &layout.base_code(), &layout.drawing_scales_text()})
+        __builtin_prefetch(text->data());
+}
+
 void renumber_all_layouts(add_only_vector<layout_record>& layouts);
 void advance_all_layout_base_codes(add_only_vector<layout_record>& layouts);
 void renumber_layouts_from_issue(add_only_vector<layout_record>& layouts, Int32 first_issue);

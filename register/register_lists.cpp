@@ -11,14 +11,24 @@
 
 namespace {
 
-// Writes or reads a list; `number` gives a read record its position.
-template <typename List, typename Number>
-void serialize_list(List& list, module_data_stream& stream, Number number) {
+// How many records ahead of the one written their texts are asked for.
+constexpr std::size_t fetch_distance = 8;
+
+constexpr auto fetch_nothing = [](const auto&) {};
+
+// Writes or reads a list; `number` gives a read record its position. While writing, `fetch` asks for
+// what a record's write will read elsewhere on the heap, a few records ahead: the texts and lists of
+// records made one by one lie apart, and waiting for each in turn costs more than writing them.
+template <typename List, typename Number, typename Fetch = decltype(fetch_nothing)>
+void serialize_list(List& list, module_data_stream& stream, Number number, Fetch fetch = fetch_nothing) {
     using record = typename List::value_type;
     if (stream.is_writing()) {
-        stream.write_uint(UInt32(list.size()));
-        for (record& item : list)
-            item.serialize(stream);
+        const std::size_t size = list.size();
+        stream.write_uint(UInt32(size));
+        for (std::size_t i = 0; i < size; ++i) {
+            if (i + fetch_distance < size) fetch(list[i + fetch_distance]);
+            list[i].serialize(stream);
+        }
         return;
     }
     if (stream.version() < 1) return;
@@ -48,7 +58,9 @@ void serialize_issue_list(add_only_vector<issue_record>& issues, module_data_str
 }
 
 void serialize_layout_list(add_only_vector<layout_record>& layouts, module_data_stream& stream) {
-    serialize_list(layouts, stream, [](layout_record& r, Int32 i) { set_index(r, i); });
+    serialize_list(
+        layouts, stream, [](layout_record& r, Int32 i) { set_index(r, i); },
+        [](const layout_record& r) { prefetch_layout_texts(r); });
 }
 
 void serialize_package_list(add_only_vector<package_record>& packages, module_data_stream& stream) {
@@ -68,7 +80,9 @@ void serialize_revision_list(std::vector<revision_record>& revisions, module_dat
 }
 
 void release_list_serialize(add_only_vector<release_record>& releases, module_data_stream& stream) {
-    serialize_list(releases, stream, [](release_record& r, Int32 i) { set_index(r, i); });
+    serialize_list(
+        releases, stream, [](release_record& r, Int32 i) { set_index(r, i); },
+        [](const release_record& r) { prefetch_release_lists(r); });
 }
 
 void serialize_link_list(std::vector<layout_revision>& links, module_data_stream& stream) {

@@ -114,3 +114,10 @@ private:
     bound_records<std::vector<recipient_copies>> copies_;
     bool deleted_ = false;
 };
+
+// Asks for the release's lists, which a store writes, where they lie on the heap.
+inline void prefetch_release_lists(const release_record& release) {
+    __builtin_prefetch(release.format_keys().data());
+    __builtin_prefetch(release.reason_keys().data());
+    __builtin_prefetch(release.copies().data());
+}
