@@ -115,9 +115,13 @@ struct narrow_window {
 };
 
 struct wide_window {
-    [[gnu::target("avx512f,avx512bw")]] static std::uint64_t zeros(const char* at) {
+    [[gnu::target("avx512f,avx512bw,bmi,bmi2")]] static std::uint64_t zeros(const char* at) {
         const __m512i bytes = _mm512_loadu_si512(at);
-        return _mm512_testn_epi8_mask(bytes, bytes);
+        std::uint64_t mask = _mm512_testn_epi8_mask(bytes, bytes);
+        // Held in a general register: the scan takes its bits there, and a mask register would have
+        // each step move it out and back.
+        asm("" : "+r"(mask));
+        return mask;
     }
 };
 
@@ -135,18 +139,20 @@ public:
             if (!load(base_ + 64)) return false;
         // The bytes before `at` may be zero (they end earlier texts or are values).
         std::uint64_t zeros = mask_ & (~std::uint64_t(0) << (at - base_));
-        // Unrolled: each text's end then takes a few instructions and no loop of its own.
+        // Unrolled: each text's end then takes a few instructions and no loop of its own. The ends are
+        // counted from the window's offset, so that each takes one addition.
+        std::uint32_t end = 0;
 #pragma GCC unroll 4
         for (int i = 0; i < N; ++i) {
             while (zeros == 0) {
                 if (!load(base_ + 64)) return false;
                 zeros = mask_;
             }
-            const char* zero = base_ + std::countr_zero(zeros);
-            ends[i] = std::uint32_t(zero - start_);
-            at = zero + 1;
+            end = base_offset_ + std::uint32_t(std::countr_zero(zeros));
+            ends[i] = end;
             zeros &= zeros - 1;
         }
+        at = start_ + end + 1;
         return true;
     }
 
@@ -155,10 +161,12 @@ private:
         if (end_ - at < 64) return false;
         mask_ = Window::zeros(at);
         base_ = at;
+        base_offset_ = std::uint32_t(at - start_);
         return true;
     }
 
     const char* base_ = nullptr;
+    std::uint32_t base_offset_ = 0;
     // Where the record begins: the texts' ends are told from it.
     const char* start_;
     const char* end_;
@@ -202,7 +210,8 @@ bool take_scanned(module_data_stream& stream, revision_record::stored_items& ite
 // initializer may run before they are.
 bool detect_wide_compares() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 }
 
 const bool wide_compares = detect_wide_compares();
@@ -221,7 +230,7 @@ bool revision_scan::has_wide_compares() {
                                                  revision_record::stored_items& items) {
     return take_scanned<narrow_window>(stream, items);
 }
-[[gnu::flatten, gnu::target("avx512f,avx512bw")]] bool
+[[gnu::flatten, gnu::target("avx512f,avx512bw,bmi,bmi2")]] bool
 revision_scan::take_wide(module_data_stream& stream, revision_record::stored_items& items) {
     return take_scanned<wide_window>(stream, items);
 }

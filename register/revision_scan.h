@@ -8,7 +8,7 @@
 
 namespace revision_scan {
 
-// Whether the processor compares 64 bytes at once.
+// Whether the processor compares 64 bytes at once, and has the bit instructions the wide scan takes.
 bool has_wide_compares();
 // take_stored's fast path with each kind of compare; false, the stream as it was, where the scan
 // cannot tell the items (take_stored then reads them value by value). Only for data in native byte
