@@ -53,6 +53,9 @@ bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
     // Links that follow one another mostly have codes of one length (none yet, or their revisions'
     // codes): the last one's is tried first, so that the walk goes on without waiting for each search.
     std::size_t last_code = 0;
+    // A layout's links come together: each run of them is counted apart and added to its layout's
+    // count once, so that the counts do not wait on one another in memory.
+    std::size_t run_layout = 0, run = 0;
     // Four int32, the code with its zero byte, three flags.
     for (UInt32 i = 0; i < count; ++i) {
         if (end - at < 16) return false;
@@ -64,9 +67,15 @@ bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
         last_code = code;
         if (code == left || left - code - 1 < 3) return false;
         at += code + 1 + 3;
-        if (unsigned_index(layout) < per_layout.size()) ++per_layout[unsigned_index(layout)];
+        if (unsigned_index(layout) != run_layout) {
+            if (run_layout < per_layout.size()) per_layout[run_layout] += run;
+            run_layout = unsigned_index(layout);
+            run = 0;
+        }
+        ++run;
         code_sizes[i] = std::uint8_t(std::min<std::size_t>(code, long_code));
     }
+    if (run_layout < per_layout.size()) per_layout[run_layout] += run;
     return true;
 }
 

@@ -265,4 +265,34 @@ TEST_F(stored_halves_test, stored_links_out_of_order_are_sorted_and_a_repeated_k
     EXPECT_EQ(codes, (std::vector<std::string>{"second", "first"}));
 }
 
+// A layout's links stored in runs apart, other layouts' between them, all reach it.
+TEST_F(stored_halves_test, a_layouts_links_stored_apart_all_reach_it) {
+    module_data_stream out(module_data_stream::writing, 4);
+    reg().form_view().serialize(out);
+    out.write_uint(0);
+    const std::pair<Int32, Int32> links[] = {{0, 0}, {0, 1}, {1, 0}, {0, 2}, {2, 0}, {2, 1}, {0, 3}};
+    out.write_uint(UInt32(std::size(links)));
+    for (const auto& [layout, revision] : links)
+        layout_revision(layout, 0, revision).write(out);
+    folioset loaded;
+    loaded.issue_list().push_back(issue_record("I0", "", "", 0, false));
+    for (const char* guid : {"6F1C2B9A-1D2E-4F00-8A0B-000000000001", "6F1C2B9A-1D2E-4F00-8A0B-000000000002",
+                             "6F1C2B9A-1D2E-4F00-8A0B-000000000003"})
+        loaded.layout_list(false).push_back(layout_record(&loaded, guid));
+    auto in = reader(written(out), 4);
+    loaded.read_module_data(*in);
+    ASSERT_FALSE(in->failed());
+    const std::size_t expected[] = {4, 1, 2};
+    for (Int32 l = 0; l < 3; ++l) {
+        SCOPED_TRACE(l);
+        const auto& map = loaded.layouts(l).link_map();
+        ASSERT_EQ(map.size(), expected[l]);
+        Int32 revision = 0;
+        for (const layout_revision& link : map) {
+            EXPECT_EQ(link.layout_index(), l);
+            EXPECT_EQ(link.revision_index(), revision++);
+        }
+    }
+}
+
 } // namespace
