@@ -183,9 +183,9 @@ long minor_faults() {
 constexpr double round_trip_goal_ms = 12;
 constexpr double memcpy_ratio_goal = 4;
 
-// Which register the round trip stores: the one built here, each of its 360,000 texts typed in on its
-// own (its own allocation), or that register as a project's open gives it, its texts read where the
-// module data lay, as most saves find the register.
+// Which register the round trip stores: the one built here, its 360,000 texts typed in one by one (each
+// revision's in a block of its own on the heap), or that register as a project's open gives it, its texts
+// read where the module data lay, as most saves find the register.
 enum register_source { built_register = 0, opened_register = 1 };
 
 folioset& stored_register(register_source source) {
