@@ -6,6 +6,7 @@
 #include "register/record_bytes.h"
 #include "register/register_lists.h"
 #include "register/revision_bytes.h"
+#include "register/revision_scan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -316,7 +317,9 @@ void folioset::read_module_lists(module_data_stream& stream, bool drop_links_wit
     // One for the whole list: take_stored sets every item, and clearing it anew for each revision
     // costs more than taking it.
     revision_record::stored_items items;
-    for (UInt32 i = 0; i < count && !stream.failed(); ++i) {
+    // Made straight in their issues' lists inside the scan's loop, as far as the scan tells them.
+    UInt32 read = revision_scan::take_into_issues(stream, count, items, issues_, keep_texts);
+    for (; read < count && !stream.failed(); ++read) {
         // Made straight in its issue's list where its bytes allow; otherwise read value by value.
         if (revision_record::take_stored(stream, items)) {
             issues_[unsigned_index(items.issue_index)].add_stored_revision(items, keep_texts);

@@ -1,6 +1,9 @@
 // The load's scans of stored revisions, sixteen and 64 bytes at a time: for texts of every length
 // across the 64-byte windows, both find the same ends and values as the bytes hold, and both leave
-// revisions too near the end of the data to the value-by-value read.
+// revisions too near the end of the data to the value-by-value read; the loops that make a list's
+// revisions in their issues as they scan make each as its bytes hold, and stop at a revision naming
+// no issue.
+#include "register/issue_record.h"
 #include "register/revision_scan.h"
 #include "stream_bytes.h"
 
@@ -44,12 +47,16 @@ std::vector<written_revision> revisions() {
 
 using take = bool (*)(module_data_stream&, revision_record::stored_items&);
 
-void expect_scan_reads(take scan) {
-    const std::vector<written_revision> list = revisions();
+bytes stored_list(const std::vector<written_revision>& list) {
     module_data_stream out(module_data_stream::writing, 4);
     for (const written_revision& r : list)
         write(out, r);
-    const bytes stored = written(out);
+    return written(out);
+}
+
+void expect_scan_reads(take scan) {
+    const std::vector<written_revision> list = revisions();
+    const bytes stored = stored_list(list);
     auto in = reader(stored, 4);
     std::size_t taken = 0;
     for (const written_revision& r : list) {
@@ -92,6 +99,62 @@ TEST(revision_scan, sixteen_byte_compares_read_every_revision_as_stored) {
 TEST(revision_scan, sixty_four_byte_compares_read_every_revision_as_stored) {
     if (!revision_scan::has_wide_compares()) GTEST_SKIP() << "the processor has no 64-byte compares";
     expect_scan_reads(revision_scan::take_wide);
+}
+
+using take_into = UInt32 (*)(module_data_stream&, UInt32, revision_record::stored_items&,
+                             add_only_vector<issue_record>&, bool);
+
+add_only_vector<issue_record> three_issues() {
+    add_only_vector<issue_record> issues;
+    for (const char* code : {"I0", "I1", "I2"})
+        issues.push_back(issue_record(code, "", "", 0, false));
+    return issues;
+}
+
+void expect_loop_makes(take_into loop) {
+    std::vector<written_revision> list = revisions();
+    const bytes stored = stored_list(list);
+    add_only_vector<issue_record> issues = three_issues();
+    auto in = reader(stored, 4);
+    revision_record::stored_items items;
+    const UInt32 taken = loop(*in, UInt32(list.size()), items, issues, true);
+    EXPECT_GT(taken, list.size() - 3);
+    EXPECT_LT(taken, list.size()) << "the last revisions lie within a window of the end";
+    std::vector<std::size_t> seen(3);
+    for (UInt32 n = 0; n < taken; ++n) {
+        SCOPED_TRACE(n);
+        const written_revision& r = list[n];
+        const std::size_t issue = std::size_t(r.issue_index);
+        ASSERT_LT(seen[issue], issues[issue].revisions().size());
+        const revision_record& made = issues[issue].revisions()[seen[issue]];
+        EXPECT_EQ(made.revision_index(), Int32(seen[issue]++));
+        EXPECT_EQ(made.description().str(), r.texts[0]);
+        EXPECT_EQ(made.baseline_approved().str(), r.texts[7]);
+        EXPECT_EQ(made.guid().str(), r.texts[8]);
+        EXPECT_EQ(made.date(), UInt32(r.date));
+        EXPECT_TRUE(made.locked());
+    }
+    // What is left is where the next revision begins.
+    revision_record next(*in);
+    EXPECT_EQ(next.guid().str(), list[taken].texts[8]);
+
+    // A revision naming no issue raises, those before it made, the stream past it.
+    list[5].issue_index = 7;
+    const bytes bad_stored = stored_list(list);
+    add_only_vector<issue_record> few = three_issues();
+    auto bad_in = reader(bad_stored, 4);
+    EXPECT_THROW(loop(*bad_in, UInt32(list.size()), items, few, true), Archi_frame::Archi_except_badindex);
+    EXPECT_EQ(few[0].revisions().size() + few[1].revisions().size() + few[2].revisions().size(), 5u);
+    EXPECT_EQ(revision_record(*bad_in).guid().str(), list[6].texts[8]);
+}
+
+TEST(revision_scan, the_narrow_loop_makes_each_revision_in_its_issue) {
+    expect_loop_makes(revision_scan::take_into_issues_narrow);
+}
+
+TEST(revision_scan, the_wide_loop_makes_each_revision_in_its_issue) {
+    if (!revision_scan::has_wide_compares()) GTEST_SKIP() << "the processor has no 64-byte compares";
+    expect_loop_makes(revision_scan::take_into_issues_wide);
 }
 
 } // namespace
