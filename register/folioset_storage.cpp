@@ -82,8 +82,6 @@ bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
 
 // Asks for the bytes at `p` ahead of their use. A record's texts and a layout's links lie apart from
 // where the writing is, and waiting for each of them in turn costs more than writing them.
-// A layout's links are asked for this many layouts ahead: one layout's are written sooner than they come.
-constexpr std::size_t layouts_ahead = 8;
 [[gnu::always_inline]] inline void fetch_early(const void* p) {
 #if defined(__GNUC__)
     __builtin_prefetch(p);
@@ -91,6 +89,9 @@ constexpr std::size_t layouts_ahead = 8;
     (void)p;
 #endif
 }
+
+// A layout's links are asked for this many layouts ahead: one layout's are written sooner than they come.
+constexpr std::size_t layouts_ahead = 8;
 
 // Inline: a call of a function that only fetches would be taken for one without effect, and dropped.
 // Only a block of its own: loaded texts lie in order, where the store reads on anyway.

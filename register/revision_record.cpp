@@ -11,7 +11,6 @@
 #include "register/revision_scan.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
