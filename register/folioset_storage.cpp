@@ -104,8 +104,8 @@ constexpr std::size_t layouts_ahead = 8;
 
 // The register's revisions in stored order, numbered from 0. Revisions loaded and not edited since lie
 // one after the other in the loaded bytes: each run of them is copied at once, and the values that
-// changed put over the copy afterwards. Typed-in revisions, each block of texts apart, are gathered: a
-// run of them takes its room once and each block is copied into it, its values put over the copy.
+// changed put over the copy afterwards. A typed-in revision's block of texts is copied on its own, its
+// values put over the copy.
 class revision_writer {
 public:
     explicit revision_writer(module_data_stream& stream) : stream_(stream) {}
@@ -126,17 +126,9 @@ public:
     void flush() {
         if (count_ == 0) return;
         char* to = record_bytes::append(stream_, run_size_);
-        if (gathered_) {
-            for (std::size_t i = 0; i < changes_; ++i) {
-                const change& each = changed_[i];
-                std::memcpy(to + each.at, each.span.from, each.span.size);
-                each.span.put_values(to + each.at, *each.revision, each.index);
-            }
-        } else {
-            std::memcpy(to, run_from_, run_size_);
-            for (std::size_t i = 0; i < changes_; ++i)
-                changed_[i].span.put_values(to + changed_[i].at, *changed_[i].revision, changed_[i].index);
-        }
+        std::memcpy(to, run_from_, run_size_);
+        for (std::size_t i = 0; i < changes_; ++i)
+            changed_[i].span.put_values(to + changed_[i].at, *changed_[i].revision, changed_[i].index);
         count_ = 0;
         changes_ = 0;
         run_size_ = 0;
@@ -145,29 +137,20 @@ public:
 
 private:
     void write(const revision_record& revision) {
-        if (!revision.texts().stored_as_held()) [[unlikely]] {
+        // A typed-in revision's block holds no values, and texts that hold a zero byte are not
+        // stored as held: each such revision is written on its own.
+        if (revision.texts().owns_its_bytes() || !revision.texts().stored_as_held()) {
             flush();
             revision.write(stream_, index_++);
             return;
         }
         const revision_span span(revision);
-        if (revision.texts().owns_its_bytes()) {
-            // A block of its own holds no values: each is put.
-            if (count_ != 0 && (!gathered_ || count_ == run_most || run_size_ + span.size > gathered_bytes))
-                flush();
-            gathered_ = true;
+        if (count_ != 0 && (span.from != run_end_ || count_ == run_most || run_size_ + span.size > run_bytes))
+            flush();
+        if (count_ == 0) run_from_ = span.from;
+        if (!span.holds_values(revision, index_))
             changed_[changes_++] = {&revision, span, std::uint32_t(run_size_), index_};
-        } else {
-            if (count_ != 0 && (gathered_ || span.from != run_end_ || count_ == run_most ||
-                                run_size_ + span.size > run_bytes)) {
-                flush();
-            }
-            if (count_ == 0) run_from_ = span.from;
-            gathered_ = false;
-            if (!span.holds_values(revision, index_))
-                changed_[changes_++] = {&revision, span, std::uint32_t(run_size_), index_};
-            run_end_ = span.from + span.size;
-        }
+        run_end_ = span.from + span.size;
         run_size_ += span.size;
         ++count_;
         ++index_;
@@ -180,8 +163,6 @@ private:
     // enough to be moved by vector copies rather than the string instructions, which start slowly.
     static constexpr std::size_t run_most = 64;
     static constexpr std::size_t run_bytes = 2048;
-    // Gathered blocks are copied one by one, so a run of them may be longer; its room stays modest.
-    static constexpr std::size_t gathered_bytes = 64 * 1024;
     struct change {
         const revision_record* revision;
         revision_span span;
@@ -196,7 +177,6 @@ private:
     std::size_t run_size_ = 0;
     std::size_t count_ = 0;
     std::size_t changes_ = 0;
-    bool gathered_ = false;
     Int32 index_ = 0;
     change changed_[run_most];
 };

@@ -1,8 +1,8 @@
 // The module data as the register's store writes it, against the same values written one by one with
-// the stream's own writers: typed-in revisions of every text length, gathered in runs broken by texts
-// that are long or hold a zero byte; links with and without codes held in the link; a loaded register,
-// whose untouched revisions are copied in runs, after edits that break those runs or change the values
-// inside them; and a store that runs out of memory midway.
+// the stream's own writers: typed-in revisions of every text length, amid texts that are long or hold a
+// zero byte; links with and without codes held in the link; a loaded register, whose untouched
+// revisions are copied in runs, after edits that break those runs or change the values inside them; and
+// a store that runs out of memory midway.
 #include "platform/gsroot/gs_memory.h"
 #include "register/folioset.h"
 #include "register/module_data_stream.h"
