@@ -156,8 +156,9 @@ private:
         ++index_;
     }
 
-    // How many revisions ahead a block of texts of their own is asked for.
-    static constexpr std::ptrdiff_t ahead = 8;
+    // How many revisions ahead a block of texts of their own is asked for: a block typed in long ago
+    // comes from memory, and a few revisions' writing does not cover the wait.
+    static constexpr std::ptrdiff_t ahead = 24;
     // A run is copied before it holds more revisions or bytes than these: the records of changed
     // values are then still at hand, and the copy is long enough to move at memory speed and short
     // enough to be moved by vector copies rather than the string instructions, which start slowly.

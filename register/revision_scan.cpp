@@ -85,13 +85,12 @@ private:
     std::uint64_t mask_ = 0;
 };
 
-// The items as take_stored takes them, through the scanner; false, nothing taken, where the scanner
-// cannot tell them.
+// The items of the revision whose bytes begin at `start`, through the scanner; the first byte past
+// them, or null (nothing taken) where the scanner cannot tell them.
 template <typename Window>
-bool take_scanned(module_data_stream& stream, revision_record::stored_items& items) {
-    const char* const start = stream.read_pointer();
-    const char* const end = start + stream.remaining();
-    if (end - start < 64) return false;
+[[gnu::always_inline]] inline const char* scan_revision(const char* start, const char* end,
+                                                        revision_record::stored_items& items) {
+    if (end - start < 64) return nullptr;
     zero_scanner<Window> zeros(start, end);
     const char* at = start;
     auto int32 = [&](Int32& value) {
@@ -99,37 +98,62 @@ bool take_scanned(module_data_stream& stream, revision_record::stored_items& ite
         at += sizeof value;
     };
     auto boolean = [&](bool& value) { value = *at++ != 0; };
-    if (!zeros.template texts<4>(at, items.ends)) return false;
-    if (end - at < 5) return false;
+    if (!zeros.template texts<4>(at, items.ends)) return nullptr;
+    if (end - at < 5) return nullptr;
     int32(items.date);
     boolean(items.abandoned);
-    if (!zeros.template texts<4>(at, items.ends + 4)) return false;
-    if (end - at < 5) return false;
+    if (!zeros.template texts<4>(at, items.ends + 4)) return nullptr;
+    if (end - at < 5) return nullptr;
     int32(items.baseline_date);
     boolean(items.baseline_abandoned);
-    if (!zeros.template texts<1>(at, items.ends + 8)) return false;
-    if (end - at < 10) return false;
+    if (!zeros.template texts<1>(at, items.ends + 8)) return nullptr;
+    if (end - at < 10) return nullptr;
     boolean(items.locked);
     int32(items.issue_index);
     int32(items.revision_index);
     boolean(items.modified);
     items.bytes = start;
-    stream.skip(Int32(at - start));
+    return at;
+}
+
+// The items as take_stored takes them, through the scanner; false, nothing taken, where the scanner
+// cannot tell them.
+template <typename Window>
+bool take_scanned(module_data_stream& stream, revision_record::stored_items& items) {
+    const char* const start = stream.read_pointer();
+    const char* const past = scan_revision<Window>(start, start + stream.remaining(), items);
+    if (past == nullptr) return false;
+    stream.skip(Int32(past - start));
     return true;
 }
 
 // The revisions taken one after the other, each made in its issue's list, while the scan tells them.
+// Each revision begins where the last one's texts end, so the scan is one chain: the read position is
+// kept here and given to the stream once, as the stream's own would be stored and read back between
+// every two revisions, lengthening the chain.
 template <typename Window>
 [[gnu::always_inline]] inline UInt32 take_each(module_data_stream& stream, UInt32 count,
                                                revision_record::stored_items& items,
                                                add_only_vector<issue_record>& issues, bool keep_texts) {
     if (stream.swaps_bytes()) return 0;
+    const char* at = stream.read_pointer();
+    const char* const end = at + stream.remaining();
     UInt32 taken = 0;
-    while (taken < count && take_scanned<Window>(stream, items)) {
-        ++taken;
-        issues[std::size_t(std::make_unsigned_t<Int32>(items.issue_index))].add_stored_revision(items,
-                                                                                                keep_texts);
+    try {
+        while (taken < count) {
+            const char* const past = scan_revision<Window>(at, end, items);
+            if (past == nullptr) break;
+            at = past;
+            ++taken;
+            issues[std::size_t(std::make_unsigned_t<Int32>(items.issue_index))].add_stored_revision(
+                items, keep_texts);
+        }
+    } catch (...) {
+        // The stream past the revision that raised.
+        stream.skip(Int32(at - stream.read_pointer()));
+        throw;
     }
+    stream.skip(Int32(at - stream.read_pointer()));
     return taken;
 }
 
