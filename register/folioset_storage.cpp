@@ -42,6 +42,9 @@ std::size_t unsigned_index(Int32 index) {
 // A code size the first walk over the links does not keep: the code is sought again.
 constexpr std::size_t long_code = 255;
 
+// Below every link's key: where a layout's links start from.
+constexpr layout_key lowest_key{std::numeric_limits<Int32>::min(), std::numeric_limits<Int32>::min()};
+
 // A first walk over `count` stored links, adding up each layout's links and keeping each one's code
 // size in `code_sizes` (long_code from that size on); false, nothing counted for
 // sure, when the data's byte order must be swapped or a link runs past the data (the links are then
@@ -137,11 +140,16 @@ public:
 
 private:
     void write(const revision_record& revision) {
-        // A typed-in revision's block holds no values, and texts that hold a zero byte are not
-        // stored as held: each such revision is written on its own.
-        if (revision.texts().owns_its_bytes() || !revision.texts().stored_as_held()) {
+        // Texts that hold a zero byte are not stored as held, and a typed-in revision's block holds
+        // no values: each such revision is written on its own.
+        if (!revision.texts().stored_as_held()) [[unlikely]] {
             flush();
             revision.write(stream_, index_++);
+            return;
+        }
+        if (revision.texts().owns_its_bytes()) {
+            flush();
+            write_as_held(stream_, revision, index_++);
             return;
         }
         const revision_span span(revision);
@@ -334,13 +342,23 @@ void folioset::read_module_lists(module_data_stream& stream, bool drop_links_wit
             std::memcpy(&layout, at, sizeof layout);
             layout_record& target = layouts_[unsigned_index(layout)];
             Int32 next = layout;
+            // The highest key the layout holds, kept here: a link whose key is higher, as stored links
+            // mostly are, is appended without reading back the one before it.
+            const layout_revision* const held = target.last_link();
+            layout_key highest = held != nullptr ? held->key() : lowest_key;
             do {
                 const std::size_t known = code_sizes[i];
                 const layout_revision::stored_bytes link{
                     at, known != long_code
                             ? known
                             : record_bytes::zero_position(at + 16, std::size_t(end - at - 16))};
-                target.read_link(link);
+                const layout_key key = link.key();
+                if (highest < key) {
+                    target.append_link(link);
+                    highest = key;
+                } else {
+                    target.read_link(link);
+                }
                 at += link.size();
                 if (++i == count) break;
                 std::memcpy(&next, at, sizeof next);

@@ -96,6 +96,12 @@ public:
         // the place it moves into.
         links_.emplace([&](layout_revision& link) { links_.bound(link); }, stored);
     }
+    // The same for a link whose key is higher than every key the layout holds.
+    void append_link(const layout_revision::stored_bytes& stored) {
+        links_.emplace_last([&](layout_revision& link) { links_.bound(link); }, stored);
+    }
+    // The link of the highest key; null without links.
+    const layout_revision* last_link() const { return links_.last(); }
     std::vector<layout_revision*> revision_links();
     std::vector<const layout_revision*> revision_links() const;
     // The links in key order, for walks that need no list of pointers.

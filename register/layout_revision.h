@@ -44,6 +44,13 @@ public:
         const char* at;
         std::size_t code_size;
         std::size_t size() const { return 4 * 4 + code_size + 1 + 3; }
+        // The key of the link, as key() answers it.
+        layout_key key() const {
+            layout_key key;
+            std::memcpy(&key.first, at + 4, sizeof key.first);
+            std::memcpy(&key.second, at + 12, sizeof key.second);
+            return key;
+        }
     };
     // The link of those bytes, outside any register. Inline, as a load makes every stored link so.
     [[gnu::always_inline]] explicit layout_revision(const stored_bytes& stored) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/gsroot/gs_types.h"
+#include "register/module_data_stream.h"
+#include "register/record_bytes.h"
 #include "register/revision_record.h"
 
 #include <cstdint>
@@ -60,3 +62,13 @@ struct revision_span {
         to[last + 9] = revision.modified() ? 1 : 0;
     }
 };
+
+// Writes a revision whose texts are stored as held (revision_texts::stored_as_held): one copy of its
+// bytes, its values put over the copy, `stored_index` as its revision index. Inline: a store writes
+// each typed-in revision so.
+inline void write_as_held(module_data_stream& stream, const revision_record& revision, Int32 stored_index) {
+    const revision_span span(revision);
+    char* to = record_bytes::append(stream, span.size);
+    std::memcpy(to, span.from, span.size);
+    span.put_values(to, revision, stored_index);
+}

@@ -153,10 +153,7 @@ void revision_record::write(module_data_stream& stream, Int32 stored_index) cons
         write_by_values(stream, *this, stored_index);
         return;
     }
-    const revision_span span(*this);
-    char* to = record_bytes::append(stream, span.size);
-    std::memcpy(to, span.from, span.size);
-    span.put_values(to, *this, stored_index);
+    write_as_held(stream, *this, stored_index);
 }
 
 void revision_record::serialize(module_data_stream& stream) {

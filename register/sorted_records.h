@@ -63,6 +63,15 @@ public:
         return {&*it, true};
     }
 
+    // The same for a record whose key is higher than every key held: it is made at the end.
+    template <typename Prepare, typename... Args> Record& emplace_last(Prepare prepare, Args&&... args) {
+        Record& made = records_.emplace_back(std::forward<Args>(args)...);
+        prepare(made);
+        return made;
+    }
+    // The record of the highest key; null when there is none.
+    const Record* last() const { return records_.empty() ? nullptr : &records_.back(); }
+
     template <typename Predicate> void erase_if(Predicate predicate) { std::erase_if(records_, predicate); }
 
     friend bool operator==(const sorted_records&, const sorted_records&) = default;

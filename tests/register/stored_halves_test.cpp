@@ -265,12 +265,13 @@ TEST_F(stored_halves_test, stored_links_out_of_order_are_sorted_and_a_repeated_k
     EXPECT_EQ(codes, (std::vector<std::string>{"second", "first"}));
 }
 
-// A layout's links stored in runs apart, other layouts' between them, all reach it.
+// A layout's links stored in runs apart, other layouts' between them, all reach it in key order: a later
+// run's keys below those it holds, or repeating one, included.
 TEST_F(stored_halves_test, a_layouts_links_stored_apart_all_reach_it) {
     module_data_stream out(module_data_stream::writing, 4);
     reg().form_view().serialize(out);
     out.write_uint(0);
-    const std::pair<Int32, Int32> links[] = {{0, 0}, {0, 1}, {1, 0}, {0, 2}, {2, 0}, {2, 1}, {0, 3}};
+    const std::pair<Int32, Int32> links[] = {{0, 1}, {0, 2}, {1, 0}, {0, 0}, {0, 2}, {2, 0}, {2, 1}, {0, 3}};
     out.write_uint(UInt32(std::size(links)));
     for (const auto& [layout, revision] : links)
         layout_revision(layout, 0, revision).write(out);
