@@ -66,6 +66,9 @@ public:
     template <typename... Args> T& emplace_back(Args&&... args) {
         return bind(items.emplace_back(std::forward<Args>(args)...));
     }
+    // Takes back the record appended last, before anything has seen it: for an append that cannot be
+    // completed.
+    void pop_back() { items.pop_back(); }
     T& back() { return items.back(); }
     const T& back() const { return items.back(); }
     std::size_t size() const { return items.size(); }

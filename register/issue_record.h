@@ -57,6 +57,13 @@ public:
     revision_record& add_stored_revision(const revision_record::stored_items& items, bool keep_texts) {
         return revisions_.emplace_back(items, keep_texts, index(), Int32(revisions_.size()), owner());
     }
+    // Appends a revision for a load's scan to fill in place (revision_record::in_place).
+    revision_record& add_revision_to_fill() {
+        return revisions_.emplace_back(revision_record::to_fill{}, index(), Int32(revisions_.size()),
+                                       owner());
+    }
+    // Takes back the revision appended last to fill, which the scan could not fill.
+    void drop_revision_to_fill() { revisions_.pop_back(); }
     // The first revision whose GUID text equals `guid`, letter case ignored (abandoned ones included);
     // `found` is set only on success.
     bool find_revision_by_guid(const std::string& guid, revision_record*& found);

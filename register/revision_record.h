@@ -8,6 +8,8 @@
 #include "register/register_owner.h"
 #include "register/revision_texts.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +63,49 @@ public:
           date_(UInt32(items.date)), baseline_date_(UInt32(items.baseline_date)), issue_index_(issue_index),
           revision_index_(revision_index), abandoned_(items.abandoned),
           baseline_abandoned_(items.baseline_abandoned), locked_(items.locked), modified_(items.modified) {}
+
+    // Where a load's scan puts a revision's stored items: straight into a revision made for them at the
+    // end of its issue's list (issue_record::add_revision_to_fill), so that they are not copied there
+    // afterwards. The issue index they name is kept aside, for the scan to check.
+    class in_place {
+    public:
+        explicit in_place(revision_record& made) noexcept : made_(made) {}
+        std::uint32_t* ends() noexcept { return made_.texts_.ends_; }
+        void bytes(const char* at) noexcept { made_.texts_.bytes_ = at; }
+        void date(Int32 value) noexcept { made_.date_ = UInt32(value); }
+        void baseline_date(Int32 value) noexcept { made_.baseline_date_ = UInt32(value); }
+        void abandoned(bool value) noexcept { made_.abandoned_ = value; }
+        void baseline_abandoned(bool value) noexcept { made_.baseline_abandoned_ = value; }
+        void locked(bool value) noexcept { made_.locked_ = value; }
+        void modified(bool value) noexcept { made_.modified_ = value; }
+        void issue_index(Int32 value) noexcept { issue_index_ = value; }
+        void revision_index(Int32) noexcept {}
+        Int32 stored_issue_index() const noexcept { return issue_index_; }
+        // The items as put, for making the revision elsewhere.
+        stored_items items() const noexcept {
+            stored_items items;
+            items.bytes = made_.texts_.bytes_;
+            std::memcpy(items.ends, made_.texts_.ends_, sizeof items.ends);
+            items.date = Int32(made_.date_);
+            items.baseline_date = Int32(made_.baseline_date_);
+            items.issue_index = issue_index_;
+            items.abandoned = made_.abandoned_;
+            items.baseline_abandoned = made_.baseline_abandoned_;
+            items.locked = made_.locked_;
+            items.modified = made_.modified_;
+            return items;
+        }
+
+    private:
+        revision_record& made_;
+        Int32 issue_index_ = -1;
+    };
+    struct to_fill {};
+    // A revision of the issue with that index, at that position in its list, in the register `owner`,
+    // whose stored items a scan is about to put in place: not to be read before.
+    revision_record(to_fill, Int32 issue_index, Int32 revision_index, folioset* owner) noexcept
+        : owner_(owner), texts_(revision_texts::unfilled{}), issue_index_(issue_index),
+          revision_index_(revision_index) {}
 
     // The 17 stored items in order (the four texts, date, abandoned, their baselines, GUID, locked,
     // issue index, revision index, modified); read only from version 1 on.

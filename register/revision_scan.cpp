@@ -85,34 +85,56 @@ private:
     std::uint64_t mask_ = 0;
 };
 
-// The items of the revision whose bytes begin at `start`, through the scanner; the first byte past
-// them, or null (nothing taken) where the scanner cannot tell them.
-template <typename Window>
-[[gnu::always_inline]] inline const char* scan_revision(const char* start, const char* end,
-                                                        revision_record::stored_items& items) {
+// Puts the scanned items into stored_items, as take_stored hands them out.
+class into_items {
+public:
+    explicit into_items(revision_record::stored_items& items) noexcept : items_(items) {}
+    std::uint32_t* ends() noexcept { return items_.ends; }
+    void bytes(const char* at) noexcept { items_.bytes = at; }
+    void date(Int32 value) noexcept { items_.date = value; }
+    void baseline_date(Int32 value) noexcept { items_.baseline_date = value; }
+    void abandoned(bool value) noexcept { items_.abandoned = value; }
+    void baseline_abandoned(bool value) noexcept { items_.baseline_abandoned = value; }
+    void locked(bool value) noexcept { items_.locked = value; }
+    void modified(bool value) noexcept { items_.modified = value; }
+    void issue_index(Int32 value) noexcept { items_.issue_index = value; }
+    void revision_index(Int32 value) noexcept { items_.revision_index = value; }
+
+private:
+    revision_record::stored_items& items_;
+};
+
+// The items of the revision whose bytes begin at `start`, through the scanner, each handed to `into`
+// (into_items or revision_record::in_place); the first byte past them, or null where the scanner
+// cannot tell them (`into` then holds part of them).
+template <typename Window, typename Into>
+[[gnu::always_inline]] inline const char* scan_revision(const char* start, const char* end, Into& into) {
     if (end - start < 64) return nullptr;
     zero_scanner<Window> zeros(start, end);
     const char* at = start;
-    auto int32 = [&](Int32& value) {
+    auto int32 = [&]() {
+        Int32 value;
         std::memcpy(&value, at, sizeof value);
         at += sizeof value;
+        return value;
     };
-    auto boolean = [&](bool& value) { value = *at++ != 0; };
-    if (!zeros.template texts<4>(at, items.ends)) return nullptr;
+    auto boolean = [&]() { return *at++ != 0; };
+    std::uint32_t* const ends = into.ends();
+    if (!zeros.template texts<4>(at, ends)) return nullptr;
     if (end - at < 5) return nullptr;
-    int32(items.date);
-    boolean(items.abandoned);
-    if (!zeros.template texts<4>(at, items.ends + 4)) return nullptr;
+    into.date(int32());
+    into.abandoned(boolean());
+    if (!zeros.template texts<4>(at, ends + 4)) return nullptr;
     if (end - at < 5) return nullptr;
-    int32(items.baseline_date);
-    boolean(items.baseline_abandoned);
-    if (!zeros.template texts<1>(at, items.ends + 8)) return nullptr;
+    into.baseline_date(int32());
+    into.baseline_abandoned(boolean());
+    if (!zeros.template texts<1>(at, ends + 8)) return nullptr;
     if (end - at < 10) return nullptr;
-    boolean(items.locked);
-    int32(items.issue_index);
-    int32(items.revision_index);
-    boolean(items.modified);
-    items.bytes = start;
+    into.locked(boolean());
+    into.issue_index(int32());
+    into.revision_index(int32());
+    into.modified(boolean());
+    into.bytes(start);
     return at;
 }
 
@@ -121,7 +143,8 @@ template <typename Window>
 template <typename Window>
 bool take_scanned(module_data_stream& stream, revision_record::stored_items& items) {
     const char* const start = stream.read_pointer();
-    const char* const past = scan_revision<Window>(start, start + stream.remaining(), items);
+    into_items into(items);
+    const char* const past = scan_revision<Window>(start, start + stream.remaining(), into);
     if (past == nullptr) return false;
     stream.skip(Int32(past - start));
     return true;
@@ -130,7 +153,9 @@ bool take_scanned(module_data_stream& stream, revision_record::stored_items& ite
 // The revisions taken one after the other, each made in its issue's list, while the scan tells them.
 // Each revision begins where the last one's texts end, so the scan is one chain: the read position is
 // kept here and given to the stream once, as the stream's own would be stored and read back between
-// every two revisions, lengthening the chain.
+// every two revisions, lengthening the chain. Revisions are stored issue by issue, so each is made at
+// the end of the last one's issue before it is scanned, and its items are put straight into it; one
+// that names another issue is made there instead.
 template <typename Window>
 [[gnu::always_inline]] inline UInt32 take_each(module_data_stream& stream, UInt32 count,
                                                revision_record::stored_items& items,
@@ -140,13 +165,37 @@ template <typename Window>
     const char* const end = at + stream.remaining();
     UInt32 taken = 0;
     try {
-        while (taken < count) {
-            const char* const past = scan_revision<Window>(at, end, items);
-            if (past == nullptr) break;
-            at = past;
-            ++taken;
-            issues[std::size_t(std::make_unsigned_t<Int32>(items.issue_index))].add_stored_revision(
-                items, keep_texts);
+        if (!keep_texts || issues.empty()) {
+            while (taken < count) {
+                into_items into(items);
+                const char* const past = scan_revision<Window>(at, end, into);
+                if (past == nullptr) break;
+                at = past;
+                ++taken;
+                issues[std::size_t(std::make_unsigned_t<Int32>(items.issue_index))].add_stored_revision(
+                    items, keep_texts);
+            }
+        } else {
+            std::size_t last = 0;
+            issue_record* issue = &issues[last];
+            while (taken < count) {
+                revision_record::in_place into(issue->add_revision_to_fill());
+                const char* const past = scan_revision<Window>(at, end, into);
+                if (past == nullptr) {
+                    issue->drop_revision_to_fill();
+                    break;
+                }
+                at = past;
+                ++taken;
+                const std::size_t named = std::size_t(std::make_unsigned_t<Int32>(into.stored_issue_index()));
+                if (named != last) [[unlikely]] {
+                    items = into.items();
+                    issue->drop_revision_to_fill();
+                    issue = &issues[named];
+                    last = named;
+                    issue->add_stored_revision(items, true);
+                }
+            }
         }
     } catch (...) {
         // The stream past the revision that raised.

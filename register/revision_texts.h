@@ -86,8 +86,13 @@ public:
     bool stored_as_held() const noexcept { return !holds_zero_; }
 
     friend bool operator==(const revision_texts& a, const revision_texts& b) noexcept;
+    // Its scan of a load fills a revision's texts in place.
+    friend class revision_record;
 
 private:
+    // Views of loaded bytes that a scan is about to fill in (bytes_ and ends_); not to be read before.
+    struct unfilled {};
+    explicit revision_texts(unfilled) noexcept : bytes_(nullptr) {}
     // Inline, as a load makes every revision's texts so.
     revision_texts(const char* bytes, const ends& at) noexcept : bytes_(bytes) {
         std::memcpy(ends_, at, sizeof ends_);

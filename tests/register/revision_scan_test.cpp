@@ -1,7 +1,8 @@
 // The load's scans of stored revisions, sixteen and 64 bytes at a time: for texts of every length
 // across the 64-byte windows, both find the same ends and values as the bytes hold, and both leave
 // revisions too near the end of the data to the value-by-value read; the loops that make a list's
-// revisions in their issues as they scan make each as its bytes hold, and stop at a revision naming
+// revisions in their issues as they scan make each as its bytes hold, whether it follows one of its own
+// issue or of another, leave no issue a revision for those they stop at, and stop at a revision naming
 // no issue.
 #include "register/issue_record.h"
 #include "register/revision_scan.h"
@@ -37,7 +38,8 @@ void write(module_data_stream& out, const written_revision& r) {
 std::vector<written_revision> revisions() {
     std::vector<written_revision> list;
     for (int n = 0; n < 90; ++n) {
-        written_revision r{{}, 1300000000 + n, n % 3, n};
+        // Stored issue by issue, as a store writes them, in runs of a few each.
+        written_revision r{{}, 1300000000 + n, (n / 7) % 3, n};
         for (int i = 0; i < 9; ++i)
             r.texts.push_back(std::string(std::size_t((n * (i + 3)) % 71), char('a' + i)));
         list.push_back(r);
@@ -134,12 +136,15 @@ void expect_loop_makes(take_into loop) {
         EXPECT_EQ(made.date(), UInt32(r.date));
         EXPECT_TRUE(made.locked());
     }
-    // What is left is where the next revision begins.
+    // No issue keeps a revision for those the scan left, and what is left is where the next one begins.
+    EXPECT_EQ(issues[0].revisions().size() + issues[1].revisions().size() + issues[2].revisions().size(),
+              taken);
     revision_record next(*in);
     EXPECT_EQ(next.guid().str(), list[taken].texts[8]);
 
     // A revision naming no issue raises, those before it made, the stream past it.
     list[5].issue_index = 7;
+    list[3].issue_index = 2;
     const bytes bad_stored = stored_list(list);
     add_only_vector<issue_record> few = three_issues();
     auto bad_in = reader(bad_stored, 4);
