@@ -42,7 +42,7 @@ std::size_t unsigned_index(Int32 index) {
 // A code size the first walk over the links does not keep: the code is sought again.
 constexpr std::size_t long_code = 255;
 
-// Below every link's key: where a layout's links start from.
+// No link's key is below it: where a layout without links starts from.
 constexpr layout_key lowest_key{std::numeric_limits<Int32>::min(), std::numeric_limits<Int32>::min()};
 
 // A first walk over `count` stored links, adding up each layout's links and keeping each one's code

@@ -86,7 +86,7 @@ public:
     bool stored_as_held() const noexcept { return !holds_zero_; }
 
     friend bool operator==(const revision_texts& a, const revision_texts& b) noexcept;
-    // Its scan of a load fills a revision's texts in place.
+    // A load's scan fills a revision's texts in place (revision_record::in_place).
     friend class revision_record;
 
 private:
