@@ -36,18 +36,39 @@ bool Archi_layout_book::item(const std::string& guid_text, API_NavigatorItem& it
     return Archi_layout_book::item(to_api_guid(guid), item);
 }
 
-bool Archi_layout_book::layout_item_of(const API_DatabaseUnId& database, API_NavigatorItem& item) {
+namespace {
+
+// The book's search for the layout items of a database ('SNVI'): the host's handle, null when it fails.
+GSHandle search_layout_items(const API_DatabaseUnId& database) {
     API_NavigatorItem wanted;
     std::memset(&wanted, 0, sizeof wanted);
     wanted.map_id = API_LayoutBookMap;
     wanted.item_type = API_LayoutItem;
     set_database_unid(wanted.database, database);
     GSHandle items = nullptr;
-    if (host_environment_request(api_environment::search_navigator_items, &wanted, &items, nullptr) != NoError) return false;
-    const bool any = BMGetHandleSize(items) >= GSSize(sizeof item);
+    if (host_environment_request(api_environment::search_navigator_items, &wanted, &items, nullptr) != NoError) {
+        BMKillHandle(&items);
+        return nullptr;
+    }
+    return items;
+}
+
+} // namespace
+
+bool Archi_layout_book::layout_item_of(const API_DatabaseUnId& database, API_NavigatorItem& item) {
+    GSHandle items = search_layout_items(database);
+    const bool any = items != nullptr && BMGetHandleSize(items) >= GSSize(sizeof item);
     if (any) std::memcpy(&item, *items, sizeof item);
     BMKillHandle(&items);
     return any;
+}
+
+std::vector<API_NavigatorItem> Archi_layout_book::layout_items_of(const API_DatabaseUnId& database) {
+    GSHandle items = search_layout_items(database);
+    std::vector<API_NavigatorItem> found(items != nullptr ? std::size_t(BMGetHandleSize(items)) / sizeof(API_NavigatorItem) : 0);
+    if (!found.empty()) std::memcpy(found.data(), *items, found.size() * sizeof(API_NavigatorItem));
+    BMKillHandle(&items);
+    return found;
 }
 
 std::string Archi_layout_book::enclosing_subsets(const API_Guid& item, bool whole_path) {

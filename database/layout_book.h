@@ -22,6 +22,9 @@ public:
     static bool item(const std::string& guid_text, API_NavigatorItem& item);
     // The first layout item of the book for the database ('SNVI'); false when the host finds none.
     static bool layout_item_of(const API_DatabaseUnId& database, API_NavigatorItem& item);
+    // Every layout item the book's search lists for the database, in the host's order; none when the
+    // search fails.
+    static std::vector<API_NavigatorItem> layout_items_of(const API_DatabaseUnId& database);
     // The subset that holds the item directly (`whole_path` false), or every enclosing subset outermost
     // first ('GNPI'), each name after a backslash in the whole path; empty outside any subset or when a
     // look-up fails.

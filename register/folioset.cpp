@@ -136,9 +136,10 @@ layout_record* folioset::find_or_add_internal_layout(const API_Guid& guid) {
 }
 
 layout_record* folioset::find_layout_by_database(const API_DatabaseUnId& id) {
-    API_NavigatorItem item;
-    if (!Archi_frame::Archi_layout_book::layout_item_of(id, item)) return nullptr;
-    return find_or_add_internal_layout(item.guid);
+    // An item the book no longer knows ('GNIT') gives way to the next one.
+    for (const API_NavigatorItem& item : Archi_frame::Archi_layout_book::layout_items_of(id))
+        if (layout_record* found = find_or_add_internal_layout(item.guid)) return found;
+    return nullptr;
 }
 
 issue_record& folioset::check_point_phase() {

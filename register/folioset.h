@@ -88,8 +88,8 @@ public:
     // The same two by the binary GUID, for the GUID's text as the host writes it.
     layout_record* find_internal_layout(const API_Guid& guid);
     layout_record* find_or_add_internal_layout(const API_Guid& guid);
-    // The layout of the book's first layout item for the database ('SNVI'), found or added as above;
-    // null when the book has no such item.
+    // The layout of the first of the book's layout items for the database ('SNVI') that is found or
+    // added as above; null when the book has no such item.
     layout_record* find_layout_by_database(const API_DatabaseUnId& id);
 
     const std::string& base_code() const { return base_code_; }

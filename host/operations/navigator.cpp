@@ -110,18 +110,33 @@ GSErrCode search_navigator_items(void* criteria, void* handle, void*) {
     if (criteria == nullptr || handle == nullptr) return APIERR_GENERAL;
     const auto& wanted = *static_cast<const API_NavigatorItem*>(criteria);
     const API_DatabaseUnId id = database_unid(wanted.database);
-    std::vector<const layout_book_item*> found;
-    // A database has one item in the book.
+    // A database has one item in the book, listed after any stale ones the search still holds for it.
+    const layout_book_item* item = nullptr;
+    std::size_t stale = 0;
     if (wanted.map_id == API_LayoutBookMap) {
-        const layout_book_item* item = book().find_database(id.window_index, id.number);
-        if (item != nullptr && item->item_type == wanted.item_type) found.push_back(item);
+        item = book().find_database(id.window_index, id.number);
+        if (item != nullptr && item->item_type != wanted.item_type) item = nullptr;
     }
-    GSHandle result = BMAllocateHandle(GSSize(found.size() * sizeof(API_NavigatorItem)), ALLOCATE_CLEAR, 0);
+    const auto stale_for_database = [&](const layout_book::stale_search_item& s) {
+        return s.window_index == id.window_index && s.database_id == id.number;
+    };
+    if (item != nullptr)
+        stale = std::size_t(std::count_if(book().stale_search_items.begin(), book().stale_search_items.end(),
+                                          stale_for_database));
+    const std::size_t count = item != nullptr ? stale + 1 : 0;
+    GSHandle result = BMAllocateHandle(GSSize(count * sizeof(API_NavigatorItem)), ALLOCATE_CLEAR, 0);
     if (result == nullptr) return ErrMemoryFull;
-    for (std::size_t i = 0; i < found.size(); ++i) {
+    if (item != nullptr) {
         API_NavigatorItem record;
-        fill_navigator_item(record, *found[i]);
-        std::memcpy(*result + i * sizeof record, &record, sizeof record);
+        fill_navigator_item(record, *item);
+        std::size_t at = 0;
+        for (const layout_book::stale_search_item& s : book().stale_search_items) {
+            if (!stale_for_database(s)) continue;
+            API_NavigatorItem gone = record;
+            gone.guid = to_api_guid(s.guid);
+            std::memcpy(*result + at++ * sizeof gone, &gone, sizeof gone);
+        }
+        std::memcpy(*result + at * sizeof record, &record, sizeof record);
     }
     *static_cast<GSHandle*>(handle) = result;
     return NoError;

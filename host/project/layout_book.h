@@ -62,6 +62,15 @@ struct layout_book {
     // The layout or master layout item of that database, or null.
     layout_book_item* find_database(UInt16 window_index, Int32 database_id);
 
+    // A fault a test sets up: items that the book's search ('SNVI') still lists for a database, before
+    // its own item, though they have left the book, so 'GNIT' no longer finds them.
+    struct stale_search_item {
+        UInt16 window_index = 0;
+        Int32 database_id = 0;
+        GS::Guid guid;
+    };
+    std::vector<stale_search_item> stale_search_items;
+
 private:
     struct guid_hash {
         std::size_t operator()(const GS::Guid& g) const noexcept;

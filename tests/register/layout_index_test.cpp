@@ -2,6 +2,7 @@
 // knows them, and never answered from a stale index after the list was reloaded, restored or merged.
 #include "register/folioset.h"
 
+#include "database/layout_book.h"
 #include "framework/text.h"
 #include "layout_book_fixture.h"
 #include "register/layout_index.h"
@@ -89,6 +90,22 @@ TEST_F(layout_index_test, layouts_of_the_book_are_found_by_their_database) {
     EXPECT_EQ(found, &reg().layouts(2));
     EXPECT_EQ(reg().find_layout_by_database({0, 0, 9999}), nullptr);
     EXPECT_EQ(reg().layout_list().size(), 3u);
+}
+
+TEST_F(layout_index_test, a_search_hit_the_book_no_longer_knows_gives_way_to_the_next) {
+    const host::layout_book_item* item = book().find(details_item);
+    ASSERT_NE(item, nullptr);
+    const API_DatabaseUnId database{0, item->window_index, item->database_id};
+    GS::Guid gone;
+    gone.Generate();
+    book().stale_search_items.push_back({item->window_index, item->database_id, gone});
+    ASSERT_EQ(Archi_frame::Archi_layout_book::layout_items_of(database).size(), 2u);
+
+    layout_record* found = reg().find_layout_by_database(database);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->guid(), details);
+    EXPECT_EQ(reg().layout_list().size(), 3u);
+    EXPECT_EQ(reg().find_internal_layout(gone.ToString()), nullptr);
 }
 
 TEST_F(layout_index_test, a_reloaded_restored_or_merged_list_is_answered_afresh) {
