@@ -132,10 +132,6 @@ bool Archi_libpart_definition::write_memo(API_ElementMemo& memo) {
     return write_parameters(memo);
 }
 
-std::string Archi_libpart_definition::part_name() {
-    return narrow_from_wide(name());
-}
-
 wide_string Archi_libpart_definition::name() const {
     return wide_field(record_.name);
 }

@@ -66,8 +66,6 @@ public:
     // Zeroes the memo and stores every parameter in a new parameter handle of it; false when the
     // definition cannot be loaded.
     bool write_memo(API_ElementMemo& memo) override;
-    // The part's name, for the parameter exceptions.
-    std::string part_name() override;
 
     // --- Accessors; none loads. ---
     Int32 library_index() const { return record_.index; }

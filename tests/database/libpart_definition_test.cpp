@@ -91,12 +91,12 @@ TEST_F(definition_test, the_first_load_reads_sizes_and_defaults_and_later_ones_a
     EXPECT_EQ(calls_of("dispose_parameter_list"), 1u) << "the host's list is given back";
     EXPECT_FALSE(chair->matches(*chair));
 
-    // A missing parameter names the part.
+    // A missing parameter names no part: only placed parts give theirs.
     try {
         chair->get_string("colour", 0, 0);
         ADD_FAILURE() << "no exception";
     } catch (const Archi_except_param& e) {
-        EXPECT_EQ(e.message(), "Attempt to access missing parameter in library part 'Chair'.\nThe missing "
+        EXPECT_EQ(e.message(), "Attempt to access missing parameter in library part ''.\nThe missing "
                                "parameter is 'colour', of type string.");
     }
 }

@@ -240,6 +240,28 @@ TEST_F(export_failures, a_read_only_file) {
     EXPECT_EQ(read_file(target_path()), "old content");
 }
 
+// The same failures for any user, root included: where the folder should be there is a file, and where
+// the file should be there is a folder.
+TEST_F(export_failures, a_folder_that_is_a_file) {
+    write_file(folder / "plain", "old content");
+    const std::filesystem::path target = folder / "plain" / "register.xml";
+    host::file_dialogs().answer_next(target.string(), 0);
+    export_data().run_export();
+    expect_one_failure_alert(module_path(target));
+    EXPECT_EQ(read_file(folder / "plain"), "old content");
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"plain"});
+}
+
+TEST_F(export_failures, a_file_that_is_a_folder) {
+    std::filesystem::create_directory(target_path());
+    write_file(std::filesystem::path(target_path()) / "inside", "old content");
+    exporter_xml exporter;
+    EXPECT_FALSE(export_data().write_export_file(exporter, IO::Location(target_path().c_str())));
+    expect_one_failure_alert(module_path(target_path()));
+    EXPECT_EQ(read_file(std::filesystem::path(target_path()) / "inside"), "old content");
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"register.xml"});
+}
+
 TEST_F(export_failures, the_german_alert) {
     language_offset = 100;
     const std::filesystem::path target = folder / "missing" / "register.xml";
