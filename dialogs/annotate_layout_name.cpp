@@ -95,6 +95,12 @@ bool annotate_layout_name::annotate_items(const API_Guid& item, Int32& met, Int3
     return complete && met == updated;
 }
 
+std::string annotate_layout_name::annotated_name(layout_record& layout) const {
+    std::string name = format_to_apply.compose(format_applied.strip(layout.title()), layout.current_code());
+    if (name.size() > longest_name) name.resize(longest_name);
+    return name;
+}
+
 bool annotate_layout_name::annotate_layout(const API_DatabaseUnId& database) {
     layout_record* layout = folioset::instance()->find_layout_by_database(database);
     if (layout == nullptr) return false;
@@ -102,10 +108,7 @@ bool annotate_layout_name::annotate_layout(const API_DatabaseUnId& database) {
     std::memset(&info, 0, sizeof info);
     set_database_unid(info, database);
     if (host_database_request(api_database::get_database_info, &info, nullptr, nullptr) != NoError) return false;
-    const std::string title = format_applied.strip(layout->title());
-    std::string name = format_to_apply.compose(title, layout->current_code());
-    if (name.size() > longest_name) name.resize(longest_name);
-    const wide_string wide = ansi_to_unicode(name);
+    const wide_string wide = ansi_to_unicode(annotated_name(*layout));
     std::fill(std::begin(info.name), std::end(info.name), u'\0');
     std::copy_n(wide.data(), std::min(wide.size(), std::size(info.name) - 1), info.name);
     return host_database_request(api_database::modify_database, &info, nullptr, nullptr) == NoError;

@@ -9,6 +9,7 @@
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/project_info.h"
 #include "register/layout_name_format.h"
+#include "register/layout_record.h"
 
 #include <string>
 
@@ -26,6 +27,9 @@ public:
     // False when the register does not know the layout, its database cannot be read or the host refuses
     // the new name.
     bool annotate_layout(const API_DatabaseUnId& database);
+    // The layout's new name: its title stripped of the applied annotation, joined with its current
+    // code in the format to apply, cut to the longest name the host takes.
+    std::string annotated_name(layout_record& layout) const;
 
     layout_name_format format_to_apply;
     layout_name_format format_applied;

@@ -99,4 +99,29 @@ TEST_F(annotation_test, a_second_run_strips_the_previous_annotation_and_cancel_r
     EXPECT_EQ(layout_name(plan), "-Plan");
 }
 
+TEST_F(annotation_test, a_composed_name_is_cut_to_511_bytes) {
+    // The book's names are too short for it: an external layout's title is the register's own.
+    add_external_layout(reg().layout_list(false), std::string(600, 'L'), "X-1", "");
+    annotate_layout_name task;
+    task.format_to_apply = layout_name_format(3, 1, 1);
+    EXPECT_EQ(task.annotated_name(reg().layouts(0)), std::string(511, 'L'));
+}
+
+TEST_F(annotation_test, the_master_folder_is_neither_renamed_nor_searched) {
+    const Int32 plan = add_layout("Plan", "A-101");
+    // Nothing inside the master folder is a layout of the book, whatever its type.
+    const GS::Guid inside_masters =
+        host::add_layout(project(), "Master sheet", "M-1", 841, 594, book().master_folder());
+    answer(32418, {step::set_value(4, 3), step::set_value(6, 1), step::click(1)});
+    annotate_layout_name task;
+    task.annotate_all();
+    EXPECT_EQ(layout_name(plan), "Plan-");
+    const host::layout_book_item* master = book().find(inside_masters);
+    ASSERT_NE(master, nullptr);
+    const host::database_model* db = project().find_database(0, master->window_index, master->database_id);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(Archi_frame::unicode_to_ansi(db->name), "Master sheet");
+    EXPECT_TRUE(alert_texts().empty());
+}
+
 } // namespace
