@@ -64,7 +64,7 @@ bool doc_trans_manager::on_element_event(Archi_frame::element_event& event) {
 }
 
 void doc_trans_manager::check_form_object(const Archi_frame::element_event& event) {
-    if (!folioset::instance()->form_view().is_current_window(folioset::services())) return;
+    if (!register_.form_view().is_current_window(folioset::services())) return;
     const Int32 code = event.notification();
     if (code == api_element_notification::batch_done) {
         keep_form_object();
@@ -91,7 +91,7 @@ void doc_trans_manager::drop_copied_data(Archi_frame::Archi_object& object) {
 void doc_trans_manager::keep_form_object() {
     if (find_form_object(true) != nullptr) return;
     if (std::unique_ptr<Archi_frame::Archi_object> form = find_form_object(false)) {
-        folioset::instance()->write_to_form_object();
+        register_.write_to_form_object();
         form->watch(false);
         return;
     }

@@ -9,8 +9,13 @@ namespace Archi_frame {
 class Archi_object;
 }
 
+class folioset;
+
 class doc_trans_manager : public Archi_frame::Archi_task {
 public:
+    // Keeps the form of that register.
+    explicit doc_trans_manager(folioset& reg) : register_(reg) {}
+
     // Notifications -2, 2 and 14 go to check_form_object. Never handled, so the event goes on to the
     // other tasks.
     bool on_element_event(Archi_frame::element_event& event) override;
@@ -22,4 +27,7 @@ public:
     void keep_form_object();
     // The register's user data leave the object, which is then no longer watched.
     void drop_copied_data(Archi_frame::Archi_object& object);
+
+private:
+    folioset& register_;
 };

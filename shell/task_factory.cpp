@@ -10,6 +10,7 @@
 #include "dialogs/update_layout_info.h"
 #include "gdl_service/master_layout.h"
 #include "register/doc_trans_manager.h"
+#include "register/folioset.h"
 #include "dialogs/cloud_maint_dlg.h"
 #include "dialogs/revision_cloud_dlg.h"
 #include "dialogs/revision_cloud_pnl.h"
@@ -74,7 +75,7 @@ const std::array<task_maker, kind_count>& default_makers() {
         m[std::size_t(task_kind::revision_cloud_palette_dlg)] = &make_cloud_palette_dlg;
         m[std::size_t(task_kind::cloud_maint_delete_dlg)] = &make<::cloud_maint_delete_dlg>;
         m[std::size_t(task_kind::cloud_maint_rebuild_dlg)] = &make<::cloud_maint_rebuild_dlg>;
-        m[std::size_t(task_kind::doc_trans_manager)] = &make<::doc_trans_manager>;
+        m[std::size_t(task_kind::doc_trans_manager)] = []() -> Archi_task* { return new ::doc_trans_manager(*folioset::instance()); };
         return m;
     }();
     return all;

@@ -65,7 +65,8 @@ protected:
     }
     static std::vector<host::element_model>& objects() { return project().databases[0].elements[6]; }
 
-    void send(Int32 code, const host::element_model* element = nullptr) {
+    void send(Int32 code, const host::element_model* element = nullptr) { send(manager, code, element); }
+    static void send(doc_trans_manager& to, Int32 code, const host::element_model* element = nullptr) {
         API_NotifyElementType notify{};
         notify.notification_code = code;
         if (element != nullptr) {
@@ -73,11 +74,11 @@ protected:
             notify.element_header.guid = to_api_guid(element->guid);
         }
         Archi_frame::element_event event(&notify);
-        EXPECT_FALSE(manager.on_element_event(event)) << "never claimed";
+        EXPECT_FALSE(to.on_element_event(event)) << "never claimed";
     }
     static std::size_t alert_count() { return host::state().alerts.shown().size(); }
 
-    doc_trans_manager manager;
+    doc_trans_manager manager{reg()};
 };
 
 TEST_F(doc_trans_manager_test, copies_under_either_name_lose_the_register_data_only_in_the_form_window) {
@@ -140,6 +141,20 @@ TEST_F(doc_trans_manager_test, a_deleted_form_comes_back_with_one_alert_and_then
     send(-2);
     EXPECT_EQ(objects().size(), 1u);
     EXPECT_EQ(alert_count(), 1u);
+}
+
+TEST_F(doc_trans_manager_test, the_manager_keeps_the_form_of_the_register_it_was_given) {
+    // The module's register records no form; the one the manager keeps has its form in front.
+    folioset own;
+    own.form_view().set_window(1, 0, 1);
+    reg().form_view() = transmittal_form_view();
+    doc_trans_manager keeper(own);
+    send(keeper, -2);
+    ASSERT_EQ(objects().size(), 1u);
+    send(keeper, -2);
+    ASSERT_TRUE(objects().back().user_data.has_value()) << "the kept register's half is written";
+    send(manager, -2);
+    EXPECT_EQ(objects().size(), 1u);
 }
 
 TEST_F(doc_trans_manager_test, no_form_is_placed_or_told_without_its_part_a_step_or_the_form_window) {

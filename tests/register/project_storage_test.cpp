@@ -737,7 +737,7 @@ TEST_F(form_object_test, a_form_copied_in_the_form_window_loses_the_register_s_d
     API_NotifyElementType notify{};
     notify.element_header.type_code = 6;
     notify.element_header.guid = to_api_guid(form.guid);
-    doc_trans_manager manager;
+    doc_trans_manager manager(reg());
     for (Int32 code : {4, 2}) {
         SCOPED_TRACE(code);
         notify.notification_code = code;
