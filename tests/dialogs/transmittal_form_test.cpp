@@ -81,6 +81,28 @@ TEST_F(transmittal_form_test, the_update_without_a_form_view_answers_false) {
     EXPECT_EQ(worksheet(), nullptr);
 }
 
+TEST_F(transmittal_form_test, the_menus_update_without_a_form_view_sets_the_form_up) {
+    test_support::append_issue(reg(), "A", "Tender", "JS", 0, false);
+    update_layout_info task;
+    EXPECT_FALSE(task.update_transmittal_form(true)) << "nothing was updated: the form was set up";
+    ASSERT_NE(worksheet(), nullptr);
+    ASSERT_EQ(objects(*worksheet()).size(), 1u);
+    EXPECT_TRUE(objects(*worksheet()).front().user_data.has_value());
+    EXPECT_TRUE(reg().form_view().is_set());
+}
+
+TEST_F(transmittal_form_test, the_update_of_a_form_view_without_its_form_answers_false) {
+    test_support::append_issue(reg(), "A", "Tender", "JS", 0, false);
+    ASSERT_TRUE(select_view_dlg::instance()->initialize_project(false)) << alerts();
+    objects(*worksheet()).clear();
+    update_layout_info task;
+    for (bool bring_to_front : {false, true}) {
+        SCOPED_TRACE(bring_to_front);
+        EXPECT_FALSE(task.update_transmittal_form(bring_to_front));
+        EXPECT_TRUE(objects(*worksheet()).empty());
+    }
+}
+
 } // namespace
 
 namespace {
