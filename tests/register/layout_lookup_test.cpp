@@ -2,6 +2,8 @@
 // size and subsets, and what it answers once the book no longer holds it.
 #include "register/layout_record.h"
 
+#include "database/archi_drawing.h"
+#include "database/layout_book.h"
 #include "layout_book_fixture.h"
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/gsroot/gs_memory.h"
@@ -174,50 +176,31 @@ TEST_F(layout_lookup_test, only_external_layouts_take_typed_titles_and_reference
     EXPECT_EQ(external.display_name(), "S-2 Survey 2");
 }
 
-// What the synchronisation with the layout book will rely on: every layout database the host lists is
-// found by a search of the book, and a search for anything else finds nothing.
+// What the synchronisation with the layout book relies on: every layout database the module's plan
+// lists is found by the module's search of the book, as the layout the register holds for it, and a
+// search for anything else finds nothing.
 TEST_F(layout_lookup_test, the_book_is_searched_by_database) {
-    auto search = [](UInt64 database, Int32 item_type) {
-        API_NavigatorItem wanted;
-        std::memset(&wanted, 0, sizeof wanted);
-        wanted.map_id = API_LayoutBookMap;
-        wanted.item_type = item_type;
-        set_database_unid(wanted.database, database_unid_of(database));
-        GSHandle found = nullptr;
-        std::vector<std::string> guids;
-        if (host_environment_request(four_char_code("SNVI"), &wanted, &found, nullptr) != NoError)
-            return guids;
-        const GSSize n = BMGetHandleSize(found) / GSSize(sizeof(API_NavigatorItem));
-        for (GSSize i = 0; i < n; ++i) {
-            API_NavigatorItem item;
-            std::memcpy(&item, *found + i * GSSize(sizeof item), sizeof item);
-            guids.push_back(to_gs_guid(item.guid).ToString());
-        }
-        BMKillHandle(&found);
-        return guids;
-    };
-
-    GSHandle ids = nullptr;
-    ASSERT_EQ(host_database_request(four_char_code("GLDI"), &ids, nullptr, nullptr), NoError);
+    Archi_frame::Archi_drawing plan(nullptr, true);
+    std::vector<API_DatabaseUnId> ids;
+    ASSERT_TRUE(plan.get_layout_databases(ids));
     std::vector<std::string> listed;
-    const GSSize n = BMGetHandleSize(ids) / GSSize(sizeof(API_DatabaseUnId));
-    for (GSSize i = 0; i < n; ++i) {
-        API_DatabaseUnId id;
-        std::memcpy(&id, *ids + i * GSSize(sizeof id), sizeof id);
-        const std::vector<std::string> items = search(database_id_value(id), API_LayoutItem);
+    for (const API_DatabaseUnId& id : ids) {
+        const std::vector<API_NavigatorItem> items = Archi_frame::Archi_layout_book::layout_items_of(id);
         ASSERT_EQ(items.size(), 1u);
-        listed.push_back(items[0]);
+        listed.push_back(to_gs_guid(items[0].guid).ToString());
+        const layout_record* layout = reg().find_layout_by_database(id);
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(layout->guid(), listed.back());
     }
-    BMKillHandle(&ids);
     EXPECT_EQ(listed, (std::vector<std::string>{site.ToString(), cover.ToString(), sections.ToString(),
                                                 ground.ToString()}));
+    EXPECT_EQ(reg().layout_list().size(), 6u) << "every layout was known";
 
-    EXPECT_TRUE(search(database_of(site), API_MasterLayoutItem).empty());
-    EXPECT_TRUE(search(0, API_LayoutItem).empty());
-    const host::layout_book_item* master_item = book().find_database(0, master);
-    ASSERT_NE(master_item, nullptr);
-    EXPECT_EQ(search(database_id_value({0, 0, master}), API_MasterLayoutItem),
-              (std::vector<std::string>{master_item->guid.ToString()}));
+    for (const API_DatabaseUnId& other : {API_DatabaseUnId{0, 0, master}, API_DatabaseUnId{0, 0, 0}}) {
+        EXPECT_TRUE(Archi_frame::Archi_layout_book::layout_items_of(other).empty());
+        EXPECT_EQ(reg().find_layout_by_database(other), nullptr);
+    }
+    EXPECT_EQ(reg().layout_list().size(), 6u);
 }
 
 } // namespace
