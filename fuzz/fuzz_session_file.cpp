@@ -79,6 +79,9 @@ std::string confined(std::string_view text) {
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:session::load_module\n";
 }
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string pattern = (std::filesystem::temp_directory_path() / "velmoran-fuzz-XXXXXX").string();
