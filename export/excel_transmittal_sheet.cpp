@@ -140,8 +140,9 @@ void exporter_xml_excel::write_date_rows(sheet& out, UInt32 level) const {
         out.begin_row(level, 0);
         out.cell(level + 1, "", "", "");
         out.cell(level + 1, date_part_label(Int32(r)), string_type, "");
-        for (std::size_t c = 0; c < answer.row_size(r); ++c) {
-            const std::string_view value = answer.cell(r, c);
+        const gdx_row row = answer.row(r);
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const std::string_view value = row[c];
             // The last two digits of the four-digit year, shown with a leading zero by the style.
             if (r == 2)
                 out.cell(level + 1, value.size() > 2 ? value.substr(2, 2) : std::string_view(), number_type,
@@ -172,29 +173,29 @@ void exporter_xml_excel::write_block_rows(sheet& out, UInt32 level, const char* 
             second(level + 1, specs[1].data_type, ""), release(level + 1, releases.data_type, "");
         const std::string no_value =
             export_xml::cell_form(level + 1, excel_texts::string_type, excel_texts::normal_left).blank();
-        const auto lookup = [&](std::size_t r, std::size_t width, const column_spec& spec,
-                                const export_xml::cell_form& form) {
-            if (spec.field_index < 0 || std::size_t(spec.field_index) >= width)
+        const auto lookup = [&](const gdx_row& row, const column_spec& spec, const export_xml::cell_form& form) {
+            if (spec.field_index < 0 || std::size_t(spec.field_index) >= row.size())
                 out.append(no_value);
             else
-                out.cell(form, answer.cell(r, std::size_t(spec.field_index)));
+                out.cell(form, row[std::size_t(spec.field_index)]);
         };
         for (std::size_t r = 0; r < answer.size(); ++r) {
-            const std::size_t width = answer.row_size(r);
+            const gdx_row row = answer.row(r);
+            const std::size_t width = row.size();
             out.begin_row(level, 0);
-            lookup(r, width, specs[0], first);
-            lookup(r, width, specs[1], second);
+            lookup(row, specs[0], first);
+            lookup(row, specs[1], second);
             if (releases.field_index != -1)
                 for (std::size_t c = first_release; c < width;) {
                     // A run of empty cells is written at once.
                     std::size_t empty = 0;
-                    while (c + empty < width && answer.cell(r, c + empty).empty())
+                    while (c + empty < width && row[c + empty].empty())
                         ++empty;
                     if (empty > 0) {
                         out.blank_cells(release, empty);
                         c += empty;
                     } else {
-                        out.cell(release, answer.cell(r, c++));
+                        out.cell(release, row[c++]);
                     }
                 }
             out.end_row(level);

@@ -215,14 +215,14 @@ Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray&
     }
     Int32 index = 0;
     for (std::size_t r = 0; r < table.size(); ++r) {
-        const std::size_t present = table.row_size(r);
+        const gdx_row row = table.row(r);
         for (std::size_t c = 0; c < std::size_t(size.columns); ++c) {
             push_value(values, GDL_StringKind, 0, index++);
-            if (c >= present) {
+            if (c >= row.size()) {
                 texts.Push(GS::UniString());
                 continue;
             }
-            const std::string_view cell = table.cell(r, c);
+            const std::string_view cell = row[c];
             if (short_texts != nullptr && cell.size() <= short_cell_texts::longest)
                 texts.Push(short_texts->of(cell));
             else

@@ -98,6 +98,28 @@ private:
     std::size_t capacity_ = 0;
 };
 
+class gdx_table;
+
+// One row of an answer: a view of its cells in the table that holds them, valid while that table is
+// not changed.
+class gdx_row {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // The text of a cell, all its bytes (a zero byte included).
+    std::string_view operator[](std::size_t column) const;
+
+private:
+    friend class gdx_table;
+    gdx_row(const gdx_table& table, std::size_t first, std::size_t size)
+        : table_(&table), first_(first), size_(size) {}
+
+    const gdx_table* table_;
+    // The row's first cell among all cells of the table.
+    std::size_t first_;
+    std::size_t size_;
+};
+
 // A whole answer: rows of texts, handed to GDL row after row, cell after cell. The texts lie one after
 // the other in one buffer, so that an answer of hundreds of cells costs a few allocations, not one per
 // cell; a table kept from request to request reuses its buffers.
@@ -119,11 +141,8 @@ public:
         return widest;
     }
     // The text of a cell, all its bytes (a zero byte included).
-    std::string_view cell(std::size_t row, std::size_t column) const {
-        const std::size_t c = row_start(row) + column;
-        const std::size_t start = c == 0 ? 0 : cell_ends_[c - 1];
-        return std::string_view(bytes_.data() + start, cell_ends_[c] - start);
-    }
+    std::string_view cell(std::size_t row, std::size_t column) const { return cell_at(row_start(row) + column); }
+    gdx_row row(std::size_t row) const { return gdx_row(*this, row_start(row), row_size(row)); }
 
     // Begins a new, empty row.
     void add_row() { row_ends_.push_back(row_ends_.empty() ? 0 : row_ends_.back()); }
@@ -176,7 +195,12 @@ private:
     static constexpr std::size_t limit = std::numeric_limits<std::uint32_t>::max();
     template <typename T> using shared_vector = std::vector<T, GS::SharedAllocator<T>>;
 
+    friend class gdx_row;
     std::size_t row_start(std::size_t row) const { return row == 0 ? 0 : row_ends_[row - 1]; }
+    std::string_view cell_at(std::size_t c) const {
+        const std::size_t start = c == 0 ? 0 : cell_ends_[c - 1];
+        return std::string_view(bytes_.data() + start, cell_ends_[c] - start);
+    }
 
     gdx_bytes bytes_;
     // Where each cell's text ends in bytes_.
@@ -184,6 +208,8 @@ private:
     // Where each row's cells end in cell_ends_.
     shared_vector<std::uint32_t> row_ends_;
 };
+
+inline std::string_view gdx_row::operator[](std::size_t column) const { return table_->cell_at(first_ + column); }
 
 // What a script handed over with its last output request.
 struct gdx_parameters {

@@ -42,8 +42,8 @@ void add_signed_cell(gdx_table& table, Int32 value) {
 
 // The first cell of parameter row k (from 1). A row without cells reads as an empty text.
 std::string_view parameter_text(const gdx_parameters& parameters, std::size_t k) {
-    const gdx_table& rows = parameters.rows;
-    return rows.row_size(k - 1) == 0 ? std::string_view() : rows.cell(k - 1, 0);
+    const gdx_row row = parameters.rows.row(k - 1);
+    return row.empty() ? std::string_view() : row[0];
 }
 
 GSTimeRecord time_record(UInt32 date) {

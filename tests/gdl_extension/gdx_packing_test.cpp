@@ -41,7 +41,9 @@ std::vector<std::vector<std::string>> plain(const gdx_table& table) {
     std::vector<std::vector<std::string>> out;
     for (std::size_t row = 0; row < table.size(); ++row) {
         std::vector<std::string> r;
-        for (std::size_t c = 0; c < table.row_size(row); ++c) r.emplace_back(table.cell(row, c));
+        const gdx_row cells = table.row(row);
+        for (std::size_t c = 0; c < cells.size(); ++c) r.emplace_back(cells[c]);
+        EXPECT_EQ(cells.size(), table.row_size(row));
         out.push_back(r);
     }
     return out;
