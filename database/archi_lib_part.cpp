@@ -88,9 +88,10 @@ std::string bounded(const char* field, std::size_t limit) {
     return std::string(field, length);
 }
 
-// The braced main GUIDs at the front of two ids, compared without regard to case; two empty texts
-// are alike.
+// The braced main GUIDs at the front of two ids, compared without regard to case; an empty id, as a
+// subtype not found or a part without parent has, is like none.
 bool same_main_guid(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
     const std::string x = a.substr(0, api_library_part_main_guid_length);
     const std::string y = b.substr(0, api_library_part_main_guid_length);
     return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) {
@@ -236,11 +237,12 @@ lib_part_kind Archi_lib_part::part_kind(const API_LibPart& record) {
     const std::string own_id = bounded(record.own_unique_id, api_library_part_id_bytes);
     for (const kind_row& row : kind_rows) {
         std::string& subtype = texts.*row.text;
+        // Nothing descends from a subtype that was not found.
+        if (own_id.empty() || subtype.empty()) continue;
         if (host_utility_request(api_utility::is_subtype_of, const_cast<char*>(own_id.c_str()),
                                  const_cast<char*>(subtype.c_str()), nullptr) == NoError)
             return row.kind;
     }
-    // A subtype not found is an empty text, and it matches an empty parent id as well.
     const std::string parent_id = bounded(record.parent_unique_id, api_library_part_id_bytes);
     for (const kind_row& row : kind_rows)
         if (same_main_guid(parent_id, texts.*row.text)) return row.kind;

@@ -14,7 +14,6 @@
 #include "database/user_data.h"
 #include "elements/markers/archi_placed_drawing.h"
 #include "framework/text.h"
-#include "geometry/numeric.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/navigator_records.h"
@@ -25,7 +24,6 @@
 
 #include <cstring>
 #include <map>
-#include <set>
 #include <vector>
 
 using Archi_frame::Archi_element;
@@ -340,23 +338,14 @@ void host_register_services::refresh_drawing_scales(layout_record& layout) {
         if (plan->change_database_to(API_LayoutDatabase, database_unid_of(layout.database_id()))) {
             element_collector drawings;
             if (plan->set_scan(0, api_placed_drawing_element, nullptr, 0)) plan->for_each(drawings);
-            std::set<std::string> entries;
+            std::vector<layout_record::drawing_scale> scales;
             for (const auto& element : drawings.elements) {
                 const auto* drawing = dynamic_cast<const Archi_frame::Archi_placed_drawing*>(element.get());
                 // A drawing the host marks for the revision clouds only stays out of the scales.
                 if (drawing == nullptr || drawing->kind_part().cloud_flag != 0) continue;
-                const double s1 = drawing->get_scale_factor_1();
-                const double s2 = drawing->get_scale_factor_2();
-                if (s2 < 1.0) {
-                    const double v = Archi_frame::round_to_decimals(1.0 / (s1 * s2), 2);
-                    entries.insert("1:" + Archi_frame::double_to_string(v));
-                } else {
-                    const double v = Archi_frame::round_to_decimals(s2 * s1, 2);
-                    entries.insert(Archi_frame::double_to_string(v) + ":1");
-                }
+                scales.push_back({drawing->get_scale_factor_1(), drawing->get_scale_factor_2()});
             }
-            for (const std::string& entry : entries)
-                text += (text.empty() ? "" : ", ") + entry;
+            text = layout_record::compose_drawing_scales(scales);
         }
         plan->change_database(saved);
     }

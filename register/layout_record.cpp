@@ -2,6 +2,7 @@
 
 #include "database/layout_book.h"
 #include "framework/text.h"
+#include "geometry/numeric.h"
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_guid.h"
@@ -15,7 +16,9 @@
 #include "register/revision_code.h"
 #include "register/revision_record.h"
 
+#include <cmath>
 #include <cstring>
+#include <set>
 #include <string_view>
 
 namespace {
@@ -500,4 +503,25 @@ void move_revision_links_all(add_only_vector<layout_record>& layouts, const revi
 void commit_all_layout_baselines(add_only_vector<layout_record>& layouts) {
     for (layout_record& layout : layouts)
         layout.commit_baseline();
+}
+
+std::string layout_record::compose_drawing_scales(const std::vector<drawing_scale>& scales) {
+    std::set<std::string> entries;
+    for (const drawing_scale& scale : scales) {
+        const double s1 = scale.factor_1;
+        const double s2 = scale.factor_2;
+        // Written this way round so that a factor that is not a number is left out as well.
+        if (!(s1 > 0.0) || !(s2 > 0.0)) continue;
+        // The second factor alone chooses the form, not the product.
+        const bool reduced = s2 < 1.0;
+        const double v = Archi_frame::round_to_decimals(reduced ? 1.0 / (s1 * s2) : s2 * s1, 2);
+        // "1:0", "0:1" or "1:inf" would name no scale.
+        if (!(v > 0.0) || !std::isfinite(v)) continue;
+        const std::string number = Archi_frame::double_to_string(v);
+        entries.insert(reduced ? "1:" + number : number + ":1");
+    }
+    std::string text;
+    for (const std::string& entry : entries)
+        text += (text.empty() ? "" : ", ") + entry;
+    return text;
 }

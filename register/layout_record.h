@@ -169,6 +169,17 @@ public:
     const std::string& base_code() const { return base_code_; }
     const std::string& drawing_scales_text() const { return drawing_scales_; }
     void set_drawing_scales_text(std::string text) { drawing_scales_ = std::move(text); }
+
+    // A placed drawing's two scale factors; their product maps the view's lengths onto the layout.
+    struct drawing_scale {
+        double factor_1 = 0.0;
+        double factor_2 = 0.0;
+    };
+    // The scales of the drawings, as "1:100, 1:50, 2:1": each entry once, in text order. A drawing
+    // whose factors give no scale (a factor not above 0, or a number that is not a positive finite
+    // value once rounded) has no entry.
+    static std::string compose_drawing_scales(const std::vector<drawing_scale>& scales);
+
     bool deleted() const { return deleted_; }
     bool modified() const { return modified_; }
 

@@ -473,6 +473,11 @@ void read_drawing_shape(const json& value, element_model& element, const std::st
     const json& factors = get_array(value, "scale_factors", where);
     if (!factors.empty()) {
         const std::array<double, 2> scale = read_xy(factors, where + " scale factors");
+        // A drawing at no scale is no drawing the host could have placed.
+        for (std::size_t i = 0; i < 2; ++i)
+            if (!(scale[i] > 0.0))
+                fail(where, std::string("the ") + (i == 0 ? "first" : "second") + " of \"scale_factors\", " +
+                                factors[i].dump() + ", is not positive");
         put_field(element, offsetof(API_DrawingType, scale_factor_1), scale[0]);
         put_field(element, offsetof(API_DrawingType, scale_factor_2), scale[1]);
     }

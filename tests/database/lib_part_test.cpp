@@ -239,20 +239,40 @@ TEST_F(lib_part_test, parts_are_classified_by_their_subtype_and_the_templates_in
     (void)german_door;
 }
 
-TEST_F(lib_part_test, without_template_parts_an_empty_parent_id_makes_a_light_and_others_are_objects) {
-    project().library_parts.clear();
-    const Int32 orphan = add(project(), part(u"Orphan", api_object_part, id_of(90), ""));
-    const Int32 chair = add(project(), part(u"Chair", api_object_part, id_of(91), object_subtype));
-    API_LibPart record{};
-    ASSERT_TRUE(Archi_library::read_part(orphan, record));
-    clear_calls();
-    EXPECT_EQ(Archi_lib_part::part_kind(record), lib_part_kind::light)
-        << "an empty subtype text matches the empty parent id";
-    EXPECT_GT(calls_of("library_part_search"), 0u) << "the templates are looked up while no light is found";
-    ASSERT_TRUE(Archi_library::read_part(chair, record));
-    clear_calls();
-    EXPECT_EQ(Archi_lib_part::part_kind(record), lib_part_kind::object);
-    EXPECT_GT(calls_of("library_part_search"), 0u) << "and again";
+TEST_F(lib_part_test, a_subtype_not_found_matches_no_part_and_is_never_asked_about) {
+    struct row {
+        const char* caption;
+        bool light_template;
+        std::string own;
+        std::string parent;
+        lib_part_kind kind;
+        std::size_t subtype_tests;
+    };
+    const row rows[] = {
+        {"no templates, a part without parent", false, id_of(90), "", lib_part_kind::object, 0},
+        {"no templates, a chair", false, id_of(91), object_subtype, lib_part_kind::object, 0},
+        {"only the light template, a part without parent", true, id_of(92), "", lib_part_kind::object, 1},
+        {"only the light template, a part without ids", true, "", "", lib_part_kind::object, 0},
+        {"only the light template, a lamp", true, id_of(93), light_subtype, lib_part_kind::light, 1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.caption);
+        Archi_lib_part::forget_subtype_ids();
+        project().library_parts.clear();
+        if (r.light_template) add(project(), part(u"Light", api_light_part, light_subtype, object_subtype));
+        const Int32 index = add(project(), part(u"Probe", api_object_part, r.own, r.parent));
+        API_LibPart record{};
+        ASSERT_TRUE(Archi_library::read_part(index, record));
+        // The templates are looked up first, so that only the subtype tests are counted after.
+        Archi_lib_part::lookup_subtype_ids();
+        ASSERT_EQ(Archi_lib_part::subtype_id(lib_part_kind::light), r.light_template ? light_subtype : "");
+        clear_calls();
+        EXPECT_EQ(Archi_lib_part::part_kind(record), r.kind);
+        EXPECT_EQ(calls_of("utility_request"), r.subtype_tests) << "only a subtype found is asked about";
+        if (!r.light_template) {
+            EXPECT_GT(calls_of("library_part_search"), 0u) << "looked up again while no light is found";
+        }
+    }
 }
 
 TEST_F(lib_part_test, creation_by_name_and_index_goes_through_the_kinds_creator) {
