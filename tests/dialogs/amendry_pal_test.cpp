@@ -171,6 +171,13 @@ TEST_F(amendry_pal_test, the_palette_stays_shut_over_a_register_that_is_not_init
     project_event(palette, 0x80000);
     EXPECT_NE(palette_id(), 0) << "initialised, the next window change opens it";
     EXPECT_FALSE(palette.reopen_is_pending());
+
+    // Should the register lose its form view while the palette is open, its editor adds nothing.
+    reg().form_view().set_window(0, 0, 0);
+    ASSERT_TRUE(operate({step::click(15).on_page(1, 1)}));
+    EXPECT_EQ(latest().revisions().size(), 1u);
+    EXPECT_EQ(host::state().alerts.shown().size(), 2u);
+    EXPECT_EQ(link.saves, 0);
 }
 
 TEST_F(amendry_pal_test, the_lower_section_toggles_and_gives_the_editor_the_height) {
