@@ -82,6 +82,8 @@ bool amendry_pal::on_menu_command(menu_event& event) {
     if (event.menu_id() != palette_menu + language_offset) return false;
     preference_data& preferences = *preference_data::instance();
     if (!is_open()) {
+        // Its edits would not be stored: the user is told, and the choice to show it is left as it was.
+        if (!revision_pages::may_change_register()) return true;
         preferences.palette_open = true;
         preferences.save();
         open();
@@ -101,8 +103,11 @@ bool amendry_pal::on_project_event(project_event& event) {
         reopen_pending = true;
         break;
     case front_window_changed:
-        if (preference_data::instance()->palette_open && !is_open() && reopen_pending) open();
-        reopen_pending = false;
+        // Over a register that is not initialised it waits, and opens once the register is.
+        if (reopen_pending && revision_pages::register_initialised()) {
+            if (preference_data::instance()->palette_open && !is_open()) open();
+            reopen_pending = false;
+        }
         follow_window();
         break;
     case project_close:

@@ -2,7 +2,8 @@
 // edits one revision, its lower page assigns the revisions of the newest issue to the layout, removes
 // them from it or deletes them. There is no snapshot: every change is stored and the register saved at
 // once. The palette remembers in the preferences whether it is shown and whether its lower section is
-// open, and refreshes when another part of the add-on broadcasts a register change.
+// open, and refreshes when another part of the add-on broadcasts a register change. It does not open
+// over a register that is not initialised, whose changes would not be stored.
 #pragma once
 
 #include "dialog_base/archi_dialog.h"

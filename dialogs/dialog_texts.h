@@ -37,5 +37,16 @@ constexpr Int32 first_code = 141;
 
 } // namespace dialog_text
 
+// The alerts of the dialogs and palettes that change the register, string table 32427 (plus the
+// language offset).
+namespace register_alert {
+
+constexpr Int32 not_initialised = 1;
+constexpr Int32 initialise_first = 2;
+
+} // namespace register_alert
+
 // Entry `index` of the user texts in the user's language.
 std::string dialog_string(Int32 index);
+// Entry `index` of the register dialogs' alerts in the user's language.
+std::string register_alert_string(Int32 index);

@@ -117,6 +117,12 @@ bool revision_cloud_dlg::prepare_new_revision(Archi_element& cloud) {
         tell_no_issue();
         return false;
     }
+    // A revision made here would not be stored, and the cloud would name one the register lacks.
+    if (!revision_pages::register_initialised()) {
+        cloud.remove();
+        revision_pages::tell_not_initialised();
+        return false;
+    }
     new_revision_ = std::make_unique<revision_record>(issue->index());
     new_revision_->set_description(dialog_string(new_revision_description));
     editor->set_revision(*new_revision_);
@@ -259,6 +265,13 @@ bool revision_cloud_dlg::on_broadcast(broadcast_event& event) {
     if (event.code == open_palette_code) {
         const auto* request = reinterpret_cast<const cloud_palette_request*>(event.value);
         if (request != nullptr) request_ = *request;
+        if (!revision_pages::register_initialised()) {
+            // The palette's edits would not be stored: it stays shut and the page's button unchecked.
+            close_palette();
+            if (request_.settings_page != 0) DGSetItemValLong(request_.settings_page, 1, 0);
+            revision_pages::tell_not_initialised();
+            return true;
+        }
         open_palette();
         return true;
     }

@@ -3,7 +3,8 @@
 // one; Continue writes the chosen revision's GUID into the cloud's "revisionGuid", Cancel removes the
 // cloud. Mode 2 is the cloud palette that the cloud tool's settings page opens beside its button: it
 // shows the selected cloud's revision and relinks that cloud when another revision is picked. Both
-// host the revision editor page, which edits the shown revision.
+// host the revision editor page, which edits the shown revision. Neither opens while the register is
+// not initialised: what they change would not be stored.
 #pragma once
 
 #include "dialog_base/archi_dialog.h"
@@ -61,7 +62,8 @@ public:
     static UInt16 resource_id(UInt32 mode);
     static bool is_revision_cloud(Archi_frame::Archi_element& element);
     void on_new_element(const Archi_frame::element_event& event);
-    // False, the cloud removed and the user told, while the register has no issue.
+    // False, the cloud removed and the user told, while the register has no issue or is not
+    // initialised (it would not be stored).
     bool prepare_new_revision(Archi_frame::Archi_element& cloud);
     void tell_no_issue();
     bool fill_revision_list();

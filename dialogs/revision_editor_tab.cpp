@@ -151,6 +151,14 @@ void revision_editor_tab::refresh_shown() {
     fill(*shown);
 }
 
+void revision_editor_tab::show_held_values() {
+    revision_record* shown = nullptr;
+    if (revision_exists(shown) || (shown = revision) != nullptr)
+        fill(*shown);
+    else
+        clear();
+}
+
 void revision_editor_tab::clear_for_layout(const layout_record* layout) {
     clear();
     if (layout != nullptr && folioset::instance()->issue_count() > 0 && !revision_pages::teamwork_offline())
@@ -198,6 +206,7 @@ void revision_editor_tab::initialise(DGMessageData) {
 
 Int16 revision_editor_tab::item_clicked(UInt16 item, DGMessageData data) {
     if (item == add_button) {
+        if (stores_at_once() && !revision_pages::may_change_register()) return 0;
         host->add_revision();
         set_focus(description_edit);
         disable_item(update_button);
@@ -212,7 +221,12 @@ Int16 revision_editor_tab::item_clicked(UInt16 item, DGMessageData data) {
 
 void revision_editor_tab::item_changed(UInt16 item, DGMessageData) {
     if (!edits_item(item)) return;
-    if (mode_ == 3 || mode_ == 4) {
+    if (stores_at_once()) {
+        if (!revision_pages::may_change_register()) {
+            // The edit would not be stored: the fields go back to what the revision holds.
+            show_held_values();
+            return;
+        }
         modified.insert(item);
         host->store_fields();
         revision_pages::save_register("Error");

@@ -1,7 +1,8 @@
 // The tab page on which one revision is edited: description, notes, drawn, approved and date, with
 // "Add Revision" and, in the main dialog, "Update Revision". Each edit field has a read-only twin at
 // the same place; the page shows one of the two by the register's edit rules. The main dialog's two
-// editors (modes 1 and 2) store on request, the palette (3) and the cloud dialog (4) at every change.
+// editors (modes 1 and 2) store on request, the palette (3) and the cloud dialog (4) at every change;
+// those two refuse every change while the register is not initialised, as it would not be stored.
 #pragma once
 
 #include "dialog_base/archi_dialog.h"
@@ -46,6 +47,10 @@ private:
     void fill_pair(Int16 field, const std::string& text);
     void fill(const revision_record& revision);
     bool host_open() const;
+    // The palette and the cloud dialog store each change at once.
+    bool stores_at_once() const { return mode_ == 3 || mode_ == 4; }
+    // The fields show the kept revision again (the register's, else the one set), or nothing.
+    void show_held_values();
 
     amendry* host;
     std::string revision_guid_;

@@ -1,6 +1,8 @@
 #include "dialogs/revision_page_rules.h"
 
+#include "addon/archi_application.h"
 #include "dialog_base/notify.h"
+#include "dialogs/dialog_texts.h"
 #include "dialogs/register_form_link.h"
 #include "framework/text.h"
 #include "register/folioset.h"
@@ -32,6 +34,25 @@ bool save_register(const std::string& heading) {
     if (register_form_link::installed().save(*folioset::instance(), failure)) return true;
     Archi_frame::Archi_error alert(heading);
     alert.show(failure);
+    return false;
+}
+
+bool register_initialised() {
+    return folioset::instance()->has_form_view();
+}
+
+void tell_not_initialised() {
+    const std::string heading = the_application.full_name();
+    Archi_frame::Archi_message alert(heading);
+    alert.ask(Archi_frame::Archi_notify::information_kind, heading,
+              register_alert_string(register_alert::not_initialised) + "\r\n\r\n" +
+                  register_alert_string(register_alert::initialise_first),
+              dialog_string(dialog_text::ok), "", "");
+}
+
+bool may_change_register() {
+    if (register_initialised()) return true;
+    tell_not_initialised();
     return false;
 }
 

@@ -4,6 +4,8 @@
 #include "dialogs/existing_tabpage.h"
 #include "dialogs/revision_editor_tab.h"
 #include "addon/event_records.h"
+#include "host/host_state.h"
+#include "platform/acapi/records/menu_item_ref.h"
 #include "register/revision_record.h"
 #include "tests/dialogs/revision_dialog_fixture.h"
 
@@ -13,6 +15,7 @@ class amendry_pal_test : public revision_dialog_test {
 protected:
     void SetUp() override {
         revision_dialog_test::SetUp();
+        initialise_register();
         latest().new_revision().set_description("Door moved");
         host::project_model& p = project();
         const host::window_info layout = host::project_model::key_of(p.databases.back());
@@ -138,6 +141,43 @@ TEST_F(amendry_pal_test, the_palette_reopens_only_at_the_first_window_change_aft
     project_event(palette, 0x4);
     project_event(palette, 0x80000);
     EXPECT_EQ(palette_id(), 0) << "closed by the user, it stays closed";
+}
+
+// Over a register that is not initialised the palette's changes would not be stored: its menu item
+// tells the user and leaves it shut, and a reopening waits until the register is initialised.
+TEST_F(amendry_pal_test, the_palette_stays_shut_over_a_register_that_is_not_initialised) {
+    reg().form_view().set_window(0, 0, 0);
+    preference_data::instance()->palette_open = false;
+    amendry_pal palette;
+    API_MenuParams params{};
+    params.menu_res_id = 32402;
+    params.item_index = 1;
+    Archi_frame::menu_event event(&params);
+    EXPECT_TRUE(palette.on_menu_command(event));
+    EXPECT_EQ(palette_id(), 0);
+    EXPECT_FALSE(preference_data::instance()->palette_open) << "the choice is left as it was";
+    ASSERT_EQ(host::state().alerts.shown().size(), 1u);
+    const std::string text = host::state().alerts.shown()[0].alert.text.value_or("");
+    EXPECT_NE(text.find("is not initialised"), std::string::npos) << text;
+    EXPECT_NE(text.find("Initialize Velmoran Revisions..."), std::string::npos) << text;
+
+    preference_data::instance()->palette_open = true;
+    project_event(palette, 0x4);
+    project_event(palette, 0x80000);
+    EXPECT_EQ(palette_id(), 0);
+    EXPECT_TRUE(palette.reopen_is_pending());
+    EXPECT_EQ(host::state().alerts.shown().size(), 1u) << "a reopening says nothing";
+    initialise_register();
+    project_event(palette, 0x80000);
+    EXPECT_NE(palette_id(), 0) << "initialised, the next window change opens it";
+    EXPECT_FALSE(palette.reopen_is_pending());
+
+    // Should the register lose its form view while the palette is open, its editor adds nothing.
+    reg().form_view().set_window(0, 0, 0);
+    ASSERT_TRUE(operate({step::click(15).on_page(1, 1)}));
+    EXPECT_EQ(latest().revisions().size(), 1u);
+    EXPECT_EQ(host::state().alerts.shown().size(), 2u);
+    EXPECT_EQ(link.saves, 0);
 }
 
 TEST_F(amendry_pal_test, the_lower_section_toggles_and_gives_the_editor_the_height) {

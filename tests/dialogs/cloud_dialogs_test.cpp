@@ -61,6 +61,8 @@ class cloud_dialog_test : public register_dialog_test {
 protected:
     void SetUp() override {
         register_dialog_test::SetUp();
+        folioset::set_services(&services);
+        initialise_register();
         Archi_frame::Archi_application::set_environment_maker(&Archi_frame::database_environment_maker());
         Archi_frame::Archi_object::install();
         cloud_maintenance::install(&maintenance);
@@ -80,6 +82,7 @@ protected:
         the_application.drop_environment();
         Archi_frame::Archi_application::set_environment_maker(nullptr);
         Archi_frame::element_creators::clear();
+        folioset::set_services(nullptr);
         register_dialog_test::TearDown();
     }
 
@@ -124,6 +127,7 @@ protected:
     }
 
     recorded_maintenance maintenance;
+    kept_form_services services;
 };
 
 TEST_F(cloud_dialog_test, continue_on_the_new_revision_adds_one_and_links_the_cloud) {
@@ -185,6 +189,52 @@ TEST_F(cloud_dialog_test, cancel_deletes_the_cloud_and_an_empty_register_removes
     EXPECT_NE(text.find("until at least one Issue has been created."), std::string::npos) << text;
     EXPECT_NE(text.find("ask your team leader to create an Issue."), std::string::npos) << text;
     EXPECT_EQ(reg().issue_count(), 0);
+}
+
+// A register that is not initialised (no form view recorded) would store nothing: whatever the dialog,
+// the palette or their editor page would change is refused with the alert, as for an empty register.
+TEST_F(cloud_dialog_test, a_register_that_is_not_initialised_is_refused_by_the_dialog_the_palette_and_the_page) {
+    issue_record& issue = seed_issue();
+    const auto refusals = [] {
+        int n = 0;
+        for (const host::shown_alert& shown : host::state().alerts.shown())
+            if (shown.alert.text.value_or("").find("is not initialised") != std::string::npos &&
+                shown.alert.text.value_or("").find("Initialize Velmoran Revisions...") != std::string::npos)
+                ++n;
+        return n;
+    };
+    // The link dialog: the new cloud goes, nothing is added, the dialog does not open.
+    reg().form_view().set_window(0, 0, 0);
+    const GS::Guid cloud = place();
+    answer(link_dialog, {step::set_text(2, "Stair moved").on_page(1, 1), step::click(4)});
+    revision_cloud_dlg dialog(revision_cloud_dlg::link_mode);
+    new_element(dialog, cloud);
+    EXPECT_TRUE(removed(cloud));
+    EXPECT_EQ(issue.revisions().size(), 3u);
+    EXPECT_TRUE(host::dialogs().shown().empty()) << "the dialog did not open";
+    EXPECT_EQ(refusals(), 1);
+
+    // The palette stays shut.
+    revision_cloud_dlg palette(revision_cloud_dlg::palette_mode);
+    cloud_palette_request request;
+    request.cloud_revision = test_support::numbered_guid(3);
+    Archi_frame::broadcast_event open(2, reinterpret_cast<std::uintptr_t>(&request));
+    EXPECT_TRUE(palette.on_broadcast(open));
+    EXPECT_FALSE(palette.is_open());
+    EXPECT_EQ(refusals(), 2);
+
+    // Opened over an initialised register that then loses its form view, the page refuses an edit and
+    // shows the revision's own text again.
+    initialise_register();
+    palette.on_broadcast(open);
+    ASSERT_TRUE(palette.is_open());
+    reg().form_view().set_window(0, 0, 0);
+    const Int16 page = DGTabControlGetTabPageId(Int16(palette.dialog_id()), 1, 1);
+    host::dialogs().operate(Int16(palette.dialog_id()), {step::set_text(2, "Doors moved").on_page(1, 1)});
+    EXPECT_EQ(issue.revisions()[2].description().str(), "Doors");
+    EXPECT_EQ(item(page, 2).text, "Doors");
+    EXPECT_EQ(refusals(), 3);
+    EXPECT_EQ(services.form_writes, 0) << "nothing stored";
 }
 
 TEST_F(cloud_dialog_test, the_palette_opens_beside_the_button_and_stays_on_the_monitor) {
@@ -430,6 +480,17 @@ TEST_F(cloud_panel_test, checking_opens_the_palette_level_with_the_button_and_a_
     settings.close();
     EXPECT_FALSE(palette.is_open()) << "closing the settings closes the palette";
     EXPECT_EQ(settings.data().observer_count(), 0u);
+}
+
+TEST_F(cloud_panel_test, over_a_register_that_is_not_initialised_the_button_leaves_the_palette_shut_and_unchecked) {
+    reg().form_view().set_window(0, 0, 0);
+    project().databases[0].selection = {cloud};
+    ASSERT_EQ(settings.open(2), NoError);
+    check_button();
+    EXPECT_FALSE(palette.is_open());
+    EXPECT_EQ(item(page(), 1).long_value, 0);
+    ASSERT_EQ(host::state().alerts.shown().size(), 1u);
+    EXPECT_NE(host::state().alerts.shown()[0].alert.text.value_or("").find("is not initialised"), std::string::npos);
 }
 
 } // namespace

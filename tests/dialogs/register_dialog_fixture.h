@@ -4,10 +4,25 @@
 
 #include "host/project/layout_book.h"
 #include "register/folioset.h"
+#include "register/register_services.h"
 #include "tests/dialog_base/dialog_fixture.h"
 #include "tests/support/module_resources.h"
 
 #include <string>
+#include <vector>
+
+// Register services that keep the form object's half in memory, so that an initialised register (one
+// with a recorded form view) stores as it does beside its placed form object; they count the writes.
+class kept_form_services : public register_services {
+public:
+    bool write_form_user_data(const transmittal_form_view&, GSConstHandle bytes) const override {
+        form_bytes.assign(*bytes, *bytes + BMGetHandleSize(bytes));
+        ++form_writes;
+        return true;
+    }
+    mutable std::vector<char> form_bytes;
+    mutable int form_writes = 0;
+};
 
 class register_dialog_test : public dialog_fixture {
 protected:
@@ -21,6 +36,8 @@ protected:
         dialog_fixture::TearDown();
     }
     static folioset& reg() { return *folioset::instance(); }
+    // The register as "Initialize Velmoran Revisions..." leaves it: a form view recorded (a worksheet).
+    static void initialise_register() { reg().form_view().set_window(12, 1, 4711); }
     static host::layout_book& book() { return project().book; }
     // A layout of the book, known to the register: its index there (records move as the list grows).
     Int32 add_layout(const std::string& name, const std::string& number, const GS::Guid& parent = {}) {

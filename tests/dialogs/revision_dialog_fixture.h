@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-class switchable_services : public register_services {
+class switchable_services : public kept_form_services {
 public:
     bool teamwork_available() const override { return teamwork; }
     bool teamwork_online() const override { return online; }
