@@ -95,6 +95,11 @@ int load_command(const std::string& path, const std::vector<std::string>& menu_i
             status = 1;
             continue;
         }
+        if (host::menu_item_disabled(menu, index)) {
+            std::fprintf(stderr, "velmoran-host: menu item '%s' is disabled\n", item.c_str());
+            status = 1;
+            continue;
+        }
         std::printf("menu command %s\n", item.c_str());
         host::post_menu_command(menu, index);
     }

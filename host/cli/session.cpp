@@ -183,6 +183,7 @@ private:
         case script_step::kind::menu: {
             Int16 menu = 0, item = 0;
             if (!find_menu_item(step.text, menu, item)) return refuse("no menu item '" + step.text + "'");
+            if (menu_item_disabled(menu, item)) return refuse("menu item '" + step.text + "' is disabled");
             std::printf("> menu %s\n", step.text.c_str());
             post_menu_command(menu, item);
             tell_dialogs();

@@ -2,6 +2,7 @@
 
 #include "host/host_state.h"
 #include "platform/acapi/host_table.h"
+#include "platform/acapi/records/menu_item_ref.h"
 #include "platform/gsroot/rs.h"
 
 namespace host {
@@ -49,6 +50,12 @@ bool find_menu_item(const std::string& path, Int16& menu_strings, Int16& item_in
         }
     }
     return false;
+}
+
+bool menu_item_disabled(Int16 menu_strings, Int16 item_index) {
+    const auto& flags = state().menu_item_flags;
+    const auto it = flags.find({menu_strings, item_index});
+    return it != flags.end() && (it->second & API_MenuItemDisabled) != 0;
 }
 
 GSErrCode post_menu_command(Int16 menu_strings, Int16 item_index) {

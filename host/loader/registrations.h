@@ -66,6 +66,8 @@ std::vector<std::string> menu_item_paths(const menu_registration& menu);
 
 // Finds a registered menu item by its path; false when there is none.
 bool find_menu_item(const std::string& path, Int16& menu_strings, Int16& item_index);
+// Whether the add-on has disabled the item ('SMIF'): a user cannot choose it then.
+bool menu_item_disabled(Int16 menu_strings, Int16 item_index);
 
 // Posting. Each answers the callback's answer, or APIERR_GENERAL when nothing is installed (or, for
 // project events, when the installed mask leaves the notification out).
