@@ -98,8 +98,7 @@ TEST_F(uninitialised_register, a_new_cloud_is_refused_and_neither_the_cloud_nor_
                                             "print The clouds:\n"
                                             "clouds\n"
                                             "print The register:\n"
-                                            "dialog 32400 page 4 1 print page 0 0 click 2\n"
-                                            "menu Velmoran/Revisions/Amendry...\n"
+                                            "gdl ISSUE_LIST\n"
                                             "save build/refused.json\n");
     int status = -1;
     const std::string out = run(script, status);
@@ -109,13 +108,12 @@ TEST_F(uninitialised_register, a_new_cloud_is_refused_and_neither_the_cloud_nor_
     EXPECT_NE(drawn.find(advice), std::string::npos) << out;
     EXPECT_EQ(drawn.find("dialog 32431"), std::string::npos) << "the link dialog did not open\n" << out;
 
-    // Each layout that shows the plan still shows its two clouds, and the issue its two revisions.
+    // Each layout that shows the plan still shows its two clouds, and the register its one issue (its
+    // revisions are those stored: the saved module data below is the original's).
     const std::string clouds = between(out, "The clouds:", "The register:");
     EXPECT_EQ(count_of(clouds, "    cloud "), 4u) << out;
     const std::string listed = between(out, "The register:", "> save");
-    EXPECT_NE(listed.find("      1 Initial issue\n        2 Door schedule revised\n        3 Stair widened\n  2 button"),
-              std::string::npos)
-        << out;
+    EXPECT_NE(listed.find("  | A | Initial issue | Velmoran | 2024-03-09 |"), std::string::npos) << out;
     EXPECT_EQ(out.find("Stair moved\n"), std::string::npos) << out;
 
     // The saved project: no new cloud, no cloud naming a revision the register lacks, the register's
