@@ -133,7 +133,9 @@ struct damage {
     bool module;
 };
 
-void PrintTo(const damage& d, std::ostream* out) { *out << d.what; }
+void PrintTo(const damage& d, std::ostream* out) {
+    *out << d.what;
+}
 
 class damaged_register_session_test : public register_kept_session_test,
                                       public ::testing::WithParamInterface<damage> {
@@ -164,10 +166,12 @@ const char* const read_only_steps = "gdl RELEASE_LAYOUTS\n"
                                     "menu Velmoran/Revisions/Export Data...\n"
                                     "menu Velmoran/Revisions/Update Transmittal Form\n";
 
-const char* const damaged_alert = "The Amendry information stored in the current project is damaged and cannot "
-                                  "be read.";
-const char* const replaced_alert = "could not be read and was kept unchanged until now. It is replaced by the "
-                                   "register as you have changed it.";
+const char* const damaged_alert =
+    "The Amendry information stored in the current project is damaged and cannot "
+    "be read.";
+const char* const replaced_alert =
+    "could not be read and was kept unchanged until now. It is replaced by the "
+    "register as you have changed it.";
 
 TEST_P(damaged_register_session_test, data_requests_an_export_and_the_form_update_keep_both_stored_halves) {
     halves stored;
@@ -186,13 +190,13 @@ TEST_P(damaged_register_session_test, an_edit_of_the_user_after_the_warning_repl
     halves stored;
     const std::string project = damaged_project(stored);
     // The layout names' format: revision code in brackets, after a blank.
-    const std::string out = run(project, std::string(read_only_steps) +
-                                             "dialog 32418 set 4 3 set 6 2 click 1\n"
-                                             "menu Velmoran/Revisions/Annotate Layout Name...\n"
-                                             "save build/saved.json\n"
-                                             "reopen build/saved.json\n"
-                                             "dialog 32418 print click 2\n"
-                                             "menu Velmoran/Revisions/Annotate Layout Name...\n");
+    const std::string out =
+        run(project, std::string(read_only_steps) + "dialog 32418 set 4 3 set 6 2 click 1\n"
+                                                    "menu Velmoran/Revisions/Annotate Layout Name...\n"
+                                                    "save build/saved.json\n"
+                                                    "reopen build/saved.json\n"
+                                                    "dialog 32418 print click 2\n"
+                                                    "menu Velmoran/Revisions/Annotate Layout Name...\n");
     ASSERT_TRUE(out.ends_with("\nexit 0")) << out;
     // Told once, when the user's change is stored, not before.
     const std::size_t told = out.find(replaced_alert);
@@ -223,16 +227,33 @@ TEST_F(register_kept_session_test, a_form_view_naming_no_database_is_told_at_ope
     bytes[6] = char(99);
     data["data"] = encoded(bytes);
     const halves stored = stored_halves(project);
-    const std::string out = run(write("no_view.json", project.dump(1)),
-                                std::string(read_only_steps) + "save build/saved.json\n");
+    const std::string out =
+        run(write("no_view.json", project.dump(1)), std::string(read_only_steps) + "save build/saved.json\n");
     ASSERT_TRUE(out.ends_with("\nexit 0")) << out;
-    EXPECT_NE(out.find("alert \"Velmoran Revisions\": \"The view that holds the transmittal form of this project "
-                       "cannot be found, so the Amendry information cannot be read."),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("alert \"Velmoran Revisions\": \"The view that holds the transmittal form of this project "
+                 "cannot be found, so the Amendry information cannot be read."),
+        std::string::npos)
         << out;
     const halves after = saved("build/saved.json");
     EXPECT_EQ(after.module, stored.module);
     EXPECT_EQ(after.form, stored.form);
+}
+
+// The demo's example plays through: the damaged register is saved as stored, then replaced by the
+// user's change.
+TEST_F(register_kept_session_test, the_damaged_example_keeps_the_register_until_the_user_changes_it) {
+    const std::string out =
+        run("examples/damaged_project.json", content(folder / "examples" / "damaged_session.txt"));
+    ASSERT_TRUE(out.ends_with("\nexit 0")) << out;
+    for (const char* unexpected : {"not answered", "could not be done", "velmoran-host:"})
+        EXPECT_EQ(out.find(unexpected), std::string::npos) << unexpected << "\n" << out;
+    const halves stored = stored_halves(example("damaged_project.json"));
+    const halves kept = saved("build/damaged_project_saved.json");
+    EXPECT_EQ(kept.module, stored.module);
+    EXPECT_EQ(kept.form, stored.form);
+    EXPECT_NE(saved("build/damaged_project_replaced.json").module, stored.module);
+    EXPECT_NE(out.find(replaced_alert), std::string::npos) << out;
 }
 
 // Another member's copy that does not read whole: the merge keeps the user's own copy and says so.
@@ -256,17 +277,18 @@ TEST_F(register_kept_session_test, a_damaged_copy_of_another_member_leaves_the_u
     const struct {
         const char* what;
         std::string bytes;
-    } copies[] = {{"cut short", theirs_bytes.substr(0, theirs_bytes.size() / 2)}, {"300 random bytes", noise}};
+    } copies[] = {{"cut short", theirs_bytes.substr(0, theirs_bytes.size() / 2)},
+                  {"300 random bytes", noise}};
     for (const auto& copy : copies) {
         SCOPED_TRACE(copy.what);
         json theirs = example("teamwork_theirs.json");
         module_half(theirs)["data"] = encoded(copy.bytes);
-        const std::string out =
-            run(mine, "merge \"" + write("theirs.json", theirs.dump(1)) + "\"\n" + probe);
+        const std::string out = run(mine, "merge \"" + write("theirs.json", theirs.dump(1)) + "\"\n" + probe);
         ASSERT_TRUE(out.ends_with("\nexit 0")) << out;
-        EXPECT_NE(out.find("The Amendry information could not be merged: a copy of it is damaged and cannot be "
-                           "read. Your own copy was kept unchanged."),
-                  std::string::npos)
+        EXPECT_NE(
+            out.find("The Amendry information could not be merged: a copy of it is damaged and cannot be "
+                     "read. Your own copy was kept unchanged."),
+            std::string::npos)
             << out;
         EXPECT_EQ(out.find("dialog 32419"), std::string::npos) << out;
         // The host was handed the user's own copy, the register is as it was, and the save keeps it.
@@ -281,15 +303,15 @@ TEST_F(register_kept_session_test, a_damaged_copy_of_another_member_leaves_the_u
 // the user's unsent revision is still theirs to merge.
 TEST_F(register_kept_session_test, a_reopened_teamwork_project_still_merges_the_user_s_unsent_change) {
     const std::string story = content(folder / "examples" / "story_session.txt");
-    const std::string out = run("examples/story_project.json",
-                                story + "print ==== reopened\n"
-                                        "reopen build/story_project_merged.json\n"
-                                        "save build/reopened.json\n"
-                                        "merge build/story_theirs.json\n"
-                                        "event receive\n"
-                                        "gdl LAYOUT_REVISIONS 11 \"\" \"Ground Floor Plan\"\n"
-                                        "gdl LAYOUT_REVISIONS 12 \"\" \"Sections\"\n"
-                                        "save build/merged_again.json\n");
+    const std::string out =
+        run("examples/story_project.json", story + "print ==== reopened\n"
+                                                   "reopen build/story_project_merged.json\n"
+                                                   "save build/reopened.json\n"
+                                                   "merge build/story_theirs.json\n"
+                                                   "event receive\n"
+                                                   "gdl LAYOUT_REVISIONS 11 \"\" \"Ground Floor Plan\"\n"
+                                                   "gdl LAYOUT_REVISIONS 12 \"\" \"Sections\"\n"
+                                                   "save build/merged_again.json\n");
     ASSERT_TRUE(out.ends_with("\nexit 0")) << out;
     for (const char* unanswered : {"not answered", "could not be done", "no scripted answer"})
         EXPECT_EQ(out.find(unanswered), std::string::npos) << unanswered << "\n" << out;
