@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     folioset reg;
     module_data_block block = block_of(module, version, sign);
     if (block.data_handle == nullptr) return folioset::set_services(nullptr), 0;
-    check(reg.load_from_module_data_block(block));
+    // Read whole, or the stored data held.
+    check(reg.load_from_module_data_block(block) != reg.holds_stored_data());
     BMKillHandle(&block.data_handle);
     if (reg.holds_stored_data()) check(reg.issue_count() == 0 && reg.layout_list().empty());
 

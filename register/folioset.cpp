@@ -103,7 +103,24 @@ const revision_record& folioset::revisions(const issue_record& issue, Int32 j) c
 }
 
 add_only_vector<layout_record>& folioset::layout_list(bool sync) {
-    if (sync) services().synchronise_layout_book(*this);
+    if (!sync) return layouts_;
+    if (!holds_stored_data() || syncing_book_) {
+        services().synchronise_layout_book(*this);
+        return layouts_;
+    }
+    // The layouts the book gained are no change of the user's: a held register unchanged until now
+    // stays held, its layouts compared once for the whole book rather than once for each.
+    const bool unchanged = fingerprint() == held_fingerprint_;
+    syncing_book_ = true;
+    try {
+        services().synchronise_layout_book(*this);
+    } catch (...) {
+        syncing_book_ = false;
+        if (unchanged) hold_stored_data();
+        throw;
+    }
+    syncing_book_ = false;
+    if (unchanged) hold_stored_data();
     return layouts_;
 }
 
@@ -115,10 +132,7 @@ layout_record* folioset::find_or_add_internal_layout(const std::string& guid) {
     if (layout_record* found = find_internal_layout(guid)) return found;
     API_NavigatorItem item;
     if (guid.empty() || !Archi_frame::Archi_layout_book::item(guid, item)) return nullptr;
-    layouts_.push_back(layout_record(this, guid));
-    layout_record& added = layouts_.back();
-    added.set_index(Int32(layouts_.size() - 1));
-    return &added;
+    return &append_book_layout(guid);
 }
 
 layout_record* folioset::find_internal_layout(const API_Guid& guid) {
@@ -129,10 +143,17 @@ layout_record* folioset::find_or_add_internal_layout(const API_Guid& guid) {
     if (layout_record* found = find_internal_layout(guid)) return found;
     API_NavigatorItem item;
     if (!Archi_frame::Archi_layout_book::item(guid, item)) return nullptr;
-    layouts_.push_back(layout_record(this, Archi_frame::guid_to_string(guid)));
+    return &append_book_layout(Archi_frame::guid_to_string(guid));
+}
+
+layout_record& folioset::append_book_layout(std::string guid) {
+    // A layout the book knows is no change of the user's: a held register unchanged until now stays held.
+    const bool unchanged = holds_stored_data() && !syncing_book_ && fingerprint() == held_fingerprint_;
+    layouts_.push_back(layout_record(this, std::move(guid)));
     layout_record& added = layouts_.back();
     added.set_index(Int32(layouts_.size() - 1));
-    return &added;
+    if (unchanged) hold_stored_data();
+    return added;
 }
 
 layout_record* folioset::find_layout_by_database(const API_DatabaseUnId& id) {

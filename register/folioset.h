@@ -183,23 +183,26 @@ public:
     // user data, in format version 4; formats 1 to 3 held everything in the module data. ---
 
     // Loads the project's data. No module data loads an empty register. False with the message when
-    // the host refuses, the data is of a newer format (the register then as it was) or is damaged (the
-    // register then empty). Until both halves of version-4 data have been read, or when they were
-    // damaged, saving stores nothing over them unless the register is changed.
+    // the host refuses, the data is of a newer format (the register then as it was), is damaged (the
+    // register then empty) or names a form view whose database the project lacks. Until both halves of
+    // version-4 data have been read, or when they were damaged, the stored data are held (see
+    // may_replace_stored_data).
     bool load(std::string& message);
-    // The same from a given block (the teamwork merge), the menu items left alone; always true.
+    // The same from a given block (the teamwork merge), the menu items left alone; false when the block
+    // and the form object's half were not read whole.
     bool load_from_module_data_block(const module_data_block& block);
     // Reads the form object's half through the form view; false, nothing changed, when the object or
-    // its user data cannot be had or is damaged.
+    // its user data cannot be had or is damaged, or while the stored data are held.
     bool read_from_form_object();
-    // Writes the form object's half through the form view; false when the host refuses.
+    // Writes the form object's half through the form view; false when the host refuses, or while the
+    // stored data are held and may not be replaced.
     bool write_to_form_object();
     // A new block of the register in the format (4: the module data's half; 3 and below: everything).
     // False, no block, for format 4 without a recorded form view.
     bool write_module_data_block(module_data_block& block, UInt32 version);
     // Stores the register: the form object first, then the module data; a half that fails is told in
     // `message` and the other is not left disagreeing with it. True without storing when no form view
-    // is recorded, or while the stored data are held and the register is unchanged.
+    // is recorded, or while the stored data are held and may not be replaced.
     bool save(std::string& message);
     // Files the register in format 3 under the empty name for the older file format (type 39); false
     // for other types.
@@ -212,8 +215,13 @@ public:
     void save_and_report(bool after_host_save, bool untouched = false);
     // Version-1 data: each issue's numbering start from the layouts' lowest code in it.
     void derive_first_revision_codes();
-    // Whether the stored data are held: not stored over until the register changes.
+    // Whether the stored data are held: not stored over until the user changes the register.
     bool holds_stored_data() const { return !held_fingerprint_.empty(); }
+    // Whether the register may be written over the stored data: always while none are held. While they
+    // are held, false as long as the register is unchanged since (the layouts a synchronisation adds
+    // for the layout book change nothing of the user's); once the user has changed it, they are told
+    // that the stored data will be replaced, the hold ends and the answer is true.
+    bool may_replace_stored_data();
 
     // Storage support; each answers true. The distributions raise Archi_except_badindex
     // ("add_only_vector<T>::operator[]") for a record naming no issue or layout; those before it have
@@ -260,7 +268,9 @@ public:
     // of its own whose lists replace this register's only once the merged result is written in
     // `result`; the refused changes are shown after that. Another mode takes the first copy and loads
     // this register from it. A copy of a format above the current one is taken unchanged, the user
-    // told, this register left alone and not saved over it until it changes. False, `result` a copy of
+    // told, this register left alone and not saved over it until it changes. When either copy does not
+    // read whole, `result` is the first copy (the user's own), the user is told and this register is
+    // left as it was. False, `result` a copy of
     // the first block and this register as it was, when no result could be written (no form view
     // recorded); an exception leaves the same. `result` is the caller's to free.
     bool merge_module_data(UInt32 mode, const module_data_block& first, const module_data_block& second,
@@ -276,7 +286,9 @@ public:
     void merge_modified_revisions(folioset& first, conflict_list& conflicts);
     void merge_revision(revision_record& incoming, conflict_list& conflicts);
     void merge_layouts(const folioset& source, conflict_list& conflicts);
-    // Loads the register of a teamwork project, makes every value its baseline and publishes the issues.
+    // Loads the register of a teamwork project, makes the values of every revision and link without an
+    // unsent change (its modified mark) their baseline, and publishes the issues; a layout with such a
+    // link keeps its own mark too.
     void open_teamwork_project();
 
 private:
@@ -284,8 +296,11 @@ private:
     void bind_records();
     void merge_revision(revision_record& incoming, revision_guid_index& revisions, conflict_list& conflicts);
     void merge_modified_revisions(folioset& first, revision_guid_index& revisions, conflict_list& conflicts);
-    // Loads from an attached stream of the module data; the message tells a damaged half.
+    // Loads from an attached stream of the module data; false when the register was not read whole
+    // (the stored data then held), with the message telling why unless the user need not be told.
     bool load_stream(module_data_stream& stream, bool set_menus, std::string& message);
+    // Appends an internal layout for a GUID of the layout book and numbers it by its position.
+    layout_record& append_book_layout(std::string guid);
     // Both halves as written now, for telling whether the register changed.
     std::vector<unsigned char> fingerprint();
     // The save; with `unchanged_from`, halves equal to those are not stored again, and with `kept` the
@@ -332,6 +347,8 @@ private:
     layout_index layout_index_;
     // While the stored data are held: what the register wrote when they were held.
     std::vector<unsigned char> held_fingerprint_;
+    // While the layout book is synchronised into a held register, which compares itself once for all.
+    bool syncing_book_ = false;
     // The halves the store before the host's save handed over, until the store after it.
     std::shared_ptr<const stored_halves> before_host_save_;
     // The sizes of the last store or load, for the next store's buffers.

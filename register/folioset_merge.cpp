@@ -15,6 +15,7 @@
 #include "register/register_services.h"
 #include "register/revision_guid_index.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -54,6 +55,12 @@ void commit(revision_record& revision) {
         revision.commit_baseline();
 }
 
+// Whether the two hold the same values of every field the edit rules merge.
+bool same_values(const revision_record& a, const revision_record& b) {
+    return a.description() == b.description() && a.notes() == b.notes() && a.drawn() == b.drawn() &&
+           a.approved() == b.approved() && a.date() == b.date() && a.abandoned() == b.abandoned();
+}
+
 bool user_holds_register(const transmittal_form_view& view) {
     const register_services& services = folioset::services();
     return view.is_reserved_by_user(services) || view.is_modified_by_user(services);
@@ -86,8 +93,13 @@ bool folioset::merge_module_data(UInt32 mode, const module_data_block& first, co
     }
     folioset first_copy;
     folioset second_copy;
-    first_copy.load_from_module_data_block(first);
-    second_copy.load_from_module_data_block(second);
+    // A copy read in part would merge as one that lost what it did not read: the host keeps the user's
+    // own copy, the first, and the register stays as it is.
+    const bool first_whole = first_copy.load_from_module_data_block(first);
+    if (!first_whole || !second_copy.load_from_module_data_block(second)) {
+        tell_user(merge_string(merge_text::damaged_copy));
+        return true;
+    }
 
     // Everything of this register the copies do not supply stays as it is.
     folioset merged;
@@ -116,6 +128,8 @@ bool folioset::merge_module_data(UInt32 mode, const module_data_block& first, co
     layout_index_.forget();
     loaded_bytes_.handles = std::move(merged.loaded_bytes_.handles);
     sent_ = merged.sent_;
+    // Both copies were read whole: what the host keeps now is what this register wrote.
+    held_fingerprint_.clear();
 
     if (!conflicts.empty()) show_conflicts(conflicts);
     return true;
@@ -184,7 +198,11 @@ void folioset::merge_revision(revision_record& incoming, revision_guid_index& re
             local = &move_revision(incoming.issue_index(), *local);
             revisions.note(*local);
         }
-        if (incoming.modified()) local->merge_from(incoming, conflicts);
+        if (!incoming.modified()) return;
+        // An unsent change the other copy holds already (a copy made of it, or the same change made
+        // there) is nothing to merge and nothing to refuse.
+        if (same_values(*local, incoming)) incoming.commit_baseline();
+        local->merge_from(incoming, conflicts);
         return;
     }
     issue_record* target = nullptr;
@@ -204,6 +222,24 @@ void folioset::merge_layouts(const folioset& source, conflict_list& conflicts) {
 
 void folioset::open_teamwork_project() {
     load_and_report();
-    commit_baseline();
+    const bool unchanged = holds_stored_data() && fingerprint() == held_fingerprint_;
+    // What the user changed and has not sent yet keeps its baseline and its mark, so the next merge
+    // still takes it as theirs; everything else is the shared state.
+    for (issue_record& issue : issues_)
+        for (revision_record& revision : issue.revisions())
+            if (!revision.modified()) revision.commit_baseline();
+    for (layout_record& layout : layouts_) {
+        const std::vector<layout_revision*> links = layout.revision_links();
+        const bool pending = std::any_of(links.begin(), links.end(),
+                                         [](const layout_revision* link) { return link->is_modified(); });
+        if (!pending) {
+            layout.commit_baseline();
+            continue;
+        }
+        for (layout_revision* link : links)
+            if (!link->is_modified()) link->commit_baseline();
+    }
     publish_issues();
+    // Opening is no change of the user's.
+    if (unchanged) hold_stored_data();
 }

@@ -71,12 +71,20 @@ void enable_menus(const folioset& reg, bool set_menus, bool initialised) {
     if (set_menus) reg.form_view().enable_menu_items(initialised);
 }
 
+void tell_user(const std::string& message) {
+    Archi_frame::Archi_notify alert(Archi_frame::Archi_notify::information_kind, the_application.full_name());
+    alert.ask(Archi_frame::Archi_notify::information_kind, the_application.full_name(), message, "OK", "",
+              "");
+}
+
 } // namespace
 
 bool folioset::load(std::string& message) {
     module_data_stream stream(module_data_stream::reading, current_format_version);
     if (!stream.read_module_data(message, true)) return false;
-    return load_stream(stream, true, message);
+    message.clear();
+    // Not read whole without a word: the form object is gone, and the stored data are held quietly.
+    return load_stream(stream, true, message) || message.empty();
 }
 
 bool folioset::load_from_module_data_block(const module_data_block& block) {
@@ -86,8 +94,7 @@ bool folioset::load_from_module_data_block(const module_data_block& block) {
     if (current.data_version > current_format_version) current.data_version = current_format_version;
     std::string message;
     stream.attach_module_data_block(current, message, true);
-    load_stream(stream, false, message);
-    return true;
+    return load_stream(stream, false, message);
 }
 
 bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::string& message) {
@@ -128,11 +135,16 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
     const form_user_data form = services().read_form_user_data(form_view_);
     switch (form.result) {
     case form_user_data::outcome::no_database:
-    case form_user_data::outcome::no_object:
-        // Nothing to read the register from: it stays as it was, and so do the stored halves.
+        // Nothing to read the register from: it stays as it was, and so do the stored halves. A view
+        // the project lacks is told: the register would otherwise look empty for no reason.
+        message = register_string(register_text::form_view_missing);
         hold_stored_data();
         enable_menus(*this, set_menus, false);
-        return true;
+        return false;
+    case form_user_data::outcome::no_object:
+        hold_stored_data();
+        enable_menus(*this, set_menus, false);
+        return false;
     case form_user_data::outcome::no_user_data:
         return damaged(register_text::form_unread);
     case form_user_data::outcome::read:
@@ -193,6 +205,8 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
 }
 
 bool folioset::read_from_form_object() {
+    // Held data are read whole or not at all, by a load.
+    if (holds_stored_data()) return false;
     const form_user_data form = services().read_form_user_data(form_view_);
     if (form.result != form_user_data::outcome::read || form.version != form_data_version) return false;
     folioset loaded(*this);
@@ -220,6 +234,7 @@ bool folioset::read_from_form_object() {
 }
 
 bool folioset::write_to_form_object() {
+    if (!may_replace_stored_data()) return false;
     const BM::owned_handle bytes(form_half(*this, services().is_teamwork_project())->release_handle());
     return bytes && services().write_form_user_data(form_view_, bytes.get());
 }
@@ -250,6 +265,14 @@ std::vector<unsigned char> folioset::fingerprint() {
     return both;
 }
 
+bool folioset::may_replace_stored_data() {
+    if (!holds_stored_data()) return true;
+    if (fingerprint() == held_fingerprint_) return false;
+    held_fingerprint_.clear();
+    tell_user(register_string(register_text::held_data_replaced));
+    return true;
+}
+
 bool folioset::save(std::string& message) {
     before_host_save_.reset();
     return store(message, nullptr, nullptr);
@@ -265,11 +288,7 @@ struct folioset::stored_halves {
 
 bool folioset::store(std::string& message, const stored_halves* unchanged_from,
                      std::shared_ptr<const stored_halves>* kept) {
-    if (!form_view_.is_set()) return true;
-    if (holds_stored_data()) {
-        if (fingerprint() == held_fingerprint_) return true;
-        held_fingerprint_.clear();
-    }
+    if (!form_view_.is_set() || !may_replace_stored_data()) return true;
     // Both halves are made before either is stored.
     auto module = std::make_unique<module_data_stream>(module_data_stream::writing, current_format_version);
     write_module_data(*module);

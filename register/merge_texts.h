@@ -15,6 +15,8 @@ constexpr Int16 string_table = 32421;
 constexpr Int32 link_dropped = 1;
 // A copy of a newer format taken without merging.
 constexpr Int32 newer_copy = 2;
+// A copy that does not read whole: the user's own copy kept without merging.
+constexpr Int32 damaged_copy = 3;
 
 } // namespace merge_text
 

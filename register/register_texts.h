@@ -30,6 +30,8 @@ constexpr Int32 update_form_step = 156;
 constexpr Int32 damaged_data = 170;
 constexpr Int32 form_write_error = 171;
 constexpr Int32 form_unread = 172;
+constexpr Int32 held_data_replaced = 175;
+constexpr Int32 form_view_missing = 176;
 
 } // namespace register_text
 

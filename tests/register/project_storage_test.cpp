@@ -336,7 +336,10 @@ TEST_F(project_storage_test, an_unreachable_form_keeps_the_stored_halves_until_t
     project().module_data[""].bytes[0] = 5;  // a layout window
     project().module_data[""].bytes[6] = 99; // of a database the project does not hold
     reg().close_project();
-    EXPECT_TRUE(reg().load(message));
+    // The register opens empty, and the user is told why.
+    EXPECT_FALSE(reg().load(message));
+    EXPECT_EQ(message, register_string(register_text::form_view_missing));
+    EXPECT_NE(message.find("view that holds the transmittal form"), std::string::npos) << message;
     EXPECT_EQ(reg().issue_count(), 0);
     EXPECT_TRUE(reg().holds_stored_data());
     const bytes held = module_bytes();

@@ -23,7 +23,7 @@ std::string placeholders(const std::string& text) {
 }
 
 TEST_F(register_texts_test, every_entry_the_register_reads_is_there_in_both_languages) {
-    std::vector<Int32> entries = {30, 32, 33, 141, 142, 143, 156, 170};
+    std::vector<Int32> entries = {30, 32, 33, 141, 142, 143, 156, 170, 175, 176};
     for (Int32 entry = 38; entry <= 50; ++entry)
         entries.push_back(entry);
     for (Int32 entry = 89; entry <= 114; ++entry)

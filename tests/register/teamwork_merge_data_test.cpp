@@ -209,4 +209,63 @@ TEST_F(teamwork_merge_data_test, a_copy_of_a_newer_format_is_taken_unchanged_and
         "them.");
 }
 
+TEST_F(teamwork_merge_data_test, a_copy_that_does_not_read_whole_gives_the_user_s_own_copy_back) {
+    folioset mine = shared;
+    revision(mine, 2).set_description("Stair revised");
+    owned_block good;
+    write(shared, good);
+    const bytes whole = bytes_of(good.block);
+    const struct {
+        const char* what;
+        bool first_damaged;
+        bytes damaged;
+    } cases[] = {{"their copy cut short", false, bytes(whole.begin(), whole.begin() + 40)},
+                 {"their copy of foreign bytes", false, bytes(300, 0xA5)},
+                 {"my copy cut short", true, bytes(whole.begin(), whole.begin() + 40)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BMKillHandle(&first.block.data_handle);
+        BMKillHandle(&second.block.data_handle);
+        BMKillHandle(&result.block.data_handle);
+        write(mine, first);
+        write(shared, second);
+        module_data_block& damaged = c.first_damaged ? first.block : second.block;
+        BMKillHandle(&damaged.data_handle);
+        damaged.data_handle = BMAllocateHandle(GSSize(c.damaged.size()), 0, 0);
+        std::memcpy(*damaged.data_handle, c.damaged.data(), c.damaged.size());
+        reg() = mine;
+        const folioset before = reg();
+        host::state().alerts = host::alert_user{};
+
+        EXPECT_TRUE(reg().merge_module_data(11, first.block, second.block, result.block));
+        EXPECT_EQ(result.block.data_version, first.block.data_version);
+        EXPECT_EQ(bytes_of(result.block), bytes_of(first.block));
+        EXPECT_EQ(reg().issue_list(), before.issue_list());
+        EXPECT_EQ(reg().layout_list(), before.layout_list());
+        EXPECT_TRUE(form.shown.empty());
+        const auto& alerts = host::state().alerts.shown();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].alert.text.value_or(""),
+                  "The Amendry information could not be merged: a copy of it is damaged and cannot be read. "
+                  "Your own copy was kept unchanged.");
+    }
+}
+
+TEST_F(teamwork_merge_data_test, an_unsent_change_the_other_copy_holds_already_is_no_conflict) {
+    // A locked revision of mine marked as changed, whose values the shared copy holds as they are.
+    folioset mine = shared;
+    revision_record& door = revision(mine, 0);
+    door.set_drawn("KL");
+    folioset theirs = shared;
+    revision(theirs, 0).set_drawn("KL");
+    theirs.commit_baseline();
+    write(mine, first);
+    write(theirs, second);
+
+    ASSERT_TRUE(reg().merge_module_data(11, first.block, second.block, result.block));
+    EXPECT_TRUE(form.shown.empty());
+    EXPECT_EQ(revision(reg(), 0).drawn(), "KL");
+    EXPECT_FALSE(revision(reg(), 0).modified()) << "the shared state has it";
+}
+
 } // namespace
