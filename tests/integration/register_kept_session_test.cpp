@@ -159,12 +159,31 @@ protected:
     }
 };
 
+// What a user can do with a register that could not be read: the placed parts' data requests. The
+// export and the form's update are offered only for a register read whole: they are refused.
 const char* const read_only_steps = "gdl RELEASE_LAYOUTS\n"
                                     "gdl RELEASE_LAYOUTS_ALL\n"
                                     "gdl ISSUE_LIST\n"
                                     "file build/workbook.xml 2\n"
                                     "menu Velmoran/Revisions/Export Data...\n"
                                     "menu Velmoran/Revisions/Update Transmittal Form\n";
+
+// The steps refused, and the session's end: it failed for them alone.
+void expect_only_the_menus_refused(const std::string& out) {
+    for (const char* item : {"Export Data...", "Update Transmittal Form"})
+        EXPECT_NE(out.find("menu item 'Velmoran/Revisions/" + std::string(item) + "' is disabled"),
+                  std::string::npos)
+            << out;
+    std::size_t failed = 0;
+    for (std::size_t at = out.find("velmoran-host: "); at != std::string::npos; at = out.find("velmoran-host: ", at + 1))
+        ++failed;
+    EXPECT_EQ(failed, 2u) << out;
+    EXPECT_TRUE(out.ends_with("\nexit 1")) << out;
+}
+
+// The user's change: the register initialised anew, its first issue described.
+const char* const initialise_steps = "dialog 32411 text 7 \"For tender\" text 10 AQ click 1\n"
+                                     "menu Velmoran/Revisions/Initialize Velmoran Revisions...\n";
 
 const char* const damaged_alert =
     "The Amendry information stored in the current project is damaged and cannot "
@@ -177,10 +196,9 @@ TEST_P(damaged_register_session_test, data_requests_an_export_and_the_form_updat
     halves stored;
     const std::string project = damaged_project(stored);
     const std::string out = run(project, std::string(read_only_steps) + "save build/saved.json\n");
-    ASSERT_TRUE(out.ends_with("\nexit 0")) << out;
+    expect_only_the_menus_refused(out);
     EXPECT_NE(out.find(damaged_alert), std::string::npos) << out;
     EXPECT_EQ(out.find(replaced_alert), std::string::npos) << "nothing the user changed\n" << out;
-    EXPECT_TRUE(fs::exists(folder / "build" / "workbook.xml")) << "the export ran\n" << out;
     const halves after = saved("build/saved.json");
     EXPECT_EQ(after.module, stored.module) << "the module data, byte for byte";
     EXPECT_EQ(after.form, stored.form) << "the form's user data, byte for byte";
@@ -189,29 +207,24 @@ TEST_P(damaged_register_session_test, data_requests_an_export_and_the_form_updat
 TEST_P(damaged_register_session_test, an_edit_of_the_user_after_the_warning_replaces_them) {
     halves stored;
     const std::string project = damaged_project(stored);
-    // The layout names' format: revision code in brackets, after a blank.
-    const std::string out =
-        run(project, std::string(read_only_steps) + "dialog 32418 set 4 3 set 6 2 click 1\n"
-                                                    "menu Velmoran/Revisions/Annotate Layout Name...\n"
-                                                    "save build/saved.json\n"
-                                                    "reopen build/saved.json\n"
-                                                    "dialog 32418 print click 2\n"
-                                                    "menu Velmoran/Revisions/Annotate Layout Name...\n");
-    ASSERT_TRUE(out.ends_with("\nexit 0")) << out;
+    const std::string out = run(project, std::string(read_only_steps) + initialise_steps +
+                                             "save build/saved.json\n"
+                                             "reopen build/saved.json\n"
+                                             "gdl ISSUE_LIST\n");
+    expect_only_the_menus_refused(out);
     // Told once, when the user's change is stored, not before.
     const std::size_t told = out.find(replaced_alert);
     ASSERT_NE(told, std::string::npos) << out;
-    EXPECT_GT(told, out.find("> menu Velmoran/Revisions/Annotate Layout Name..."));
+    EXPECT_GT(told, out.find("> menu Velmoran/Revisions/Initialize Velmoran Revisions..."));
     EXPECT_EQ(out.find(replaced_alert, told + 1), std::string::npos) << out;
-    const halves after = saved("build/saved.json");
-    EXPECT_NE(after.module, stored.module);
-    EXPECT_NE(after.form, stored.form);
-    // The form's half ends with the format chosen.
-    EXPECT_TRUE(after.form.ends_with(std::string("\x03\0\0\0\x02\0\0\0\x01\0\0\0", 12)));
+    // The new register is stored: its module data, and its form in the form placed anew (the old form
+    // object keeps what it held).
+    EXPECT_NE(saved("build/saved.json").module, stored.module);
     // Reopened, the register is the one the user made, with no word of damage.
     const std::size_t reopened = out.find("> reopen build/saved.json");
     ASSERT_NE(reopened, std::string::npos) << out;
     EXPECT_EQ(out.find(damaged_alert, reopened), std::string::npos) << out;
+    EXPECT_NE(out.find("| A | For tender | AQ |", reopened), std::string::npos) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(halves, damaged_register_session_test,
@@ -229,7 +242,7 @@ TEST_F(register_kept_session_test, a_form_view_naming_no_database_is_told_at_ope
     const halves stored = stored_halves(project);
     const std::string out =
         run(write("no_view.json", project.dump(1)), std::string(read_only_steps) + "save build/saved.json\n");
-    ASSERT_TRUE(out.ends_with("\nexit 0")) << out;
+    expect_only_the_menus_refused(out);
     EXPECT_NE(
         out.find("alert \"Velmoran Revisions\": \"The view that holds the transmittal form of this project "
                  "cannot be found, so the Amendry information cannot be read."),
