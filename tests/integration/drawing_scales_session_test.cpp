@@ -71,8 +71,8 @@ TEST(drawing_scales_session, factors_that_give_no_scale_are_left_out) {
     ASSERT_EQ(status, 0) << out;
 
     EXPECT_NE(out.find("| Ground Floor Plan |  |  | Custom |  |"), std::string::npos) << out;
-    EXPECT_NE(out.find("| Sections |  |  | Custom | 0.02:1, 0.1:1 |"), std::string::npos) << out;
-    EXPECT_NE(out.find("| Site Plan |  |  | Custom | 0.01:1 |"), std::string::npos) << out;
+    EXPECT_NE(out.find("| Sections |  |  | Custom | 1:10, 1:50 |"), std::string::npos) << out;
+    EXPECT_NE(out.find("| Site Plan |  |  | Custom | 1:200 |"), std::string::npos) << out;
     EXPECT_EQ(out.find(":inf"), std::string::npos) << out;
 
     std::error_code ignored;
