@@ -83,7 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Read whole, or the stored data held.
     check(reg.load_from_module_data_block(block) != reg.holds_stored_data());
     BMKillHandle(&block.data_handle);
-    if (reg.holds_stored_data()) check(reg.issue_count() == 0 && reg.layout_list().empty());
+    if (reg.holds_stored_data()) {
+        // Held data are not written over while the register is unchanged.
+        check(reg.issue_count() == 0 && reg.layout_list().empty());
+        check(!reg.write_to_form_object());
+        folioset::set_services(nullptr);
+        return 0;
+    }
 
     // Stored whole and loaded again, the register writes the same two halves.
     std::vector<unsigned char> first_module, second_module;
