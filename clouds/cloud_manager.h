@@ -5,6 +5,7 @@
 #pragma once
 
 #include "clouds/cloud_drawing.h"
+#include "host_calls/module_codes.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_types.h"
@@ -44,7 +45,7 @@ public:
     bool require_library_part(const std::string& name);
 
     // The cloud command and its payload, both ways.
-    static constexpr UInt32 clud_command = 0x434C5544;
+    static constexpr UInt32 clud_command = module_code::cloud_command;
     static constexpr UInt32 clud_version = 1;
     static constexpr UInt32 addon_id[2] = {0x42332F37, 0x962B6FAF};
     using drawing_refs = std::vector<cloud_drawing*>;

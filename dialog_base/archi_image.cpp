@@ -2,6 +2,7 @@
 
 #include "addon/archi_application.h"
 #include "host_calls/host_calls.h"
+#include "host_calls/module_codes.h"
 #include "platform/acapi/request_selectors.h"
 #include "platform/io/io_file.h"
 
@@ -167,7 +168,7 @@ Archi_picture* Archi_image::load_picture() const {
                 release(picture);
                 return nullptr;
             }
-        } else if (GSHandle section = part->get_section_data(four_char_code("GIFF"), 65535)) {
+        } else if (GSHandle section = part->get_section_data(module_code::picture_section, 65535)) {
             picture->data = section;
             picture->format = format_gif;
         }

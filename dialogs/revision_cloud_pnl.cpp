@@ -9,6 +9,7 @@
 #include "framework/resource_strings.h"
 #include "framework/text.h"
 #include "host_calls/host_calls.h"
+#include "host_calls/module_codes.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/parameter_records.h"
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr Int16 page_resource = 32430;
-constexpr UInt32 cloud_signature = 0x5154434C; // 'QTCL'
+constexpr UInt32 cloud_signature = module_code::cloud_tool;
 
 void broadcast(UInt32 code, std::uintptr_t value) {
     Archi_frame::broadcast_event event(code, value);

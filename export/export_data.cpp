@@ -8,6 +8,7 @@
 #include "export/xml_lines.h"
 #include "framework/progress_window.h"
 #include "framework/resource_strings.h"
+#include "host_calls/module_codes.h"
 #include "platform/dg/dg_file_dialog.h"
 #include "platform/ftm/ftm.h"
 #include "platform/gsroot/gs_exception.h"
@@ -31,7 +32,7 @@ std::string localised(Int32 index) { return load_localised_string(UInt16(texts_b
 
 void add_file_type(FTM::FileTypeManager& manager, FTM::GroupID group, Int32 text_index) {
     const std::string description = localised(text_index);
-    manager.AddType(FTM::FileType(description.c_str(), "xml", four_char_code("GSAC"), four_char_code("XML "), 0,
+    manager.AddType(FTM::FileType(description.c_str(), "xml", module_code::export_creator, module_code::export_type, 0,
                                   nullptr, nullptr, true),
                     group);
 }

@@ -1,6 +1,7 @@
 #include "export/exporter_xml_excel.h"
 
 #include "export/excel_texts.h"
+#include "host_calls/module_codes.h"
 #include "register/folioset.h"
 #include "register/issue_record.h"
 #include "register/layout_record.h"
@@ -82,7 +83,7 @@ void exporter_xml_excel::compose(std::string& text, export_xml::document_sink* s
     sheet out(text, sink);
     out.append(declaration);
     out.append("\r\n");
-    out.append(load_text_resource("XSDR", four_char_code("XSDR"), template_resource_id));
+    out.append(load_text_resource("XSDR", module_code::xml_resource, template_resource_id));
     write_issues_sheet(out, 1);
     write_revisions_per_layout_sheet(out, 1);
     write_document_transmittal_sheet(out, 1);

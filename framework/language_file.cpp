@@ -5,6 +5,7 @@
 #include "framework/xml_element.h"
 #include "framework/xml_parser.h"
 #include "framework/xml_utf8.h"
+#include "host_calls/module_codes.h"
 #include "platform/dg/dg_alert.h"
 #include "platform/io/io_file_system.h"
 #include "host_calls/host_calls.h"
@@ -17,7 +18,7 @@ namespace {
 
 Archi_language_file::own_location_query installed_query = &host_get_own_file_location;
 
-constexpr UInt32 xml_creator = four_char_code(" XML");
+constexpr UInt32 xml_creator = module_code::language_file_creator;
 constexpr Int16 error_alert = -1;
 
 const char* const parse_failure = "Error Parsing Language File. Language will Default to English.";

@@ -6,6 +6,7 @@
 // here, and gets them back with this project's view database and markers in the same handle.
 #pragma once
 
+#include "host_calls/module_codes.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_types.h"
@@ -21,7 +22,7 @@ namespace Archi_frame {
 struct addon_command_event;
 }
 
-constexpr UInt32 back_reference_command = 0x42414B52; // 'BAKR'
+constexpr UInt32 back_reference_command = module_code::back_reference_command;
 constexpr UInt32 back_reference_version = 1;
 
 // One row of the back-reference list: texts 1, 3, 2, 4, 6 and 5 of a drawing item, then its source view.

@@ -5,6 +5,7 @@
 #include "addon/module_entry_count.h"
 #include "database/layout_book.h"
 #include "host_calls/host_calls.h"
+#include "host_calls/module_codes.h"
 #include "shell/project_events.h"
 #include "dialog_base/archi_exception_dlg.h"
 
@@ -64,7 +65,7 @@ GSErrCode view_event_callback(const API_NotifyViewEventType* notify) {
 GSErrCode addon_command_callback(UInt64 parameter_handle, void*, UInt8 silent) {
     // Installed for 'CLUD' version 1 alone.
     return guarded([&] {
-        return GSErrCode(the_application.addon_command(four_char_code("CLUD"), 1, parameter_handle, silent, 0));
+        return GSErrCode(the_application.addon_command(module_code::cloud_command, 1, parameter_handle, silent, 0));
     });
 }
 

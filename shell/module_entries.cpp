@@ -5,6 +5,7 @@
 #include "addon/archi_application.h"
 #include "addon/module_entry_count.h"
 #include "host_calls/host_calls.h"
+#include "host_calls/module_codes.h"
 #include "shell/guarded_callbacks.h"
 #include "shell/language_offset.h"
 #include "shell/task_factory.h"
@@ -106,13 +107,13 @@ GSErrCode register_addon_interface() {
     host_table_call_15();
     host_register_menu(Int16(localised(32401)), 0, 0, 0);
     host_register_menu(Int16(localised(32402)), 0, 12, 0);
-    host_register_addon_command(four_char_code("BAKR"), 1);
-    host_register_addon_command(four_char_code("CLUD"), 1);
-    host_register_settings_panel(cloud_panel_refcon, api_object_element, four_char_code("QTCL"),
+    host_register_addon_command(module_code::back_reference_command, 1);
+    host_register_addon_command(module_code::cloud_command, 1);
+    host_register_settings_panel(cloud_panel_refcon, api_object_element, module_code::cloud_tool,
                                  Int16(localised(32412)), 32421, 1); // the icon is the same in every language
     // The library parts the module's resources hold, the revision cloud tool's among them.
     host_register_builtin_library();
-    return host_register_tool(four_char_code("QTCL"), 32451, 0, Int16(localised(32411)), 32449, 32450, 1, 1371, 32436);
+    return host_register_tool(module_code::cloud_tool, 32451, 0, Int16(localised(32411)), 32449, 32450, 1, 1371, 32436);
 }
 
 GSErrCode initialize_addon() {
@@ -137,10 +138,10 @@ GSErrCode initialize_addon() {
     install_new_element_handler(api_placed_drawing_element, 0);
     install_new_element_handler(api_object_element, 0);
     host_install_element_notification_handler(callback(&element_event_callback));
-    install_new_element_handler(api_object_element, four_char_code("QTCL"));
+    install_new_element_handler(api_object_element, module_code::cloud_tool);
     host_install_view_event_handler(api_view_event::installed_mask, API_LayoutBookMap,
                                     callback(&view_event_callback));
-    host_install_addon_command_handler(four_char_code("CLUD"), 1, callback(&addon_command_callback));
+    host_install_addon_command_handler(module_code::cloud_command, 1, callback(&addon_command_callback));
     GSErrCode result = host_install_module_data_save_old_format_handler(callback(&save_old_format_callback));
     // The revision-cloud tool's panel object is made by the cloud subsystem; until then the host is
     // told no page can be made.

@@ -2,6 +2,7 @@
 
 #include "addon/archi_application.h"
 #include "clouds/cloud_manager.h"
+#include "host_calls/module_codes.h"
 #include "shell/language_offset.h"
 #include "shell/project_events.h"
 #include "dialog_base/notify.h"
@@ -72,11 +73,11 @@ bool trap_receive_event::on_project_event(project_event& event) {
 }
 
 bool trap_comm_event::on_addon_command(addon_command_event& event) {
-    if (event.command_id == four_char_code("CLUD")) {
+    if (event.command_id == module_code::cloud_command) {
         execute_clud_command(event);
         return true;
     }
-    if (event.command_id == four_char_code("BAKR")) {
+    if (event.command_id == module_code::back_reference_command) {
         // Only 'CLUD' has a host handler, so this branch serves a 'BAKR' that reaches the task another way.
         reference_manager::instance().on_back_reference_command(event);
         return true;
