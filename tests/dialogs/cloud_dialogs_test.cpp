@@ -354,7 +354,9 @@ TEST_F(cloud_dialog_test, the_menu_item_opens_the_rebuild_dialog_with_the_radios
     EXPECT_TRUE(reports().empty()) << reports().front();
 }
 
-TEST_F(cloud_dialog_test, ok_hands_the_choice_on_cancel_does_nothing_and_unreserved_labels_are_told) {
+// What the rebuild could not do is the cloud manager's to tell (see the rebuild through the manager):
+// the dialog itself says nothing, also when labels stayed reserved.
+TEST_F(cloud_dialog_test, ok_hands_the_choice_on_cancel_does_nothing_and_the_dialog_itself_tells_nothing) {
     cloud_maint_rebuild_dlg rebuild;
     answer(32434, {step::click(7), step::click(2)});
     rebuild.run();
@@ -363,9 +365,7 @@ TEST_F(cloud_dialog_test, ok_hands_the_choice_on_cancel_does_nothing_and_unreser
     answer(32434, {step::click(7), step::click(1)});
     rebuild.run();
     EXPECT_EQ(maintenance.calls, (std::vector<std::string>{"rebuild 2 external"}));
-    ASSERT_EQ(host::state().alerts.shown().size(), 1u);
-    EXPECT_NE(host::state().alerts.shown()[0].alert.text.value_or("").find("reserved by other team members"),
-              std::string::npos);
+    EXPECT_TRUE(host::state().alerts.shown().empty());
 
     cloud_maint_delete_dlg remove;
     API_MenuParams params{};
