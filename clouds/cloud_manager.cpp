@@ -51,22 +51,27 @@ Archi_plan* current_plan() {
     return environment != nullptr ? environment->plan(true) : nullptr;
 }
 
-// Switches the window back to where the rebuild began and closes the progress window on every way
-// out, an exception included, which then goes on.
+// Switches the window back to where the rebuild began and closes the progress window, once: at the
+// end of the work, or on the way out of an exception, which then goes on.
 class rebuild_exit {
 public:
     rebuild_exit(const API_DatabaseInfo& start, Archi_frame::Archi_progress_window* progress)
         : start_(start), progress_(progress) {}
-    ~rebuild_exit() {
+    ~rebuild_exit() { finish(); }
+    rebuild_exit(const rebuild_exit&) = delete;
+    rebuild_exit& operator=(const rebuild_exit&) = delete;
+
+    void finish() {
+        if (done_) return;
+        done_ = true;
         if (Archi_plan* plan = current_plan()) plan->switch_to_database(start_);
         if (progress_ != nullptr) progress_->close();
     }
-    rebuild_exit(const rebuild_exit&) = delete;
-    rebuild_exit& operator=(const rebuild_exit&) = delete;
 
 private:
     API_DatabaseInfo start_;
     Archi_frame::Archi_progress_window* progress_;
+    bool done_ = false;
 };
 
 // Makes the recorded database current again on every way out.
@@ -200,6 +205,9 @@ void cloud_manager::rebuild_clouds(cloud_scope scope, bool include_external, gui
 
     std::string message;
     if (!folioset::instance()->save(message)) Archi_frame::Archi_error("Error").show(message);
+    exit.finish();
+    if (start.type_code == API_LayoutDatabase) refresh_window();
+    // The rebuild's one account of what it left undone; the dialogs that start it say nothing more.
     if (reservation_failed) {
         Archi_frame::Archi_notify(Archi_frame::Archi_notify::information_kind, title)
             .ask(Archi_frame::Archi_notify::information_kind, title,
@@ -209,10 +217,6 @@ void cloud_manager::rebuild_clouds(cloud_scope scope, bool include_external, gui
         Archi_frame::Archi_notify(Archi_frame::Archi_notify::error_kind, title)
             .ask(Archi_frame::Archi_notify::error_kind, title,
                  rebuild_note(2), "OK", "", "");
-    }
-    if (start.type_code == API_LayoutDatabase) {
-        if (Archi_plan* plan = current_plan()) plan->switch_to_database(start);
-        refresh_window();
     }
 }
 

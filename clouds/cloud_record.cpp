@@ -75,16 +75,15 @@ bool cloud_record::ensure_revision_on_layout(layout_record& layout) {
     return true;
 }
 
-bool cloud_record::add_revision_to_register(folioset& reg, revision_record*& out) {
-    // A deleted issue is only a mark: a revision put there would be lost to the user.
+issue_record* issue_for_new_cloud_revisions(folioset& reg) {
     auto& issues = reg.issue_list();
-    issue_record* newest = nullptr;
-    for (std::size_t i = issues.size(); i-- > 0;) {
-        if (!issues[i].deleted()) {
-            newest = &issues[i];
-            break;
-        }
-    }
+    for (std::size_t i = issues.size(); i-- > 0;)
+        if (!issues[i].deleted()) return &issues[i];
+    return nullptr;
+}
+
+bool cloud_record::add_revision_to_register(folioset& reg, revision_record*& out) {
+    issue_record* newest = issue_for_new_cloud_revisions(reg);
     if (newest == nullptr) {
         tell_no_issue_for_cloud();
         return false;

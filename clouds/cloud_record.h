@@ -13,9 +13,14 @@
 #include <string>
 
 class folioset;
+class issue_record;
 class layout_record;
 class module_data_stream;
 class revision_record;
+
+// The issue a cloud's new revision goes into: the newest one that is not deleted. A deleted issue is
+// only a mark, and a revision put there would be lost to the user. Null when there is none.
+issue_record* issue_for_new_cloud_revisions(folioset& reg);
 
 class cloud_record {
 public:

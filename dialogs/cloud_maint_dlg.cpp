@@ -4,9 +4,7 @@
 #include "addon/event_records.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
-#include "dialog_base/notify.h"
 #include "dialogs/cloud_maintenance.h"
-#include "dialogs/dialog_texts.h"
 #include "framework/resource_strings.h"
 #include "platform/acapi/records/project_info.h"
 #include "register/folioset.h"
@@ -23,7 +21,6 @@ constexpr UInt16 cloud_menu = 32401;
 constexpr Int16 rebuild_item = 8;
 // No menu item has this index: the delete dialog is reached from no menu.
 constexpr Int16 delete_item = -1;
-constexpr Int32 labels_not_reserved = 173;
 
 enum item : Int16 {
     ok_button = 1,
@@ -97,11 +94,6 @@ void cloud_maint_rebuild_dlg::run() {
     guid_paged_array reserved;
     bool reservation_failed = false;
     cloud_maintenance::installed().rebuild(scope, include_external != 0, reserved, reservation_failed);
-    if (reservation_failed) {
-        Archi_message alert(the_application.full_name());
-        alert.ask(Archi_notify::information_kind, the_application.full_name(),
-                  dialog_string(labels_not_reserved), dialog_string(dialog_text::ok), "", "");
-    }
 }
 
 cloud_maint_delete_dlg::cloud_maint_delete_dlg()

@@ -27,8 +27,7 @@ public:
     cloud_maint_rebuild_dlg();
     std::string name() const override { return "Rebuild Revision Cloud Dialog"; }
     bool on_menu_command(Archi_frame::menu_event& event) override;
-    // After OK the labels are rebuilt; the user is told when labels reserved by other members could
-    // not be updated.
+    // After OK the labels are rebuilt; what the rebuild could not do, the cloud manager tells.
     void run();
 };
 

@@ -3,6 +3,7 @@
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
 #include "clouds/cloud_parts.h"
+#include "clouds/cloud_record.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
 #include "database/archi_object.h"
@@ -46,12 +47,13 @@ Archi_plan* the_plan() {
     return environment != nullptr ? environment->plan() : nullptr;
 }
 
+// The issue the dialog lists and adds to: the newest one not deleted, where a cloud's revision made
+// by a rebuild goes too. With none the register counts as having no issue.
 issue_record* last_issue() {
-    folioset& reg = *folioset::instance();
-    return reg.issue_count() > 0 ? &reg.issue_list().back() : nullptr;
+    return issue_for_new_cloud_revisions(*folioset::instance());
 }
 
-// The revisions of the latest issue that the list offers: those not abandoned, in the issue's order.
+// The revisions of that issue that the list offers: those not abandoned, in the issue's order.
 std::vector<revision_record*> listed_revisions() {
     std::vector<revision_record*> listed;
     if (issue_record* issue = last_issue())

@@ -2,21 +2,13 @@
 // with a drawing of another project file that answers the cloud command. Labels carry their cloud's
 // GUIDs and outline, stand where they should, are not made twice, follow their cloud with the offset
 // the user gave them, and survive a failed cloud command.
-#include "clouds/cloud_manager.h"
+#include "cloud_manager_fixture.h"
 
-#include "cloud_project.h"
-#include "database/archi_object.h"
-#include "framework/text.h"
-#include "host/project/element_shapes.h"
-#include "register/issue_record.h"
+#include "framework/exceptions.h"
+
 #include "platform/acapi/records/notifications.h"
-#include "platform/acapi/records/module_data_block.h"
-#include "host_calls/host_calls.h"
 #include "register/layout_record.h"
 #include "register/module_data_stream.h"
-#include "register/revision_record.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -24,136 +16,9 @@
 #include <memory>
 #include <string>
 
-using namespace cloud_project;
+using namespace cloud_manager_project;
 
 namespace {
-
-const std::string internal_revision = "6f1c2b9a-1d2e-4f00-8a0b-00000000000a";
-const std::string external_revision = "6f1c2b9a-1d2e-4f00-8a0b-00000000000b";
-const std::string other_file = "\\ext\\other.json";
-constexpr Int32 external_layout_id = 11;
-constexpr UInt32 internal_cloud = first_cloud, external_cloud = first_cloud + 1, external_drawing = 203,
-                 external_view = 120;
-
-host::parameter_model boolean(const std::string& name, bool value) {
-    host::parameter_model p = integer(name, value ? 1 : 0);
-    p.type_code = Int32(API_ParameterType::boolean);
-    return p;
-}
-host::parameter_model of_type(API_ParameterType type, const std::string& name, double value) {
-    host::parameter_model p = integer(name, value);
-    p.type_code = Int32(type);
-    return p;
-}
-
-// The label part with every parameter the refresh reads and writes.
-host::library_part_model label_part() {
-    std::vector<host::parameter_model> parameters = {
-        real_array("cloudPgonXY", 1, 2, {0, 0}), integer("cloudPgonN", 0), text("revisionGuid", u""),
-        text("cloudGuid", u""), boolean("externalCloud", false), real_array("cloudPgonOrigin", 2, 1, {0, 0}),
-        real_array("dwgPgon", 1, 3, {0, 0, 0}), integer("dwgPgonN", 0)};
-    for (const char* name : {"fontName", "fontScript", "revisionText", "issueSeparator", "transSeparator"})
-        parameters.push_back(text(name, u"Arial"));
-    for (const char* name : {"labelHeight", "labelMarginTB", "labelMarginLR", "labelOffset"})
-        parameters.push_back(of_type(API_ParameterType::length, name, 0.005));
-    for (const char* name : {"includeIssue", "includeTrans", "includeRevision", "textBold", "textItalic",
-                             "textUnderlined"})
-        parameters.push_back(boolean(name, true));
-    for (const char* name : {"textPen", "borderPen", "borderBkgdPen", "referenceLinePen"})
-        parameters.push_back(of_type(API_ParameterType::pen, name, 3));
-    for (const char* name : {"borderShape", "referenceLine", "labelStyle"}) parameters.push_back(integer(name, 2));
-    return part(u"velmoran revision label", label_id, object_base_id, parameters);
-}
-
-host::layout_book_item& add_layout_item(host::project_model& p, const std::string& name, Int32 database_id) {
-    host::layout_book_item& item = p.book.add_item(host::layout_book_item::layout, name, {});
-    item.database_id = database_id;
-    return item;
-}
-
-class cloud_manager_test : public cloud_project_test {
-protected:
-    void SetUp() override {
-        cloud_project_test::SetUp();
-        build_other_project();
-        project().library_parts.back() = label_part();
-        floor_plan().add(cloud(internal_cloud, {}, Archi_frame::wide_from_narrow(internal_revision)));
-        host::database_model second = fixture::database(5, external_layout_id, u"Layout A2");
-        const GS::Guid view = fixture::gs_guid(external_view);
-        host::element_model drawing = cloud_project::drawing(external_drawing, &view);
-        drawing.drawing_link->kind = 2;
-        drawing.drawing_link->file_path = other_file;
-        second.add(drawing);
-        project().databases.push_back(second);
-        internal_item = add_layout_item(project(), "A1", layout_id).guid.ToString();
-        external_item = add_layout_item(project(), "A2", external_layout_id).guid.ToString();
-        test_support::append_issue(reg(), "A", "first", "", 1, false);
-        test_support::append_revision(reg().phases(0), internal_revision, "door moved", 10);
-        // The module answers the cloud command as its start-up installs it.
-        host::state().registered.command_handlers[{cloud_manager::clud_command, 1}] = [](UInt64 parameter, void*,
-                                                                                         UInt8) -> GSErrCode {
-            Archi_frame::addon_command_event event(cloud_manager::clud_command, 1, parameter, 0, 0);
-            cloud_manager::instance().execute_clud_command(event);
-            return NoError;
-        };
-    }
-
-    // The other project: its plan holds the external cloud, shown by its view; its register knows the
-    // revision. It is open in the host under the drawing's file path.
-    void build_other_project() {
-        host::project_model other;
-        cloud_project::build(other);
-        other.databases[0].add(cloud(external_cloud, {2, 3}, Archi_frame::wide_from_narrow(external_revision)));
-        other.view_map.push_back(view(external_view, "Other Ground Floor", 1, plan_id, 0));
-        std::swap(project(), other);
-        test_support::append_issue(reg(), "X", "theirs", "", 1, false);
-        test_support::append_revision(reg().phases(0), external_revision, "stair widened", 30);
-        // Stored whole in the module data, as the older format keeps it.
-        module_data_block block{};
-        ASSERT_TRUE(reg().write_module_data_block(block, 3));
-        ASSERT_EQ(host_module_data_store(&block, ""), NoError);
-        BMKillHandle(&block.data_handle);
-        *folioset::instance() = folioset();
-        std::swap(project(), other);
-        host::state().other_projects[other_file] = std::move(other);
-    }
-
-    void rebuild(bool include_external = true) {
-        host::state().input.answers.push_back({{{0, 0, 0}}, false, 0}); // the user accepts the settings
-        guid_paged_array reserved;
-        bool failed = false;
-        cloud_manager::instance().rebuild_clouds(all_layouts, include_external, reserved, failed);
-    }
-
-    static std::vector<const host::element_model*> labels_on(Int32 layout) {
-        std::vector<const host::element_model*> found;
-        const host::database_model& d = *project().find_database(5, 0, layout);
-        if (auto it = d.elements.find(api_object_element); it != d.elements.end())
-            for (const host::element_model& e : it->second)
-                if (!e.deleted && e.library_part_id == label_id) found.push_back(&e);
-        return found;
-    }
-    static const host::parameter_model& parameter(const host::element_model& e, const std::string& name) {
-        static const host::parameter_model none;
-        for (const auto& p : *e.parameters)
-            if (p.name == name) return p;
-        ADD_FAILURE() << "no parameter " << name;
-        return none;
-    }
-    static API_Coord2D position(const host::element_model& e) {
-        return host::get_field<API_Coord2D>(e, offsetof(API_ObjectRecord, position));
-    }
-    static std::vector<std::string> undo_titles() {
-        std::vector<std::string> titles;
-        for (const auto& step : project().undo_steps) {
-            EXPECT_TRUE(step.closed);
-            titles.push_back(step.title);
-        }
-        return titles;
-    }
-
-    std::string internal_item, external_item;
-};
 
 TEST_F(cloud_manager_test, a_rebuild_labels_the_clouds_of_both_drawings_once) {
     rebuild();
@@ -258,25 +123,55 @@ TEST_F(cloud_manager_test, without_external_drawings_no_command_is_sent_and_thei
     EXPECT_EQ(labels_on(layout_id).size(), 1u);
 }
 
-TEST_F(cloud_manager_test, an_exception_switches_back_and_closes_the_progress_window) {
-    // A label without "externalCloud" raises while stale labels are removed.
-    rebuild();
-    host::element_model& label = *const_cast<host::element_model*>(labels_on(layout_id)[0]);
-    auto& parameters = *label.parameters;
-    parameters.erase(std::remove_if(parameters.begin(), parameters.end(),
-                                    [](const host::parameter_model& p) { return p.name == "externalCloud"; }),
-                     parameters.end());
-    floor_plan().find(fixture::gs_guid(internal_cloud))->deleted = true;
+// A failure on the way out of the rebuild: a label without "externalCloud" raises while stale labels
+// are removed; a cloud whose outline doubles its top vertex raises where its winding is needed. Either
+// way the window goes back where it was, the progress window closes and the layout's step is closed.
+enum class rebuild_fault { label_without_flag, doubled_top_vertex };
+
+class cloud_rebuild_fault_test : public cloud_manager_test, public ::testing::WithParamInterface<rebuild_fault> {};
+
+TEST_P(cloud_rebuild_fault_test, an_exception_switches_back_and_closes_the_progress_window) {
+    if (GetParam() == rebuild_fault::label_without_flag) {
+        rebuild();
+        host::element_model& label = *const_cast<host::element_model*>(labels_on(layout_id)[0]);
+        std::erase_if(*label.parameters, [](const host::parameter_model& p) { return p.name == "externalCloud"; });
+        floor_plan().find(fixture::gs_guid(internal_cloud))->deleted = true;
+    } else {
+        floor_plan().add(cloud(first_cloud + 5, {3, 3}, Archi_frame::wide_from_narrow(internal_revision),
+                               {{0, 0}, {2, 2}, {2, 2}, {0, 1}}));
+    }
     host::state().input.answers.push_back({{{0, 0, 0}}, false, 0});
     guid_paged_array reserved;
     bool failed = false;
-    EXPECT_ANY_THROW(cloud_manager::instance().rebuild_clouds(all_layouts, true, reserved, failed));
+    std::string raised = "nothing";
+    try {
+        cloud_manager::instance().rebuild_clouds(all_layouts, true, reserved, failed);
+    } catch (const Archi_frame::Archi_exception&) {
+        raised = "parameter";
+    } catch (const Archi_frame::Bad_line&) {
+        raised = "winding";
+    } catch (...) {
+        raised = "other";
+    }
+    EXPECT_EQ(raised, GetParam() == rebuild_fault::label_without_flag ? "parameter" : "winding");
     EXPECT_EQ(project().front_window.type_code, 1);
     EXPECT_EQ(project().front_window.database_id, plan_id);
+    EXPECT_EQ(project().current_database.type_code, 1);
     EXPECT_FALSE(host::state().progress.open);
-    EXPECT_TRUE(project().undo_steps.back().closed);
+    ASSERT_FALSE(host::state().progress.journal.empty());
+    EXPECT_EQ(host::state().progress.journal.back(), "CPWD");
+    for (const auto& step : project().undo_steps) EXPECT_TRUE(step.closed) << step.title;
 }
 
+INSTANTIATE_TEST_SUITE_P(faults, cloud_rebuild_fault_test,
+                         ::testing::Values(rebuild_fault::label_without_flag, rebuild_fault::doubled_top_vertex),
+                         [](const ::testing::TestParamInfo<rebuild_fault>& info) {
+                             return info.param == rebuild_fault::label_without_flag ? "label_without_flag"
+                                                                                    : "doubled_top_vertex";
+                         });
+
+// Teamwork: a label another member holds is neither updated nor removed, the refresh's own reservations
+// are given back, and the user is told once, by the rebuild, after its progress window has closed.
 TEST_F(cloud_manager_test, labels_another_member_holds_are_left_alone_and_the_user_is_told) {
     rebuild();
     project().teamwork = project().teamwork_available = project().teamwork_online = true;
@@ -286,15 +181,47 @@ TEST_F(cloud_manager_test, labels_another_member_holds_are_left_alone_and_the_us
     const API_Coord2D before = position(held);
     host::put_field(*floor_plan().find(fixture::gs_guid(internal_cloud)), offsetof(API_ObjectRecord, position),
                     API_Coord2D{1, 0});
-    const std::size_t alerts_before = alert_texts().size();
+    alert_watch alerts;
     rebuild();
     ASSERT_EQ(labels_on(layout_id).size(), 1u) << "neither updated nor removed";
     EXPECT_EQ(position(*labels_on(layout_id)[0]).y, before.y);
     EXPECT_EQ(labels_on(layout_id)[0]->teamwork_owner, 2);
     ASSERT_EQ(labels_on(external_layout_id).size(), 1u);
     EXPECT_EQ(labels_on(external_layout_id)[0]->teamwork_owner, 0) << "the refresh's reservation is given back";
-    ASSERT_GT(alert_texts().size(), alerts_before);
-    EXPECT_NE(alert_texts().back().find("reserved by other team members"), std::string::npos);
+    ASSERT_EQ(alerts.seen.size(), 1u);
+    EXPECT_EQ(alerts.seen[0].text, "Some labels are reserved by other team members and were not updated.");
+    EXPECT_FALSE(alerts.seen[0].progress_open);
+}
+
+// A drawing whose source view in this project cannot be reached: its clouds are unknown this time, so
+// its labels stay as they are; the report window names it and the user is told once, at the end.
+TEST_F(cloud_manager_test, a_source_view_that_cannot_be_reached_keeps_its_labels_and_is_reported) {
+    rebuild();
+    ASSERT_EQ(labels_on(layout_id).size(), 1u);
+    const GS::Guid kept = labels_on(layout_id)[0]->guid;
+    const API_Coord2D where = position(*labels_on(layout_id)[0]);
+    // The project no longer knows the view; the cloud moved meanwhile.
+    project().view_map.erase(project().view_map.begin());
+    host::put_field(*floor_plan().find(fixture::gs_guid(internal_cloud)), offsetof(API_ObjectRecord, position),
+                    API_Coord2D{1, 0});
+    alert_watch alerts;
+    rebuild();
+    ASSERT_EQ(labels_on(layout_id).size(), 1u) << "not removed as stale";
+    EXPECT_EQ(labels_on(layout_id)[0]->guid, kept);
+    EXPECT_EQ(position(*labels_on(layout_id)[0]).y, where.y) << "nor moved";
+    EXPECT_EQ(labels_on(external_layout_id).size(), 1u) << "the other drawing is refreshed as usual";
+    const std::string drawing_guid = fixture::gs_guid(drawing_of_story_0).ToString();
+    EXPECT_EQ(std::count_if(report_lines().begin(), report_lines().end(),
+                            [&](const std::string& line) {
+                                return line.find("source view of drawing") != std::string::npos &&
+                                       line.find(drawing_guid) != std::string::npos;
+                            }),
+              1)
+        << ::testing::PrintToString(report_lines());
+    ASSERT_EQ(alerts.seen.size(), 1u);
+    EXPECT_NE(alerts.seen[0].text.find("could not be read"), std::string::npos);
+    EXPECT_FALSE(alerts.seen[0].progress_open);
+    EXPECT_EQ(project().front_window.type_code, 1);
 }
 
 // The answering side on its own: a request of no drawings goes back as it came, and the current

@@ -36,6 +36,22 @@ protected:
         Archi_frame::project_event event(code, 0);
         EXPECT_FALSE(palette.on_project_event(event)) << "other tasks see the event too";
     }
+    // The layout database of that name, or a floor plan, brought to the front.
+    static host::database_model* bring_to_front(const std::u16string& layout_name) {
+        host::project_model& p = project();
+        for (host::database_model& database : p.databases)
+            if (database.type_code == 5 && database.name == layout_name) {
+                p.front_window = p.current_database = host::project_model::key_of(database);
+                return &database;
+            }
+        p.front_window = p.current_database = {1, 1, 0};
+        return nullptr;
+    }
+    static Int32 rebuilds_of(const std::u16string& layout_name) {
+        for (const host::database_model& database : project().databases)
+            if (database.name == layout_name) return database.rebuilds;
+        return -1;
+    }
 };
 
 TEST_F(amendry_pal_test, the_height_is_split_between_the_editor_and_the_list) {
@@ -208,6 +224,94 @@ TEST_F(amendry_pal_test, the_lower_section_toggles_and_gives_the_editor_the_heig
                              EXPECT_EQ(item(id, 3).height(), 165);
                          })}))
         << ::testing::PrintToString(reports());
+}
+
+// The palette follows the front window: over another layout its lower page shows that layout's
+// revisions; over anything else it empties and disables its lists and hides; back over a layout it
+// shows again.
+TEST_F(amendry_pal_test, a_change_of_the_front_window_shows_the_revisions_of_the_layout_in_front) {
+    reg().layouts(ground).link_revision(latest().revisions()[0]);
+    amendry_pal palette;
+    palette.open();
+    ASSERT_NE(palette_id(), 0);
+    struct window_case {
+        const char* name;
+        std::u16string layout;
+        bool shown;
+        bool assigned, other, enabled;
+    };
+    const window_case cases[] = {
+        {"First", u"First", true, false, true, true},
+        {"floor plan", u"", false, false, false, false},
+        {"Ground", u"Ground", true, true, false, true},
+    };
+    for (const window_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bring_to_front(c.layout);
+        project_event(palette, 0x80000);
+        const DG::dialog_state* shown = DG::find_dialog(palette_id());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->visible, c.shown);
+        const Int16 page = page_of(palette_id(), 3);
+        EXPECT_EQ(tree_item(page, 4, "Door moved") != -1, c.assigned);
+        EXPECT_EQ(tree_item(page, 9, "Door moved") != -1, c.other);
+        EXPECT_EQ(item(page, 4).enabled, c.enabled);
+        EXPECT_EQ(item(page, 9).enabled, c.enabled);
+    }
+}
+
+// The register view's shared refresh: leaving a changed field of the palette's editor rebuilds the
+// layout in front, leaving an unchanged one does not; with no layout in front nothing is rebuilt.
+TEST_F(amendry_pal_test, leaving_a_changed_field_rebuilds_the_layout_in_front_and_only_a_layout) {
+    amendry_pal palette;
+    palette.open();
+    ASSERT_TRUE(operate({step::click(15).on_page(1, 1)})) << ::testing::PrintToString(reports());
+    ASSERT_EQ(rebuilds_of(u"First"), 0);
+    ASSERT_TRUE(operate({step::focus(2).on_page(1, 1), step::focus(5).on_page(1, 1)}));
+    EXPECT_EQ(rebuilds_of(u"First"), 0) << "an unchanged field";
+    ASSERT_TRUE(operate({step::type(2, "Stair").on_page(1, 1), step::focus(5).on_page(1, 1)}))
+        << ::testing::PrintToString(reports());
+    EXPECT_EQ(rebuilds_of(u"First"), 1) << "a changed field";
+
+    clear_calls();
+    bring_to_front(u"");
+    amendry& view = palette;
+    view.refresh_layout_window();
+    EXPECT_EQ(calls_of("automation_request"), 0u) << "nothing is rebuilt without a layout in front";
+    bring_to_front(u"Ground");
+    view.refresh_layout_window();
+    EXPECT_EQ(rebuilds_of(u"Ground"), 1);
+    EXPECT_EQ(rebuilds_of(u"First"), 1);
+}
+
+// The close box hides the palette for good: the stored choice says so, and the next opening of a
+// project does not bring it back; closing it from the menu does the same.
+TEST_F(amendry_pal_test, the_close_box_stores_that_the_palette_is_not_shown) {
+    amendry_pal palette;
+    API_MenuParams params{};
+    params.menu_res_id = 32402;
+    params.item_index = 1;
+    Archi_frame::menu_event event(&params);
+    for (const bool by_close_box : {true, false}) {
+        SCOPED_TRACE(by_close_box ? "close box" : "menu");
+        EXPECT_TRUE(palette.on_menu_command(event));
+        ASSERT_NE(palette_id(), 0);
+        // What the host keeps says shown.
+        preference_data::instance()->palette_open = false;
+        preference_data::instance()->load();
+        EXPECT_TRUE(preference_data::instance()->palette_open);
+        if (by_close_box)
+            ASSERT_TRUE(operate({step::close()})) << ::testing::PrintToString(reports());
+        else
+            EXPECT_TRUE(palette.on_menu_command(event));
+        EXPECT_EQ(palette_id(), 0);
+        preference_data::instance()->palette_open = true;
+        preference_data::instance()->load();
+        EXPECT_FALSE(preference_data::instance()->palette_open) << "stored, not only remembered";
+        project_event(palette, 0x4);
+        project_event(palette, 0x80000);
+        EXPECT_EQ(palette_id(), 0) << "a project opening does not bring it back";
+    }
 }
 
 } // namespace

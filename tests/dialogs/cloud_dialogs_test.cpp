@@ -191,6 +191,39 @@ TEST_F(cloud_dialog_test, cancel_deletes_the_cloud_and_an_empty_register_removes
     EXPECT_EQ(reg().issue_count(), 0);
 }
 
+// An issue marked deleted is only a mark: the dialog lists and adds to the newest issue that is not
+// deleted, as a rebuild does with a cloud's missing revision; with every issue deleted the register
+// counts as having none, and the cloud is refused with that message.
+TEST_F(cloud_dialog_test, a_deleted_newest_issue_is_passed_over_and_with_none_left_the_cloud_is_refused) {
+    seed_issue();
+    test_support::append_issue(reg(), "B", "Withdrawn", "MK", 200, false);
+    test_support::append_revision(reg().phases(1), test_support::numbered_guid(4), "Withdrawn work", 200);
+    reg().phases(1).set_deleted(true);
+    const GS::Guid cloud = place();
+    answer(link_dialog, {inspect([](Int16 id) {
+                             EXPECT_EQ(entry_texts(item(id, 3)),
+                                       (std::vector<std::string>{"<New Revision>", "Walls", "Doors"}));
+                         }),
+                         step::click(4)});
+    revision_cloud_dlg dialog(revision_cloud_dlg::link_mode);
+    new_element(dialog, cloud);
+    ASSERT_EQ(reg().phases(0).revisions().size(), 4u);
+    EXPECT_EQ(reg().phases(1).revisions().size(), 1u) << "the deleted issue takes nothing";
+    EXPECT_EQ(cloud_revision(cloud), reg().phases(0).revisions().back().guid().str());
+    EXPECT_EQ(reg().phases(0).revisions().back().issue_index(), 0);
+
+    reg().phases(0).set_deleted(true);
+    const GS::Guid refused = place();
+    new_element(dialog, refused);
+    EXPECT_TRUE(removed(refused));
+    EXPECT_TRUE(reports().empty()) << "the dialog did not open: " << reports().front();
+    ASSERT_EQ(host::state().alerts.shown().size(), 1u);
+    const std::string text = host::state().alerts.shown()[0].alert.text.value_or("");
+    EXPECT_NE(text.find("until at least one Issue has been created."), std::string::npos) << text;
+    EXPECT_EQ(reg().phases(0).revisions().size(), 4u);
+    EXPECT_EQ(reg().phases(1).revisions().size(), 1u);
+}
+
 // A register that is not initialised (no form view recorded) would store nothing: whatever the dialog,
 // the palette or their editor page would change is refused with the alert, as for an empty register.
 TEST_F(cloud_dialog_test, a_register_that_is_not_initialised_is_refused_by_the_dialog_the_palette_and_the_page) {
@@ -354,7 +387,9 @@ TEST_F(cloud_dialog_test, the_menu_item_opens_the_rebuild_dialog_with_the_radios
     EXPECT_TRUE(reports().empty()) << reports().front();
 }
 
-TEST_F(cloud_dialog_test, ok_hands_the_choice_on_cancel_does_nothing_and_unreserved_labels_are_told) {
+// What the rebuild could not do is the cloud manager's to tell (see the rebuild through the manager):
+// the dialog itself says nothing, also when labels stayed reserved.
+TEST_F(cloud_dialog_test, ok_hands_the_choice_on_cancel_does_nothing_and_the_dialog_itself_tells_nothing) {
     cloud_maint_rebuild_dlg rebuild;
     answer(32434, {step::click(7), step::click(2)});
     rebuild.run();
@@ -363,9 +398,7 @@ TEST_F(cloud_dialog_test, ok_hands_the_choice_on_cancel_does_nothing_and_unreser
     answer(32434, {step::click(7), step::click(1)});
     rebuild.run();
     EXPECT_EQ(maintenance.calls, (std::vector<std::string>{"rebuild 2 external"}));
-    ASSERT_EQ(host::state().alerts.shown().size(), 1u);
-    EXPECT_NE(host::state().alerts.shown()[0].alert.text.value_or("").find("reserved by other team members"),
-              std::string::npos);
+    EXPECT_TRUE(host::state().alerts.shown().empty());
 
     cloud_maint_delete_dlg remove;
     API_MenuParams params{};

@@ -1,0 +1,144 @@
+// Through velmoran-host and the real module: a rebuild of the cloud labels in teamwork, where another
+// member holds a label, tells the user once (the rebuild's own note; the dialog that started it says
+// nothing); and the Amendry palette closed with its close box stays closed when a project is opened
+// again, while one left open comes back.
+#include "tests/support/command_output.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* label_part = "{B8EC3D29-D518-42F7-88E5-9AC69AAD3549}-{104727B6-F5AB-4163-8BCB-C1C8A8F04A4A}";
+constexpr const char* manager_note = "\"Some labels are reserved by other team members and were not updated.\"";
+constexpr const char* reserved_words = "reserved by other team members";
+// The rebuild dialog's choice (all layouts, with external drawings) and the accepted label settings.
+constexpr const char* rebuild_steps = "window \"Floor Plan\"\n"
+                                      "dialog 32434 click 6 click 7 click 1\n"
+                                      "input 0 0\n"
+                                      "menu Velmoran/Revisions/Rebuild Revision Cloud Labels...\n";
+
+// The text between `from` and the next occurrence of `to` after it; empty when `from` is missing.
+std::string between(const std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t start = text.find(from);
+    if (start == std::string::npos) return {};
+    const std::size_t end = text.find(to, start + from.size());
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+std::size_t count_of(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+class clouds_and_palette_session : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "velmoran_told_once_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        // The sessions' paths are relative to a checkout: its examples and its build folder.
+        fs::create_directories(folder / "home");
+        fs::create_directories(folder / "build");
+        fs::create_directory_symlink(VELMORAN_EXAMPLES, folder / "examples");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    // Plays the steps on the project; the output with the error lines.
+    std::string run(const std::string& project, const std::string& steps, int& exit_status) const {
+        const fs::path script = folder / "steps.txt";
+        std::ofstream(script) << steps;
+        const std::string command = "cd \"" + folder.string() + "\" && \"" + std::string(VELMORAN_HOST_PATH) +
+                                    "\" --home \"" + (folder / "home").string() + "\" run \"" + project +
+                                    "\" \"" + script.string() + "\" 2>&1";
+        return test_support::command_output(command, exit_status);
+    }
+
+    fs::path folder;
+};
+
+TEST_F(clouds_and_palette_session, labels_another_member_holds_are_told_once_by_the_rebuild) {
+    int status = -1;
+    std::string out = run("examples/cloud_labels_project.json",
+                          std::string("menu Velmoran/Revisions/Initialize Velmoran Revisions...\n") + rebuild_steps +
+                              "save build/labelled.json\n",
+                          status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(count_of(out, reserved_words), 0u) << "alone, nobody holds a label\n" << out;
+
+    // The project shared: Ben works on it, and Ada holds one of the labels of the Ground Floor Plan.
+    nlohmann::json project;
+    {
+        std::ifstream in(folder / "build/labelled.json");
+        project = nlohmann::json::parse(in);
+    }
+    project["teamwork"] = {{"shared", true},
+                           {"path", "\\\\server\\projects\\labels.pla"},
+                           {"available", true},
+                           {"online", true},
+                           {"current_user", 2},
+                           {"members",
+                            {{{"name", "Ada Quist"}, {"user_id", 1}, {"connected", true}},
+                             {{"name", "Ben Okafor"}, {"user_id", 2}, {"connected", true}}}}};
+    std::string held;
+    for (auto& database : project["databases"])
+        if (database.value("name", "") == "Ground Floor Plan")
+            for (auto& element : database["elements"])
+                if (held.empty() && element.value("library_part", "") == label_part) {
+                    element["reserved_by"] = 1;
+                    held = element["guid"].get<std::string>();
+                }
+    ASSERT_FALSE(held.empty()) << "the first rebuild labelled the Ground Floor Plan";
+    std::ofstream(folder / "build/held.json") << project.dump();
+
+    out = run("build/held.json", std::string(rebuild_steps) + "print The labels:\nlabels\n", status);
+    ASSERT_EQ(status, 0) << out;
+    const std::string rebuilt = between(out, "> menu Velmoran/Revisions/Rebuild", "The labels:");
+    EXPECT_EQ(count_of(rebuilt, "  alert "), 1u) << rebuilt;
+    EXPECT_EQ(count_of(rebuilt, manager_note), 1u) << rebuilt;
+    EXPECT_EQ(count_of(rebuilt, reserved_words), 1u) << "one alert, not one more from the dialog\n" << rebuilt;
+    // The held label is still there, as it was.
+    EXPECT_NE(between(out, "The labels:", "layout 'Sections'").find("label " + held + ":"), std::string::npos)
+        << out;
+}
+
+TEST_F(clouds_and_palette_session, the_close_box_keeps_the_palette_closed_at_the_next_opening) {
+    const std::string reopen = "event close\n"
+                               "event open\n"
+                               "window \"Ground Floor Plan\"\n"
+                               "event 0x80000\n";
+    int status = -1;
+    const std::string out = run(std::string(VELMORAN_EXAMPLES) + "/sample_project.json",
+                                "window \"Ground Floor Plan\"\n"
+                                "menu Window/Palettes/Amendry\n" +
+                                    reopen +
+                                    "print Left open, it came back:\n"
+                                    "palette 32415 print\n"
+                                    "palette 32415 close\n" +
+                                    reopen +
+                                    "print Closed with its close box:\n"
+                                    "palette 32415 print\n",
+                                status);
+    EXPECT_EQ(status, 1) << out;
+    const std::string failed = "velmoran-host: " + (folder / "steps.txt").string() + ":";
+    EXPECT_EQ(count_of(out, failed), 1u) << out;
+    EXPECT_NE(out.find(failed + "15: no palette 32415 is open\n"), std::string::npos) << out;
+    EXPECT_NE(between(out, "Left open, it came back:", "> palette 32415\n> event").find("dialog 32415 \"Revisions\""),
+              std::string::npos)
+        << out;
+}
+
+} // namespace
