@@ -382,6 +382,10 @@ constexpr Int16 edit = 6;
 constexpr Int16 remove = 7;
 } // namespace recipients_item
 
+namespace {
+constexpr Int16 copies_field = 3;
+} // namespace
+
 recipients_tabpage_dlg::recipients_tabpage_dlg(Archi_dialog* parent)
     : Archi_tabpage(UInt16(32410 + language_offset), 12, 1) {
     (void)parent;
@@ -417,13 +421,28 @@ void recipients_tabpage_dlg::set_enabled(std::initializer_list<Int16> items, boo
 void recipients_tabpage_dlg::initialise(DGMessageData) {
     hide_item(recipients_item::copies);
     const Int16 id = Int16(dialog_id());
-    DGListDeleteItem(id, recipients_item::list, 0);
-    DGListSetTabFieldCount(id, recipients_item::list, 3);
+    layout_fields();
     fill_list();
     place_copies_field();
     load_copies_field();
     refresh_edit_buttons();
     if (!has_issue()) set_enabled({4, 5, 6, 7}, false);
+}
+
+void recipients_tabpage_dlg::layout_fields() {
+    const Int16 id = Int16(dialog_id());
+    DGListDeleteItem(id, recipients_item::list, 0);
+    DGListSetTabFieldCount(id, recipients_item::list, copies_field);
+    // The name, a narrow gap, and the copies at the right edge, where the copies field is put.
+    const Int16 width = DGListGetItemWidth(id, recipients_item::list);
+    DGListTabData fields[3] = {};
+    fields[0].begin = 0;
+    fields[0].end = Int16(width - 56);
+    fields[1].begin = Int16(width - 47);
+    fields[1].end = Int16(width - 46);
+    fields[2].begin = Int16(width - 45);
+    fields[2].end = Int16(width - 10);
+    DGListSetTabData(id, recipients_item::list, copies_field, fields);
 }
 
 void recipients_tabpage_dlg::fill_list() {
@@ -449,7 +468,17 @@ void recipients_tabpage_dlg::insert_row(const recipient_record& recipient, bool 
 }
 
 void recipients_tabpage_dlg::place_copies_field() {
-    selected_row() == 0 ? hide_item(recipients_item::copies) : (void)show_item(recipients_item::copies);
+    const Int16 row = selected_row();
+    if (row == 0) {
+        hide_item(recipients_item::copies);
+        return;
+    }
+    const Int16 id = Int16(dialog_id());
+    DGListDisableDraw(id, recipients_item::list);
+    DGListSetDialItemOnTabField(id, recipients_item::list, copies_field, recipients_item::copies);
+    DGListEnableDraw(id, recipients_item::list);
+    DGListRedrawItem(id, recipients_item::list, row);
+    show_item(recipients_item::copies);
 }
 
 void recipients_tabpage_dlg::load_copies_field() {

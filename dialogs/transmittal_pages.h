@@ -95,6 +95,7 @@ private:
     Int16 row_count() const;
     Int16 selected_row() const;
     std::string cell(Int16 row, Int16 field) const;
+    void layout_fields();
     void fill_list();
     void insert_row(const recipient_record& recipient, bool select);
     void place_copies_field();

@@ -3,10 +3,9 @@
 #include "framework/resource_strings.h"
 #include "platform/dg/dg.h"
 #include "platform/dg/dg_list.h"
+#include "platform/gsroot/gs_memory.h"
 #include "register/folioset.h"
 
-#include <algorithm>
-#include <cstring>
 #include <set>
 
 namespace {
@@ -23,6 +22,8 @@ Int32 unreleased_revision_dlg::ask() {
 }
 
 void unreleased_revision_dlg::initialise(DGMessageData) {
+    // Long descriptions are read in the help of the row under the pointer.
+    DGListSetHelpStyle(Int16(dialog_id()), revision_list, 1);
     set_size(450, 328, DG_CLIENT);
     select_radio(move_and_copy);
     folioset& reg = *folioset::instance();
@@ -40,16 +41,13 @@ void unreleased_revision_dlg::initialise(DGMessageData) {
 
 Int16 unreleased_revision_dlg::item_help(UInt16 item, DGMessageData data) {
     auto* help = reinterpret_cast<DGHelpData*>(data);
-    if (help == nullptr || help->help_type != 0 || item != revision_list) return 0;
-    // The row under the pointer is the selected one here.
-    const Int16 row = DGListGetSelected(Int16(dialog_id()), revision_list, 0);
-    if (row < 1) return 0;
-    char buffer[sizeof help->text] = {};
-    DGListGetTabItemText(Int16(dialog_id()), revision_list, row, 1, buffer, Int32(sizeof buffer));
-    const std::string text = buffer;
-    const std::size_t n = std::min(text.size(), sizeof help->text - 1);
-    std::memcpy(help->text, text.data(), n);
-    help->text[n] = '\0';
+    if (help == nullptr || help->help_type != 0 || item != revision_list || help->row < 1) return 0;
+    const Int16 id = Int16(dialog_id());
+    const Int32 length = DGListGetTabItemText(id, revision_list, help->row, 1, nullptr, 0);
+    GSPtr text = BMAllocatePtr(GSSize(length + 1), ALLOCATE_CLEAR, 0);
+    if (text == nullptr) return 0;
+    DGListGetTabItemText(id, revision_list, help->row, 1, text, length + 1);
+    help->text = text;
     return 1;
 }
 

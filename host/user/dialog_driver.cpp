@@ -128,9 +128,10 @@ dialog_step dialog_step::resize(Int16 width_change, Int16 height_change) {
     return s;
 }
 
-dialog_step dialog_step::help(Int16 item) {
+dialog_step dialog_step::help(Int16 item, Int16 row) {
     dialog_step s = click(item);
     s.what = action::help;
+    s.value = row;
     return s;
 }
 
@@ -211,7 +212,8 @@ std::string dialog_step::describe() const {
         text = "resize by " + std::to_string(value) + ", " + std::to_string(second);
         break;
     case action::help:
-        text = "ask for the help of " + item_words(item);
+        text = "ask for the help of " + (value != 0 ? "row " + std::to_string(value) + " of " : std::string()) +
+               item_words(item);
         break;
     case action::paint:
         text = "paint " + item_words(item);
@@ -385,7 +387,7 @@ bool dialog_user::perform(Int16 dialog_id, const dialog_step& step) {
         return DGUserResize(dialog_id, Int16(step.value), Int16(step.second));
     case action::help: {
         std::string text;
-        if (!DGUserHelp(target, step.item, text)) return false;
+        if (!DGUserHelp(target, step.item, text, Int16(step.value))) return false;
         help_texts_.push_back(text);
         return true;
     }

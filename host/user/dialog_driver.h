@@ -31,7 +31,7 @@ struct dialog_step {
         select_page,  // a tab control's page
         focus,        // the focus moves to the item
         resize,       // the dialog grows by (value, second)
-        help,         // asks for the item's help; the text is kept in help_texts()
+        help,         // asks for the item's help (the pointer on row `value` of a list); the text is kept in help_texts()
         paint,        // a user item is painted
         idle,         // one idle message
         point_at,     // the pointer rests on the item, at (value, second)
@@ -63,7 +63,8 @@ struct dialog_step {
     static dialog_step select_page(Int16 tab_item, Int16 page);
     static dialog_step focus(Int16 item);
     static dialog_step resize(Int16 width_change, Int16 height_change);
-    static dialog_step help(Int16 item);
+    // The pointer rests on the item, on row `row` of a list (0: on no row).
+    static dialog_step help(Int16 item, Int16 row = 0);
     static dialog_step paint(Int16 item);
     static dialog_step idle();
     static dialog_step point_at(Int16 item, Int16 x, Int16 y);

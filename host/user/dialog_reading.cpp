@@ -2,6 +2,7 @@
 
 #include "platform/dg/dg_model.h"
 #include "platform/dg/dg_types.h"
+#include "platform/dg/dg_user.h"
 
 namespace host {
 namespace {
@@ -64,15 +65,28 @@ std::vector<std::string> read_dialog_items(Int16 dialog_id) {
         case DG_ITM_DATE:
             line += "value " + std::to_string(item->long_value);
             break;
-        case DG_ITM_LISTBOX:
+        case DG_ITM_LISTBOX: {
             line += "list of " + std::to_string(item->rows.size()) + " rows";
+            // The columns' edges, where there are columns to tell apart.
+            if (item->tab_fields.size() > 1) {
+                line += ", fields";
+                for (const DGListTabData& field : item->tab_fields)
+                    line += " " + std::to_string(field.begin) + "-" + std::to_string(field.end);
+            }
             lines.push_back(line + off);
             for (std::size_t r = 0; r < item->rows.size(); ++r) {
+                const DG::list_row& shown = item->rows[r];
                 std::string row = "      " + std::to_string(r + 1);
-                for (const DG::list_cell& cell : item->rows[r].cells) row += " | " + cell.text;
-                lines.push_back(row + (item->rows[r].selected ? "  (selected)" : ""));
+                for (const DG::list_cell& cell : shown.cells) row += " | " + cell.text;
+                row += shown.selected ? "  (selected)" : "";
+                // The help a user reads with the pointer on the row, where rows have their own.
+                std::string help;
+                if (item->help_style == 1 && DGUserHelp(dialog_id, n, help, Int16(r + 1)) && !help.empty())
+                    row += "  help " + quoted(help);
+                lines.push_back(row);
             }
             continue;
+        }
         case DG_ITM_TREEVIEW:
             lines.push_back(line + "tree" + off);
             tree_lines(*item, DG_TVI_ROOT, 0, lines);
@@ -81,6 +95,9 @@ std::vector<std::string> read_dialog_items(Int16 dialog_id) {
             // Separators, icons, painted items: nothing to read.
             continue;
         }
+        if (item->on_list != 0)
+            line += "  (on field " + std::to_string(item->on_field) + " of row " + std::to_string(item->on_row) +
+                    " of item " + std::to_string(item->on_list) + ")";
         lines.push_back(line + off);
     }
     return lines;

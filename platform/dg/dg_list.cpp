@@ -173,3 +173,61 @@ bool DGListSetItemStyle(Int16 dialog_id, Int16 item, Int16 row, Int16 style) {
     r->style = style;
     return true;
 }
+
+bool DGListDisableDraw(Int16 dialog_id, Int16 item) {
+    item_state* it = list(dialog_id, item);
+    if (it == nullptr) return false;
+    ++it->draw_disabled;
+    return true;
+}
+
+bool DGListEnableDraw(Int16 dialog_id, Int16 item) {
+    item_state* it = list(dialog_id, item);
+    if (it == nullptr) return false;
+    if (it->draw_disabled > 0) --it->draw_disabled;
+    return true;
+}
+
+bool DGListRedrawItem(Int16 dialog_id, Int16 item, Int16 row) {
+    item_state* it = list(dialog_id, item);
+    if (it == nullptr) return false;
+    if (row == 0) {
+        for (list_row& r : it->rows)
+            ++r.redraws;
+        return true;
+    }
+    list_row* r = row_of(it, row);
+    if (r == nullptr) return false;
+    ++r->redraws;
+    return true;
+}
+
+bool DGListSetDialItemOnTabField(Int16 dialog_id, Int16 item, Int16 field, Int16 dial_item) {
+    item_state* it = list(dialog_id, item);
+    if (it == nullptr || dial_item == item || field < 1 || std::size_t(field) > it->tab_fields.size())
+        return false;
+    const Int16 row = DGListGetSelected(dialog_id, item, 1);
+    item_state* placed = dg().item(dialog_id, dial_item);
+    if (row == 0 || placed == nullptr) return false;
+    const DGListTabData& tab = it->tab_fields[std::size_t(field) - 1];
+    placed->left = Int16(it->left + tab.begin);
+    placed->right = Int16(it->left + tab.end);
+    placed->top = Int16(it->top + (row - 1) * DG_LIST_ROW_HEIGHT);
+    placed->bottom = Int16(placed->top + DG_LIST_ROW_HEIGHT);
+    placed->on_list = item;
+    placed->on_field = field;
+    placed->on_row = row;
+    return true;
+}
+
+bool DGListSetHelpStyle(Int16 dialog_id, Int16 item, Int16 style) {
+    item_state* it = list(dialog_id, item);
+    if (it == nullptr || (style != 0 && style != 1)) return false;
+    it->help_style = style;
+    return true;
+}
+
+Int16 DGListGetHelpStyle(Int16 dialog_id, Int16 item) {
+    item_state* it = list(dialog_id, item);
+    return it != nullptr ? it->help_style : 0;
+}

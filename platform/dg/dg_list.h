@@ -39,3 +39,19 @@ DGUserData DGListGetItemUserData(Int16 dialog_id, Int16 item, Int16 row);
 bool DGListSetItemBackgroundColor(Int16 dialog_id, Int16 item, Int16 row, UInt16 red, UInt16 green,
                                   UInt16 blue);
 bool DGListSetItemStyle(Int16 dialog_id, Int16 item, Int16 row, Int16 style);
+
+// The height of a row, in pixels; row 1 starts at the list's top edge.
+constexpr Int16 DG_LIST_ROW_HEIGHT = 16;
+// Drawing suspended and resumed (nested); nothing is drawn, the nesting is kept.
+bool DGListDisableDraw(Int16 dialog_id, Int16 item);
+bool DGListEnableDraw(Int16 dialog_id, Int16 item);
+// Draws the row again (row 0: every row).
+bool DGListRedrawItem(Int16 dialog_id, Int16 item, Int16 row);
+// Puts `dial_item` of the same dialog over tab field `field` of the list's selected row: the item
+// takes the field's rectangle on that row and stays there until it is put again. False when no row is
+// selected, or for a field the list does not have, or an item that is the list itself.
+bool DGListSetDialItemOnTabField(Int16 dialog_id, Int16 item, Int16 field, Int16 dial_item);
+// 0: one help text for the whole list; 1: one per row, each help request (DG_MSG_HELP) naming the row
+// under the pointer. False for any other style.
+bool DGListSetHelpStyle(Int16 dialog_id, Int16 item, Int16 style);
+Int16 DGListGetHelpStyle(Int16 dialog_id, Int16 item);

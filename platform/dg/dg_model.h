@@ -55,6 +55,7 @@ struct list_row {
     Int16 style = 0;
     colour background;
     bool selected = false;
+    Int32 redraws = 0;
 };
 
 struct list_view_entry {
@@ -116,6 +117,13 @@ struct item_state {
     bool multi_selection = false;
     std::vector<DGListTabData> tab_fields;
     std::vector<list_row> rows;
+    // 1: every row has a help text of its own, and a help request names the row under the pointer.
+    Int16 help_style = 0;
+    // An item that DGListSetDialItemOnTabField put on a tab field of a list's selected row: that list
+    // and field (0 for none). It stays there, over the rectangle it was given, until it is put again.
+    Int16 on_list = 0;
+    Int16 on_field = 0;
+    Int16 on_row = 0;
     // List views.
     std::vector<list_view_entry> view_entries;
     Int16 view_image_kind = 0;

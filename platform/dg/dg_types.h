@@ -140,10 +140,13 @@ struct DGMousePosData {
     Int16 modifiers = 0;
 };
 
-// The record of DG_MSG_HELP: the handler writes the help text (zero-terminated) into `text`.
+// The record of DG_MSG_HELP. The handler that answers 1 puts its help text, zero-terminated, into a
+// block of its own from BMAllocatePtr; the dialog manager reads and frees it.
 struct DGHelpData {
-    Int16 help_type = 0;
-    char text[512] = {};
+    Int16 help_type = 0; // 0: the short help shown where the pointer rests
+    Int16 item = 0;
+    Int16 row = 0; // a list with one help per row (DGListSetHelpStyle 1): the row under the pointer; else 0
+    char* text = nullptr;
 };
 
 // The host's record of DG_MSG_UPDATE: where to paint and the item's rectangle in dialog coordinates.

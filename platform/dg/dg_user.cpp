@@ -1,6 +1,7 @@
 #include "platform/dg/dg_user.h"
 
 #include "platform/dg/dg_manager.h"
+#include "platform/gsroot/gs_memory.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -235,12 +236,20 @@ bool DGUserResize(Int16 dialog_id, Int16 width_change, Int16 height_change) {
     return true;
 }
 
-bool DGUserHelp(Int16 dialog_id, Int16 item, std::string& help_text) {
-    if (usable(dialog_id, item) == nullptr) return false;
+bool DGUserHelp(Int16 dialog_id, Int16 item, std::string& help_text, Int16 row) {
+    item_state* it = usable(dialog_id, item);
+    if (it == nullptr || row < 0) return false;
+    const bool rows_have_help = it->type == DG_ITM_LISTBOX && it->help_style == 1;
+    if (rows_have_help && std::size_t(row) > it->rows.size()) return false;
     DGHelpData help;
-    dg().send(dialog_id, DG_MSG_HELP, item, DGMessageData(&help));
-    help.text[sizeof help.text - 1] = '\0';
-    help_text = help.text;
+    help.item = item;
+    help.row = rows_have_help ? row : 0;
+    const Int16 answer = dg().send(dialog_id, DG_MSG_HELP, item, DGMessageData(&help));
+    help_text = answer != 0 && help.text != nullptr ? std::string(help.text) : std::string();
+    if (help.text != nullptr) {
+        GSPtr block = help.text;
+        BMKillPtr(&block);
+    }
     return true;
 }
 

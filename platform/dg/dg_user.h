@@ -64,8 +64,10 @@ bool DGUserFocus(Int16 dialog_id, Int16 item);
 // Resizes the dialog by the changes (kept at its minimum size), then a grow message with the changes
 // that were applied.
 bool DGUserResize(Int16 dialog_id, Int16 width_change, Int16 height_change);
-// Asks for an item's help: the text the handler wrote (empty when it wrote none).
-bool DGUserHelp(Int16 dialog_id, Int16 item, std::string& help_text);
+// Asks for an item's help with the pointer resting on it, on row `row` of a list (0: on no row; a list
+// whose rows have no help of their own is asked with row 0): the text the handler answered (empty
+// when it answered none). False for a row the list does not have.
+bool DGUserHelp(Int16 dialog_id, Int16 item, std::string& help_text, Int16 row = 0);
 // User items: the dialog is asked to paint the item (draw context null).
 bool DGUserPaint(Int16 dialog_id, Int16 item);
 // One idle message, when the dialog enabled idle messages.

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 namespace {
 
 constexpr Int16 transmittal_dialog = 32407;
@@ -108,6 +111,72 @@ TEST_F(document_transmittal_test, ok_is_refused_while_the_register_has_no_issue)
     EXPECT_FALSE(dialog.run());
     EXPECT_EQ(reg().issue_count(), 0);
     EXPECT_EQ(host::dialogs().pending_answers(), 0u) << "OK kept the dialog open for Cancel";
+}
+
+// The release page's pop-ups come from the language part's row of the session's language: without
+// the part they stay empty, not even "(No Selection)"; a count of 0 leaves only "(No Selection)"; a
+// language that no row names takes row 0.
+TEST_F(document_transmittal_test, the_release_pop_ups_come_from_the_language_part) {
+    using texts = std::vector<std::string>;
+    struct language_case {
+        const char* name;
+        std::function<void(std::vector<host::library_part_model>&)> change;
+        texts reasons;
+        texts formats;
+    };
+    const auto parameter = [](std::vector<host::library_part_model>& parts,
+                              const std::string& name) -> host::parameter_model& {
+        for (host::library_part_model& part : parts)
+            if (part.name == u"ZOLEK_Language")
+                for (host::parameter_model& p : part.parameters)
+                    if (p.name == name) return p;
+        throw std::runtime_error("no parameter " + name);
+    };
+    const texts reasons = {"(No Selection)", "For approval", "For construction"};
+    const texts formats = {"(No Selection)", "Paper"};
+    const std::vector<language_case> cases = {
+        {"as loaded", [](std::vector<host::library_part_model>&) {}, reasons, formats},
+        {"no language part",
+         [](std::vector<host::library_part_model>& parts) {
+             std::erase_if(parts, [](const host::library_part_model& p) { return p.name == u"ZOLEK_Language"; });
+         },
+         {},
+         {}},
+        {"no reasons",
+         [&](std::vector<host::library_part_model>& parts) { parameter(parts, "nReasons").numbers = {0}; },
+         {"(No Selection)"},
+         formats},
+        {"no row names the language",
+         [&](std::vector<host::library_part_model>& parts) {
+             host::parameter_model& index = parameter(parts, "languageIndex");
+             index = host::make_array(index.type_code, "languageIndex", 2, 1);
+             index.texts = {u"Klingon", u"Vulcan"};
+         },
+         reasons,
+         formats},
+    };
+    for (const language_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.change(project().library_parts);
+        const auto entries = [](Int16 page, Int16 popup) {
+            texts out;
+            for (const DG::popup_entry& e : item(page, popup).entries)
+                out.push_back(e.text);
+            return out;
+        };
+        std::vector<texts> seen;
+        answer(transmittal_dialog, {inspect([&](Int16 page) {
+                                        for (Int16 popup : {4, 5, 6, 8, 9, 10})
+                                            seen.push_back(entries(page, popup));
+                                    }).on_page(release_tab, 1),
+                                    step::click(2)});
+        document_transmittal_dlg dialog;
+        EXPECT_FALSE(dialog.run());
+        EXPECT_TRUE(reports().empty()) << ::testing::PrintToString(reports());
+        EXPECT_EQ(seen, (std::vector<texts>{c.reasons, c.reasons, c.reasons, c.formats, c.formats, c.formats}));
+    }
 }
 
 TEST_F(document_transmittal_test, copies_texts_read_as_numbers) {

@@ -7,6 +7,7 @@
 #include "dialogs/layout_tree_dlg_item.h"
 #include "dialogs/select_view_dlg.h"
 #include "platform/dg/dg_edit_delay.h"
+#include "platform/dg/dg_list.h"
 #include "platform/dg/dg_user.h"
 #include "register/layout_record.h"
 #include "register/package_record.h"
@@ -575,6 +576,61 @@ TEST_F(transmittal_pages_test, recipients_are_renamed_deleted_and_restored) {
         EXPECT_EQ(alert_texts(), c.alerts);
         EXPECT_EQ(recipients(), seeded) << "Cancel restores the recipients";
     }
+}
+
+// The copies field is edited in place: it sits over field 3 of the selected row (the list's fields end
+// at fixed distances from its right edge), follows the selection and writes that row's copies.
+TEST_F(transmittal_pages_test, the_copies_field_sits_on_the_copies_column_of_the_selected_row) {
+    open_project();
+    for (const char* name : {"Baker", "Adams"}) {
+        reg().recipient_list().push_back(recipient_record(name));
+        reg().recipient_list().back().set_index(Int32(reg().recipient_list().size()) - 1);
+    }
+    store_project();
+    constexpr Int16 copies = 3;
+    // Shown, the list, field and row it sits on, its rectangle.
+    using placed = std::vector<Int16>;
+    const auto where = [](Int16 page) {
+        const DG::item_state& field = item(page, copies);
+        return placed{Int16(field.visible), field.on_list, field.on_field, field.on_row,
+                      field.left, field.top, field.right, field.bottom};
+    };
+    std::vector<DGListTabData> fields;
+    Int16 left = 0, top = 0, width = 0;
+    placed opened, on_second, on_first;
+    std::vector<std::string> copies_column;
+    run_then_cancel({look_at_recipients([&](Int16 page) {
+                         fields = item(page, list).tab_fields;
+                         left = item(page, list).left;
+                         top = item(page, list).top;
+                         width = item(page, list).width();
+                         opened = where(page);
+                     }),
+                     on_recipients(step::select_rows(list, {2})),
+                     look_at_recipients([&](Int16 page) { on_second = where(page); }),
+                     on_recipients(step::set_value(copies, 4)),
+                     on_recipients(step::select_rows(list, {1})),
+                     look_at_recipients([&](Int16 page) { on_first = where(page); }),
+                     on_recipients(step::set_value(copies, 2)),
+                     look_at_recipients([&](Int16 page) {
+                         for (const DG::list_row& row : item(page, list).rows)
+                             copies_column.push_back(row.cells.size() >= 3 ? row.cells[2].text : "");
+                     })});
+    ASSERT_EQ(fields.size(), 3u);
+    const std::vector<std::pair<Int16, Int16>> edges = {{fields[0].begin, fields[0].end},
+                                                        {fields[1].begin, fields[1].end},
+                                                        {fields[2].begin, fields[2].end}};
+    EXPECT_EQ(edges, (std::vector<std::pair<Int16, Int16>>{
+                         {0, Int16(width - 56)}, {Int16(width - 47), Int16(width - 46)}, {Int16(width - 45), Int16(width - 10)}}));
+    EXPECT_EQ(opened.at(0), 0) << "no row selected at opening";
+    const auto on_row = [&](Int16 row) {
+        const Int16 row_top = Int16(top + (row - 1) * DG_LIST_ROW_HEIGHT);
+        return placed{1, list, 3, row, Int16(left + width - 45), row_top, Int16(left + width - 10),
+                      Int16(row_top + DG_LIST_ROW_HEIGHT)};
+    };
+    EXPECT_EQ(on_second, on_row(2));
+    EXPECT_EQ(on_first, on_row(1));
+    EXPECT_EQ(copies_column, (std::vector<std::string>{"2", "4"})) << "Adams 2, Baker 4";
 }
 
 // --- OK. ---

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class master_layout_test : public upkeep_test {
@@ -109,6 +111,43 @@ TEST_F(master_layout_test, open_push_add_move_and_delete_keep_the_copies_in_step
     ASSERT_EQ(objects(layout_of(l2)).size(), 1u);
     EXPECT_EQ(objects(layout_of(l2)).at(0)->guid, fixture::gs_guid(600));
     EXPECT_EQ(calls_of("element_delete"), 3u);
+}
+
+// A copy the user changed every way is brought back whole: sizes, angle, mirror and parameters; its
+// layer, locked here, is shown and unlocked while it is written, and locked again after.
+TEST_F(master_layout_test, a_matched_copy_takes_the_masters_sizes_angle_mirror_and_parameters_on_its_revealed_layer) {
+    host::element_model& part = *master().find(fixture::gs_guid(master_part));
+    host::put_field(part, offsetof(API_ObjectRecord, angle), 0.5);
+    host::put_field(part, offsetof(API_ObjectRecord, mirrored), UInt8(1));
+    open_project();
+    host::element_model changed = upkeep::placed(601, upkeep::revisions_id, 3.0, 3.0, 3, true, u"moved");
+    host::put_field(changed, offsetof(API_ObjectRecord, x_ratio), 0.9);
+    host::put_field(changed, offsetof(API_ObjectRecord, y_ratio), 0.8);
+    host::put_field(changed, offsetof(API_ObjectRecord, angle), 2.0);
+    layout_of(l1).add(changed);
+    clear_calls();
+    element_batch(api_element_notification::changed, fixture::gs_guid(master_part));
+    // The layer is opened before the copy is written and closed again after.
+    const std::vector<std::string> made = calls();
+    const auto write = std::find(made.begin(), made.end(), "element_change");
+    ASSERT_NE(write, made.end());
+    EXPECT_NE(std::find(made.begin(), write, "attribute_modify"), write) << "shown and unlocked first";
+    EXPECT_NE(std::find(write, made.end(), "attribute_modify"), made.end()) << "put back after";
+    EXPECT_EQ(project().attributes[2].at(2).flags, 2) << "the layer is locked again";
+
+    const host::element_model& copy = *layout_of(l1).find(fixture::gs_guid(601));
+    EXPECT_DOUBLE_EQ(host::get_field<double>(copy, offsetof(API_ObjectRecord, x_ratio)), 0.3);
+    EXPECT_DOUBLE_EQ(host::get_field<double>(copy, offsetof(API_ObjectRecord, y_ratio)), 0.1);
+    EXPECT_DOUBLE_EQ(host::get_field<double>(copy, offsetof(API_ObjectRecord, angle)), 0.5);
+    EXPECT_EQ(host::get_field<UInt8>(copy, offsetof(API_ObjectRecord, mirrored)), 1);
+    EXPECT_DOUBLE_EQ(position_x(copy), 0.1);
+    EXPECT_TRUE(flag(copy, "apiCreated"));
+    std::u16string note;
+    for (const auto& parameter : *copy.parameters)
+        if (parameter.name == "note") note = parameter.texts.at(0);
+    EXPECT_EQ(note, u"master");
+    EXPECT_EQ(copy.layer_index, 3) << "a copy keeps its layer";
+    EXPECT_TRUE(copy.locked);
 }
 
 TEST_F(master_layout_test, events_outside_masters_or_for_other_types_change_nothing) {

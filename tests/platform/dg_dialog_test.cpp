@@ -4,6 +4,7 @@
 #include "platform/dg/dg_item.h"
 #include "platform/dg/dg_list.h"
 
+#include "platform/gsroot/gs_memory.h"
 #include "tests/platform/dg_test_support.h"
 
 #include <cstdio>
@@ -366,8 +367,12 @@ TEST_F(dg_dialog_test, idle_help_paint_and_focus_messages) {
     EXPECT_TRUE(DGEnableMessage(id, 0, DG_MSG_IDLE, 0));
     EXPECT_TRUE(DGUserIdle(id));
     target.answer = [](const seen& s) -> Int16 {
-        if (s.message == DG_MSG_HELP)
-            std::snprintf(reinterpret_cast<DGHelpData*>(s.data)->text, 512, "Help for %d", s.item);
+        if (s.message == DG_MSG_HELP) {
+            auto* help = reinterpret_cast<DGHelpData*>(s.data);
+            help->text = BMAllocatePtr(32, ALLOCATE_CLEAR, 0);
+            std::snprintf(help->text, 32, "Help for %d", s.item);
+            return 1;
+        }
         if (s.message == DG_MSG_UPDATE) {
             const auto* update = reinterpret_cast<const DGUserUpdateData*>(s.data);
             EXPECT_EQ(update->left, 120);

@@ -1,6 +1,7 @@
 // The program's side of the dialog manager's items: texts, values, geometry, pop-ups, list boxes,
 // list views and tree views, on an open modeless dialog.
 #include "platform/dg/dg.h"
+#include "platform/gsroot/gs_memory.h"
 
 #include "tests/platform/dg_test_support.h"
 
@@ -124,6 +125,91 @@ TEST_F(dg_items_test, list_box_rows_cells_and_selection) {
     EXPECT_EQ(DGListGetItemCount(id, 3), 0);
     EXPECT_FALSE(DGListDeleteItem(id, 3, -1)) << "nothing left to delete";
     EXPECT_FALSE(DGListSetTabFieldCount(id, 3, 0));
+}
+
+// The edit-in-place of a list: the item takes the field's rectangle on the selected row and stays
+// there until it is put again; nothing is put without a selected row or on a field the list lacks.
+TEST_F(dg_items_test, an_item_put_on_a_tab_field_covers_that_field_of_the_selected_row) {
+    for (int n = 0; n < 3; ++n)
+        ASSERT_TRUE(DGListInsertItem(id, 3, -1));
+    DGListTabData fields[2] = {{0, 200, 0, 0, 0, 0}, {210, 290, 0, 0, 0, 0}};
+    ASSERT_TRUE(DGListSetTabData(id, 3, 2, fields));
+    EXPECT_FALSE(DGListSetDialItemOnTabField(id, 3, 2, 1)) << "no row selected";
+    ASSERT_TRUE(DGListSelectItem(id, 3, 3));
+    EXPECT_FALSE(DGListSetDialItemOnTabField(id, 3, 3, 1)) << "no field 3";
+    EXPECT_FALSE(DGListSetDialItemOnTabField(id, 3, 2, 3)) << "the list itself";
+    EXPECT_FALSE(DGListSetDialItemOnTabField(id, 3, 2, 99)) << "no such item";
+    EXPECT_EQ(item(id, 1).on_list, 0);
+
+    ASSERT_TRUE(DGListDisableDraw(id, 3));
+    ASSERT_TRUE(DGListSetDialItemOnTabField(id, 3, 2, 1));
+    EXPECT_EQ(item(id, 3).draw_disabled, 1);
+    ASSERT_TRUE(DGListEnableDraw(id, 3));
+    EXPECT_EQ(item(id, 3).draw_disabled, 0);
+    ASSERT_TRUE(DGListRedrawItem(id, 3, 3));
+    EXPECT_EQ(item(id, 3).rows[2].redraws, 1);
+    EXPECT_EQ(item(id, 3).rows[0].redraws, 0);
+    EXPECT_FALSE(DGListRedrawItem(id, 3, 4));
+
+    Int16 l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(DGGetItemRect(id, 1, &l, &t, &r, &b));
+    // The list's left edge is 10 and its top 70; row 3 is two rows down.
+    EXPECT_EQ((std::vector<Int16>{l, t, r, b}),
+              (std::vector<Int16>{220, Int16(70 + 2 * DG_LIST_ROW_HEIGHT), 300, Int16(70 + 3 * DG_LIST_ROW_HEIGHT)}));
+    EXPECT_EQ((std::vector<Int16>{item(id, 1).on_list, item(id, 1).on_field, item(id, 1).on_row}),
+              (std::vector<Int16>{3, 2, 3}));
+
+    // Another row selected: the item stays on row 3 until it is put again.
+    ASSERT_TRUE(DGListSelectItem(id, 3, 1));
+    EXPECT_EQ(item(id, 1).on_row, 3);
+    ASSERT_TRUE(DGListSetDialItemOnTabField(id, 3, 2, 1));
+    ASSERT_TRUE(DGGetItemRect(id, 1, &l, &t, &r, &b));
+    EXPECT_EQ(t, 70);
+    EXPECT_EQ(item(id, 1).on_row, 1);
+}
+
+// A list whose rows each have their help: the request names the row under the pointer and the
+// handler's block is freed; a list of one help is asked with row 0.
+TEST_F(dg_items_test, a_help_request_names_the_row_only_where_rows_have_their_own_help) {
+    for (const char* text : {"First", "Second"}) {
+        ASSERT_TRUE(DGListInsertItem(id, 3, -1));
+        ASSERT_TRUE(DGListSetTabItemText(id, 3, -1, 1, text));
+    }
+    std::vector<Int16> rows_asked;
+    target.answer = [&](const dg_test::seen& s) -> Int16 {
+        if (s.message != DG_MSG_HELP) return 0;
+        auto* help = reinterpret_cast<DGHelpData*>(s.data);
+        EXPECT_EQ(help->item, s.item);
+        rows_asked.push_back(help->row);
+        const std::string text = "row " + std::to_string(help->row);
+        help->text = BMAllocatePtr(GSSize(text.size() + 1), ALLOCATE_CLEAR, 0);
+        std::memcpy(help->text, text.c_str(), text.size() + 1);
+        return 1;
+    };
+    const Int64 blocks = BMLiveBlockCount();
+    std::string help;
+    EXPECT_EQ(DGListGetHelpStyle(id, 3), 0);
+    ASSERT_TRUE(DGUserHelp(id, 3, help, 2));
+    EXPECT_EQ(help, "row 0") << "one help for the whole list";
+    EXPECT_FALSE(DGListSetHelpStyle(id, 3, 2));
+    ASSERT_TRUE(DGListSetHelpStyle(id, 3, 1));
+    EXPECT_EQ(DGListGetHelpStyle(id, 3), 1);
+    ASSERT_TRUE(DGUserHelp(id, 3, help, 2));
+    EXPECT_EQ(help, "row 2");
+    ASSERT_TRUE(DGUserHelp(id, 3, help, 0));
+    EXPECT_EQ(help, "row 0") << "the pointer on no row";
+    EXPECT_FALSE(DGUserHelp(id, 3, help, 3)) << "no row 3 to point at";
+    EXPECT_EQ(rows_asked, (std::vector<Int16>{0, 2, 0}));
+    EXPECT_EQ(BMLiveBlockCount(), blocks) << "the dialog manager frees the answer";
+
+    // A handler that answers 0 gives no help, and its block is freed all the same.
+    target.answer = [](const dg_test::seen& s) -> Int16 {
+        if (s.message == DG_MSG_HELP) reinterpret_cast<DGHelpData*>(s.data)->text = BMAllocatePtr(4, ALLOCATE_CLEAR, 0);
+        return 0;
+    };
+    ASSERT_TRUE(DGUserHelp(id, 3, help, 1));
+    EXPECT_EQ(help, "");
+    EXPECT_EQ(BMLiveBlockCount(), blocks);
 }
 
 TEST_F(dg_items_test, list_view_pictures_replace_each_other) {
