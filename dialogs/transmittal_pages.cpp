@@ -420,7 +420,6 @@ void recipients_tabpage_dlg::set_enabled(std::initializer_list<Int16> items, boo
 
 void recipients_tabpage_dlg::initialise(DGMessageData) {
     hide_item(recipients_item::copies);
-    const Int16 id = Int16(dialog_id());
     layout_fields();
     fill_list();
     place_copies_field();
