@@ -7,7 +7,6 @@
 #include "dialogs/dialog_texts.h"
 #include "dialogs/drawing_issue_dlg.h"
 #include "dialogs/existing_tabpage.h"
-#include "dialogs/register_form_link.h"
 #include "dialogs/revision_editor_tab.h"
 #include "dialogs/revision_layout_pages.h"
 #include "dialogs/revision_page_rules.h"
@@ -87,9 +86,10 @@ bool amendry_dlg::run() {
     if (accepted) {
         reg.discard_snapshot();
         DGSetEditUpdateDelay(delay);
-        register_form_link::installed().update_form_object(reg);
+        // Also hands the form back when a release was asked for.
+        reg.form_view().update_form_object(reg, folioset::services());
         std::string failure;
-        if (register_form_link::installed().save(reg, failure)) {
+        if (reg.save(failure)) {
             broadcast_event changed(1, 0);
             the_application.broadcast(&changed);
             refresh_layout_window();
@@ -101,7 +101,7 @@ bool amendry_dlg::run() {
     } else {
         reg.restore_snapshot();
         DGSetEditUpdateDelay(delay);
-        register_form_link::installed().update_form_object(reg);
+        reg.form_view().update_form_object(reg, folioset::services());
     }
     return accepted;
 }
@@ -155,8 +155,8 @@ void amendry_dlg::show_latest_issue() {
 
 void amendry_dlg::refresh_teamwork_status() {
     std::string member;
-    const UInt32 state = register_form_link::installed().teamwork_state(*folioset::instance(), member);
-    const bool editable = teamwork_status == nullptr || teamwork_status->set_state(state, member);
+    const Int32 state = folioset::instance()->form_view().teamwork_state(folioset::services(), member);
+    const bool editable = teamwork_status == nullptr || teamwork_status->set_state(UInt32(state), member);
     for (Int16 n : {new_issue_button, edit_issue_button, delete_issue_button})
         enable(*this, n, editable);
     existing_by_revision->update_issue_button();
@@ -164,7 +164,7 @@ void amendry_dlg::refresh_teamwork_status() {
 
 void amendry_dlg::reserve() {
     folioset& reg = *folioset::instance();
-    if (register_form_link::installed().reserve_form(reg)) {
+    if (reg.form_view().reserve_form(reg, folioset::services())) {
         // The reload brought the other members' work in: Cancel must not put an older register back.
         if (reg.has_snapshot()) reg.take_snapshot();
         set_issue_buttons();
@@ -230,7 +230,7 @@ Int16 amendry_dlg::item_clicked(UInt16 item, DGMessageData data) {
         reserve();
         return 0;
     case release_button:
-        register_form_link::installed().request_release(reg);
+        reg.form_view().request_release();
         refresh_teamwork_status();
         return 0;
     default:

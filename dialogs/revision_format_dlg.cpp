@@ -1,7 +1,6 @@
 #include "dialogs/revision_format_dlg.h"
 
 #include "dialogs/dialog_texts.h"
-#include "dialogs/register_form_link.h"
 #include "framework/resource_strings.h"
 #include "register/folioset.h"
 
@@ -99,7 +98,7 @@ void revision_format_dlg::item_changed(UInt16 item, DGMessageData) {
 
 void revision_format_dlg::reserve() {
     folioset& reg = *folioset::instance();
-    if (register_form_link::installed().reserve_form(reg)) {
+    if (reg.form_view().reserve_form(reg, folioset::services())) {
         // The reload brought the other members' work in: Cancel must not put an older register back.
         if (reg.has_snapshot()) reg.take_snapshot();
         show_format(reg.name_format());
@@ -111,7 +110,8 @@ void revision_format_dlg::reserve() {
 
 void revision_format_dlg::update_teamwork_status() {
     std::string member;
-    const UInt32 state = register_form_link::installed().teamwork_state(*folioset::instance(), member);
+    const UInt32 state =
+        UInt32(folioset::instance()->form_view().teamwork_state(folioset::services(), member));
     if (state == Archi_frame::teamwork_not_in_use) {
         hide_item(teamwork_label);
         hide_item(teamwork_note);
@@ -126,7 +126,7 @@ Int16 revision_format_dlg::item_clicked(UInt16 item, DGMessageData data) {
     if (item == reserve_button) {
         reserve();
     } else if (item == release_button) {
-        register_form_link::installed().request_release(*folioset::instance());
+        folioset::instance()->form_view().request_release();
         update_teamwork_status();
     }
     return Archi_dialog::item_clicked(item, data);
@@ -135,5 +135,6 @@ Int16 revision_format_dlg::item_clicked(UInt16 item, DGMessageData data) {
 void revision_format_dlg::dialog_closed(UInt16 item) {
     folioset& reg = *folioset::instance();
     if (item == apply_button) reg.name_format() = read_format();
-    register_form_link::installed().update_form_object(reg);
+    // Cancel too: a release asked for in the dialog is carried out here.
+    reg.form_view().update_form_object(reg, folioset::services());
 }

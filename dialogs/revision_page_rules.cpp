@@ -3,7 +3,6 @@
 #include "addon/archi_application.h"
 #include "dialog_base/notify.h"
 #include "dialogs/dialog_texts.h"
-#include "dialogs/register_form_link.h"
 #include "framework/text.h"
 #include "register/folioset.h"
 #include "register/register_services.h"
@@ -31,7 +30,7 @@ bool linked_to(const layout_record& layout, const revision_record& revision) {
 
 bool save_register(const std::string& heading) {
     std::string failure;
-    if (register_form_link::installed().save(*folioset::instance(), failure)) return true;
+    if (folioset::instance()->save(failure)) return true;
     Archi_frame::Archi_error alert(heading);
     alert.show(failure);
     return false;

@@ -1,6 +1,7 @@
 // The main revision dialog on the headless dialog manager: a revision added and linked to two layouts
 // through the Linked Layouts page, the two views, OK keeping and Cancel restoring the register, a
-// reservation's reload surviving Cancel, offline teamwork, and the link check states the page shows.
+// reservation's reload surviving Cancel, a form another member holds, a release carried out at the
+// close, offline teamwork, and the link check states the page shows.
 #include "dialogs/amendry_dlg.h"
 #include "dialogs/revision_editor_tab.h"
 #include "platform/dg/dg_edit_delay.h"
@@ -24,6 +25,7 @@ protected:
 };
 
 TEST_F(amendry_dlg_test, a_revision_added_and_linked_to_two_layouts_stays_after_OK) {
+    initialise_register();
     DGSetEditUpdateDelay(250);
     Int32 delay_while_open = -1;
     answer(
@@ -60,8 +62,8 @@ TEST_F(amendry_dlg_test, a_revision_added_and_linked_to_two_layouts_stays_after_
     EXPECT_EQ(added.description(), "Door moved");
     EXPECT_EQ(revision_layout_indexes(added), (std::vector<Int32>{ground, first}));
     EXPECT_FALSE(reg().has_snapshot());
-    EXPECT_EQ(link.saves, 1);
-    EXPECT_EQ(link.form_writes, 1);
+    EXPECT_EQ(services.form_writes, 1) << "stored once";
+    EXPECT_EQ(services.form_updates, 1) << "the form object written once";
     EXPECT_EQ(preference_data::instance()->view_mode, 1u) << "the view last chosen is kept";
 }
 
@@ -80,22 +82,81 @@ TEST_F(amendry_dlg_test, cancel_restores_the_register_and_still_writes_the_form_
     ASSERT_EQ(latest().revisions().size(), 1u);
     EXPECT_EQ(latest().revisions()[0].description(), "Kept");
     EXPECT_TRUE(revision_layout_indexes(latest().revisions()[0]).empty());
-    EXPECT_EQ(link.saves, 0);
-    EXPECT_EQ(link.form_writes, 1);
+    EXPECT_EQ(services.form_writes, 0) << "nothing stored";
+    EXPECT_EQ(services.form_updates, 1) << "the form object still written";
 }
 
-TEST_F(amendry_dlg_test, cancel_after_a_reserve_keeps_what_the_reservation_reloaded) {
+TEST_F(amendry_dlg_test, a_reserve_reloads_the_form_and_cancel_keeps_what_it_reloaded) {
     services.teamwork = true;
-    link.reload = [](folioset& r) { r.phases(0).new_revision().set_description("From a colleague"); };
+    colleague_form([](folioset& r) { r.phases(0).set_description("Tender, revised"); });
     answer(main_dialog, {inspect([&](Int16 id) {
                              EXPECT_TRUE(item(id, 39).visible) << "free for reservation";
-                             EXPECT_FALSE(item(id, 25).enabled);
+                             EXPECT_EQ(item(id, 34).text, "Free for Reservation");
+                             for (Int16 n : {25, 26, 27})
+                                 EXPECT_FALSE(item(id, n).enabled) << n;
                          }),
-                         step::click(39), step::click(15).on_page(9, 1), step::click(2)});
+                         step::click(39), inspect([&](Int16 id) {
+                             EXPECT_EQ(services.owner, switchable_services::ben);
+                             EXPECT_FALSE(item(id, 39).visible);
+                             EXPECT_TRUE(item(id, 40).visible) << "Release";
+                             for (Int16 n : {25, 26, 27})
+                                 EXPECT_TRUE(item(id, n).enabled) << n;
+                             EXPECT_EQ(item(id, 32).text, "Tender, revised") << "the reloaded issue";
+                         }),
+                         step::click(15).on_page(9, 1), step::click(2)});
     amendry_dlg dialog;
     EXPECT_FALSE(dialog.run()) << ::testing::PrintToString(reports());
-    ASSERT_EQ(latest().revisions().size(), 1u) << "the reloaded revision stays, the added one goes";
-    EXPECT_EQ(latest().revisions()[0].description(), "From a colleague");
+    EXPECT_EQ(latest().description(), "Tender, revised") << "the reload stays";
+    EXPECT_TRUE(latest().revisions().empty()) << "the revision added goes";
+    EXPECT_EQ(services.owner, switchable_services::ben) << "kept: no release was asked for";
+    EXPECT_EQ(services.releases, 0);
+}
+
+TEST_F(amendry_dlg_test, a_form_another_member_holds_shows_the_name_and_refuses_the_reserve) {
+    services.teamwork = true;
+    services.owner = switchable_services::ada;
+    colleague_form([](folioset& r) { r.phases(0).new_revision().set_description("Ada's"); });
+    answer(main_dialog, {inspect([&](Int16 id) {
+                             EXPECT_EQ(item(id, 35).text, "Reserved");
+                             EXPECT_TRUE(item(id, 35).visible);
+                             EXPECT_EQ(item(id, 38).text, "by Ada Quist");
+                             EXPECT_FALSE(item(id, 39).visible);
+                             EXPECT_FALSE(item(id, 40).visible);
+                             for (Int16 n : {25, 26, 27})
+                                 EXPECT_FALSE(item(id, n).enabled) << n;
+                         }),
+                         step::click(1)});
+    amendry_dlg dialog;
+    EXPECT_TRUE(dialog.run());
+    EXPECT_TRUE(reports().empty()) << ::testing::PrintToString(reports());
+    EXPECT_EQ(services.owner, switchable_services::ada);
+    EXPECT_EQ(services.form_updates, 1) << "asked, and refused by the host's rule";
+}
+
+TEST_F(amendry_dlg_test, a_release_is_carried_out_when_the_dialog_closes_either_way) {
+    for (Int16 close : {Int16(1), Int16(2)}) {
+        SCOPED_TRACE(close == 1 ? "OK" : "Cancel");
+        services.teamwork = true;
+        services.owner = switchable_services::ben;
+        services.releases = 0;
+        answer(main_dialog, {inspect([&](Int16 id) {
+                                 EXPECT_TRUE(item(id, 40).visible) << "the user's: Release offered";
+                                 EXPECT_TRUE(item(id, 25).enabled);
+                             }),
+                             step::click(40), inspect([&](Int16 id) {
+                                 EXPECT_TRUE(item(id, 39).visible) << "shown free at once";
+                                 for (Int16 n : {25, 26, 27})
+                                     EXPECT_FALSE(item(id, n).enabled) << n;
+                                 EXPECT_EQ(services.releases, 0) << "only asked for while open";
+                             }),
+                             step::click(close)});
+        amendry_dlg dialog;
+        EXPECT_EQ(dialog.run(), close == 1);
+        EXPECT_TRUE(reports().empty()) << ::testing::PrintToString(reports());
+        EXPECT_EQ(services.releases, 1);
+        EXPECT_EQ(services.owner, 0);
+        EXPECT_FALSE(reg().form_view().is_release_requested());
+    }
 }
 
 TEST_F(amendry_dlg_test, offline_teamwork_leaves_nothing_to_edit) {

@@ -84,20 +84,20 @@ TEST_F(amendry_pal_test, assigning_and_removing_a_revision_saves_the_register_ea
     ASSERT_TRUE(operate({step::select_tree(9, {row}).on_page(3, 1), step::click(5).on_page(3, 1)}))
         << ::testing::PrintToString(reports());
     EXPECT_TRUE(reg().layouts(first).link_of_revision(revision) != nullptr);
-    EXPECT_EQ(link.saves, 1);
+    EXPECT_EQ(services.form_writes, 1);
     ASSERT_TRUE(operate({inspect([&](Int16 id) { row = tree_item(page_of(id, 3), 4, "Door moved"); })}));
     ASSERT_TRUE(operate({step::select_tree(4, {row}).on_page(3, 1), step::click(6).on_page(3, 1)}))
         << ::testing::PrintToString(reports());
     EXPECT_TRUE(reg().layouts(first).link_of_revision(revision)->is_deleted() ||
                 reg().layouts(first).link_of_revision(revision) == nullptr);
-    EXPECT_EQ(link.saves, 2);
+    EXPECT_EQ(services.form_writes, 2);
     // The editor stores and saves at every change.
     ASSERT_TRUE(operate({step::click(15).on_page(1, 1), step::set_text(2, "New door").on_page(1, 1)}))
         << ::testing::PrintToString(reports());
     ASSERT_EQ(latest().revisions().size(), 2u);
     EXPECT_EQ(latest().revisions()[1].description(), "New door");
     EXPECT_TRUE(reg().layouts(first).link_of_revision(latest().revisions()[1]) != nullptr);
-    EXPECT_GE(link.saves, 4);
+    EXPECT_GE(services.form_writes, 4);
 }
 
 TEST_F(amendry_pal_test, the_assign_and_delete_buttons_follow_the_teamwork_rule_of_the_editor) {
@@ -121,7 +121,7 @@ TEST_F(amendry_pal_test, the_assign_and_delete_buttons_follow_the_teamwork_rule_
                                  EXPECT_FALSE(item(page, 5).enabled) << "assign";
                                  EXPECT_FALSE(item(page, 7).enabled) << "delete";
                              })}));
-        EXPECT_EQ(link.saves, 0);
+        EXPECT_EQ(services.form_writes, 0);
         EXPECT_TRUE(reg().layouts(first).link_of_revision(latest().revisions()[0]) == nullptr);
         palette.close_modeless();
     }
@@ -138,7 +138,7 @@ TEST_F(amendry_pal_test, deleting_from_the_palette_asks_first_and_saves) {
     host::state().alerts.answer_next(1);
     ASSERT_TRUE(operate({step::click(7).on_page(3, 1)}));
     EXPECT_TRUE(latest().revisions()[0].abandoned());
-    EXPECT_EQ(link.saves, 1);
+    EXPECT_EQ(services.form_writes, 1);
 }
 
 TEST_F(amendry_pal_test, the_palette_reopens_only_at_the_first_window_change_after_an_opening) {
@@ -193,7 +193,7 @@ TEST_F(amendry_pal_test, the_palette_stays_shut_over_a_register_that_is_not_init
     ASSERT_TRUE(operate({step::click(15).on_page(1, 1)}));
     EXPECT_EQ(latest().revisions().size(), 1u);
     EXPECT_EQ(host::state().alerts.shown().size(), 2u);
-    EXPECT_EQ(link.saves, 0);
+    EXPECT_EQ(services.form_writes, 0);
 }
 
 TEST_F(amendry_pal_test, the_lower_section_toggles_and_gives_the_editor_the_height) {

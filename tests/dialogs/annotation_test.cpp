@@ -1,9 +1,10 @@
-// The layout-name format dialog and the annotation it runs over the layout book.
+// The layout-name format dialog, also in teamwork, and the annotation it runs over the layout book.
 #include "dialogs/annotate_layout_name.h"
 #include "dialogs/revision_format_dlg.h"
 #include "framework/text.h"
 #include "host/host_state.h"
 #include "tests/dialogs/register_dialog_fixture.h"
+#include "tests/dialogs/revision_dialog_fixture.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ protected:
     }
     std::vector<std::string> alert_texts() const {
         std::vector<std::string> out;
-        for (const host::shown_alert& a : host::state().alerts.shown()) out.push_back(a.alert.text.value_or(""));
+        for (const host::shown_alert& a : host::state().alerts.shown())
+            out.push_back(a.alert.text.value_or(""));
         return out;
     }
 };
@@ -122,6 +124,73 @@ TEST_F(annotation_test, the_master_folder_is_neither_renamed_nor_searched) {
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(Archi_frame::unicode_to_ansi(db->name), "Master sheet");
     EXPECT_TRUE(alert_texts().empty());
+}
+
+class format_teamwork_test : public annotation_test {
+protected:
+    void SetUp() override {
+        annotation_test::SetUp();
+        folioset::set_services(&services);
+        services.teamwork = true;
+    }
+    void TearDown() override {
+        folioset::set_services(nullptr);
+        annotation_test::TearDown();
+    }
+    static void expect_popups(Int16 id, bool enabled) {
+        for (Int16 n : {4, 6, 8})
+            EXPECT_EQ(item(id, n).enabled, enabled) << n;
+    }
+    switchable_services services;
+};
+
+TEST_F(format_teamwork_test, a_reserve_shows_the_reloaded_format_and_cancel_still_writes_and_releases) {
+    reg().ensure_initial_issue();
+    const folioset before = reg();
+    reg().name_format() = layout_name_format(3, 2, 1);
+    ASSERT_TRUE(reg().write_to_form_object());
+    reg() = before;
+    answer(32418, {inspect([](Int16 id) {
+                       EXPECT_TRUE(item(id, 12).visible) << "the teamwork note";
+                       EXPECT_EQ(item(id, 15).text, "Free for Reservation");
+                       EXPECT_TRUE(item(id, 20).visible);
+                       expect_popups(id, false);
+                   }),
+                   step::click(20), inspect([&](Int16 id) {
+                       EXPECT_EQ(services.owner, switchable_services::ben);
+                       expect_popups(id, true);
+                       EXPECT_EQ(item(id, 4).long_value, 3) << "the format the form object held";
+                       EXPECT_EQ(item(id, 10).text, "Layout Name - Revision Code");
+                       EXPECT_TRUE(item(id, 21).visible);
+                   }),
+                   step::set_value(4, 2), step::click(21), inspect([](Int16 id) {
+                       EXPECT_TRUE(item(id, 20).visible) << "shown free once a release is asked for";
+                       expect_popups(id, false);
+                   }),
+                   step::click(2)});
+    revision_format_dlg dialog;
+    EXPECT_FALSE(dialog.run_modal());
+    EXPECT_TRUE(reports().empty()) << ::testing::PrintToString(reports());
+    EXPECT_EQ(reg().name_format(), layout_name_format(3, 2, 1)) << "the reloaded format, not the one chosen";
+    EXPECT_EQ(services.form_updates, 1);
+    EXPECT_EQ(services.releases, 1);
+    EXPECT_EQ(services.owner, 0);
+}
+
+TEST_F(format_teamwork_test, a_form_another_member_holds_is_shown_with_the_name_and_nothing_changes) {
+    services.owner = switchable_services::ada;
+    answer(32418, {inspect([](Int16 id) {
+                       EXPECT_EQ(item(id, 16).text, "Reserved");
+                       EXPECT_EQ(item(id, 19).text, "by Ada Quist");
+                       EXPECT_FALSE(item(id, 20).visible);
+                       expect_popups(id, false);
+                   }),
+                   step::click(1)});
+    revision_format_dlg dialog;
+    EXPECT_TRUE(dialog.run_modal());
+    EXPECT_TRUE(reports().empty()) << ::testing::PrintToString(reports());
+    EXPECT_EQ(services.owner, switchable_services::ada);
+    EXPECT_EQ(services.releases, 0);
 }
 
 } // namespace

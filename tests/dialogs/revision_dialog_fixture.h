@@ -1,11 +1,10 @@
 // The main revision dialog's and the palette's tests: a register with one issue and a layout book of
-// two layouts in a subset, teamwork services the test can turn offline, and a form link that counts
-// stores and can stand for a reserving reload.
+// two layouts in a subset, and teamwork services the test can turn offline or hand the form to a member.
 #pragma once
 
-#include "dialogs/register_form_link.h"
 #include "platform/dg/dg.h"
 #include "platform/dg/dg_user.h"
+#include "platform/gsroot/iv.h"
 #include "register/folioset.h"
 #include "register/preference_data.h"
 #include "register/register_services.h"
@@ -15,29 +14,54 @@
 #include <functional>
 #include <string>
 
+// Teamwork as the register sees it through its services: the placed form object held by nobody, by
+// the user (Ben, id 2) or by Ada (id 1); it keeps the form's half it is given, reads it back on a
+// reservation, and counts the form object's updates and releases.
 class switchable_services : public kept_form_services {
 public:
+    static constexpr Int16 ben = 2;
+    static constexpr Int16 ada = 1;
+
     bool teamwork_available() const override { return teamwork; }
     bool teamwork_online() const override { return online; }
-    bool teamwork = false;
-    bool online = true;
-};
-
-class counting_form_link : public register_form_link {
-public:
-    bool save(folioset& reg, std::string& failure) override {
-        ++saves;
-        return register_form_link::save(reg, failure);
+    bool is_teamwork_project() const override { return teamwork; }
+    Int32 current_user_id() const override { return ben; }
+    std::string user_name(Int16 id) const override { return id == ada ? "Ada Quist" : "Ben Okafor"; }
+    form_object_facts read_form_object(const transmittal_form_view&) const override {
+        form_object_facts facts;
+        facts.found = true;
+        facts.owner_id = owner;
+        return facts;
     }
-    bool reserve_form(folioset& reg) override {
-        if (!reload) return false;
-        reload(reg);
+    form_user_data read_form_user_data(const transmittal_form_view&) const override {
+        form_user_data data;
+        if (form_bytes.empty()) return data;
+        data.result = form_user_data::outcome::read;
+        data.version = 4;
+        data.platform_sign = UInt16(GS::Win_Platform_Sign);
+        data.bytes.assign(form_bytes.begin(), form_bytes.end());
+        return data;
+    }
+    bool reserve_form_object(const transmittal_form_view&, bool& found) const override {
+        found = true;
+        if (owner != 0 && owner != ben) return false;
+        owner = ben;
         return true;
     }
-    void update_form_object(folioset&) override { ++form_writes; }
-    int saves = 0;
-    int form_writes = 0;
-    std::function<void(folioset&)> reload;
+    form_update update_form_object(folioset&, bool release) const override {
+        ++form_updates;
+        if (teamwork && owner != ben) return form_update::not_written;
+        if (!release) return form_update::written;
+        owner = 0;
+        ++releases;
+        return form_update::released;
+    }
+
+    bool teamwork = false;
+    bool online = true;
+    mutable Int16 owner = 0;
+    mutable int form_updates = 0;
+    mutable int releases = 0;
 };
 
 class revision_dialog_test : public register_dialog_test {
@@ -45,7 +69,6 @@ protected:
     void SetUp() override {
         register_dialog_test::SetUp();
         folioset::set_services(&services);
-        register_form_link::install(&link);
         *preference_data::instance() = preference_data();
         test_support::append_issue(reg(), "A", "Tender", "JS", 0, false);
         const GS::Guid plans = book().add_subset("Plans");
@@ -53,7 +76,6 @@ protected:
         first = add_layout("First", "A-102", plans);
     }
     void TearDown() override {
-        register_form_link::install(nullptr);
         folioset::set_services(nullptr);
         register_dialog_test::TearDown();
     }
@@ -72,9 +94,16 @@ protected:
         return n == -1 ? nullptr : &item(page, tree).nodes.at(n);
     }
     static issue_record& latest() { return reg().phases(reg().issue_count() - 1); }
+    // The form object's half as another member left it: the register with `change` made, while the
+    // live register stays as it is.
+    void colleague_form(const std::function<void(folioset&)>& change) {
+        const folioset before = reg();
+        change(reg());
+        ASSERT_TRUE(reg().write_to_form_object());
+        reg() = before;
+    }
 
     switchable_services services;
-    counting_form_link link;
     Int32 ground = -1;
     Int32 first = -1;
 };
