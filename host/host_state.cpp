@@ -46,7 +46,9 @@ std::optional<GSErrCode> host_state::injected_fault(Int32 slot) const {
 }
 
 void host_state::reset() {
+    const bool logging = logging_calls_;
     *this = host_state{};
+    logging_calls_ = logging;
     dialogs().reset();
     file_dialogs().reset();
 }

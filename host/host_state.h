@@ -25,7 +25,15 @@ class host_state {
 public:
     // Call log: every call through the function table, in order. `name` must outlive the log (the
     // table passes its operations' literal names), so a call costs the log no copy of its name.
-    void record_call(Int32 slot, const char* name) { calls_.push_back({slot, name}); }
+    void record_call(Int32 slot, const char* name) {
+        if (logging_calls_) calls_.push_back({slot, name});
+    }
+    // Whether calls are logged: on for tests, which read the log; off for the command line, whose
+    // long sessions would otherwise grow it by every host call. Kept across reset().
+    void log_calls(bool on) {
+        logging_calls_ = on;
+        if (!on) calls_ = {};
+    }
     const std::vector<host_call>& calls() const;
     // Names of the logged calls, in order; handy for asserting call sequences.
     std::vector<std::string> call_names() const;
@@ -97,6 +105,7 @@ private:
         const char* name;
     };
     std::vector<logged_call> calls_;
+    bool logging_calls_ = true;
     // The log as calls() hands it out, made when asked.
     mutable std::vector<host_call> calls_shown_;
     std::map<Int32, GSErrCode> faults_;

@@ -2,6 +2,7 @@
 #include "host/gdl/gdl_interpreter.h"
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
+#include "host/cli/host_text.h"
 #include "host/cli/marker_listing.h"
 #include "host/cli/module_start.h"
 #include "host/cli/session.h"
@@ -21,6 +22,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -140,7 +143,11 @@ host::gdl_value script_value(const std::string& text) {
 
 // The answer's cells in aligned columns, after a line with its size.
 void print_answer(const std::string& name, const host::gdl_answer& answer) {
-    const auto rows = host::answer_rows(answer);
+    auto rows = host::answer_rows(answer);
+    // The cells hold the host's code page; the terminal reads UTF-8.
+    for (auto& row : rows)
+        for (auto& cell : row) cell = host::utf8_of_code_page(cell);
+    auto width = [](const std::string& cell) { return host::column_of(cell, cell.size()) - 1; };
     if (answer.values.size() == 1) {
         std::printf("%s: 1 value\n", name.c_str());
     } else {
@@ -151,13 +158,13 @@ void print_answer(const std::string& name, const host::gdl_answer& answer) {
     for (const auto& row : rows)
         for (std::size_t j = 0; j < row.size(); ++j) {
             if (widths.size() <= j) widths.resize(j + 1, 0);
-            widths[j] = std::max(widths[j], row[j].size());
+            widths[j] = std::max(widths[j], width(row[j]));
         }
     for (const auto& row : rows) {
         std::string line = " ";
         for (std::size_t j = 0; j < row.size(); ++j) {
             line += " | " + row[j];
-            if (j + 1 < row.size()) line += std::string(widths[j] - row[j].size(), ' ');
+            if (j + 1 < row.size()) line += std::string(widths[j] - width(row[j]), ' ');
         }
         std::printf("%s |\n", line.c_str());
     }
@@ -188,7 +195,19 @@ int gdl_command(const std::string& folder, const std::string& project, const std
         Int16 taken = 0;
         if (!values.empty()) {
             std::vector<host::gdl_value> script_values;
-            for (const std::string& value : values) script_values.push_back(script_value(value));
+            for (const std::string& value : values) {
+                std::string text;
+                std::size_t bad = 0;
+                if (!host::code_page_of_utf8(value, text, bad)) {
+                    std::fprintf(stderr, "velmoran-host: the value '%s' has '%s', which the host's code page "
+                                         "(Windows-1252) cannot hold\n",
+                                 value.c_str(), host::character_at(value, bad).c_str());
+                    gdl.reset();
+                    stop_module(running);
+                    return 1;
+                }
+                script_values.push_back(script_value(text));
+            }
             taken = gdl->output(name, script_values);
             if (taken != 0) {
                 std::fprintf(stderr, "velmoran-host: the extension refused the output request %s (%d)\n",
@@ -214,6 +233,10 @@ int gdl_command(const std::string& folder, const std::string& project, const std
 } // namespace
 
 int main(int argc, char** argv) {
+    // Whole lines reach a pipe in the order they were printed, between the error lines.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Nothing on the command line reads the call log.
+    host::state().log_calls(false);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string home;
     if (const char* env = std::getenv("VELMORAN_HOST_HOME")) home = env;
@@ -238,7 +261,17 @@ int main(int argc, char** argv) {
         }
         break;
     }
-    if (!home.empty()) IO::set_host_home(home);
+    if (!home.empty()) {
+        // The host makes its special folders inside the home folder, never the home folder itself.
+        struct stat status {};
+        if (::stat(home.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+            std::cerr << "velmoran-host: the home folder '" << home << "' "
+                      << (::stat(home.c_str(), &status) != 0 ? "does not exist" : "is no folder")
+                      << " (make it first, or give --home an existing folder)\n";
+            return 2;
+        }
+        IO::set_host_home(home);
+    }
     if (i >= args.size()) {
         std::cerr << usage;
         return 2;
@@ -252,7 +285,11 @@ int main(int argc, char** argv) {
         const std::string module = args[i++];
         std::vector<std::string> menu_items;
         for (; i < args.size(); ++i) {
-            if (args[i] != "--menu" || i + 1 >= args.size()) {
+            if (args[i] == "--menu" && i + 1 >= args.size()) {
+                std::cerr << "velmoran-host: --menu needs a menu path\n";
+                return 2;
+            }
+            if (args[i] != "--menu") {
                 std::cerr << "velmoran-host: unexpected '" << args[i] << "' after the module path\n";
                 return 2;
             }
@@ -318,8 +355,12 @@ int main(int argc, char** argv) {
                 options.save_anyway = true;
                 continue;
             }
-            if (i + 1 >= args.size() || (args[i] != "--save" && args[i] != "--module")) {
+            if (args[i] != "--save" && args[i] != "--module") {
                 std::cerr << "velmoran-host: unexpected '" << args[i] << "'\n";
+                return 2;
+            }
+            if (i + 1 >= args.size()) {
+                std::cerr << "velmoran-host: " << args[i] << (args[i] == "--save" ? " needs a file\n" : " needs a module\n");
                 return 2;
             }
             (args[i] == "--save" ? options.save_path : options.module_path) = args[i + 1];

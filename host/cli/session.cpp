@@ -1,6 +1,7 @@
 #include "host/cli/session.h"
 
 #include "host/cli/cloud_listing.h"
+#include "host/cli/host_text.h"
 #include "host/cli/label_listing.h"
 #include "host/cli/module_start.h"
 #include "host/cli/session_script.h"
@@ -38,8 +39,15 @@ std::string folder_of(const std::string& path) {
 // was shown while it was first seen; a text that comes back later is counted and told at the end.
 class alert_teller {
 public:
-    alert_teller() { state().alerts.report_on_terminal(false); }
-    ~alert_teller() { state().alerts.report_on_terminal(true); }
+    // The session tells the alerts and the dialogs' reports itself, once each.
+    alert_teller() {
+        state().alerts.report_on_terminal(false);
+        dialogs().report_on_terminal(false);
+    }
+    ~alert_teller() {
+        state().alerts.report_on_terminal(true);
+        dialogs().report_on_terminal(true);
+    }
 
     // Tells the alerts shown since the last call.
     void tell_new() {
@@ -78,10 +86,11 @@ private:
     };
 
     static std::string line_of(const shown_alert& alert) {
-        std::string line =
-            "alert \"" + alert.alert.heading.value_or("") + "\": \"" + alert.alert.text.value_or("") + "\"";
+        std::string line = "alert \"" + utf8_of_code_page(alert.alert.heading.value_or("")) + "\": \"" +
+                           utf8_of_code_page(alert.alert.text.value_or("")) + "\"";
         if (!alert.scripted)
-            line += ": no scripted answer; pressed button 1";
+            line += ": " + (alert.problem.empty() ? std::string("no scripted answer") : alert.problem) +
+                    "; pressed button 1";
         else
             line += ": pressed button " + std::to_string(alert.answer);
         return line;
@@ -97,7 +106,7 @@ public:
     void tell_new() {
         const auto& lines = state().project.report_lines;
         for (; seen_ < lines.size(); ++seen_)
-            std::printf("  report: %s\n", lines[seen_].c_str());
+            std::printf("  report: %s\n", utf8_of_code_page(lines[seen_]).c_str());
     }
 
 private:
@@ -112,41 +121,111 @@ public:
         std::vector<std::string> lines;
         std::string error;
         if (!read_script_file(options_.script_path, lines, error)) return report(error), 1;
+        // The whole script is read before its first step, so that a damaged one changes nothing.
+        std::vector<std::pair<std::size_t, script_step>> steps;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            script_line line = read_script_line(lines[i]);
+            if (line.blank) continue;
+            if (!line.error.empty())
+                fail(i + 1, line.error);
+            else
+                steps.emplace_back(i + 1, std::move(line.step));
+        }
+        if (failed_ != 0) return 1;
         if (!open_project()) return 1;
         const bool started = load_module();
         alerts_.tell_new();
         report_.tell_new();
         if (!started) return 1;
-        int failed = 0;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const script_line line = read_script_line(lines[i]);
-            if (line.blank) continue;
-            const bool done = line.error.empty() ? step(line.step) : refuse(line.error);
+        for (const auto& [number, step] : steps) {
+            const bool done = this->step(number, step);
             alerts_.tell_new();
             report_.tell_new();
-            if (!done) {
-                std::fprintf(stderr, "velmoran-host: %s:%zu: %s\n", options_.script_path.c_str(), i + 1,
-                             error_.c_str());
-                ++failed;
-            }
+            if (!done) fail(number, error_);
+            if (takes_answers(step.what)) settle_answers(number, &step, done);
+            std::fflush(stdout);
         }
+        settle_answers(0, nullptr, true);
         extension_.reset();
         stop_module(running_);
         alerts_.tell_new();
         report_.tell_new();
         alerts_.tell_repeats();
-        if (options_.save_path.empty()) return failed != 0;
-        if (failed != 0 && !options_.save_anyway) {
-            report("the project is not saved to " + options_.save_path + ": " + std::to_string(failed) +
-                   (failed == 1 ? " step" : " steps") + " failed (--save-anyway saves it all the same)");
+        if (options_.save_path.empty()) return failed_ != 0;
+        if (failed_ != 0 && !options_.save_anyway) {
+            report("the project is not saved to " + options_.save_path + ": " + std::to_string(failed_) +
+                   (failed_ == 1 ? " step" : " steps") + " failed (--save-anyway saves it all the same)");
             return 1;
         }
         if (!save_project_file(options_.save_path, state().project, error)) return report(error), 1;
         std::printf("saved the project to %s\n", options_.save_path.c_str());
-        return failed != 0;
+        return failed_ != 0;
     }
 
 private:
+    // A failed step, told after everything the session printed before it.
+    void fail(std::size_t line, const std::string& why) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "velmoran-host: %s:%zu: %s\n", options_.script_path.c_str(), line, why.c_str());
+        std::fflush(stderr);
+        ++failed_;
+    }
+
+    // The steps that only queue an answer, and those that only list or print, leave the queued answers
+    // to the next step that acts.
+    static bool takes_answers(script_step::kind what) {
+        using kind = script_step::kind;
+        switch (what) {
+        case kind::print:
+        case kind::alert:
+        case kind::input:
+        case kind::file:
+        case kind::dialog:
+        case kind::library:
+        case kind::clouds:
+        case kind::labels:
+        case kind::parts:
+            return false;
+        default:
+            return true;
+        }
+    }
+
+    // The answers the step (none: the script's end) took but could not use, and those it left unused:
+    // each is a failed step of the line that gave it. An answer never waits for a later step. The answers
+    // of a step that failed itself go with it, which is told already.
+    void settle_answers(std::size_t line, const script_step* step, bool step_done) {
+        const std::string when = step == nullptr ? std::string("before the script ended")
+                                                 : "at line " + std::to_string(line);
+        auto tell = [&](const std::vector<failed_answer>& failures, std::size_t& told) {
+            for (; told < failures.size(); ++told) fail(failures[told].tag, failures[told].reason);
+        };
+        tell(dialogs().failed_answers(), dialog_failures_told_);
+        tell(state().alerts.failed_answers(), alert_failures_told_);
+        tell(file_dialogs().failed_answers(), file_failures_told_);
+        if (!step_done) {
+            dialogs().take_unused();
+            state().alerts.take_unused();
+            file_dialogs().take_unused();
+            state().input.answers.clear();
+            input_lines_.clear();
+            return;
+        }
+        for (const auto& [resource, tag] : dialogs().take_unused())
+            fail(tag, "dialog " + std::to_string(resource) + " did not open " + when + "; its answer is unused");
+        for (std::size_t tag : state().alerts.take_unused())
+            fail(tag, "no alert was shown " + when + "; the answer is unused");
+        for (std::size_t tag : file_dialogs().take_unused())
+            fail(tag, "no file dialog opened " + when + "; the answer is unused");
+        auto& inputs = state().input.answers;
+        // Input answers are taken in order: those left are the last ones queued.
+        const std::size_t used = input_lines_.size() - std::min(input_lines_.size(), inputs.size());
+        for (std::size_t n = used; n < input_lines_.size(); ++n)
+            fail(input_lines_[n], "no input was asked for " + when + "; the point is unused");
+        inputs.clear();
+        input_lines_.clear();
+    }
+
     static bool report(const std::string& message) {
         std::fprintf(stderr, "velmoran-host: %s\n", message.c_str());
         return false;
@@ -175,7 +254,7 @@ private:
         return true;
     }
 
-    bool step(const script_step& step) {
+    bool step(std::size_t line, const script_step& step) {
         switch (step.what) {
         case script_step::kind::print:
             std::printf("%s\n", step.text.c_str());
@@ -194,18 +273,19 @@ private:
             post_project_event(step.event_code, 0);
             return true;
         case script_step::kind::alert:
-            state().alerts.answer_next(step.button);
+            state().alerts.answer_next(step.button, line);
             return true;
         case script_step::kind::input:
             state().input.answers.push_back({{step.point}});
+            input_lines_.push_back(line);
             return true;
         case script_step::kind::gdl:
             return gdl(step);
         case script_step::kind::file:
-            file_dialogs().answer_next(step.text, step.filter);
+            file_dialogs().answer_next(step.text, step.filter, line);
             return true;
         case script_step::kind::dialog:
-            dialogs().answer_next(step.button, step.dialog_steps);
+            dialogs().answer_next(step.button, step.dialog_steps, line);
             return true;
         case script_step::kind::palette:
             return palette(step);
@@ -331,7 +411,7 @@ private:
         for (const auto& row : rows) {
             std::string line = " ";
             for (const auto& cell : row)
-                line += " | " + cell;
+                line += " | " + utf8_of_code_page(cell);
             std::printf("%s |\n", line.c_str());
         }
         return true;
@@ -346,7 +426,8 @@ private:
     bool tell_file_dialogs() {
         const auto& reports = file_dialogs().reports();
         for (; file_reports_told_ < reports.size(); ++file_reports_told_)
-            std::printf("%s\n", reports[file_reports_told_].c_str());
+            if (!file_dialogs().reports_failure(file_reports_told_))
+                std::printf("%s\n", reports[file_reports_told_].c_str());
         return true;
     }
 
@@ -354,7 +435,8 @@ private:
     void tell_dialogs() {
         const auto& reports = dialogs().reports();
         for (; dialog_reports_told_ < reports.size(); ++dialog_reports_told_)
-            std::printf("%s\n", reports[dialog_reports_told_].c_str());
+            if (!dialogs().reports_failure(dialog_reports_told_))
+                std::printf("%s\n", reports[dialog_reports_told_].c_str());
     }
 
     const session_options& options_;
@@ -363,6 +445,11 @@ private:
     running_module running_;
     std::unique_ptr<gdl_interpreter> extension_;
     std::string error_;
+    int failed_ = 0;
+    std::size_t dialog_failures_told_ = 0;
+    std::size_t alert_failures_told_ = 0;
+    std::size_t file_failures_told_ = 0;
+    std::vector<std::size_t> input_lines_;
     std::size_t file_reports_told_ = 0;
     std::size_t dialog_reports_told_ = 0;
 };

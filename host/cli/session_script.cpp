@@ -1,6 +1,11 @@
 #include "host/cli/session_script.h"
 
+#include "host/cli/host_text.h"
 #include "host/user/dialog_reading.h"
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
 
 #include <cstdio>
 
@@ -33,8 +38,9 @@ bool is_blank(char c) {
     return blanks.find(c) != std::string_view::npos;
 }
 
-// The words of a line; a word in double quotes may hold blanks. False for a quote left open.
-bool split_words(std::string_view line, std::vector<std::string>& words) {
+// The words of a line and the byte each starts at (inside its quotes); a word in double quotes may hold
+// blanks. False for a quote left open.
+bool split_words(std::string_view line, std::vector<std::string>& words, std::vector<std::size_t>& starts) {
     std::size_t i = 0;
     while (i < line.size()) {
         if (is_blank(line[i])) {
@@ -45,6 +51,7 @@ bool split_words(std::string_view line, std::vector<std::string>& words) {
             const std::size_t close = line.find('"', i + 1);
             if (close == std::string_view::npos) return false;
             words.emplace_back(line.substr(i + 1, close - i - 1));
+            starts.push_back(i + 1);
             i = close + 1;
             continue;
         }
@@ -52,6 +59,7 @@ bool split_words(std::string_view line, std::vector<std::string>& words) {
         while (end < line.size() && !is_blank(line[end]))
             ++end;
         words.emplace_back(line.substr(i, end - i));
+        starts.push_back(i);
         i = end;
     }
     return true;
@@ -121,12 +129,17 @@ bool read_list(const std::string& word, std::vector<Int32>& values) {
 }
 
 void print_dialog(Int16 dialog_id) {
+    // The items hold the host's code page; the terminal reads UTF-8.
     for (const std::string& line : read_dialog_items(dialog_id))
-        std::printf("%s\n", line.c_str());
+        std::printf("%s\n", utf8_of_code_page(line).c_str());
 }
 
+// Makes word `i` the host's text; the reason (with its column) when it cannot be.
+using host_word = std::function<std::string(std::size_t)>;
+
 // The actions of a dialog line from word `i` on; the reason when one cannot be read.
-std::string read_dialog_actions(const std::vector<std::string>& w, std::size_t i, std::vector<dialog_step>& steps) {
+std::string read_dialog_actions(std::vector<std::string>& w, std::size_t i, std::vector<dialog_step>& steps,
+                                const host_word& to_host) {
     // After "page TAB N" the actions act on that page of the tab control; "page 0 0" goes back.
     Int16 tab = 0, page = 0;
     auto add = [&](dialog_step step) { steps.push_back(page != 0 ? step.on_page(tab, page) : std::move(step)); };
@@ -136,7 +149,7 @@ std::string read_dialog_actions(const std::vector<std::string>& w, std::size_t i
             Int32 tab_item = 0, number = 0;
             if (i + 2 >= w.size() || !read_whole(w[i + 1], 0, INT16_MAX, tab_item) ||
                 !read_whole(w[i + 2], 0, INT16_MAX, number))
-                return "the dialog action 'page' needs a tab control and a page number";
+                return "the dialog action 'page' needs a tab control and a page number: page ITEM N";
             tab = Int16(tab_item);
             page = Int16(number);
             i += 3;
@@ -152,18 +165,28 @@ std::string read_dialog_actions(const std::vector<std::string>& w, std::size_t i
             ++i;
             continue;
         }
-        const bool with_value = action == "text" || action == "type" || action == "set" || action == "rows" ||
-                                action == "tree" || action == "check";
-        if (action != "click" && !with_value) return "unknown dialog action '" + action + "'";
+        static const std::map<std::string, std::string, std::less<>> forms = {
+            {"click", "click ITEM"},        {"text", "text ITEM WORD"},   {"type", "type ITEM WORD"},
+            {"set", "set ITEM N"},          {"rows", "rows ITEM N,N..."}, {"tree", "tree ITEM N,N..."},
+            {"check", "check ITEM N"}};
+        const auto form = forms.find(action);
+        if (form == forms.end())
+            return "unknown dialog action '" + action +
+                   "'; the actions are text, type, set, rows, tree, check, click, page, close and print";
         Int32 item = 0;
         if (i + 1 >= w.size() || !read_whole(w[i + 1], 1, INT16_MAX, item))
-            return "the dialog action '" + action + "' needs an item number";
+            return "the dialog action '" + action + "' needs an item number (1-32767): " + form->second;
         if (action == "click") {
             add(dialog_step::click(Int16(item)));
             i += 2;
             continue;
         }
-        if (i + 2 >= w.size()) return "the dialog action '" + action + "' needs a value";
+        if (i + 2 >= w.size())
+            return "the dialog action '" + action + " " + w[i + 1] + "' needs a value: " + form->second;
+        if (action == "text" || action == "type") {
+            const std::string error = to_host(i + 2);
+            if (!error.empty()) return error;
+        }
         const std::string& value = w[i + 2];
         if (action == "text") add(dialog_step::set_text(Int16(item), value));
         if (action == "type") add(dialog_step::type(Int16(item), value));
@@ -194,16 +217,100 @@ script_line refused(std::string error) {
     return line;
 }
 
+// Each step's form as the step table gives it.
+const std::map<std::string, std::string, std::less<>> step_forms = {
+    {"menu", "menu PATH"},
+    {"event", "event open|new|save|close|send|receive|CODE"},
+    {"alert", "alert N"},
+    {"input", "input X Y [Z]"},
+    {"file", "file PATH [FILTER]"},
+    {"gdl", "gdl NAME [VALUE ...]"},
+    {"library", "library"},
+    {"clouds", "clouds"},
+    {"layout", "layout NAME NUMBER MASTER"},
+    {"master", "master move MASTER X Y, or master delete MASTER"},
+    {"parts", "parts"},
+    {"labels", "labels"},
+    {"tool", "tool CODE X Y X Y X Y ..."},
+    {"window", "window NAME"},
+    {"print", "print TEXT"},
+    {"save", "save PATH [older]"},
+    {"reopen", "reopen PATH"},
+    {"merge", "merge PATH"},
+    {"dialog", "dialog ID ACTION ..."},
+    {"palette", "palette ID ACTION ..."},
+};
+
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// Why a line with a known verb is no step: its form, and the quotes a name with blanks needs.
+std::string wrong_form(const std::string& verb, std::size_t words) {
+    const auto form = step_forms.find(verb);
+    std::string said = "the step '" + verb + "' is written '" + form->second + "', not with " +
+                       std::to_string(words - 1) + (words == 2 ? " word" : " words") + " after it";
+    static const std::string_view named[] = {"layout", "master", "window", "save", "reopen", "merge", "file"};
+    if (std::find(std::begin(named), std::end(named), verb) != std::end(named))
+        said += "; a name or path with blanks is written in double quotes";
+    return said;
+}
+
+std::string unknown_step(const std::string& verb) {
+    std::string nearest;
+    std::size_t best = 3;
+    for (const auto& [known, form] : step_forms)
+        if (const std::size_t d = edit_distance(verb, known); d < best) {
+            best = d;
+            nearest = known;
+        }
+    if (!nearest.empty()) return "unknown step '" + verb + "'; did you mean '" + step_forms.at(nearest) + "'?";
+    std::string all;
+    for (const auto& [known, form] : step_forms) all += (all.empty() ? "" : ", ") + known;
+    return "unknown step '" + verb + "'; the steps are " + all;
+}
+
 } // namespace
 
 script_line read_script_line(std::string_view text) {
     std::vector<std::string> w;
-    if (!split_words(text, w)) return refused("a quote is not closed");
+    std::vector<std::size_t> starts;
+    if (!split_words(text, w, starts)) return refused("a quote is not closed");
     script_line line;
     if (w.empty() || w[0][0] == '#') {
         line.blank = true;
         return line;
     }
+    // Names and typed texts go to the host in its code page; paths and printed text stay as written.
+    const host_word to_host = [&](std::size_t i) -> std::string {
+        std::string converted;
+        std::size_t bad = 0;
+        if (code_page_of_utf8(w[i], converted, bad)) {
+            w[i] = std::move(converted);
+            return {};
+        }
+        const std::size_t at = starts[i] + bad;
+        const std::string character = character_at(text, at);
+        const std::string column = "column " + std::to_string(column_of(text, at));
+        if (character.rfind("byte 0x", 0) == 0) return column + ": " + character + " is no UTF-8";
+        return column + ": the host's code page (Windows-1252) has no '" + character + "'";
+    };
+    auto all_to_host = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to && i < w.size(); ++i)
+            if (std::string error = to_host(i); !error.empty()) return error;
+        return std::string();
+    };
     script_step& step = line.step;
     const std::string& verb = w[0];
     if (verb == "print") {
@@ -213,6 +320,7 @@ script_line read_script_line(std::string_view text) {
     }
     if (verb == "menu" && w.size() >= 2) {
         step.what = script_step::kind::menu;
+        if (std::string error = all_to_host(1, w.size()); !error.empty()) return refused(error);
         step.text = rest_of(w);
         return line;
     }
@@ -226,8 +334,12 @@ script_line read_script_line(std::string_view text) {
         char* end = nullptr;
         errno = 0;
         const unsigned long long code = std::strtoull(w[1].c_str(), &end, 0);
-        if (*end != '\0' || errno == ERANGE || code == 0 || code > UINT32_MAX || w[1][0] == '-')
-            return refused("unknown event '" + w[1] + "'");
+        if (*end != '\0' || errno == ERANGE || code == 0 || code > UINT32_MAX || w[1][0] == '-') {
+            std::string names;
+            for (const auto& [name, event_code] : project_events) names += (names.empty() ? "" : ", ") + name;
+            return refused("unknown event '" + w[1] + "'; the events are " + names +
+                           ", or a notification code (1 to 0xFFFFFFFF)");
+        }
         step.event_code = UInt32(code);
         return line;
     }
@@ -273,11 +385,13 @@ script_line read_script_line(std::string_view text) {
     }
     if (verb == "layout" && w.size() == 4) {
         step.what = script_step::kind::layout;
+        if (std::string error = all_to_host(1, 4); !error.empty()) return refused(error);
         step.words.assign(w.begin() + 1, w.end());
         return line;
     }
     if (verb == "master" && w.size() == 5 && w[1] == "move") {
         step.what = script_step::kind::master_move;
+        if (std::string error = to_host(2); !error.empty()) return refused(error);
         step.words = {w[2]};
         if (!read_number(w[3], step.point[0]) || !read_number(w[4], step.point[1]))
             return refused("a master part is moved to a point, not '" + w[3] + " " + w[4] + "'");
@@ -285,6 +399,7 @@ script_line read_script_line(std::string_view text) {
     }
     if (verb == "master" && w.size() == 3 && w[1] == "delete") {
         step.what = script_step::kind::master_delete;
+        if (std::string error = to_host(2); !error.empty()) return refused(error);
         step.words = {w[2]};
         return line;
     }
@@ -294,6 +409,7 @@ script_line read_script_line(std::string_view text) {
     }
     if (verb == "tool" && w.size() >= 8 && w.size() % 2 == 0) {
         step.what = script_step::kind::tool;
+        if (std::string error = to_host(1); !error.empty()) return refused(error);
         step.text = w[1];
         if (step.text.size() != 4) return refused("a tool is named by its four characters, not '" + w[1] + "'");
         for (std::size_t i = 2; i + 1 < w.size(); i += 2) {
@@ -306,6 +422,7 @@ script_line read_script_line(std::string_view text) {
     }
     if (verb == "window" && w.size() == 2) {
         step.what = script_step::kind::window;
+        if (std::string error = to_host(1); !error.empty()) return refused(error);
         step.text = w[1];
         return line;
     }
@@ -317,8 +434,8 @@ script_line read_script_line(std::string_view text) {
         step.what = script_step::kind::gdl;
         step.text = w[1];
         for (std::size_t i = 2; i < w.size(); ++i) {
-            std::string error;
-            if (!gdl_value_of(w[i], step.values.emplace_back(), error)) return refused(error);
+            std::string error = to_host(i);
+            if (!error.empty() || !gdl_value_of(w[i], step.values.emplace_back(), error)) return refused(error);
         }
         return line;
     }
@@ -337,14 +454,15 @@ script_line read_script_line(std::string_view text) {
         step.what = palette ? script_step::kind::palette : script_step::kind::dialog;
         Int32 resource = 0;
         if (!read_whole(w[1], 1, INT16_MAX, resource))
-            return refused("a " + verb + " is named by its resource id, not '" + w[1] + "'");
+            return refused("a " + verb + " is named by its resource id (1-32767), not '" + w[1] + "'");
         step.button = Int16(resource);
         step.text = w[1];
-        const std::string error = read_dialog_actions(w, 2, step.dialog_steps);
+        const std::string error = read_dialog_actions(w, 2, step.dialog_steps, to_host);
         if (!error.empty()) return refused(error);
         return line;
     }
-    return refused("cannot read the step '" + verb + "'");
+    if (step_forms.count(verb) != 0) return refused(wrong_form(verb, w.size()));
+    return refused(unknown_step(verb));
 }
 
 bool read_script_file(const std::string& path, std::vector<std::string>& lines, std::string& error) {
@@ -374,7 +492,8 @@ bool read_script_file(const std::string& path, std::vector<std::string>& lines, 
     }
     ::close(fd);
     if (!read) return false;
-    std::size_t start = 0;
+    // An editor's byte-order mark says nothing to the script.
+    std::size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();

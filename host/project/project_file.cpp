@@ -20,6 +20,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -28,6 +29,7 @@
 #include <unordered_set>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -328,6 +330,19 @@ std::string parser_reason(const json::exception& e) {
     const std::size_t tag = what.find("] ");
     if (what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos) what.erase(0, tag + 2);
     if (what.rfind("parse error ", 0) == 0) what.erase(0, 12);
+    // The parser repeats the whole token it last read, which may be a string of megabytes.
+    constexpr std::string_view last_read = "; last read: '";
+    constexpr std::size_t excerpt = 40;
+    if (const std::size_t at = what.find(last_read); at != std::string::npos) {
+        const std::size_t token = at + last_read.size();
+        const std::size_t end = what.rfind('\'');
+        if (end != std::string::npos && end > token && end - token > excerpt) {
+            std::size_t cut = token + excerpt;
+            // A cut inside a UTF-8 sequence would leave half a character.
+            while (cut > token && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80) --cut;
+            what = what.substr(0, cut) + "...' (" + std::to_string(end - token) + " bytes)" + what.substr(end + 1);
+        }
+    }
     return what;
 }
 
@@ -1461,6 +1476,15 @@ void write_module_data(const project_model& project, json& root) {
 } // namespace
 
 bool read_project(const std::string& text, project_model& project, std::string& error) {
+    // The parser takes a NUL byte for the end of the text; it is said for what it is.
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+        const std::size_t line_start = text.rfind('\n', nul == 0 ? 0 : nul - 1);
+        const std::size_t line = 1 + std::size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(nul), '\n'));
+        const std::size_t column = line_start == std::string::npos || nul == 0 ? nul + 1 : nul - line_start;
+        error = "the text is no JSON at byte " + std::to_string(nul + 1) + ", line " + std::to_string(line) +
+                ", column " + std::to_string(column) + ": a NUL byte (0x00)";
+        return false;
+    }
     project_model read;
     json root;
     nesting_reader reader(root);
@@ -1623,6 +1647,28 @@ bool write_all(int fd, const std::string& text) {
     return true;
 }
 
+// Removes the temporary files of saves of `name` whose process has ended: ".NAME.PID.XXXXXX".
+void remove_stale_temporaries(const std::filesystem::path& folder, const std::string& name) {
+    namespace fs = std::filesystem;
+    const std::string prefix = "." + name + ".";
+    std::error_code code;
+    for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+        const std::string entry = it->path().filename().string();
+        if (entry.rfind(prefix, 0) != 0) continue;
+        const std::string rest = entry.substr(prefix.size());
+        const std::size_t dot = rest.find('.');
+        if (dot == 0 || dot == std::string::npos || rest.size() - dot - 1 != 6 ||
+            rest.find_first_not_of("0123456789") != dot)
+            continue;
+        const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+        if (pid <= 0 || pid > INT_MAX) continue;
+        // A save of another process that is still running keeps its file.
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        if (fs::is_regular_file(fs::symlink_status(it->path(), ignored))) fs::remove(it->path(), ignored);
+    }
+}
+
 } // namespace
 
 bool load_project_file(const std::string& path, project_model& project, std::string& error) {
@@ -1648,14 +1694,24 @@ bool save_project_file(const std::string& path, const project_model& project, st
         error = "cannot write " + path + ": is a folder";
         return false;
     }
-    if (exists && ((status.st_mode & 0222) == 0 || ::access(target_text.c_str(), W_OK) != 0)) {
+    if (exists && (status.st_mode & 0222) == 0) {
         error = "cannot write " + path + ": the file is read-only";
         return false;
     }
+    if (exists && ::access(target_text.c_str(), W_OK) != 0) {
+        // A read-only file system, or a file of another user: the system says which.
+        error = "cannot write " + path + ": " + (errno == EACCES ? std::string("the file is read-only")
+                                                                 : system_reason(errno));
+        return false;
+    }
 
-    // A name of its own beside the target, so that nothing that was there is overwritten or removed.
+    // A name of its own beside the target, so that nothing that was there is overwritten or removed; it
+    // carries the saving process, so that one left by a save that was killed is known and removed.
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    remove_stale_temporaries(folder, target.filename().string());
+    std::string temporary = (folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) +
+                                       ".XXXXXX"))
+                                .string();
     descriptor file{::mkstemp(temporary.data())};
     if (file.fd < 0) {
         error = "cannot write " + path + ": " + system_reason(errno);

@@ -27,20 +27,25 @@ scripted_alert_driver the_driver;
 } // namespace
 
 Int16 alert_user::respond(const DG::alert_request& alert) {
-    shown_alert entry{alert, 1, false};
+    shown_alert entry{alert, 1, false, {}};
     std::string problem;
     if (answers_.empty()) {
         problem = "no scripted answer";
     } else {
-        Int16 wanted = answers_.front();
+        const answer wanted = answers_.front();
         answers_.pop_front();
-        if (names_a_button(alert, wanted)) {
-            entry.answer = wanted;
+        if (names_a_button(alert, wanted.button)) {
+            entry.answer = wanted.button;
             entry.scripted = true;
         } else {
-            problem = "the scripted button " + std::to_string(wanted) + " is not shown";
+            int buttons = 0;
+            for (const auto& button : alert.buttons) buttons += button.has_value() ? 1 : 0;
+            problem = "the scripted button " + std::to_string(wanted.button) + " is not shown; the alert has " +
+                      std::to_string(buttons);
+            failed_.push_back({wanted.tag, "alert \"" + alert.heading.value_or("") + "\": " + problem});
         }
     }
+    entry.problem = problem;
     if (!entry.scripted) {
         std::string line = "alert \"" + alert.heading.value_or("") + "\": \"" + alert.text.value_or("") +
                            "\": " + problem + "; pressed button 1";
@@ -51,6 +56,13 @@ Int16 alert_user::respond(const DG::alert_request& alert) {
     }
     shown_.push_back(entry);
     return entry.answer;
+}
+
+std::vector<std::size_t> alert_user::take_unused() {
+    std::vector<std::size_t> tags;
+    for (const answer& a : answers_) tags.push_back(a.tag);
+    answers_.clear();
+    return tags;
 }
 
 } // namespace host

@@ -2,6 +2,7 @@
 // log of every alert shown.
 #pragma once
 
+#include "host/user/scripted_answer.h"
 #include "platform/dg/dg_alert_driver.h"
 #include "platform/gsroot/gs_types.h"
 
@@ -16,13 +17,19 @@ struct shown_alert {
     Int16 answer = 1;
     // False when the script had no (usable) answer and the first button was taken.
     bool scripted = false;
+    // Why the first button was taken: "no scripted answer", or what was wrong with the scripted one.
+    std::string problem;
 };
 
 class alert_user {
 public:
     // Queues the button the user presses at the next unanswered alert.
-    void answer_next(Int16 button) { answers_.push_back(button); }
+    void answer_next(Int16 button, std::size_t tag = 0) { answers_.push_back({button, tag}); }
     std::size_t pending_answers() const { return answers_.size(); }
+    // The scripted answers that named a button the alert did not show, in order.
+    const std::vector<failed_answer>& failed_answers() const { return failed_; }
+    // The tags of the answers still queued, taken off the queue.
+    std::vector<std::size_t> take_unused();
     const std::vector<shown_alert>& shown() const { return shown_; }
     // What the host reported about alerts the script left unanswered, one line each.
     const std::vector<std::string>& reports() const { return reports_; }
@@ -37,7 +44,12 @@ public:
 
 private:
     bool report_on_terminal_ = true;
-    std::deque<Int16> answers_;
+    struct answer {
+        Int16 button;
+        std::size_t tag;
+    };
+    std::deque<answer> answers_;
+    std::vector<failed_answer> failed_;
     std::vector<shown_alert> shown_;
     std::vector<std::string> reports_;
 };

@@ -4,6 +4,7 @@
 #include "platform/dg/dg_model.h"
 #include "platform/dg/dg_user.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -232,8 +233,19 @@ std::string dialog_step::describe() const {
     return text;
 }
 
-void dialog_user::answer_next(Int16 resource_id, std::vector<dialog_step> steps) {
-    answers_.push_back(answer{resource_id, std::move(steps)});
+void dialog_user::answer_next(Int16 resource_id, std::vector<dialog_step> steps, std::size_t tag) {
+    answers_.push_back(answer{resource_id, std::move(steps), tag});
+}
+
+bool dialog_user::reports_failure(std::size_t report) const {
+    return std::find(failed_reports_.begin(), failed_reports_.end(), report) != failed_reports_.end();
+}
+
+std::vector<std::pair<Int16, std::size_t>> dialog_user::take_unused() {
+    std::vector<std::pair<Int16, std::size_t>> unused;
+    for (const answer& a : answers_) unused.emplace_back(a.resource_id, a.tag);
+    answers_.clear();
+    return unused;
 }
 
 void dialog_user::reset() {
@@ -242,11 +254,13 @@ void dialog_user::reset() {
     playing_.clear();
     help_texts_.clear();
     reports_.clear();
+    failed_.clear();
+    failed_reports_.clear();
 }
 
 void dialog_user::report(std::string line) {
     // On a terminal the user sees it; tests stay quiet.
-    if (::isatty(STDERR_FILENO)) std::fprintf(stderr, "velmoran-host: %s\n", line.c_str());
+    if (report_on_terminal_ && ::isatty(STDERR_FILENO)) std::fprintf(stderr, "velmoran-host: %s\n", line.c_str());
     reports_.push_back(std::move(line));
 }
 
@@ -256,10 +270,12 @@ void dialog_user::play_modal(Int16 dialog_id) {
     const Int16 resource_id = dialog->resource_id;
     std::vector<dialog_step> steps;
     bool scripted = false;
+    std::size_t tag = 0;
     for (auto it = answers_.begin(); it != answers_.end(); ++it)
         if (it->resource_id == resource_id) {
             // Taken off the queue first: a nested modal dialog takes the answers after it.
             steps = std::move(it->steps);
+            tag = it->tag;
             answers_.erase(it);
             scripted = true;
             break;
@@ -267,7 +283,10 @@ void dialog_user::play_modal(Int16 dialog_id) {
     shown_.push_back(shown_dialog{resource_id, 0, scripted, false});
     playing_[dialog_id] = shown_.size() - 1;
     try {
-        run(dialog_id, steps);
+        if (!run(dialog_id, steps) && scripted) {
+            failed_.push_back({tag, reports_.back()});
+            failed_reports_.push_back(reports_.size() - 1);
+        }
     } catch (...) {
         // A handler's exception leaves the modal run; the dialog is no longer being played.
         playing_.erase(dialog_id);

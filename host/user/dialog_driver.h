@@ -4,6 +4,7 @@
 // reported, as is every step the user could not do.
 #pragma once
 
+#include "host/user/scripted_answer.h"
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_types.h"
 
@@ -90,8 +91,17 @@ class dialog_user {
 public:
     // Queues what the user does in the next modal dialog made from the resource. Answers are taken in
     // the order they were queued, the first one for the dialog's resource.
-    void answer_next(Int16 resource_id, std::vector<dialog_step> steps);
+    void answer_next(Int16 resource_id, std::vector<dialog_step> steps, std::size_t tag = 0);
     std::size_t pending_answers() const { return answers_.size(); }
+    // The answers whose dialog opened but one of whose steps could not be done, in order.
+    const std::vector<failed_answer>& failed_answers() const { return failed_; }
+    // Whether the report is that of an answer in failed_answers().
+    bool reports_failure(std::size_t report) const;
+    // The answers still queued, as (resource id, tag), taken off the queue.
+    std::vector<std::pair<Int16, std::size_t>> take_unused();
+    // Whether a report is also written to a terminal's error stream; off while a session tells every
+    // report in its own output.
+    void report_on_terminal(bool on) { report_on_terminal_ = on; }
     // Does the steps now in an open dialog or palette; false when one could not be done (reported;
     // the rest are not done).
     bool operate(Int16 dialog_id, const std::vector<dialog_step>& steps);
@@ -119,6 +129,7 @@ private:
     struct answer {
         Int16 resource_id;
         std::vector<dialog_step> steps;
+        std::size_t tag = 0;
     };
     bool run(Int16 dialog_id, const std::vector<dialog_step>& steps);
     bool perform(Int16 dialog_id, const dialog_step& step);
@@ -130,6 +141,9 @@ private:
     std::map<Int16, std::size_t> playing_;
     std::vector<std::string> help_texts_;
     std::vector<std::string> reports_;
+    std::vector<failed_answer> failed_;
+    std::vector<std::size_t> failed_reports_;
+    bool report_on_terminal_ = true;
 };
 
 // The host's one scripted dialog user; its driver is installed when the host library is loaded.

@@ -1,5 +1,6 @@
 #include "host/user/file_user.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace host {
@@ -21,7 +22,8 @@ scripted_file_driver the_driver;
 
 } // namespace
 
-void file_user::answer_next(const std::string& path, UInt32 filter) {
+void file_user::answer_next(const std::string& path, UInt32 filter, std::size_t tag) {
+    tags_.push_back(tag);
     std::error_code error;
     std::filesystem::path full = std::filesystem::absolute(path, error);
     answers_.push_back({error ? path : full.lexically_normal().string(), filter});
@@ -35,10 +37,16 @@ bool file_user::respond(const DG::file_dialog_request& request, DG::file_dialog_
     } else {
         entry.answer = answers_.front();
         answers_.pop_front();
-        if (!request.filters.empty() && entry.answer.filter >= request.filters.size())
-            problem = "the scripted filter " + std::to_string(entry.answer.filter) + " is not offered";
-        else
+        const std::size_t tag = tags_.front();
+        tags_.pop_front();
+        if (!request.filters.empty() && entry.answer.filter >= request.filters.size()) {
+            problem = "the scripted filter " + std::to_string(entry.answer.filter) + " is not offered (it has " +
+                      std::to_string(request.filters.size()) + ", from 0)";
+            failed_.push_back({tag, "file dialog \"" + request.title + "\": " + problem});
+            failed_reports_.push_back(reports_.size());
+        } else {
             entry.answered = true;
+        }
     }
     if (!entry.answered)
         reports_.push_back("file dialog \"" + request.title + "\": " + problem + "; cancelled");
@@ -48,6 +56,17 @@ bool file_user::respond(const DG::file_dialog_request& request, DG::file_dialog_
 }
 
 void file_user::reset() { *this = file_user{}; }
+
+bool file_user::reports_failure(std::size_t report) const {
+    return std::find(failed_reports_.begin(), failed_reports_.end(), report) != failed_reports_.end();
+}
+
+std::vector<std::size_t> file_user::take_unused() {
+    std::vector<std::size_t> tags(tags_.begin(), tags_.end());
+    answers_.clear();
+    tags_.clear();
+    return tags;
+}
 
 file_user& file_dialogs() {
     static file_user the_user;

@@ -3,6 +3,7 @@
 // cancelled, and the host reports it.
 #pragma once
 
+#include "host/user/scripted_answer.h"
 #include "platform/dg/dg_file_dialog.h"
 #include "platform/gsroot/gs_types.h"
 
@@ -23,8 +24,14 @@ class file_user {
 public:
     // Queues the file (a path of this system; a relative one is taken from the working folder) and the
     // filter (from 0) chosen at the next file dialog.
-    void answer_next(const std::string& path, UInt32 filter);
+    void answer_next(const std::string& path, UInt32 filter, std::size_t tag = 0);
     std::size_t pending_answers() const { return answers_.size(); }
+    // The scripted answers whose filter the dialog did not offer, in order.
+    const std::vector<failed_answer>& failed_answers() const { return failed_; }
+    // Whether the report is that of an answer in failed_answers().
+    bool reports_failure(std::size_t report) const;
+    // The tags of the answers still queued, taken off the queue.
+    std::vector<std::size_t> take_unused();
     const std::vector<shown_file_dialog>& shown() const { return shown_; }
     // What the host reported about cancelled file dialogs, one line each.
     const std::vector<std::string>& reports() const { return reports_; }
@@ -36,6 +43,9 @@ public:
 
 private:
     std::deque<DG::file_dialog_answer> answers_;
+    std::deque<std::size_t> tags_;
+    std::vector<failed_answer> failed_;
+    std::vector<std::size_t> failed_reports_;
     std::vector<shown_file_dialog> shown_;
     std::vector<std::string> reports_;
 };

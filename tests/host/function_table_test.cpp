@@ -48,6 +48,21 @@ TEST_F(function_table_test, calls_are_logged_in_order_and_faults_answer_their_co
     EXPECT_EQ(host_table_call_13(0), NoError);
 }
 
+// The command line's sessions make millions of host calls; with the log off none is kept, through a
+// reset too, and the calls still run.
+TEST_F(function_table_test, calls_are_not_logged_while_the_log_is_off) {
+    rebind();
+    host::state().log_calls(false);
+    for (int n = 0; n < 1000; ++n) EXPECT_EQ(host_table_call_15(), NoError);
+    host::state().reset();
+    EXPECT_EQ(host_entry_hook(true), NoError);
+    EXPECT_TRUE(host::state().calls().empty());
+    EXPECT_EQ(host::state().entry_hook_calls, 1);
+    host::state().log_calls(true);
+    EXPECT_EQ(host_table_call_15(), NoError);
+    EXPECT_EQ(host::state().call_names(), std::vector<std::string>{"table_call_15"});
+}
+
 TEST_F(function_table_test, the_token_is_passed_to_the_host) {
     rebind();
     int marker = 0;

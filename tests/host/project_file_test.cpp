@@ -216,6 +216,19 @@ std::string nested(std::size_t depth, const std::string& inner = "1") {
     return std::string(depth, '[') + inner + std::string(depth, ']');
 }
 
+// The reason names what is wrong in a few words: a NUL byte for what it is, a long token by an excerpt.
+TEST(project_file, a_parse_error_is_told_short) {
+    project_model project;
+    std::string error;
+    EXPECT_FALSE(host::read_project(std::string("{\"untitled\": true,\n \"a\": 1\0}", 28), project, error));
+    EXPECT_EQ(error, "the text is no JSON at byte 27, line 2, column 8: a NUL byte (0x00)");
+    const std::string long_string = "{\"untitled\": \"" + std::string(1 << 20, 'x') + "\x01\"}";
+    EXPECT_FALSE(host::read_project(long_string, project, error));
+    EXPECT_LT(error.size(), 300u) << error.substr(0, 400);
+    EXPECT_NE(error.find("last read: '\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' (1048585 bytes)"), std::string::npos)
+        << error.substr(0, 400);
+}
+
 TEST(project_file, values_nested_too_deep_are_refused_naming_their_field) {
     struct row {
         const char* case_name;
@@ -336,6 +349,25 @@ TEST_F(project_file_folder, a_save_uses_a_temporary_of_its_own_and_leaves_others
     EXPECT_EQ(content(path), host::write_project(project));
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::owner_read,
               std::filesystem::perms::owner_read);
+}
+
+// A save that was killed leaves its temporary file; the next save of the same file removes it, and
+// keeps those of saves still running and of other files.
+TEST_F(project_file_folder, the_temporary_file_of_a_killed_save_goes_at_the_next_save) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string ended = std::to_string(child), running = std::to_string(::getppid());
+    for (const std::string& name : {".project.json." + ended + ".a1B2c3", ".project.json." + running + ".d4E5f6",
+                                    ".other.json." + ended + ".a1B2c3"})
+        std::ofstream(folder / name) << "left by a save";
+    std::string error;
+    ASSERT_TRUE(host::save_project_file((folder / "project.json").string(), project, error)) << error;
+    std::vector<std::string> expected = {".other.json." + ended + ".a1B2c3",
+                                         ".project.json." + running + ".d4E5f6", "project.json"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names(), expected);
 }
 
 TEST_F(project_file_folder, saving_over_a_link_writes_the_file_it_points_to) {

@@ -78,14 +78,22 @@ TEST(session_script, bad_lines_are_refused_with_their_cause) {
         {"input 1 y", "an input point is two or three finite numbers, not 'y'"},
         {"alert one", "an alert is answered with a button number, not 'one'"},
         {"alert 70000", "an alert is answered with a button number, not '70000'"},
-        {"event tomorrow", "unknown event 'tomorrow'"},
-        {"event 0", "unknown event '0'"},
-        {"event 0x100000000", "unknown event '0x100000000'"},
-        {"event -1", "unknown event '-1'"},
+        {"event tomorrow", "unknown event 'tomorrow'; the events are close, new, open, receive, save, send, or a notification code (1 to 0xFFFFFFFF)"},
+        {"event 0", "unknown event '0'; the events are close, new, open, receive, save, send, or a notification code (1 to 0xFFFFFFFF)"},
+        {"event 0x100000000", "unknown event '0x100000000'; the events are close, new, open, receive, save, send, or a notification code (1 to 0xFFFFFFFF)"},
+        {"event -1", "unknown event '-1'; the events are close, new, open, receive, save, send, or a notification code (1 to 0xFFFFFFFF)"},
         {"menu \"Velmoran/Revisions", "a quote is not closed"},
-        {"menu", "cannot read the step 'menu'"},
-        {"frobnicate", "cannot read the step 'frobnicate'"},
-        {"library parts", "cannot read the step 'library'"},
+        {"menu", "the step 'menu' is written 'menu PATH', not with 0 words after it"},
+        {"frobnicate", "unknown step 'frobnicate'; the steps are alert, clouds, dialog, event, file, gdl, input, "
+                       "labels, layout, library, master, menu, merge, palette, parts, print, reopen, save, tool, "
+                       "window"},
+        {"windw Sheet", "unknown step 'windw'; did you mean 'window NAME'?"},
+        {"library parts", "the step 'library' is written 'library', not with 1 word after it"},
+        {"window Floor Plan", "the step 'window' is written 'window NAME', not with 2 words after it; a name or "
+                              "path with blanks is written in double quotes"},
+        {"dialog 32411 text 7 \"\xE2\x82\xAC \xC5\x81\"", "column 24: the host's code page (Windows-1252) has no "
+                                                         "'\xC5\x81'"},
+        {"menu Velmoran/\xC3", "column 15: byte 0xC3 is no UTF-8"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -95,11 +103,24 @@ TEST(session_script, bad_lines_are_refused_with_their_cause) {
     }
 }
 
+// Names and typed texts reach the host in its code page; printed text and paths stay UTF-8.
+TEST(session_script, texts_for_the_host_are_read_into_its_code_page) {
+    host::script_line line = host::read_script_line("dialog 32411 text 7 \"F\xC3\xBCr M\xC3\xBCller \xE2\x82\xAC\"");
+    ASSERT_EQ(line.error, "");
+    EXPECT_EQ(line.step.dialog_steps[0].text, "F\xFCr M\xFCller \x80");
+    line = host::read_script_line("window \"Gr\xC3\xBCndung\"");
+    EXPECT_EQ(line.step.text, "Gr\xFCndung");
+    line = host::read_script_line("print F\xC3\xBCr");
+    EXPECT_EQ(line.step.text, "F\xC3\xBCr");
+    line = host::read_script_line("file \"/tmp/F\xC3\xBCr.xml\"");
+    EXPECT_EQ(line.step.text, "/tmp/F\xC3\xBCr.xml");
+}
+
 TEST(session_script, a_script_file_is_read_as_lines_or_refused_with_the_reason) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("velmoran_script_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "script.txt", std::ios::binary) << "print a\r\n\nprint b";
+    std::ofstream(folder / "script.txt", std::ios::binary) << "\xEF\xBB\xBFprint a\r\n\nprint b";
     std::vector<std::string> lines;
     std::string error;
     ASSERT_TRUE(host::read_script_file((folder / "script.txt").string(), lines, error)) << error;
@@ -157,13 +178,13 @@ TEST(session_script, a_palette_line_takes_the_dialog_actions_to_do_at_once) {
         const char* line;
         const char* cause;
     } refused[] = {
-        {"palette Amendry print", "a palette is named by its resource id, not 'Amendry'"},
-        {"palette 0 print", "resource id, not '0'"},
-        {"palette 40000 print", "resource id, not '40000'"},
+        {"palette Amendry print", "a palette is named by its resource id (1-32767), not 'Amendry'"},
+        {"palette 0 print", "resource id (1-32767), not '0'"},
+        {"palette 40000 print", "resource id (1-32767), not '40000'"},
         {"palette 32415 click", "needs an item number"},
         {"palette 32415 page 3", "needs a tab control and a page number"},
         {"palette 32415 wave 1", "unknown dialog action 'wave'"},
-        {"palette", "cannot read the step 'palette'"},
+        {"palette", "the step 'palette' is written 'palette ID ACTION ...', not with 0 words after it"},
     };
     for (const auto& r : refused)
         EXPECT_NE(host::read_script_line(r.line).error.find(r.cause), std::string::npos)

@@ -1,5 +1,7 @@
 // velmoran-host as a user meets it with damaged and hostile inputs: every fault ends in one line naming
 // its cause and a non-zero exit, and a redirected session shows what the user would have seen.
+#include "tests/support/command_output.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -144,6 +146,7 @@ TEST_F(host_cli_test, session_scripts_read_alike_with_any_line_ends) {
         crlf += c == '\n' ? std::string(" \t\r\n") : std::string(1, c);
     const outcome expected = run("run " + sample_project() + " " + quoted(write("plain.txt", plain)));
     fs::remove_all(folder / "home"); // the first start wrote the language file
+    fs::create_directories(folder / "home");
     const outcome read = run("run " + sample_project() + " " + quoted(write("crlf.txt", crlf)));
     EXPECT_EQ(expected.status, 0) << expected.out;
     EXPECT_EQ(read.status, 0) << read.out;
@@ -175,12 +178,12 @@ TEST_F(host_cli_test, bad_session_steps_fail_the_session_with_their_cause) {
 }
 
 TEST_F(host_cli_test, a_session_whose_steps_failed_is_saved_only_when_asked) {
-    const std::string script = quoted(write("s.txt", "print before\nfrobnicate\nprint after\n"));
+    const std::string script = quoted(write("s.txt", "print before\nmenu Velmoran/Nowhere\nprint after\n"));
     const std::string saved = (folder / "saved.json").string();
     outcome result = run("run " + sample_project() + " " + script + " --save " + quoted(saved));
     EXPECT_EQ(result.status, 1);
     ASSERT_EQ(result.error_lines.size(), 2u) << result.out;
-    EXPECT_NE(result.error_lines[0].find("s.txt:2: cannot read the step 'frobnicate'"), std::string::npos);
+    EXPECT_NE(result.error_lines[0].find("s.txt:2: no menu item 'Velmoran/Nowhere'"), std::string::npos);
     EXPECT_EQ(result.error_lines[1], "velmoran-host: the project is not saved to " + saved +
                                          ": 1 step failed (--save-anyway saves it all the same)");
     EXPECT_FALSE(fs::exists(saved));
@@ -197,6 +200,137 @@ TEST_F(host_cli_test, a_session_whose_steps_failed_is_saved_only_when_asked) {
                         quoted(read_only)),
                     "cannot write " + read_only + ": the file is read-only");
     EXPECT_EQ(content(read_only), "{}");
+}
+
+// Each mistake in a session: its line and cause on the error stream, exit 1, and no save. A script with a
+// line that cannot be read runs no step at all.
+TEST_F(host_cli_test, every_failed_step_is_told_on_its_line_and_stops_the_save) {
+    struct row {
+        const char* name;
+        std::string script;
+        const char* cause;
+        bool ran; // the steps ran: the session says the project is not saved
+    };
+    const std::string amendry = "menu Velmoran/Revisions/Amendry...\n";
+    const std::string annotate = "menu Velmoran/Revisions/Annotate Layout Name...\n";
+    const std::string export_data = "menu Velmoran/Revisions/Export Data...\n";
+    const std::string out_xml = quoted((folder / "out.xml").string());
+    const row rows[] = {
+        {"an action the dialog cannot do", "dialog 32418 set 99 3 click 1\n" + annotate,
+         "s.txt:1: dialog 32418: step 1 (set item 99 to 3) could not be done", true},
+        {"an alert button not shown", "alert 2\nfile /nonexistent/dir/out.xml 0\n" + export_data,
+         "s.txt:1: alert \"Export Revision Data\": the scripted button 2 is not shown; the alert has 1", true},
+        {"a filter not offered", "file " + out_xml + " 7\n" + export_data,
+         "s.txt:1: file dialog \"Export Revision Data\": the scripted filter 7 is not offered (it has 3, from 0)",
+         true},
+        {"a dialog answer left at the end", "print hi\ndialog 32418 click 2\n",
+         "s.txt:2: dialog 32418 did not open before the script ended; its answer is unused", true},
+        // The answer is not kept for the later dialog of its id, which takes its own.
+        {"a dialog answer whose dialog did not open",
+         "dialog 32418 click 2\n" + amendry + "dialog 32418 click 2\n" + annotate,
+         "s.txt:1: dialog 32418 did not open at line 2; its answer is unused", true},
+        {"an alert answer left over", "alert 1\n" + annotate + "dialog 32418 click 2\n" + annotate,
+         "s.txt:1: no alert was shown at line 2; the answer is unused", true},
+        {"a file answer left over", "file " + out_xml + " 0\nevent save\n",
+         "s.txt:1: no file dialog opened at line 2; the answer is unused", true},
+        {"an input answer left over", "input 1 2\n",
+         "s.txt:1: no input was asked for before the script ended; the point is unused", true},
+        {"a bad line after good ones", "file " + out_xml + " 0\n" + export_data + "frobnicate\n",
+         "s.txt:3: unknown step 'frobnicate'; the steps are alert, clouds, dialog, event, file, gdl, input, "
+         "labels, layout, library, master, menu, merge, palette, parts, print, reopen, save, tool, window",
+         false},
+        {"a misspelt verb", "mneu Velmoran/Revisions/Amendry...\n",
+         "s.txt:1: unknown step 'mneu'; did you mean 'menu PATH'?", false},
+        {"a name with blanks unquoted", "layout A-102 Second floor Master\n",
+         "s.txt:1: the step 'layout' is written 'layout NAME NUMBER MASTER', not with 4 words after it; a name "
+         "or path with blanks is written in double quotes",
+         false},
+        {"a step without its words", "window\n",
+         "s.txt:1: the step 'window' is written 'window NAME', not with 0 words after it", false},
+        {"a dialog id out of range", "dialog 99999 click 1\n",
+         "s.txt:1: a dialog is named by its resource id (1-32767), not '99999'", false},
+        {"a dialog action without its value", "dialog 32418 set 4\n",
+         "s.txt:1: the dialog action 'set 4' needs a value: set ITEM N", false},
+        {"a dialog action without its item", "dialog 32418 click\n",
+         "s.txt:1: the dialog action 'click' needs an item number (1-32767): click ITEM", false},
+        {"an unknown event", "event opened\n",
+         "s.txt:1: unknown event 'opened'; the events are close, new, open, receive, save, send, or a "
+         "notification code (1 to 0xFFFFFFFF)",
+         false},
+        {"a letter the code page lacks", "dialog 32411 text 7 \"Ausgabe f\xC3\xBCr \xE2\x86\x92 M\"\n",
+         "s.txt:1: column 34: the host's code page (Windows-1252) has no '\xE2\x86\x92'", false},
+        {"bytes that are no UTF-8", "window \"Fl\xFCor\"\n", "s.txt:1: column 11: byte 0xFC is no UTF-8", false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove(folder / "out.xml");
+        const std::string saved = (folder / "saved.json").string();
+        const outcome result = run("run " + sample_project() + " " + quoted(write("s.txt", r.script)) +
+                                   " --save " + quoted(saved));
+        EXPECT_EQ(result.status, 1) << result.out;
+        ASSERT_EQ(result.error_lines.size(), r.ran ? 2u : 1u) << result.out;
+        EXPECT_NE(result.error_lines[0].find(r.cause), std::string::npos) << result.error_lines[0];
+        if (r.ran)
+            EXPECT_NE(result.error_lines[1].find("the project is not saved"), std::string::npos);
+        else
+            EXPECT_EQ(result.out, "") << "no step ran, and the project was not opened";
+        EXPECT_FALSE(fs::exists(saved));
+        EXPECT_FALSE(fs::exists(folder / "out.xml")) << "the export before the bad line did not run";
+    }
+}
+
+TEST_F(host_cli_test, command_line_mistakes_say_what_is_missing) {
+    struct row {
+        std::string arguments;
+        std::string line;
+    };
+    const std::string script = quoted(write("s.txt", "print hi\n"));
+    const row rows[] = {
+        {"run " + sample_project() + " " + script + " --save", "velmoran-host: --save needs a file"},
+        {"run " + sample_project() + " " + script + " --module", "velmoran-host: --module needs a module"},
+        {"load " + quoted(VELMORAN_MODULE_PATH) + " --menu", "velmoran-host: --menu needs a menu path"},
+        {"--home " + quoted((folder / "none" / "home").string()) + " project " + sample_project(),
+         "velmoran-host: the home folder '" + (folder / "none" / "home").string() +
+             "' does not exist (make it first, or give --home an existing folder)"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.arguments);
+        const outcome result = run(r.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.error_lines, std::vector<std::string>{r.line}) << result.out;
+    }
+    EXPECT_FALSE(fs::exists(folder / "none")) << "a missing home folder is not made";
+}
+
+TEST_F(host_cli_test, a_byte_order_mark_before_the_first_step_is_skipped) {
+    const outcome result = run("run " + sample_project() + " " + quoted(write("s.txt", "\xEF\xBB\xBFprint hi\n")));
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(result.out.find("\nhi\n"), std::string::npos) << result.out;
+}
+
+// Piped as in CI, the error line of a step comes after what the session printed before it, and a
+// dialog's report is told once, on a terminal too.
+TEST_F(host_cli_test, the_story_and_the_errors_keep_their_order_and_are_told_once) {
+    const std::string script =
+        quoted(write("s.txt", "print before\ndialog 32418 set 99 3 click 1\n"
+                              "menu Velmoran/Revisions/Annotate Layout Name...\nprint after\n"));
+    const std::string host = "\"" + std::string(VELMORAN_HOST_PATH) + "\" --home \"" + (folder / "home").string() +
+                             "\" run " + sample_project() + " " + script;
+    for (const std::string& command :
+         {host + " 2>&1 | cat", "script -qec '" + host + " 2>&1' /dev/null"}) {
+        SCOPED_TRACE(command);
+        const std::string out = test_support::command_output_and_exit(command);
+        const std::size_t before = out.find("before"), menu = out.find("> menu Velmoran/Revisions/Annotate");
+        const std::size_t error = out.find("velmoran-host: "), after = out.find("after");
+        ASSERT_NE(error, std::string::npos) << out;
+        EXPECT_LT(before, menu) << out;
+        EXPECT_LT(menu, error) << out;
+        EXPECT_LT(error, after) << out;
+        const std::string cancelled = "dialog 32418: not answered; closed with Cancel";
+        EXPECT_EQ(out.find(cancelled), out.rfind(cancelled)) << "told once\n" << out;
+        EXPECT_NE(out.find(cancelled), std::string::npos) << out;
+        EXPECT_EQ(out.find("could not be done"), out.rfind("could not be done")) << out;
+    }
 }
 
 TEST_F(host_cli_test, a_redirected_session_tells_the_alerts_once_with_a_count) {
@@ -216,6 +350,7 @@ TEST_F(host_cli_test, a_redirected_session_tells_the_alerts_once_with_a_count) {
     // A language file that cannot be written: said once, with where it was to go. The module runs from
     // a tools folder without the shipped local copy, so the defaults must be written.
     fs::remove_all(folder / "home");
+    fs::create_directories(folder / "home");
     write(fs::relative(settings.parent_path().parent_path(), folder).string(),
           "a file where a folder belongs");
     const fs::path bare_tools = folder / "bare" / "VelmoranTools";

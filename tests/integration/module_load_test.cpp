@@ -126,8 +126,9 @@ TEST(velmoran_host_cli, a_script_step_it_cannot_read_fails_the_session) {
                               "/sample_project.json " + script,
                           status);
     EXPECT_EQ(WEXITSTATUS(status), 1) << out;
-    EXPECT_NE(out.find("no menu item 'Velmoran/Revisions/No Such Item'"), std::string::npos) << out;
-    EXPECT_NE(out.find("cannot read the step 'frobnicate'"), std::string::npos) << out;
+    // The bad line is found before the first step runs, so the menu step is never tried.
+    EXPECT_EQ(out.find("no menu item 'Velmoran/Revisions/No Such Item'"), std::string::npos) << out;
+    EXPECT_NE(out.find(":2: unknown step 'frobnicate'"), std::string::npos) << out;
     std::string cleanup = std::string("rm -rf ") + home;
     EXPECT_EQ(std::system(cleanup.c_str()), 0);
 }

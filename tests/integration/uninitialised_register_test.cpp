@@ -102,11 +102,14 @@ TEST_F(uninitialised_register, a_new_cloud_is_refused_and_neither_the_cloud_nor_
                                             "save build/refused.json\n");
     int status = -1;
     const std::string out = run(script, status);
-    ASSERT_EQ(status, 0) << out;
+    // The answer held ready for the link dialog is left unused, which fails the session.
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("steps.txt:2: dialog 32431 did not open at line 3; its answer is unused"), std::string::npos)
+        << out;
     const std::string drawn = between(out, "> tool QTCL", "The clouds:");
     EXPECT_NE(drawn.find(refusal), std::string::npos) << out;
     EXPECT_NE(drawn.find(advice), std::string::npos) << out;
-    EXPECT_EQ(drawn.find("dialog 32431"), std::string::npos) << "the link dialog did not open\n" << out;
+    EXPECT_EQ(drawn.find("\ndialog 32431"), std::string::npos) << "the link dialog did not open\n" << out;
 
     // Each layout that shows the plan still shows its two clouds, and the register its one issue (its
     // revisions are those stored: the saved module data below is the original's).
