@@ -7,7 +7,9 @@ function(velmoran_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# velmoran_test(name SOURCES ... DEPENDS ...): one GoogleTest binary, registered with CTest.
+# velmoran_test(name SOURCES ... DEPENDS ...): one GoogleTest binary, registered with CTest. Its tests
+# are labelled with the test folder's name and with "integration" (tests/integration, the real module
+# in the stand-in host) or "unit" (every other folder), so that `ctest -L integration` runs those.
 function(velmoran_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -15,7 +17,14 @@ function(velmoran_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TZ=UTC")
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  if(folder STREQUAL "integration")
+    set(kind integration)
+  else()
+    set(kind unit)
+  endif()
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TZ=UTC" LABELS "${kind};${folder}")
 endfunction()
 
 # velmoran_resources(target SYMBOL name FILES ...): a static library holding the resource text files,
