@@ -4,6 +4,7 @@
 #include "framework/exceptions.h"
 #include "framework/text.h"
 #include "platform/gsroot/bm_owned.h"
+#include "platform/gsroot/ch.h"
 
 #include <cstring>
 
@@ -62,6 +63,16 @@ void free_value_handles(GSHandle list, Int64 written) {
         if (record.array_flag == api_parameter_array && record.value.array != nullptr)
             BMKillHandle(&record.value.array);
     }
+}
+
+// The names compared as lower-cased copies would compare, without making the copies: a look-up by name
+// runs over every parameter of the list, and labels look up dozens of names each.
+bool same_name(const std::string& wanted, const Archi_parameter& parameter) {
+    const char* stored = parameter.record().name;
+    // A name filling its whole field has no terminator to stop the comparison.
+    if (std::memchr(stored, 0, api_parameter_name_bytes) == nullptr)
+        return to_lower(parameter.name()) == to_lower(wanted);
+    return CHCompareTexts(wanted.c_str(), stored, CHCompareMode::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -160,9 +171,8 @@ Archi_parameter* Archi_parameter_memo::at(Int32 position) {
 
 Archi_parameter* Archi_parameter_memo::find(const std::string& name) {
     if (!load_memo()) return nullptr;
-    const std::string wanted = to_lower(name);
     for (const auto& parameter : parameters)
-        if (to_lower(parameter->name()) == wanted) return parameter.get();
+        if (same_name(name, *parameter)) return parameter.get();
     return nullptr;
 }
 

@@ -124,6 +124,29 @@ TEST_F(parameter_memo, names_match_without_regard_to_case_and_the_first_match_wi
     EXPECT_EQ(pair.find("a"), pair.at(0));
 }
 
+TEST_F(parameter_memo, names_compare_as_the_code_page_lower_cases_them_up_to_the_end_of_their_field) {
+    const std::string full(api_parameter_name_bytes, 'N');
+    GSHandle names = pool().list({
+        scalar(T::integer, "Caf\xC9", 1),
+        scalar(T::integer, "\x8A\x9F", 2),
+        scalar(T::integer, "x\xD7", 3),
+        scalar(T::integer, full, 4),
+    });
+    memo_owner memo(names);
+    EXPECT_EQ(memo.find("caf\xE9"), memo.at(0));
+    EXPECT_EQ(memo.find("CAF\xC9"), memo.at(0));
+    EXPECT_EQ(memo.find("\x9A\xFF"), memo.at(1));
+    // The multiplication sign has no lower case of its own.
+    EXPECT_EQ(memo.find("x\xF7"), nullptr);
+    EXPECT_EQ(memo.find("X\xD7"), memo.at(2));
+    // A name filling its whole field, without a terminator.
+    EXPECT_EQ(memo.find(std::string(api_parameter_name_bytes, 'n')), memo.at(3));
+    EXPECT_EQ(memo.find(std::string(api_parameter_name_bytes - 1, 'n')), nullptr);
+    EXPECT_EQ(memo.find(full + "n"), nullptr);
+    // The wanted name ends at a zero, as a host text does.
+    EXPECT_EQ(memo.find(std::string("caf\xE9\0tail", 9)), memo.at(0));
+}
+
 TEST_F(parameter_memo, getters_convert_as_their_type_says) {
     memo_owner memo(list);
     EXPECT_EQ(memo.get_integer("outline", 0, 0), 7.0);
