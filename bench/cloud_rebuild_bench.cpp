@@ -2,7 +2,8 @@
 // that), each with a drawing of a section of this project holding three clouds and a drawing of a
 // section of a second project file holding one, so a quarter of the clouds come through the cloud
 // command. Reported: milliseconds per cloud at both sizes (the goal is linear growth: the larger at most
-// 4.5 times the smaller per rebuild) and the progress steps per layout (at least one).
+// 4.5 times the smaller per rebuild) and the progress steps per layout (at least one). With --dump=PATH it
+// rebuilds the 500 layouts once and writes every element of every layout to PATH instead of measuring.
 #include "addon/archi_application.h"
 #include "attributes/attribute_wrappers.h"
 #include "clouds/cloud_manager.h"
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern "C" const unsigned char VelmoranResources_data[];
@@ -259,8 +261,58 @@ void rebuild_labels(benchmark::State& state) {
     state.counters["progress_steps_per_layout"] = runs > 0 ? steps / runs / layouts : 0;
 }
 
+void dump_bytes(std::FILE* out, const void* data, std::size_t size) {
+    std::fwrite(&size, sizeof size, 1, out);
+    std::fwrite(data, 1, size, out);
+}
+
+// Every element of every layout after one rebuild: records, memo parts and parameters.
+int dump_labels(const char* path) {
+    if (!bind_once()) return 1;
+    build(500);
+    host::state().input.answers.push_back({{{0, 0, 0}}, false, 0});
+    guid_paged_array reserved;
+    bool failed = false;
+    cloud_manager::instance().rebuild_clouds(all_layouts, true, reserved, failed);
+    std::FILE* out = std::fopen(path, "wb");
+    if (out == nullptr) return 1;
+    std::fprintf(out, "failed %d\n", int(failed));
+    for (const auto& d : host::state().project.databases) {
+        if (d.type_code != 5) continue;
+        std::fprintf(out, "layout %d\n", int(d.id));
+        for (const auto& [type, table] : d.elements)
+            for (const auto& e : table) {
+                // New elements get fresh GUIDs on every run: they are left out.
+                std::fprintf(out, "element %u %s %d\n", type, e.library_part_id.c_str(), int(e.deleted));
+                dump_bytes(out, e.kind_record.data(), e.kind_record.size());
+                for (const auto& [slot, bytes] : e.memo) {
+                    std::fprintf(out, "memo %d\n", int(slot));
+                    dump_bytes(out, bytes.data(), bytes.size());
+                }
+                if (!e.parameters) continue;
+                for (const auto& p : *e.parameters) {
+                    std::fprintf(out, "parameter %d %s %d %d %d\n", int(p.type_code), p.name.c_str(), int(p.array),
+                                 int(p.rows), int(p.columns));
+                    dump_bytes(out, p.numbers.data(), p.numbers.size() * sizeof(double));
+                    for (const auto& t : p.texts)
+                        dump_bytes(out, t.data(), t.size() * sizeof(char16_t));
+                }
+            }
+    }
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
 } // namespace
 
 BENCHMARK(rebuild_labels)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    constexpr std::string_view dump_flag = "--dump=";
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with(dump_flag)) return dump_labels(argv[i] + dump_flag.size());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
