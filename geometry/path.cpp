@@ -152,6 +152,45 @@ void Archi_path::remove_points(int index, int count) {
         if (index >= 0 && index < point_count()) points_.erase(points_.begin() + index);
 }
 
+// One pass that keeps the vertices in a new list, which answers what erasing them one at a time from the
+// front would, without the quadratic cost of the erasing.
+void Archi_path::remove_collinear_points() {
+    const std::size_t n = points_.size();
+    // edge_count() >= 2
+    const std::size_t fewest = closed_ ? 2 : 3;
+    if (n < fewest) return;
+    const auto straight_parallel = [](const Archi_path_point& a, const Archi_path_point& b,
+                                      const Archi_path_point& c, const Archi_path_point& d) {
+        const Archi_edge before(position_of(a), position_of(b), a.get_arc_angle());
+        const Archi_edge after(position_of(c), position_of(d), c.get_arc_angle());
+        return before.is_straight() && after.is_straight() &&
+               static_cast<const Archi_geo_line&>(before).is_parallel(after);
+    };
+    std::vector<std::unique_ptr<Archi_path_point>> kept;
+    kept.reserve(n);
+    std::size_t next = 0;
+    // Vertex `next` sits at index kept.size() of the path as it would stand after the erasing so far.
+    for (; next < n; ++next) {
+        const std::size_t count = kept.size() + (n - next);
+        if (count < fewest) break;
+        // An open path's last vertex starts no edge.
+        if (!closed_ && next + 1 == n) break;
+        const Archi_path_point& here = *points_[next];
+        const Archi_path_point& after = next + 1 < n ? *points_[next + 1] : *kept.front();
+        bool drop;
+        if (!kept.empty())
+            drop = straight_parallel(*kept.back(), here, here, after);
+        else if (closed_)
+            drop = straight_parallel(*points_[n - 1], here, here, after);
+        else
+            drop = straight_parallel(*points_[n - 2], *points_[n - 1], here, after);
+        if (!drop) kept.push_back(std::move(points_[next]));
+    }
+    for (; next < n; ++next)
+        kept.push_back(std::move(points_[next]));
+    points_ = std::move(kept);
+}
+
 void Archi_path::reverse() {
     std::reverse(points_.begin(), points_.end());
     const int n = point_count();

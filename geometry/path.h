@@ -60,6 +60,10 @@ public:
     bool add_point(const Archi_point& p, int index, bool unique);
     // Indexes outside 0..n-1 remove nothing.
     void remove_points(int index, int count);
+    // Drops each vertex between two straight parallel edges, scanning forwards from vertex 0 and testing
+    // each vertex against the last one kept, while at least two edges remain. Vertex 0 is tested against
+    // the closing edge (on an open path, the last edge); the last vertex of an open path always stays.
+    void remove_collinear_points();
     // The same shape travelled the other way.
     void reverse();
     void rotate_start(int k);

@@ -259,16 +259,7 @@ void Archi_polygon::remove_hole(int k) {
 }
 
 void Archi_polygon::remove_collinear_points() {
-    int i = 0;
-    while (outline_.edge_count() >= 2 && i < outline_.edge_count()) {
-        const Archi_edge before = outline_.get_edge(i - 1);
-        const Archi_edge after = outline_.get_edge(i);
-        if (before.is_straight() && after.is_straight() &&
-            static_cast<const Archi_geo_line&>(before).is_parallel(after))
-            outline_.remove_points(i, 1);
-        else
-            ++i;
-    }
+    outline_.remove_collinear_points();
 }
 
 void Archi_polygon::remove_short_edges(int decimals) {
