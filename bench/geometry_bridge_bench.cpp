@@ -1,7 +1,8 @@
 // Booleans of two 1,000-vertex polygons with holes and arcs through the bridge to the host's geometry library
 // (Archi_polygon::intersect, unify, subtract: conversion to host records, arcs cut into chords, the engine,
 // arcs joined back, conversion back), beside the same engine call on the same chords made directly. The goal
-// is a bridge at most 1.5 times the engine's own time: compare BM_bridge_<op> with BM_engine_<op>.
+// is a bridge at most 1.5 times the engine's own time: compare BM_bridge_<op> with BM_engine_<op>, at the
+// size above (/1) and at 16 times it (/16), where any step that grows faster than the engine shows.
 #include "geometry/poly_collection.h"
 #include "geometry/polygon.h"
 
@@ -9,6 +10,7 @@
 #include <polyclipping/clipper.hpp>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 
@@ -38,25 +40,26 @@ Archi_path ring(double cx, double cy, double radius, double wave, int n) {
     return path;
 }
 
-// An outline of 800 vertices and four holes of 50: 1,000 vertices, 250 of them starting arcs.
-Archi_polygon holed_shape(double cx, double cy) {
-    Archi_polygon p(ring(cx, cy, 100.0, 4.0, 800), false);
+// At scale 1 an outline of 800 vertices and four holes of 50: 1,000 vertices, 250 of them starting arcs;
+// `scale` times as many vertices on the same rings.
+Archi_polygon holed_shape(double cx, double cy, int scale) {
+    Archi_polygon p(ring(cx, cy, 100.0, 4.0, 800 * scale), false);
     for (int k = 0; k < 4; ++k) {
         const double a = pi / 4 + k * pi / 2;
         p.add_hole(std::make_unique<Archi_polygon>(
-            ring(cx + 50 * std::cos(a), cy + 50 * std::sin(a), 15.0, 1.0, 50), true));
+            ring(cx + 50 * std::cos(a), cy + 50 * std::sin(a), 15.0, 1.0, 50 * scale), true));
     }
     return p;
 }
 
-const Archi_polygon& first() {
-    static const Archi_polygon p = holed_shape(0.0, 0.0);
-    return p;
+const Archi_polygon& first(int scale) {
+    static std::map<int, Archi_polygon> made;
+    return made.try_emplace(scale, holed_shape(0.0, 0.0, scale)).first->second;
 }
 
-const Archi_polygon& second() {
-    static const Archi_polygon p = holed_shape(45.0, 30.0);
-    return p;
+const Archi_polygon& second(int scale) {
+    static std::map<int, Archi_polygon> made;
+    return made.try_emplace(scale, holed_shape(45.0, 30.0, scale)).first->second;
 }
 
 // The polygon as the engine's rings, outline counter-clockwise and holes clockwise, arcs cut into chords
@@ -97,8 +100,9 @@ std::size_t point_count(const ClipperLib::Paths& paths) {
 }
 
 void engine(benchmark::State& state, ClipperLib::ClipType type) {
-    const ClipperLib::Paths a = engine_rings(first());
-    const ClipperLib::Paths b = engine_rings(second());
+    const int scale = int(state.range(0));
+    const ClipperLib::Paths a = engine_rings(first(scale));
+    const ClipperLib::Paths b = engine_rings(second(scale));
     for (auto _ : state) {
         ClipperLib::Clipper clipper;
         clipper.AddPaths(a, ClipperLib::ptSubject, true);
@@ -124,30 +128,33 @@ void BM_engine_subtract(benchmark::State& state) {
 
 void BM_bridge_intersect(benchmark::State& state) {
     Archi_poly_collection out;
+    const int scale = int(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(first().intersect(second(), out));
+        benchmark::DoNotOptimize(first(scale).intersect(second(scale), out));
     state.counters["arcs"] = out.count() > 0 ? double(out.get(0)->arc_count()) : 0.0;
 }
 
 void BM_bridge_union(benchmark::State& state) {
     Archi_polygon out;
+    const int scale = int(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(first().unify(second(), out));
+        benchmark::DoNotOptimize(first(scale).unify(second(scale), out));
     state.counters["arcs"] = double(out.arc_count());
 }
 
 void BM_bridge_subtract(benchmark::State& state) {
     Archi_poly_collection out;
+    const int scale = int(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(first().subtract(second(), out));
+        benchmark::DoNotOptimize(first(scale).subtract(second(scale), out));
     state.counters["arcs"] = out.count() > 0 ? double(out.get(0)->arc_count()) : 0.0;
 }
 
 } // namespace
 
-BENCHMARK(BM_engine_intersect)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_bridge_intersect)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_engine_union)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_bridge_union)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_engine_subtract)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_bridge_subtract)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_engine_intersect)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_bridge_intersect)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_engine_union)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_bridge_union)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_engine_subtract)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_bridge_subtract)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
