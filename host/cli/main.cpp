@@ -2,6 +2,7 @@
 #include "host/gdl/gdl_interpreter.h"
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
+#include "host/cli/gdl_requests.h"
 #include "host/cli/host_text.h"
 #include "host/cli/marker_listing.h"
 #include "host/cli/module_start.h"
@@ -210,15 +211,14 @@ int gdl_command(const std::string& folder, const std::string& project, const std
             }
             taken = gdl->output(name, script_values);
             if (taken != 0) {
-                std::fprintf(stderr, "velmoran-host: the extension refused the output request %s (%d)\n",
-                             name.c_str(), int(taken));
+                std::fprintf(stderr, "velmoran-host: %s\n", host::gdl_refused_output(name, taken).c_str());
                 status = 1;
             }
         }
         if (taken == 0) {
             const host::gdl_answer answer = gdl->input(name);
             if (answer.values.empty()) {
-                std::fprintf(stderr, "velmoran-host: %s: no answer from the add-on module\n", name.c_str());
+                std::fprintf(stderr, "velmoran-host: %s\n", host::gdl_unanswered(name, values.size()).c_str());
                 status = 1;
             } else {
                 print_answer(name, answer);
@@ -311,6 +311,17 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string name = args[i++];
+        for (std::size_t v = i; v < args.size(); ++v)
+            if (args[v].rfind("--", 0) == 0) {
+                std::cerr << "velmoran-host: the option '" << args[v]
+                          << "' comes before the request name: gdl [--tools DIR] [--project FILE] NAME "
+                             "[VALUE]...\n";
+                return 2;
+            }
+        if (const std::string mistake = host::gdl_request_mistake(name, args.size() - i); !mistake.empty()) {
+            std::cerr << "velmoran-host: " << mistake << "\n";
+            return 2;
+        }
         if (tools.empty()) tools = folder_of(default_module_path(argv[0]));
         return gdl_command(tools, project, name,
                            std::vector<std::string>(args.begin() + std::ptrdiff_t(i), args.end()));

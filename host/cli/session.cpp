@@ -1,6 +1,7 @@
 #include "host/cli/session.h"
 
 #include "host/cli/cloud_listing.h"
+#include "host/cli/gdl_requests.h"
 #include "host/cli/host_text.h"
 #include "host/cli/label_listing.h"
 #include "host/cli/module_start.h"
@@ -19,6 +20,7 @@
 #include "host/user/file_user.h"
 #include "platform/acapi/notification_codes.h"
 #include "platform/dg/dg_model.h"
+#include "platform/io/io_posix.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -86,8 +88,8 @@ private:
     };
 
     static std::string line_of(const shown_alert& alert) {
-        std::string line = "alert \"" + utf8_of_code_page(alert.alert.heading.value_or("")) + "\": \"" +
-                           utf8_of_code_page(alert.alert.text.value_or("")) + "\"";
+        std::string line = "alert \"" + IO::posix::user_text(utf8_of_code_page(alert.alert.heading.value_or(""))) +
+                           "\": \"" + IO::posix::user_text(utf8_of_code_page(alert.alert.text.value_or(""))) + "\"";
         if (!alert.scripted)
             line += ": " + (alert.problem.empty() ? std::string("no scripted answer") : alert.problem) +
                     "; pressed button 1";
@@ -106,7 +108,7 @@ public:
     void tell_new() {
         const auto& lines = state().project.report_lines;
         for (; seen_ < lines.size(); ++seen_)
-            std::printf("  report: %s\n", utf8_of_code_page(lines[seen_]).c_str());
+            std::printf("  report: %s\n", IO::posix::user_text(utf8_of_code_page(lines[seen_])).c_str());
     }
 
 private:
@@ -400,12 +402,10 @@ private:
         std::printf("> gdl %s\n", step.text.c_str());
         if (!step.values.empty()) {
             const Int16 taken = extension_->output(step.text, step.values);
-            if (taken != 0)
-                return refuse("the extension refused the output request " + step.text + " (" +
-                              std::to_string(taken) + ")");
+            if (taken != 0) return refuse(gdl_refused_output(step.text, taken));
         }
         const gdl_answer answer = extension_->input(step.text);
-        if (answer.values.empty()) return refuse(step.text + ": no answer from the add-on module");
+        if (answer.values.empty()) return refuse(gdl_unanswered(step.text, step.values.size()));
         const auto rows = answer_rows(answer);
         if (rows.empty()) std::printf("  (no rows)\n");
         for (const auto& row : rows) {
@@ -414,6 +414,13 @@ private:
                 line += " | " + utf8_of_code_page(cell);
             std::printf("%s |\n", line.c_str());
         }
+        // What the table is, after it, so that the rows follow the step's own line.
+        if (answer.values.size() == 1)
+            std::printf("  (%s: 1 value)\n", step.text.c_str());
+        else if (!rows.empty())
+            std::printf("  (%s: %zu %s, %zu %s)\n", step.text.c_str(), rows.size(),
+                        rows.size() == 1 ? "row" : "rows", rows.front().size(),
+                        rows.front().size() == 1 ? "column" : "columns");
         return true;
     }
 
