@@ -23,6 +23,9 @@
 #include "platform/io/io_posix.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -140,6 +143,7 @@ public:
         report_.tell_new();
         if (!started) return 1;
         for (const auto& [number, step] : steps) {
+            step_started_ = std::filesystem::file_time_type::clock::now();
             const bool done = this->step(number, step);
             alerts_.tell_new();
             report_.tell_new();
@@ -237,7 +241,7 @@ private:
         std::string error;
         if (!load_project_file(options_.project_path, state().project, error)) return report(error);
         std::printf("opened %s\n", options_.project_path.c_str());
-        std::fputs(project_summary(state().project).c_str(), stdout);
+        if (!options_.no_summary) std::fputs(project_summary(state().project).c_str(), stdout);
         return true;
     }
 
@@ -429,12 +433,25 @@ private:
         return false;
     }
 
-    // Tells the file dialogs the script left unanswered since the last call; they were cancelled.
+    // Tells the file dialogs the script left unanswered since the last call; they were cancelled. A file
+    // named in a save dialog is told with its size once the step has written it.
     bool tell_file_dialogs() {
         const auto& reports = file_dialogs().reports();
         for (; file_reports_told_ < reports.size(); ++file_reports_told_)
             if (!file_dialogs().reports_failure(file_reports_told_))
                 std::printf("%s\n", reports[file_reports_told_].c_str());
+        const auto& shown = file_dialogs().shown();
+        for (; file_dialogs_told_ < shown.size(); ++file_dialogs_told_) {
+            const shown_file_dialog& dialog = shown[file_dialogs_told_];
+            if (!dialog.answered || dialog.request.type != DG::FileDialog::Save) continue;
+            // Written by this step, not left by an earlier run; file times lag the clock by a tick.
+            std::error_code error;
+            const auto written = std::filesystem::last_write_time(dialog.answer.path, error);
+            if (error || written < step_started_ - std::chrono::milliseconds(50)) continue;
+            const auto size = std::filesystem::file_size(dialog.answer.path, error);
+            if (!error)
+                std::printf("  wrote %s (%ju bytes)\n", dialog.answer.path.c_str(), std::uintmax_t(size));
+        }
         return true;
     }
 
@@ -458,6 +475,8 @@ private:
     std::size_t file_failures_told_ = 0;
     std::vector<std::size_t> input_lines_;
     std::size_t file_reports_told_ = 0;
+    std::size_t file_dialogs_told_ = 0;
+    std::filesystem::file_time_type step_started_{};
     std::size_t dialog_reports_told_ = 0;
 };
 
