@@ -86,7 +86,8 @@ std::string gdl_request_mistake(std::string_view name, std::size_t value_count) 
 
 std::string gdl_result_text(Int16 code) {
     std::string text = std::to_string(code);
-    if (code == GDL_UnknownRequest) return text + ": the extension does not take the request with these values";
+    if (code == GDL_UnknownRequest)
+        return text + ": the extension does not take the request with these values";
     if (code == 0) return text + ": done";
     return text + ": an error of the extension";
 }

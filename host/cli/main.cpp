@@ -223,7 +223,8 @@ int gdl_command(const std::string& folder, const std::string& project, const std
         if (taken == 0) {
             const host::gdl_answer answer = gdl->input(name);
             if (answer.values.empty()) {
-                std::fprintf(stderr, "velmoran-host: %s\n", host::gdl_unanswered(name, values.size()).c_str());
+                std::fprintf(stderr, "velmoran-host: %s\n",
+                             host::gdl_unanswered(name, values.size()).c_str());
                 status = 1;
             } else {
                 print_answer(name, answer);

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -91,8 +92,11 @@ private:
     };
 
     static std::string line_of(const shown_alert& alert) {
-        std::string line = "alert \"" + IO::posix::user_text(utf8_of_code_page(alert.alert.heading.value_or(""))) +
-                           "\": \"" + IO::posix::user_text(utf8_of_code_page(alert.alert.text.value_or(""))) + "\"";
+        // A file the alert names is shown as the user gave it.
+        const auto shown = [](const std::optional<std::string>& text) {
+            return IO::posix::user_text(utf8_of_code_page(text.value_or("")));
+        };
+        std::string line = "alert \"" + shown(alert.alert.heading) + "\": \"" + shown(alert.alert.text) + "\"";
         if (!alert.scripted)
             line += ": " + (alert.problem.empty() ? std::string("no scripted answer") : alert.problem) +
                     "; pressed button 1";

@@ -32,7 +32,8 @@ bool place_with_tool(UInt32 variation, const std::vector<std::pair<double, doubl
         for (const tool_registration& t : state().registered.tools)
             codes += (codes.empty() ? "'" : ", '") + four_characters(t.variation) + "'";
         error = "no tool '" + four_characters(variation) + "' is registered; " +
-                (codes.empty() ? std::string("the add-on registered none") : "the registered tools are " + codes);
+                (codes.empty() ? std::string("the add-on registered none")
+                               : "the registered tools are " + codes);
         return false;
     }
     const RS_blob* blob = RSGetBlob(state().addon_resource_module, "FILE", tool->library_part);

@@ -310,6 +310,10 @@ TEST_F(host_cli_test, command_line_mistakes_say_what_is_missing) {
         {"run " + sample_project() + " " + script + " --save", "velmoran-host: --save needs a file"},
         {"run " + sample_project() + " " + script + " --module", "velmoran-host: --module needs a module"},
         {"load " + quoted(VELMORAN_MODULE_PATH) + " --menu", "velmoran-host: --menu needs a menu path"},
+        {"--seed -1 project " + sample_project(),
+         "velmoran-host: --seed needs a whole number (0 to 18446744073709551615)"},
+        {"--seed 18446744073709551616 project " + sample_project(),
+         "velmoran-host: --seed needs a whole number (0 to 18446744073709551615)"},
         {"--home " + quoted((folder / "none" / "home").string()) + " project " + sample_project(),
          "velmoran-host: the home folder '" + (folder / "none" / "home").string() +
              "' does not exist (make it first, or give --home an existing folder)"},
