@@ -334,6 +334,12 @@ int main(int argc, char** argv) {
         return load_command(module, menu_items);
     }
     if (command == "gdl") {
+        if (i < args.size() && (args[i] == "--help" || args[i] == "-h")) {
+            std::cout << "usage: velmoran-host gdl [--tools DIR] [--project FILE] NAME [VALUE]...\n\n"
+                         "The data requests (NAME in any case) and the values each is handed first:\n"
+                      << host::gdl_request_table("  ");
+            return 0;
+        }
         std::string tools, project;
         for (; i < args.size() && (args[i] == "--tools" || args[i] == "--project"); i += 2) {
             if (i + 1 >= args.size()) {

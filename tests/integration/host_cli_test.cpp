@@ -367,6 +367,10 @@ TEST_F(host_cli_test, the_gdl_command_and_the_modules_say_what_to_write) {
         ASSERT_EQ(result.error_lines.size(), 1u) << result.out;
         EXPECT_EQ(result.error_lines[0].rfind(r.line, 0), 0u) << result.error_lines[0];
     }
+    const outcome help = run("gdl --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("\n  gdl LAYOUT_REVISIONS NUMBER REFERENCE NAME\n"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("\n  gdl GROUP_REVISIONS_ALL\n"), std::string::npos) << help.out;
 }
 
 // What the session prints for the user: the module's alert names the file as the user wrote it, not in the
