@@ -2,9 +2,11 @@
 #include "host/gdl/gdl_interpreter.h"
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
+#include "host/cli/gdl_requests.h"
 #include "host/cli/host_text.h"
 #include "host/cli/marker_listing.h"
 #include "host/cli/module_start.h"
+#include "host/cli/seeded_ids.h"
 #include "host/cli/session.h"
 #include "host/loader/registrations.h"
 #include "host/operations/function_table.h"
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,13 +51,16 @@ Commands:
   markers FILE    read a project file and list, for each drawing placed on a layout, the section,
                   elevation and detail markers in the view it shows
 
-  run PROJECT SCRIPT [--save FILE [--save-anyway]] [--module MODULE]
+  run PROJECT SCRIPT [--save FILE [--save-anyway]] [--module MODULE] [--no-summary]
                   open a project file, load the add-on (by default the one beside this program),
                   play the script's steps and optionally save the project; a session with failed
-                  steps is saved only with --save-anyway
+                  steps is saved only with --save-anyway; --no-summary leaves out the project's
+                  summary after it is opened
 
 Options:
   --home DIR      root of the host's special folders (default: $VELMORAN_HOST_HOME)
+  --seed N        make new GUIDs from N and keep the clock at 2026-12-27 09:00:00 UTC, so that
+                  two runs print the same (default: $VELMORAN_HOST_SEED; unset, GUIDs are random)
   --help          show this text
   --version       show the host's version
 )";
@@ -210,15 +216,15 @@ int gdl_command(const std::string& folder, const std::string& project, const std
             }
             taken = gdl->output(name, script_values);
             if (taken != 0) {
-                std::fprintf(stderr, "velmoran-host: the extension refused the output request %s (%d)\n",
-                             name.c_str(), int(taken));
+                std::fprintf(stderr, "velmoran-host: %s\n", host::gdl_refused_output(name, taken).c_str());
                 status = 1;
             }
         }
         if (taken == 0) {
             const host::gdl_answer answer = gdl->input(name);
             if (answer.values.empty()) {
-                std::fprintf(stderr, "velmoran-host: %s: no answer from the add-on module\n", name.c_str());
+                std::fprintf(stderr, "velmoran-host: %s\n",
+                             host::gdl_unanswered(name, values.size()).c_str());
                 status = 1;
             } else {
                 print_answer(name, answer);
@@ -228,6 +234,16 @@ int gdl_command(const std::string& folder, const std::string& project, const std
     }
     stop_module(running);
     return status;
+}
+
+// A seed is written as a whole decimal number of 64 bits.
+bool read_seed(const std::string& text, std::uint64_t& seed) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno != 0) return false;
+    seed = value;
+    return true;
 }
 
 } // namespace
@@ -240,6 +256,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string home;
     if (const char* env = std::getenv("VELMORAN_HOST_HOME")) home = env;
+    std::optional<std::uint64_t> seed;
+    if (const char* env = std::getenv("VELMORAN_HOST_SEED"); env != nullptr && *env != '\0') {
+        std::uint64_t value = 0;
+        if (!read_seed(env, value)) {
+            std::cerr << "velmoran-host: VELMORAN_HOST_SEED is '" << env << "', not a whole number\n";
+            return 2;
+        }
+        seed = value;
+    }
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -251,6 +276,16 @@ int main(int argc, char** argv) {
             std::cout << "velmoran-host 1.0 (host interface 14)\n";
             return 0;
         }
+        if (a == "--seed") {
+            std::uint64_t value = 0;
+            if (i + 1 >= args.size() || !read_seed(args[i + 1], value)) {
+                std::cerr << "velmoran-host: --seed needs a whole number (0 to 18446744073709551615)\n";
+                return 2;
+            }
+            seed = value;
+            ++i;
+            continue;
+        }
         if (a == "--home") {
             if (i + 1 >= args.size()) {
                 std::cerr << "velmoran-host: --home needs a folder\n";
@@ -261,6 +296,7 @@ int main(int argc, char** argv) {
         }
         break;
     }
+    if (seed) host::seed_ids(*seed);
     if (!home.empty()) {
         // The host makes its special folders inside the home folder, never the home folder itself.
         struct stat status {};
@@ -298,6 +334,12 @@ int main(int argc, char** argv) {
         return load_command(module, menu_items);
     }
     if (command == "gdl") {
+        if (i < args.size() && (args[i] == "--help" || args[i] == "-h")) {
+            std::cout << "usage: velmoran-host gdl [--tools DIR] [--project FILE] NAME [VALUE]...\n\n"
+                         "The data requests (NAME in any case) and the values each is handed first:\n"
+                      << host::gdl_request_table("  ");
+            return 0;
+        }
         std::string tools, project;
         for (; i < args.size() && (args[i] == "--tools" || args[i] == "--project"); i += 2) {
             if (i + 1 >= args.size()) {
@@ -311,6 +353,17 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string name = args[i++];
+        for (std::size_t v = i; v < args.size(); ++v)
+            if (args[v].rfind("--", 0) == 0) {
+                std::cerr << "velmoran-host: the option '" << args[v]
+                          << "' comes before the request name: gdl [--tools DIR] [--project FILE] NAME "
+                             "[VALUE]...\n";
+                return 2;
+            }
+        if (const std::string mistake = host::gdl_request_mistake(name, args.size() - i); !mistake.empty()) {
+            std::cerr << "velmoran-host: " << mistake << "\n";
+            return 2;
+        }
         if (tools.empty()) tools = folder_of(default_module_path(argv[0]));
         return gdl_command(tools, project, name,
                            std::vector<std::string>(args.begin() + std::ptrdiff_t(i), args.end()));
@@ -353,6 +406,10 @@ int main(int argc, char** argv) {
         for (; i < args.size(); ++i) {
             if (args[i] == "--save-anyway") {
                 options.save_anyway = true;
+                continue;
+            }
+            if (args[i] == "--no-summary") {
+                options.no_summary = true;
                 continue;
             }
             if (args[i] != "--save" && args[i] != "--module") {

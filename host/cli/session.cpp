@@ -1,6 +1,7 @@
 #include "host/cli/session.h"
 
 #include "host/cli/cloud_listing.h"
+#include "host/cli/gdl_requests.h"
 #include "host/cli/host_text.h"
 #include "host/cli/label_listing.h"
 #include "host/cli/module_start.h"
@@ -19,10 +20,15 @@
 #include "host/user/file_user.h"
 #include "platform/acapi/notification_codes.h"
 #include "platform/dg/dg_model.h"
+#include "platform/io/io_posix.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -86,8 +92,11 @@ private:
     };
 
     static std::string line_of(const shown_alert& alert) {
-        std::string line = "alert \"" + utf8_of_code_page(alert.alert.heading.value_or("")) + "\": \"" +
-                           utf8_of_code_page(alert.alert.text.value_or("")) + "\"";
+        // A file the alert names is shown as the user gave it.
+        const auto shown = [](const std::optional<std::string>& text) {
+            return IO::posix::user_text(utf8_of_code_page(text.value_or("")));
+        };
+        std::string line = "alert \"" + shown(alert.alert.heading) + "\": \"" + shown(alert.alert.text) + "\"";
         if (!alert.scripted)
             line += ": " + (alert.problem.empty() ? std::string("no scripted answer") : alert.problem) +
                     "; pressed button 1";
@@ -106,7 +115,7 @@ public:
     void tell_new() {
         const auto& lines = state().project.report_lines;
         for (; seen_ < lines.size(); ++seen_)
-            std::printf("  report: %s\n", utf8_of_code_page(lines[seen_]).c_str());
+            std::printf("  report: %s\n", IO::posix::user_text(utf8_of_code_page(lines[seen_])).c_str());
     }
 
 private:
@@ -138,6 +147,7 @@ public:
         report_.tell_new();
         if (!started) return 1;
         for (const auto& [number, step] : steps) {
+            step_started_ = std::filesystem::file_time_type::clock::now();
             const bool done = this->step(number, step);
             alerts_.tell_new();
             report_.tell_new();
@@ -235,7 +245,7 @@ private:
         std::string error;
         if (!load_project_file(options_.project_path, state().project, error)) return report(error);
         std::printf("opened %s\n", options_.project_path.c_str());
-        std::fputs(project_summary(state().project).c_str(), stdout);
+        if (!options_.no_summary) std::fputs(project_summary(state().project).c_str(), stdout);
         return true;
     }
 
@@ -400,12 +410,10 @@ private:
         std::printf("> gdl %s\n", step.text.c_str());
         if (!step.values.empty()) {
             const Int16 taken = extension_->output(step.text, step.values);
-            if (taken != 0)
-                return refuse("the extension refused the output request " + step.text + " (" +
-                              std::to_string(taken) + ")");
+            if (taken != 0) return refuse(gdl_refused_output(step.text, taken));
         }
         const gdl_answer answer = extension_->input(step.text);
-        if (answer.values.empty()) return refuse(step.text + ": no answer from the add-on module");
+        if (answer.values.empty()) return refuse(gdl_unanswered(step.text, step.values.size()));
         const auto rows = answer_rows(answer);
         if (rows.empty()) std::printf("  (no rows)\n");
         for (const auto& row : rows) {
@@ -414,6 +422,13 @@ private:
                 line += " | " + utf8_of_code_page(cell);
             std::printf("%s |\n", line.c_str());
         }
+        // What the table is, after it, so that the rows follow the step's own line.
+        if (answer.values.size() == 1)
+            std::printf("  (%s: 1 value)\n", step.text.c_str());
+        else if (!rows.empty())
+            std::printf("  (%s: %zu %s, %zu %s)\n", step.text.c_str(), rows.size(),
+                        rows.size() == 1 ? "row" : "rows", rows.front().size(),
+                        rows.front().size() == 1 ? "column" : "columns");
         return true;
     }
 
@@ -422,12 +437,25 @@ private:
         return false;
     }
 
-    // Tells the file dialogs the script left unanswered since the last call; they were cancelled.
+    // Tells the file dialogs the script left unanswered since the last call; they were cancelled. A file
+    // named in a save dialog is told with its size once the step has written it.
     bool tell_file_dialogs() {
         const auto& reports = file_dialogs().reports();
         for (; file_reports_told_ < reports.size(); ++file_reports_told_)
             if (!file_dialogs().reports_failure(file_reports_told_))
                 std::printf("%s\n", reports[file_reports_told_].c_str());
+        const auto& shown = file_dialogs().shown();
+        for (; file_dialogs_told_ < shown.size(); ++file_dialogs_told_) {
+            const shown_file_dialog& dialog = shown[file_dialogs_told_];
+            if (!dialog.answered || dialog.request.type != DG::FileDialog::Save) continue;
+            // Written by this step, not left by an earlier run; file times lag the clock by a tick.
+            std::error_code error;
+            const auto written = std::filesystem::last_write_time(dialog.answer.path, error);
+            if (error || written < step_started_ - std::chrono::milliseconds(50)) continue;
+            const auto size = std::filesystem::file_size(dialog.answer.path, error);
+            if (!error)
+                std::printf("  wrote %s (%ju bytes)\n", dialog.answer.path.c_str(), std::uintmax_t(size));
+        }
         return true;
     }
 
@@ -451,6 +479,8 @@ private:
     std::size_t file_failures_told_ = 0;
     std::vector<std::size_t> input_lines_;
     std::size_t file_reports_told_ = 0;
+    std::size_t file_dialogs_told_ = 0;
+    std::filesystem::file_time_type step_started_{};
     std::size_t dialog_reports_told_ = 0;
 };
 

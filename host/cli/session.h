@@ -13,6 +13,9 @@ struct session_options {
     std::string module_path; // the add-on module
     // Save also when steps failed; otherwise such a session is not saved.
     bool save_anyway = false;
+    // Leave out the project's summary after it is opened (told already by an earlier session of the
+    // same file).
+    bool no_summary = false;
 };
 
 // Runs the session, printing what happens; the process exit status (0 when every step worked).

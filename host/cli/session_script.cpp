@@ -1,5 +1,8 @@
 #include "host/cli/session_script.h"
 
+#include "host/cli/gdl_requests.h"
+#include "platform/io/io_posix.h"
+
 #include "host/cli/host_text.h"
 #include "host/user/dialog_reading.h"
 
@@ -131,7 +134,7 @@ bool read_list(const std::string& word, std::vector<Int32>& values) {
 void print_dialog(Int16 dialog_id) {
     // The items hold the host's code page; the terminal reads UTF-8.
     for (const std::string& line : read_dialog_items(dialog_id))
-        std::printf("%s\n", utf8_of_code_page(line).c_str());
+        std::printf("%s\n", IO::posix::user_text(utf8_of_code_page(line)).c_str());
 }
 
 // Makes word `i` the host's text; the reason (with its column) when it cannot be.
@@ -284,6 +287,17 @@ std::string unknown_step(const std::string& verb) {
 } // namespace
 
 script_line read_script_line(std::string_view text) {
+    // A printed line is the text as written, its quotes and blanks kept.
+    if (const std::size_t first = text.find_first_not_of(blanks);
+        first != std::string_view::npos && text.substr(first, 5) == "print" &&
+        (first + 5 == text.size() || is_blank(text[first + 5]))) {
+        script_line line;
+        line.step.what = script_step::kind::print;
+        const std::string_view rest = text.substr(first + 5);
+        const std::size_t from = rest.find_first_not_of(blanks), to = rest.find_last_not_of(blanks);
+        if (from != std::string_view::npos) line.step.text = std::string(rest.substr(from, to - from + 1));
+        return line;
+    }
     std::vector<std::string> w;
     std::vector<std::size_t> starts;
     if (!split_words(text, w, starts)) return refused("a quote is not closed");
@@ -313,11 +327,6 @@ script_line read_script_line(std::string_view text) {
     };
     script_step& step = line.step;
     const std::string& verb = w[0];
-    if (verb == "print") {
-        step.what = script_step::kind::print;
-        step.text = rest_of(w);
-        return line;
-    }
     if (verb == "menu" && w.size() >= 2) {
         step.what = script_step::kind::menu;
         if (std::string error = all_to_host(1, w.size()); !error.empty()) return refused(error);
@@ -437,6 +446,8 @@ script_line read_script_line(std::string_view text) {
             std::string error = to_host(i);
             if (!error.empty() || !gdl_value_of(w[i], step.values.emplace_back(), error)) return refused(error);
         }
+        if (std::string mistake = gdl_request_mistake(step.text, step.values.size()); !mistake.empty())
+            return refused(mistake);
         return line;
     }
     if (verb == "file" && (w.size() == 2 || w.size() == 3)) {

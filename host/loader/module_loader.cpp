@@ -48,6 +48,12 @@ std::unique_ptr<loaded_module> loaded_module::load(const std::string& path, std:
         return nullptr;
     }
     std::unique_ptr<loaded_module> module(new loaded_module(handle, path));
+    // A GDL extension binds with the same two exports, and takes the interpreter's environment too.
+    if (dlsym(handle, "SetACEnvAddrs") != nullptr) {
+        error = "'" + path + "' is a GDL extension, not an add-on module: the GDL interpreter loads it from "
+                "the add-on's folder (the gdl command and step do); give the add-on module itself";
+        return nullptr;
+    }
     if (module->set_imported_ == nullptr || module->get_exported_ == nullptr) {
         error = "'" + path + "' is not an add-on module: it lacks SetImportedFuncAddrs or GetExportedFuncAddrs";
         return nullptr;

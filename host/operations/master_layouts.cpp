@@ -30,6 +30,16 @@ database_model* master_named(project_model& project, const std::string& name) {
     return nullptr;
 }
 
+// "no master layout 'X'; the master layouts are 'A', 'B'": the names a user can write instead.
+std::string no_master(const project_model& project, const std::string& name) {
+    std::string names;
+    for (const database_model& database : project.databases)
+        if (database.type_code == master_type)
+            names += (names.empty() ? "'" : ", '") + utf8_name(database.name) + "'";
+    return "no master layout '" + name + "'; " +
+           (names.empty() ? std::string("the project has none") : "the master layouts are " + names);
+}
+
 element_model* first_object(database_model& database) {
     for (element_model& element : database.elements[api_object_element])
         if (!element.deleted) return &element;
@@ -74,7 +84,7 @@ bool add_layout_with_master(project_model& project, const std::string& name, con
                             const std::string& master_name, std::string& error) {
     const database_model* master = master_named(project, master_name);
     if (master == nullptr) {
-        error = "no master layout '" + master_name + "'";
+        error = no_master(project, master_name);
         return false;
     }
     const GS::Guid item = add_layout(project, name, number, 841, 594, {}, master->id);
@@ -89,7 +99,8 @@ bool add_layout_with_master(project_model& project, const std::string& name, con
 bool move_master_object(project_model& project, const std::string& master_name, double x, double y,
                         std::string& error) {
     database_model* master = master_named(project, master_name);
-    element_model* element = master != nullptr ? first_object(*master) : nullptr;
+    if (master == nullptr) return (error = no_master(project, master_name), false);
+    element_model* element = first_object(*master);
     if (element == nullptr) {
         error = "no placed object on master layout '" + master_name + "'";
         return false;
@@ -102,7 +113,8 @@ bool move_master_object(project_model& project, const std::string& master_name, 
 
 bool delete_master_object(project_model& project, const std::string& master_name, std::string& error) {
     database_model* master = master_named(project, master_name);
-    element_model* element = master != nullptr ? first_object(*master) : nullptr;
+    if (master == nullptr) return (error = no_master(project, master_name), false);
+    element_model* element = first_object(*master);
     if (element == nullptr) {
         error = "no placed object on master layout '" + master_name + "'";
         return false;

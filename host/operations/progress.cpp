@@ -3,6 +3,7 @@
 
 #include "host/host_state.h"
 #include "platform/acapi/host_table.h"
+#include "platform/io/io_posix.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,8 +25,9 @@ void draw(const progress_window_model& window) {
                         : UInt32(std::min<UInt64>(width, UInt64(window.value) * width / window.maximum));
     std::string bar(filled, '#');
     bar.resize(width, ' ');
-    std::fprintf(stderr, "\r%s [%d/%u] %s [%s] %u/%u\x1b[K", window.title.c_str(), int(window.phase_number),
-                 unsigned(window.phase_count), window.phase.c_str(), bar.c_str(), unsigned(window.value),
+    std::fprintf(stderr, "\r%s [%d/%u] %s [%s] %u/%u\x1b[K", IO::posix::user_text(window.title).c_str(),
+                 int(window.phase_number), unsigned(window.phase_count),
+                 IO::posix::user_text(window.phase).c_str(), bar.c_str(), unsigned(window.value),
                  unsigned(window.maximum));
     std::fflush(stderr);
 }

@@ -12,13 +12,30 @@
 #include <cstring>
 
 namespace host {
+namespace {
+
+std::string four_characters(UInt32 code) {
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) text += char((code >> shift) & 0xFF);
+    return text;
+}
+
+} // namespace
 
 bool place_with_tool(UInt32 variation, const std::vector<std::pair<double, double>>& outline, GS::Guid& placed,
                      std::string& error) {
     const tool_registration* tool = nullptr;
     for (const tool_registration& t : state().registered.tools)
         if (t.variation == variation) tool = &t;
-    if (tool == nullptr) return (error = "no tool is registered for that variation", false);
+    if (tool == nullptr) {
+        std::string codes;
+        for (const tool_registration& t : state().registered.tools)
+            codes += (codes.empty() ? "'" : ", '") + four_characters(t.variation) + "'";
+        error = "no tool '" + four_characters(variation) + "' is registered; " +
+                (codes.empty() ? std::string("the add-on registered none")
+                               : "the registered tools are " + codes);
+        return false;
+    }
     const RS_blob* blob = RSGetBlob(state().addon_resource_module, "FILE", tool->library_part);
     library_part_model read;
     if (blob == nullptr || !read_builtin_part(*blob, read, error))

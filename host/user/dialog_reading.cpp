@@ -3,6 +3,7 @@
 #include "platform/dg/dg_model.h"
 #include "platform/dg/dg_types.h"
 #include "platform/dg/dg_user.h"
+#include "platform/gsroot/ti.h"
 
 namespace host {
 namespace {
@@ -62,9 +63,15 @@ std::vector<std::string> read_dialog_items(Int16 dialog_id) {
             break;
         }
         case DG_ITM_INTEDIT:
-        case DG_ITM_DATE:
             line += "value " + std::to_string(item->long_value);
             break;
+        case DG_ITM_DATE: {
+            // A date item holds a host time; the user reads the day it shows.
+            char day[32] = {};
+            TIGetTimeString(GSTime(item->long_value), day, 0);
+            line += std::string("date ") + day;
+            break;
+        }
         case DG_ITM_LISTBOX: {
             line += "list of " + std::to_string(item->rows.size()) + " rows";
             // The columns' edges, where there are columns to tell apart.

@@ -1,5 +1,7 @@
 #include "host/user/file_user.h"
 
+#include "platform/io/io_posix.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -27,6 +29,8 @@ void file_user::answer_next(const std::string& path, UInt32 filter, std::size_t 
     std::error_code error;
     std::filesystem::path full = std::filesystem::absolute(path, error);
     answers_.push_back({error ? path : full.lexically_normal().string(), filter});
+    // The module may name the file in an alert; the host shows it as the user wrote it.
+    IO::posix::remember_user_path(answers_.back().path);
 }
 
 bool file_user::respond(const DG::file_dialog_request& request, DG::file_dialog_answer& answer) {

@@ -20,6 +20,13 @@ std::filesystem::path path_of(const Location& folder, const Name& name);
 Location location_of(const std::string& posix_path);
 Name name_of(const std::filesystem::path& file_name);
 
+// Text for the user names a file as the user gave it: each path the host was given ("/tmp/out.xml",
+// every location_of remembers its own) is shown in this system's form where the file library's path text
+// ("\tmp\out.xml", or a longer path below it) stands in `text`. The module's own texts and bytes are
+// left as they are; only what the host prints is rewritten.
+void remember_user_path(const std::string& posix_path);
+std::string user_text(const std::string& text);
+
 // The IO status for a failed system call's errno.
 GSErrCode status_of_errno(int error);
 

@@ -54,8 +54,16 @@ TEST(session_script, steps_read_their_values) {
     EXPECT_EQ(line.step.event_code, 0x10000u);
     line = host::read_script_line("alert 2");
     EXPECT_EQ(line.step.button, 2);
+    // Printed as written: its quotes, even one left open, and the blanks between its words.
     line = host::read_script_line("print  two   words ");
-    EXPECT_EQ(line.step.text, "two words");
+    EXPECT_EQ(line.step.text, "two   words");
+    line = host::read_script_line("\tprint She said \"Cancel\", then \"OK");
+    ASSERT_EQ(line.error, "");
+    EXPECT_EQ(line.step.text, "She said \"Cancel\", then \"OK");
+    line = host::read_script_line("print");
+    EXPECT_EQ(line.step.what, kind::print);
+    EXPECT_EQ(line.step.text, "");
+    EXPECT_NE(host::read_script_line("printer 1").error, "") << "only the word print";
     line = host::read_script_line("library");
     ASSERT_EQ(line.error, "");
     EXPECT_EQ(line.step.what, kind::library);

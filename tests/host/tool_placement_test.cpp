@@ -67,8 +67,10 @@ TEST_F(tool_placement_test, the_tool_places_its_part_with_the_outline_and_tells_
     GS::Guid placed;
     std::string error;
     EXPECT_FALSE(host::place_with_tool(cloud_tool, {{0, 0}, {1, 0}, {1, 1}}, placed, error));
-    EXPECT_EQ(error, "no tool is registered for that variation");
+    EXPECT_EQ(error, "no tool 'QTCL' is registered; the add-on registered none");
     host::state().registered.tools.push_back({cloud_tool, 32451, 32411, 32449, 32436});
+    EXPECT_FALSE(host::place_with_tool(0x58595A57, {{0, 0}, {1, 0}, {1, 1}}, placed, error));
+    EXPECT_EQ(error, "no tool 'XYZW' is registered; the registered tools are 'QTCL'");
     ASSERT_TRUE(host::place_with_tool(cloud_tool, {{2, 2}, {5, 2}, {5, 4}}, placed, error)) << error;
     const host::element_model* cloud = project().databases[0].find(placed);
     ASSERT_NE(cloud, nullptr);

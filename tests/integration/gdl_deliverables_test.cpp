@@ -82,8 +82,11 @@ TEST(velmoran_host_gdl, prints_the_answer_as_a_table) {
         {"gdl ISSUE_LIST", 0, "ISSUE_LIST: 0 rows, 0 columns\n"},
         {"gdl LAYOUT_REVISIONS 5 A-1 Plan", 0, "LAYOUT_REVISIONS: 0 rows, 0 columns\n"},
         {"gdl LAYOUT_REVISIONS 2.5 A-1", 1,
-         "velmoran-host: the extension refused the output request LAYOUT_REVISIONS (-7003)\n"},
-        {"gdl BACK_REFERENCE_DATA", 1, "velmoran-host: BACK_REFERENCE_DATA: no answer from the add-on module\n"},
+         "velmoran-host: the extension refused the output request LAYOUT_REVISIONS (-7003: the extension does not "
+         "take the request with these values); it is written gdl LAYOUT_REVISIONS NUMBER REFERENCE NAME\n"},
+        {"gdl BACK_REFERENCE_DATA", 1,
+         "velmoran-host: BACK_REFERENCE_DATA only hands values over (in rows of 7) and answers nothing; ask another "
+         "request after it\n"},
         {"gdl", 2, "velmoran-host: gdl takes a record name\n"},
     };
     for (const row& c : cases) {

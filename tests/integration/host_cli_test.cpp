@@ -165,9 +165,12 @@ TEST_F(host_cli_test, bad_session_steps_fail_the_session_with_their_cause) {
         {"print\ngdl LAYOUT_REVISIONS 1e400\n", "s.txt:2: the number '1e400' is no finite real"},
         {"gdl LAYOUT_REVISIONS 4294967296\n",
          "s.txt:1: the number '4294967296' does not fit a 32-bit integer"},
-        {"gdl BACK_REFERENCE_DATA\n", "s.txt:1: BACK_REFERENCE_DATA: no answer from the add-on module"},
+        {"gdl BACK_REFERENCE_DATA\n",
+         "s.txt:1: BACK_REFERENCE_DATA only hands values over (in rows of 7) and answers nothing; ask another "
+         "request after it"},
         {"gdl LAYOUT_REVISIONS 2.5 A-1\n",
-         "s.txt:1: the extension refused the output request LAYOUT_REVISIONS (-7003)"},
+         "s.txt:1: the extension refused the output request LAYOUT_REVISIONS (-7003: the extension does not take "
+         "the request with these values); it is written gdl LAYOUT_REVISIONS NUMBER REFERENCE NAME"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.script);
@@ -260,6 +263,24 @@ TEST_F(host_cli_test, every_failed_step_is_told_on_its_line_and_stops_the_save) 
         {"a letter the code page lacks", "dialog 32411 text 7 \"Ausgabe f\xC3\xBCr \xE2\x86\x92 M\"\n",
          "s.txt:1: column 34: the host's code page (Windows-1252) has no '\xE2\x86\x92'", false},
         {"bytes that are no UTF-8", "window \"Fl\xFCor\"\n", "s.txt:1: column 11: byte 0xFC is no UTF-8", false},
+        {"an unknown data request", "print hi\ngdl ISSUE_LSIT\n",
+         "s.txt:2: 'ISSUE_LSIT' is no data request of the module; the requests are ISSUE_NAME, ISSUE_CODE, "
+         "ISSUE_LIST, LAYOUT_REVISIONS, LAYOUT_REVISIONS_LATEST, RELEASE_IDS, RELEASE_DATES, RELEASE_LAYOUTS, "
+         "RELEASE_RECIPIENTS, RELEASE_REASONS, RELEASE_FORMATS, RELEASE_IDS_ALL, RELEASE_DATES_ALL, "
+         "RELEASE_LAYOUTS_ALL, RELEASE_RECIPIENTS_ALL, RELEASE_REASONS_ALL, RELEASE_FORMATS_ALL, "
+         "BACK_REFERENCE_DLG, BACK_REFERENCE_DATA, REVISION_LABEL, FIRST_REVISION_LABEL, GROUP_REVISIONS, "
+         "GROUP_REVISIONS_ALL",
+         false},
+        {"a layout request without its layout", "gdl layout_revisions_latest\n",
+         "s.txt:1: LAYOUT_REVISIONS_LATEST needs a layout: gdl LAYOUT_REVISIONS_LATEST NUMBER REFERENCE NAME (the "
+         "layout's database number, its layout number and its name)",
+         false},
+        {"values for a request that takes none", "gdl ISSUE_LIST 1\n",
+         "s.txt:1: ISSUE_LIST takes no values: gdl ISSUE_LIST", false},
+        {"a missing master layout", "layout A-109 109 \"Master Z\"\n",
+         "s.txt:1: no master layout 'Master Z'; the project has none", true},
+        {"an unknown tool", "tool ABCD 0 0 1 0 1 1\n",
+         "s.txt:1: no tool 'ABCD' is registered; the registered tools are 'QTCL'", true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -289,6 +310,10 @@ TEST_F(host_cli_test, command_line_mistakes_say_what_is_missing) {
         {"run " + sample_project() + " " + script + " --save", "velmoran-host: --save needs a file"},
         {"run " + sample_project() + " " + script + " --module", "velmoran-host: --module needs a module"},
         {"load " + quoted(VELMORAN_MODULE_PATH) + " --menu", "velmoran-host: --menu needs a menu path"},
+        {"--seed -1 project " + sample_project(),
+         "velmoran-host: --seed needs a whole number (0 to 18446744073709551615)"},
+        {"--seed 18446744073709551616 project " + sample_project(),
+         "velmoran-host: --seed needs a whole number (0 to 18446744073709551615)"},
         {"--home " + quoted((folder / "none" / "home").string()) + " project " + sample_project(),
          "velmoran-host: the home folder '" + (folder / "none" / "home").string() +
              "' does not exist (make it first, or give --home an existing folder)"},
@@ -300,6 +325,66 @@ TEST_F(host_cli_test, command_line_mistakes_say_what_is_missing) {
         EXPECT_EQ(result.error_lines, std::vector<std::string>{r.line}) << result.out;
     }
     EXPECT_FALSE(fs::exists(folder / "none")) << "a missing home folder is not made";
+}
+
+// The command line's own mistakes with the data requests and the modules: what is wrong and what to
+// write instead, exit 2 for a command written wrongly and 1 for one the host or the module refused.
+TEST_F(host_cli_test, the_gdl_command_and_the_modules_say_what_to_write) {
+    struct row {
+        std::string arguments;
+        int status;
+        std::string line;
+    };
+    const std::string tools = quoted(tools_folder());
+    const std::string extension = tools_folder() + "/Velmoran Revisions GDL.so";
+    const std::string script = quoted(write("s.txt", "print hi\n"));
+    const row rows[] = {
+        {"gdl --tools " + tools + " ISSUE_NAMES", 2,
+         "velmoran-host: 'ISSUE_NAMES' is no data request of the module; the requests are ISSUE_NAME, ISSUE_CODE, "
+         "ISSUE_LIST, LAYOUT_REVISIONS,"},
+        {"gdl --tools " + tools + " LAYOUT_REVISIONS", 2,
+         "velmoran-host: LAYOUT_REVISIONS needs a layout: gdl LAYOUT_REVISIONS NUMBER REFERENCE NAME (the layout's "
+         "database number, its layout number and its name)"},
+        {"gdl --tools " + tools + " REVISION_LABEL", 2,
+         "velmoran-host: REVISION_LABEL needs a layout: gdl REVISION_LABEL NUMBER REFERENCE NAME REVISION"},
+        {"gdl --tools " + tools + " ISSUE_LIST --project " + sample_project(), 2,
+         "velmoran-host: the option '--project' comes before the request name: gdl [--tools DIR] [--project FILE] "
+         "NAME [VALUE]..."},
+        {"gdl --tools " + tools + " ISSUE_LIST 3", 2, "velmoran-host: ISSUE_LIST takes no values: gdl ISSUE_LIST"},
+        {"gdl --tools " + tools + " LAYOUT_REVISIONS A-1 A-1 Plan", 1,
+         "velmoran-host: the extension refused the output request LAYOUT_REVISIONS (-7003: the extension does not "
+         "take the request with these values); it is written gdl LAYOUT_REVISIONS NUMBER REFERENCE NAME"},
+        {"load " + quoted(extension), 1,
+         "velmoran-host: '" + extension + "' is a GDL extension, not an add-on module: the GDL interpreter loads it "
+         "from the add-on's folder (the gdl command and step do); give the add-on module itself"},
+        {"run " + sample_project() + " " + script + " --module " + quoted(extension), 1,
+         "velmoran-host: '" + extension + "' is a GDL extension, not an add-on module"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.arguments);
+        const outcome result = run(r.arguments);
+        EXPECT_EQ(result.status, r.status) << result.out;
+        ASSERT_EQ(result.error_lines.size(), 1u) << result.out;
+        EXPECT_EQ(result.error_lines[0].rfind(r.line, 0), 0u) << result.error_lines[0];
+    }
+    const outcome help = run("gdl --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("\n  gdl LAYOUT_REVISIONS NUMBER REFERENCE NAME\n"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("\n  gdl GROUP_REVISIONS_ALL\n"), std::string::npos) << help.out;
+}
+
+// What the session prints for the user: the module's alert names the file as the user wrote it, not in the
+// file library's own form, and a printed line keeps its quotes and blanks.
+TEST_F(host_cli_test, a_session_prints_paths_and_text_as_written) {
+    const std::string script = quoted(write("s.txt", "alert 1\nfile /nonexistent/dir/out.xml 0\n"
+                                                     "menu Velmoran/Revisions/Export Data...\n"
+                                                     "print She said \"Cancel\",  then \"OK\n"));
+    const outcome result = run("run " + sample_project() + " " + script);
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(result.out.find("\"Unable to create file '/nonexistent/dir/out.xml'. Check"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("\\nonexistent"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\nShe said \"Cancel\",  then \"OK\n"), std::string::npos) << result.out;
 }
 
 TEST_F(host_cli_test, a_byte_order_mark_before_the_first_step_is_skipped) {

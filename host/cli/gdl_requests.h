@@ -1,0 +1,37 @@
+// The data requests the add-on module answers for its placed parts, as velmoran-host tells a user
+// about them: their names, the values each is handed first, and what the extension's result codes mean.
+#pragma once
+
+#include "platform/acapi/gdl_interface.h"
+
+#include <string>
+#include <string_view>
+
+namespace host {
+
+struct gdl_request_form {
+    const char* name;
+    // The values an output request hands over before the request is asked; empty when it takes none.
+    const char* values;
+    // A request that only hands rows over and answers nothing.
+    bool output_only = false;
+};
+
+// The request of that name, in any case as the module reads it; null for a name it does not know.
+const gdl_request_form* find_gdl_request(std::string_view name);
+// "ISSUE_NAME, ISSUE_CODE, ...": every request, in the module's order.
+std::string gdl_request_names();
+// The lines `gdl --help` and `run --help` show: each request with the values it takes.
+std::string gdl_request_table(const std::string& indent);
+// Why a request cannot be asked as written (an unknown name, a layout's values missing, values given to
+// a request that takes none); empty when it can.
+std::string gdl_request_mistake(std::string_view name, std::size_t value_count);
+// A result code of the extension with its meaning: "-7003: the extension does not take the request
+// with these values".
+std::string gdl_result_text(Int16 code);
+// An output request the extension refused, with its code's meaning and how the request is written.
+std::string gdl_refused_output(std::string_view name, Int16 code);
+// Why a known request got no answer at all.
+std::string gdl_unanswered(std::string_view name, std::size_t value_count);
+
+} // namespace host
