@@ -3,6 +3,7 @@
 // nothing); and the Amendry palette closed with its close box stays closed when a project is opened
 // again, while one left open comes back.
 #include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::between;
+using test_support::count_of;
 
 constexpr const char* label_part = "{B8EC3D29-D518-42F7-88E5-9AC69AAD3549}-{104727B6-F5AB-4163-8BCB-C1C8A8F04A4A}";
 constexpr const char* manager_note = "\"Some labels are reserved by other team members and were not updated.\"";
@@ -27,36 +30,8 @@ constexpr const char* rebuild_steps = "window \"Floor Plan\"\n"
                                       "input 0 0\n"
                                       "menu Velmoran/Revisions/Rebuild Revision Cloud Labels...\n";
 
-// The text between `from` and the next occurrence of `to` after it; empty when `from` is missing.
-std::string between(const std::string& text, const std::string& from, const std::string& to) {
-    const std::size_t start = text.find(from);
-    if (start == std::string::npos) return {};
-    const std::size_t end = text.find(to, start + from.size());
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-std::size_t count_of(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
-}
-
-class clouds_and_palette_session : public ::testing::Test {
+class clouds_and_palette_session : public test_support::session_folder_test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmoran_told_once_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        // The sessions' paths are relative to a checkout: its examples and its build folder.
-        fs::create_directories(folder / "home");
-        fs::create_directories(folder / "build");
-        fs::create_directory_symlink(VELMORAN_EXAMPLES, folder / "examples");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
     // Plays the steps on the project; the output with the error lines.
     std::string run(const std::string& project, const std::string& steps, int& exit_status) const {
         const fs::path script = folder / "steps.txt";
@@ -67,7 +42,6 @@ protected:
         return test_support::command_output(command, exit_status);
     }
 
-    fs::path folder;
 };
 
 TEST_F(clouds_and_palette_session, labels_another_member_holds_are_told_once_by_the_rebuild) {

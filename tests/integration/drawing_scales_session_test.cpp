@@ -8,6 +8,7 @@
 #include "platform/acapi/records/element_kinds.h"
 #include "platform/acapi/records/element_records.h"
 #include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string content(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::file_content;
 
 // The factors of the layout's `n`th placed drawing, written into its record as a damaged file holds them.
 bool set_factors(host::project_model& project, const std::u16string& layout, std::size_t n, double s1,
@@ -56,7 +53,7 @@ TEST(drawing_scales_session, factors_that_give_no_scale_are_left_out) {
     host::project_model project;
     std::string error;
     ASSERT_TRUE(
-        host::read_project(content(fs::path(VELMORAN_EXAMPLES) / "sample_project.json"), project, error))
+        host::read_project(file_content(fs::path(VELMORAN_EXAMPLES) / "sample_project.json"), project, error))
         << error;
     ASSERT_TRUE(set_factors(project, u"Ground Floor Plan", 0, 0.01, 0));
     ASSERT_TRUE(set_factors(project, u"Sections", 0, 0, 1));

@@ -2,6 +2,7 @@
 // the register is initialised on it, saved and reopened, and is found whole. Such a part is an object;
 // classified as anything else, the form cannot be written and the register is gone after the reopen.
 #include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,19 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string content(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The text between `from` and the next occurrence of `to` after it; empty when either is missing.
-std::string between(const std::string& text, const std::string& from, const std::string& to) {
-    const std::size_t start = text.find(from);
-    if (start == std::string::npos) return {};
-    const std::size_t end = text.find(to, start + from.size());
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
+using test_support::file_content;
+using test_support::between;
 
 TEST(form_part_without_parent, initialised_saved_and_reopened_the_register_is_whole) {
     std::string pattern = (fs::temp_directory_path() / "velmoran_form_parent_XXXXXX").string();
@@ -38,7 +28,7 @@ TEST(form_part_without_parent, initialised_saved_and_reopened_the_register_is_wh
     fs::create_directories(folder / "home");
 
     nlohmann::json project =
-        nlohmann::json::parse(content(fs::path(VELMORAN_EXAMPLES) / "transmittal_project.json"));
+        nlohmann::json::parse(file_content(fs::path(VELMORAN_EXAMPLES) / "transmittal_project.json"));
     bool changed = false;
     for (nlohmann::json& part : project.at("library_parts"))
         if (part.at("name") == "Velmoran Transmittal Form") {
@@ -68,7 +58,7 @@ TEST(form_part_without_parent, initialised_saved_and_reopened_the_register_is_wh
     const std::size_t reopened = out.find("Reopened.");
     ASSERT_NE(reopened, std::string::npos) << out;
     EXPECT_NE(out.find(row, reopened), std::string::npos) << "the register after the reopen\n" << out;
-    const std::string saved = content(folder / "saved.json");
+    const std::string saved = file_content(folder / "saved.json");
     EXPECT_NE(saved.find("\"user_data\""), std::string::npos) << "the form holds its half";
     EXPECT_NE(saved.find("\"module_data\""), std::string::npos);
 

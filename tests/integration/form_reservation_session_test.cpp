@@ -3,6 +3,7 @@
 // where the form is free, each reserves it (its items enabled after), changes the register, releases
 // it, and the saved project holds the form stamped by Ben and free again.
 #include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,11 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string content(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::file_content;
 
 // The printed items of the first dialog `id` shown after `from` in the output.
 std::string dialog_block(const std::string& out, const std::string& id, std::size_t from = 0) {
@@ -32,27 +29,11 @@ std::string dialog_block(const std::string& out, const std::string& id, std::siz
     return out.substr(start, std::min(end, next) - start);
 }
 
-class form_reservation_session_test : public ::testing::Test {
+class form_reservation_session_test : public test_support::session_folder_test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmoran_form_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        fs::create_directories(folder / "home");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    std::string write(const std::string& name, const std::string& text) const {
-        const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
     // Ben's copy with the form object reserved by nobody.
     std::string free_copy() const {
-        std::string project = content(examples("teamwork_mine.json"));
+        std::string project = file_content(examples("teamwork_mine.json"));
         const std::string held = "\"reserved_by\": 1,";
         const std::size_t at = project.find(held);
         if (at != std::string::npos) project.erase(at, held.size());
@@ -69,7 +50,7 @@ protected:
     }
     // The placed form object of the saved project (its layout's name may carry a revision by now).
     static nlohmann::json form_object(const std::string& saved) {
-        const nlohmann::json project = nlohmann::json::parse(content(saved));
+        const nlohmann::json project = nlohmann::json::parse(file_content(saved));
         for (const auto& database : project.at("databases"))
             for (const auto& element : database.value("elements", nlohmann::json::array()))
                 if (element.value("library_part", "") == form_part) return element;
@@ -83,7 +64,6 @@ protected:
         return {};
     }
 
-    fs::path folder;
 };
 
 TEST_F(form_reservation_session_test, the_dialogs_show_the_form_reserved_by_the_other_member) {
@@ -153,7 +133,7 @@ TEST_F(form_reservation_session_test, a_free_form_is_reserved_changed_released_a
         }
 
         const nlohmann::json form = form_object(saved);
-        ASSERT_FALSE(form.is_null()) << content(saved);
+        ASSERT_FALSE(form.is_null()) << file_content(saved);
         EXPECT_FALSE(form.contains("reserved_by")) << "given back: " << form.dump();
         EXPECT_EQ(parameter(form, "modifiedBy"), "Ben Okafor");
         EXPECT_EQ(parameter(form, "modifiedID"), 2.0);

@@ -2,6 +2,7 @@
 // "Initialize Velmoran Revisions..." can be chosen, on one with a register everything but it; a disabled
 // item is refused with one line and a failed step, and the steps after it still run.
 #include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,19 +39,8 @@ const std::vector<menu_item>& menu_items() {
     return items;
 }
 
-class menu_enabling : public ::testing::Test {
+class menu_enabling : public test_support::session_folder_test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmoran_menus_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        fs::create_directories(folder / "home");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
     // Chooses every item once, each answered by nothing (its dialogs are cancelled); the output with the
     // host's error lines.
     std::string choose_every_item(const std::string& project, int& status) const {
@@ -79,7 +69,6 @@ protected:
         EXPECT_NE(out.find("\ndone\n"), std::string::npos) << "the steps after a refused one run\n" << out;
     }
 
-    fs::path folder;
 };
 
 TEST_F(menu_enabling, without_a_register_only_the_set_up_is_offered) {

@@ -2,6 +2,7 @@
 // open project's add-on data by the module's merge handler, the refused changes shown in the Data
 // Conflicts dialog, the merged register exported; a copy of a newer format taken as it is.
 #include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,31 +16,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::file_content;
 
-std::string content(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-class merge_session_test : public ::testing::Test {
+class merge_session_test : public test_support::session_folder_test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmoran_merge_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        fs::create_directories(folder / "home");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    std::string write(const std::string& name, const std::string& text) const {
-        const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
     // Runs the script on the first member's copy; the output, with the exit status last.
     std::string run(const std::string& script) const {
         const std::string command =
@@ -52,7 +32,6 @@ protected:
         return std::string(VELMORAN_EXAMPLES) + "/" + name;
     }
 
-    fs::path folder;
 };
 
 TEST_F(merge_session_test, the_refused_changes_are_listed_and_the_allowed_ones_merged) {
@@ -78,7 +57,7 @@ TEST_F(merge_session_test, the_refused_changes_are_listed_and_the_allowed_ones_m
     EXPECT_NE(out.find("the add-on merged the two copies of its data"), std::string::npos) << out;
     EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
 
-    const std::string xml = content(exported);
+    const std::string xml = file_content(exported);
     std::size_t at = 0;
     // The shared revisions first, then the other member's, then this member's new one.
     for (const char* expected :
@@ -92,7 +71,7 @@ TEST_F(merge_session_test, the_refused_changes_are_listed_and_the_allowed_ones_m
 }
 
 TEST_F(merge_session_test, a_copy_of_a_newer_format_is_taken_unchanged) {
-    std::string newer = content(examples("teamwork_theirs.json"));
+    std::string newer = file_content(examples("teamwork_theirs.json"));
     const std::string stored = "{\"module\": \"\", \"version\": 4,";
     const std::size_t at = newer.find(stored);
     ASSERT_NE(at, std::string::npos);
@@ -105,7 +84,7 @@ TEST_F(merge_session_test, a_copy_of_a_newer_format_is_taken_unchanged) {
         << out;
     EXPECT_EQ(out.find("dialog 32419"), std::string::npos) << out;
     // Saved as it came: the register, unchanged since, does not store over it.
-    EXPECT_NE(content(saved).find("\"version\": 5"), std::string::npos);
+    EXPECT_NE(file_content(saved).find("\"version\": 5"), std::string::npos);
 }
 
 } // namespace

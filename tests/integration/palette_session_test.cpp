@@ -2,6 +2,7 @@
 // shown from its menu item, read, a revision assigned to the layout in front, and hidden again; then a
 // palette step with no palette open fails the session with its line.
 #include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,28 +16,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::between;
 
-// The text between `from` and the next occurrence of `to` after it; empty when `from` is missing.
-std::string between(const std::string& text, const std::string& from, const std::string& to) {
-    const std::size_t start = text.find(from);
-    if (start == std::string::npos) return {};
-    const std::size_t end = text.find(to, start + from.size());
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-class palette_session : public ::testing::Test {
+class palette_session : public test_support::session_folder_test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmoran_palette_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        fs::create_directories(folder / "home");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
     // Runs the script on the sample project; the output with the error lines, and the exit status.
     std::string run(const std::string& script, int& exit_status) const {
         const std::string command = "\"" + std::string(VELMORAN_HOST_PATH) + "\" --home \"" +
@@ -45,7 +28,6 @@ protected:
         return test_support::command_output(command, exit_status);
     }
 
-    fs::path folder;
 };
 
 TEST_F(palette_session, the_palette_lists_the_register_and_assigns_a_revision_that_the_register_keeps) {

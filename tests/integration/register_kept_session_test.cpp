@@ -4,6 +4,7 @@
 // damaged copy of another member stops a teamwork merge with the user's own copy kept; and a reopened
 // teamwork project still merges the user's unsent changes.
 #include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::file_content;
 using json = nlohmann::json;
 
 const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string content(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::string decoded(const std::string& text) {
     std::string bytes;
@@ -86,30 +83,10 @@ halves stored_halves(json project) {
     return {decoded(module_half(project).value("data", "")), decoded(form_half(project).value("data", ""))};
 }
 
-class register_kept_session_test : public ::testing::Test {
+class register_kept_session_test : public test_support::session_folder_test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmoran_kept_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        fs::create_directories(folder / "home");
-        fs::create_directories(folder / "build");
-        // Sessions of the examples name their files relative to a checkout.
-        fs::create_directory_symlink(VELMORAN_EXAMPLES, folder / "examples");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
     static json example(const std::string& name) {
-        return json::parse(content(std::string(VELMORAN_EXAMPLES) + "/" + name));
-    }
-
-    std::string write(const std::string& name, const std::string& text) const {
-        const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
+        return json::parse(file_content(std::string(VELMORAN_EXAMPLES) + "/" + name));
     }
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
@@ -122,9 +99,8 @@ protected:
         return test_support::command_output_and_exit(command);
     }
 
-    halves saved(const std::string& name) const { return stored_halves(json::parse(content(folder / name))); }
+    halves saved(const std::string& name) const { return stored_halves(json::parse(file_content(folder / name))); }
 
-    fs::path folder;
 };
 
 // The sample project with one half of its register damaged.
@@ -257,7 +233,7 @@ TEST_F(register_kept_session_test, a_form_view_naming_no_database_is_told_at_ope
 // user's change.
 TEST_F(register_kept_session_test, the_damaged_example_keeps_the_register_until_the_user_changes_it) {
     const std::string out =
-        run("examples/damaged_project.json", content(folder / "examples" / "damaged_session.txt"));
+        run("examples/damaged_project.json", file_content(folder / "examples" / "damaged_session.txt"));
     ASSERT_TRUE(out.ends_with("\nexit 0")) << out;
     for (const char* unexpected : {"not answered", "could not be done", "velmoran-host:"})
         EXPECT_EQ(out.find(unexpected), std::string::npos) << unexpected << "\n" << out;
@@ -279,7 +255,7 @@ TEST_F(register_kept_session_test, a_damaged_copy_of_another_member_leaves_the_u
     // Saved without any merge: what the user's register stores.
     ASSERT_TRUE(run(mine, probe).ends_with("\nexit 0"));
     const halves own = saved("build/saved.json");
-    const std::string own_export = content(folder / "build" / "register.xml");
+    const std::string own_export = file_content(folder / "build" / "register.xml");
     ASSERT_NE(own_export.find("Stair handrail"), std::string::npos) << own_export;
 
     const std::string theirs_bytes = stored_halves(example("teamwork_theirs.json")).module;
@@ -308,14 +284,14 @@ TEST_F(register_kept_session_test, a_damaged_copy_of_another_member_leaves_the_u
         const halves after = saved("build/saved.json");
         EXPECT_EQ(after.module, own.module);
         EXPECT_EQ(after.form, own.form);
-        EXPECT_EQ(content(folder / "build" / "register.xml"), own_export);
+        EXPECT_EQ(file_content(folder / "build" / "register.xml"), own_export);
     }
 }
 
 // The whole story, then its merged project reopened, saved, and the other member's copy received again:
 // the user's unsent revision is still theirs to merge.
 TEST_F(register_kept_session_test, a_reopened_teamwork_project_still_merges_the_user_s_unsent_change) {
-    const std::string story = content(folder / "examples" / "story_session.txt");
+    const std::string story = file_content(folder / "examples" / "story_session.txt");
     const std::string out =
         run("examples/story_project.json", story + "print ==== reopened\n"
                                                    "reopen build/story_project_merged.json\n"

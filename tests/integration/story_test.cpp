@@ -3,6 +3,7 @@
 // dialogs and the GDL extension, the project saved, opened again and read once more, which must give
 // the same answers; the saved project's stored bytes and, once made, the exported files are checked too.
 #include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string content(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::file_content;
 
 std::string decoded_base64(const std::string& text) {
     static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -128,22 +125,13 @@ const fact facts[] = {
     {9, 0, "module data", "Roof drainage"},
 };
 
-class story_test : public ::testing::Test {
+class story_test : public test_support::session_folder_test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmoran_story_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        fs::create_directories(folder / "home");
-        // The session's paths are relative to a checkout: its examples and its build folder.
-        fs::create_directory_symlink(VELMORAN_EXAMPLES, folder / "examples");
-        std::istringstream lines(content(folder / "examples" / "story_session.txt"));
+        session_folder_test::SetUp();
+        std::istringstream lines(file_content(folder / "examples" / "story_session.txt"));
         for (std::string line; std::getline(lines, line);)
             story.push_back(line);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 
     // The story's lines up to the start of the step after `step`; all of them after the last step.
@@ -179,7 +167,7 @@ protected:
 
     // The two stored halves of a saved project: its module data and the form object's user data.
     static void stored_halves(const fs::path& file, std::string& module_data, std::string& form_data) {
-        const nlohmann::json project = nlohmann::json::parse(content(file));
+        const nlohmann::json project = nlohmann::json::parse(file_content(file));
         for (const auto& data : project.value("module_data", nlohmann::json::array()))
             if (data.value("module", "") == "") module_data = decoded_base64(data.value("data", ""));
         for (const auto& database : project.at("databases"))
@@ -201,7 +189,7 @@ protected:
             SCOPED_TRACE(d.file);
             const fs::path file = folder / "build" / d.file;
             ASSERT_TRUE(fs::exists(file));
-            const std::string xml = content(file);
+            const std::string xml = file_content(file);
             EXPECT_NE(xml.rfind(d.last), std::string::npos);
             EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "' > /dev/null 2>&1").c_str()), 0);
             for (const char* revision :
@@ -212,7 +200,6 @@ protected:
         }
     }
 
-    fs::path folder;
     std::vector<std::string> story;
 };
 

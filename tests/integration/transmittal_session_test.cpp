@@ -3,6 +3,7 @@
 // reopened, then rolled back in the history; the register's records and the form object's stamps
 // checked after each step.
 #include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string content(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The text between `from` and the next occurrence of `to` after it; empty when either is missing.
-std::string between(const std::string& text, const std::string& from, const std::string& to) {
-    const std::size_t start = text.find(from);
-    if (start == std::string::npos) return {};
-    const std::size_t end = text.find(to, start + from.size());
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
+using test_support::file_content;
+using test_support::between;
 
 TEST(transmittal_session, initialise_transmit_reopen_and_roll_back) {
     std::string pattern = (fs::temp_directory_path() / "velmoran_transmittal_XXXXXX").string();
@@ -67,7 +57,7 @@ TEST(transmittal_session, initialise_transmit_reopen_and_roll_back) {
 
     // Both files carry the register in its two halves.
     for (const char* name : {"transmittal_project_released.json", "transmittal_project_rolled_back.json"}) {
-        const std::string saved = content(folder / name);
+        const std::string saved = file_content(folder / name);
         EXPECT_NE(saved.find("\"user_data\""), std::string::npos) << name;
         EXPECT_NE(saved.find("\"module_data\""), std::string::npos) << name;
     }

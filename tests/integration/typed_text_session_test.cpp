@@ -3,6 +3,7 @@
 #include "host/project/project.h"
 #include "host/project/project_file.h"
 #include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string content(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::file_content;
 
 // Every byte the project stores for the add-on: its module data and the user data of its elements.
 std::string stored_bytes(const host::project_model& project) {
@@ -64,7 +61,7 @@ TEST(typed_text_session, umlauts_and_the_euro_sign_reach_the_register_and_every_
 
     for (const char* file : {"general.xml", "access.xml", "workbook.xml"}) {
         SCOPED_TRACE(file);
-        const std::string exported = content(folder / file);
+        const std::string exported = file_content(folder / file);
         EXPECT_NE(exported.find("M&#252;ller"), std::string::npos);
         EXPECT_NE(exported.find("T&#252;r um 5 &#8364; versetzt"), std::string::npos);
         EXPECT_EQ(exported.find("&#195;"), std::string::npos);

@@ -4,6 +4,7 @@
 // and no revision is added; the Amendry palette does not open. Once the register is initialised, the
 // example session links a cloud to a new revision that stays after a save and reopen.
 #include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::between;
+using test_support::count_of;
 
 constexpr const char* refusal = "The revision register of this project is not initialised: a change made "
                                 "here would not be stored with the project.";
@@ -27,20 +30,6 @@ constexpr const char* advice = "Choose Velmoran > Revisions > Initialize Velmora
 // The revisions the sample project's two clouds name.
 const std::set<std::string> stored_revisions = {"5a0c1e2f-3b4d-4e5f-8a6b-7c8d9e0f1a2b",
                                                 "5a0c1e2f-3b4d-4e5f-8a6b-7c8d9e0f1a2c"};
-
-// The text between `from` and the next occurrence of `to` after it; empty when `from` is missing.
-std::string between(const std::string& text, const std::string& from, const std::string& to) {
-    const std::size_t start = text.find(from);
-    if (start == std::string::npos) return {};
-    const std::size_t end = text.find(to, start + from.size());
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-std::size_t count_of(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
-}
 
 nlohmann::json read_json(const fs::path& file) {
     std::ifstream in(file);
@@ -58,22 +47,8 @@ std::vector<std::string> cloud_revisions(const nlohmann::json& project) {
     return found;
 }
 
-class uninitialised_register : public ::testing::Test {
+class uninitialised_register : public test_support::session_folder_test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmoran_uninitialised_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        // The sessions' paths are relative to a checkout: its examples and its build folder.
-        fs::create_directories(folder / "home");
-        fs::create_directories(folder / "build");
-        fs::create_directory_symlink(VELMORAN_EXAMPLES, folder / "examples");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
     // Plays the script on the cloud-labels sample project; the output with the error lines.
     std::string run(const std::string& script, int& exit_status) const {
         const std::string command = "cd \"" + folder.string() + "\" && \"" + std::string(VELMORAN_HOST_PATH) +
@@ -87,7 +62,6 @@ protected:
         return script.string();
     }
 
-    fs::path folder;
 };
 
 TEST_F(uninitialised_register, a_new_cloud_is_refused_and_neither_the_cloud_nor_the_register_changes) {

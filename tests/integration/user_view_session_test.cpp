@@ -5,6 +5,7 @@
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/element_records.h"
 #include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,32 +22,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::file_content;
+using test_support::between;
 
-std::string content(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The text between `from` and the next occurrence of `to` after it; empty when either is missing.
-std::string between(const std::string& text, const std::string& from, const std::string& to) {
-    const std::size_t start = text.find(from);
-    if (start == std::string::npos) return {};
-    const std::size_t end = text.find(to, start + from.size());
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-class user_view_session_test : public ::testing::Test {
+class user_view_session_test : public test_support::session_folder_test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmoran_user_view_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        fs::create_directories(folder / "home");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
     fs::path write(const std::string& name, const std::string& text) const {
         const fs::path file = folder / name;
         fs::create_directories(file.parent_path());
@@ -68,7 +48,7 @@ protected:
     }
     // The transmittal project with its language part naming German in capitals.
     fs::path transmittal_project() const {
-        std::string text = content(fs::path(VELMORAN_EXAMPLES) / "transmittal_project.json");
+        std::string text = file_content(fs::path(VELMORAN_EXAMPLES) / "transmittal_project.json");
         const std::size_t at = text.find("\"Deutsch\"");
         EXPECT_NE(at, std::string::npos) << "the language part's second row";
         if (at != std::string::npos) text.replace(at, 9, "\"GERMAN\"");
@@ -82,7 +62,6 @@ protected:
               "<Show_on_Startup>false</Show_on_Startup></Language_File>\n");
     }
 
-    fs::path folder;
 };
 
 // Two recipients added (each selected as it comes), the second row chosen and given two copies: the
@@ -161,7 +140,7 @@ std::vector<unsigned char> base64_decode(const std::string& text) {
 // of the master part brings its angle, mirror and parameters back; the copy keeps its layer, which is
 // locked again afterwards.
 TEST_F(user_view_session_test, a_moved_master_part_brings_a_changed_copy_back_whole) {
-    nlohmann::json project = nlohmann::json::parse(content(fs::path(VELMORAN_EXAMPLES) / "master_layout_project.json"));
+    nlohmann::json project = nlohmann::json::parse(file_content(fs::path(VELMORAN_EXAMPLES) / "master_layout_project.json"));
     project["attributes"].push_back({{"type", 2}, {"index", 2}, {"name", "Locked"}, {"flags", 2}});
     nlohmann::json& master_part = project["databases"][1]["elements"][0];
     master_part["angle"] = 0.25;
@@ -180,7 +159,7 @@ TEST_F(user_view_session_test, a_moved_master_part_brings_a_changed_copy_back_wh
     const fs::path file = write("master_project.json", project.dump(1));
 
     play(file, "event open\nmaster move \"Master A1\" 0.70 0.05\nsave saved.json\n");
-    const nlohmann::json saved = nlohmann::json::parse(content(folder / "saved.json"));
+    const nlohmann::json saved = nlohmann::json::parse(file_content(folder / "saved.json"));
     const nlohmann::json& plans = saved["databases"][2];
     ASSERT_EQ(plans["elements"].size(), 1u) << plans.dump(1);
     const nlohmann::json& kept = plans["elements"][0];
