@@ -24,39 +24,6 @@ namespace fs = std::filesystem;
 using test_support::file_content;
 using json = nlohmann::json;
 
-const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string decoded(const std::string& text) {
-    std::string bytes;
-    unsigned bits = 0;
-    int count = 0;
-    for (const char c : text) {
-        const std::size_t at = alphabet.find(c);
-        if (at == std::string::npos) continue;
-        bits = (bits << 6) | unsigned(at);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            bytes += char((bits >> count) & 0xFF);
-        }
-    }
-    return bytes;
-}
-
-std::string encoded(const std::string& bytes) {
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        unsigned block = unsigned(static_cast<unsigned char>(bytes[i])) << 16;
-        if (i + 1 < bytes.size()) block |= unsigned(static_cast<unsigned char>(bytes[i + 1])) << 8;
-        if (i + 2 < bytes.size()) block |= unsigned(static_cast<unsigned char>(bytes[i + 2]));
-        text += alphabet[(block >> 18) & 63];
-        text += alphabet[(block >> 12) & 63];
-        text += i + 1 < bytes.size() ? alphabet[(block >> 6) & 63] : '=';
-        text += i + 2 < bytes.size() ? alphabet[block & 63] : '=';
-    }
-    return text;
-}
-
 // The register's module data in a project file.
 json& module_half(json& project) {
     for (json& data : project.at("module_data"))
@@ -80,7 +47,7 @@ struct halves {
 };
 
 halves stored_halves(json project) {
-    return {decoded(module_half(project).value("data", "")), decoded(form_half(project).value("data", ""))};
+    return {test_support::base64_decoded(module_half(project).value("data", "")), test_support::base64_decoded(form_half(project).value("data", ""))};
 }
 
 class register_kept_session_test : public test_support::session_folder_test {
@@ -122,13 +89,13 @@ protected:
         if (GetParam().module) {
             // Cut short in the middle of the revision.
             json& data = module_half(project);
-            data["data"] = encoded(decoded(data.value("data", "")).substr(0, 40));
+            data["data"] = test_support::base64_encoded(test_support::base64_decoded(data.value("data", "")).substr(0, 40));
         } else {
             // The issue count, right after the base code "A": more issues than the data can hold.
             json& data = form_half(project);
-            std::string bytes = decoded(data.value("data", ""));
+            std::string bytes = test_support::base64_decoded(data.value("data", ""));
             bytes.replace(2, 4, std::string("\xFF\xFF\xFF\x7F", 4));
-            data["data"] = encoded(bytes);
+            data["data"] = test_support::base64_encoded(bytes);
         }
         stored = stored_halves(project);
         return write("damaged.json", project.dump(1));
@@ -211,10 +178,10 @@ INSTANTIATE_TEST_SUITE_P(halves, damaged_register_session_test,
 TEST_F(register_kept_session_test, a_form_view_naming_no_database_is_told_at_opening_and_kept) {
     json project = example("sample_project.json");
     json& data = module_half(project);
-    std::string bytes = decoded(data.value("data", ""));
+    std::string bytes = test_support::base64_decoded(data.value("data", ""));
     // The form view's database id, after its window type and index: a database the project lacks.
     bytes[6] = char(99);
-    data["data"] = encoded(bytes);
+    data["data"] = test_support::base64_encoded(bytes);
     const halves stored = stored_halves(project);
     const std::string out =
         run(write("no_view.json", project.dump(1)), std::string(read_only_steps) + "save build/saved.json\n");
@@ -271,7 +238,7 @@ TEST_F(register_kept_session_test, a_damaged_copy_of_another_member_leaves_the_u
     for (const auto& copy : copies) {
         SCOPED_TRACE(copy.what);
         json theirs = example("teamwork_theirs.json");
-        module_half(theirs)["data"] = encoded(copy.bytes);
+        module_half(theirs)["data"] = test_support::base64_encoded(copy.bytes);
         const std::string out = run(mine, "merge \"" + write("theirs.json", theirs.dump(1)) + "\"\n" + probe);
         ASSERT_TRUE(out.ends_with("\nexit 0")) << out;
         EXPECT_NE(

@@ -25,24 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::file_content;
 
-std::string decoded_base64(const std::string& text) {
-    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string bytes;
-    unsigned bits = 0;
-    int count = 0;
-    for (const char c : text) {
-        const std::size_t at = alphabet.find(c);
-        if (at == std::string::npos) continue;
-        bits = (bits << 6) | unsigned(at);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            bytes += char((bits >> count) & 0xFF);
-        }
-    }
-    return bytes;
-}
-
 // What the register answers, each part after a "-- NAME" line: the revisions the main dialog lists
 // (left with Cancel), the issues, the revisions of each layout, the releases, the recipients, the labels.
 const char* const probe = "print -- revisions\n"
@@ -169,11 +151,11 @@ protected:
     static void stored_halves(const fs::path& file, std::string& module_data, std::string& form_data) {
         const nlohmann::json project = nlohmann::json::parse(file_content(file));
         for (const auto& data : project.value("module_data", nlohmann::json::array()))
-            if (data.value("module", "") == "") module_data = decoded_base64(data.value("data", ""));
+            if (data.value("module", "") == "") module_data = test_support::base64_decoded(data.value("data", ""));
         for (const auto& database : project.at("databases"))
             for (const auto& element : database.value("elements", nlohmann::json::array()))
                 if (element.contains("user_data"))
-                    form_data = decoded_base64(element.at("user_data").value("data", ""));
+                    form_data = test_support::base64_decoded(element.at("user_data").value("data", ""));
     }
 
     // The three exports of the story's register: each a whole, well-formed document that holds the

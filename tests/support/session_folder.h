@@ -1,6 +1,6 @@
 // What the tests that play sessions through velmoran-host share: a scratch folder laid out as a
 // checkout (home/ for the host's settings, build/ for what a session saves, examples/ linked to the
-// bundled ones), a file's bytes, and the pieces of a session's output they look at.
+// bundled ones), a file's bytes, a project file's base64, and the pieces of a session's output.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,6 +35,44 @@ inline std::size_t count_of(const std::string& text, const std::string& what) {
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
         ++n;
     return n;
+}
+
+// The bytes a project file holds in base64, and back.
+inline const std::string& base64_alphabet() {
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    return alphabet;
+}
+
+inline std::string base64_decoded(const std::string& text) {
+    std::string bytes;
+    unsigned bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        const std::size_t at = base64_alphabet().find(c);
+        if (at == std::string::npos) continue;
+        bits = (bits << 6) | unsigned(at);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            bytes += char((bits >> count) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+inline std::string base64_encoded(const std::string& bytes) {
+    const std::string& alphabet = base64_alphabet();
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        unsigned block = unsigned(static_cast<unsigned char>(bytes[i])) << 16;
+        if (i + 1 < bytes.size()) block |= unsigned(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size()) block |= unsigned(static_cast<unsigned char>(bytes[i + 2]));
+        text += alphabet[(block >> 18) & 63];
+        text += alphabet[(block >> 12) & 63];
+        text += i + 1 < bytes.size() ? alphabet[(block >> 6) & 63] : '=';
+        text += i + 2 < bytes.size() ? alphabet[block & 63] : '=';
+    }
+    return text;
 }
 
 // A fresh scratch folder for each test, removed after it.
