@@ -4,6 +4,7 @@
 // run. Goal: the merge at most 3x the round trip, and linear in the register's size (the argument is
 // the size in eighths).
 #include "platform/acapi/records/module_data_block.h"
+#include "tests/support/owned_block.h"
 #include "platform/gsroot/gs_memory.h"
 #include "register/folioset.h"
 #include "register/module_data_stream.h"
@@ -28,13 +29,7 @@ public:
     form_user_data form;
 };
 
-struct owned_block {
-    owned_block() { std::memset(&block, 0, sizeof block); }
-    ~owned_block() { BMKillHandle(&block.data_handle); }
-    owned_block(const owned_block&) = delete;
-    owned_block& operator=(const owned_block&) = delete;
-    module_data_block block;
-};
+using test_support::owned_block;
 
 test_support::register_seed seed_of_size(int eighths) {
     test_support::register_seed seed;

@@ -14,6 +14,7 @@
 #include "host/operations/function_table.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/records/module_data_block.h"
+#include "tests/support/owned_block.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/rs.h"
 #include "register/folioset.h"
@@ -72,13 +73,7 @@ void reset_host() {
     host::state().alerts.report_on_terminal(false);
 }
 
-struct owned_block {
-    owned_block() { std::memset(&block, 0, sizeof block); }
-    ~owned_block() { BMKillHandle(&block.data_handle); }
-    owned_block(const owned_block&) = delete;
-    owned_block& operator=(const owned_block&) = delete;
-    module_data_block block;
-};
+using test_support::owned_block;
 
 bool fill(owned_block& owned, const std::uint8_t* data, std::size_t size, std::uint8_t version_byte) {
     owned.block.data_version = (version_byte & 0x7F) % 6;

@@ -2,6 +2,7 @@
 // blocks of the module data's half, the form object's half read from the one placed form. The result
 // block, the module's register after the merge, the conflicts shown, and what a failure leaves.
 #include "platform/acapi/records/module_data_block.h"
+#include "tests/support/owned_block.h"
 #include "register/module_data_stream.h"
 #include "register_fixture.h"
 
@@ -21,14 +22,7 @@ bytes bytes_of(const module_data_block& block) {
     return bytes(start, start + BMGetHandleSize(block.data_handle));
 }
 
-// A block the test owns.
-struct owned_block {
-    owned_block() { std::memset(&block, 0, sizeof block); }
-    ~owned_block() { BMKillHandle(&block.data_handle); }
-    owned_block(const owned_block&) = delete;
-    owned_block& operator=(const owned_block&) = delete;
-    module_data_block block;
-};
+using test_support::owned_block;
 
 // The form object holds the form half given; the conflicts shown are kept with the result block's
 // bytes at that moment.
