@@ -23,9 +23,13 @@ cloud_maintenance* the_installed = nullptr;
 
 } // namespace
 
-cloud_maintenance& cloud_maintenance::installed() {
+cloud_maintenance& cloud_manager_maintenance() {
     static manager_maintenance manager;
-    return the_installed != nullptr ? *the_installed : manager;
+    return manager;
+}
+
+cloud_maintenance& cloud_maintenance::installed() {
+    return the_installed != nullptr ? *the_installed : cloud_manager_maintenance();
 }
 
 void cloud_maintenance::install(cloud_maintenance* maintenance) {

@@ -1,6 +1,6 @@
 // What the cloud dialogs ask of the cloud manager: a rebuild or a delete of the labels over a scope of
-// layouts, and the labels of an edited placed drawing. The module's answer is the cloud manager;
-// tests install their own.
+// layouts, and the labels of an edited placed drawing. The module's answer is the cloud manager, which
+// the shell installs at start; tests install their own.
 #pragma once
 
 #include "platform/acapi/records/element_records.h"
@@ -19,8 +19,11 @@ public:
     virtual void remove(Int32 scope, bool include_external) = 0;
     virtual void drawing_event(const Archi_frame::element_event& event) = 0;
 
-    // The installed one; the cloud manager unless a test installed another.
+    // The installed one; the cloud manager while none is installed.
     static cloud_maintenance& installed();
     // Null puts the cloud manager back.
     static void install(cloud_maintenance* maintenance);
 };
+
+// The cloud manager's answers: its rebuild, delete and drawing events.
+cloud_maintenance& cloud_manager_maintenance();

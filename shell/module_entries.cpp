@@ -15,6 +15,7 @@
 #include "elements/element_wrappers.h"
 #include "database/library_pictures.h"
 #include "dialog_base/archi_exception_dlg.h"
+#include "dialogs/cloud_maintenance.h"
 #include "dialogs/dialog_services.h"
 #include "export/form_lookups.h"
 #include "register/folioset.h"
@@ -128,6 +129,8 @@ GSErrCode initialize_addon() {
     folioset::set_services(&the_dialog_services());
     // Its host questions go to the host through the application object and the database model.
     register_services::install_host_answers(&the_host_register_services());
+    // The cloud dialogs' rebuilds, deletes and drawing events go to the cloud manager.
+    cloud_maintenance::install(&cloud_manager_maintenance());
     set_picture_part_finder(&library_picture_finder());
     host_entry_hook(true);
     host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
@@ -154,6 +157,7 @@ GSErrCode free_addon_data() {
     the_application.exit();
     folioset::set_services(nullptr);
     register_services::install_host_answers(nullptr);
+    cloud_maintenance::install(nullptr);
     set_picture_part_finder(nullptr);
     return 0;
 }

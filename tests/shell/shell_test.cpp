@@ -4,6 +4,7 @@
 #include "shell/guarded_callbacks.h"
 #include "dialog_base/archi_dialog.h"
 #include "dialog_base/material_picker.h"
+#include "dialogs/cloud_maintenance.h"
 #include "shell/language_offset.h"
 #include "shell/module_entries.h"
 #include "shell/project_events.h"
@@ -137,6 +138,8 @@ TEST_F(shell_test, initialisation_registers_twenty_tasks_and_installs_the_handle
     EXPECT_EQ(r.new_element_handlers[2].item.variation, four_char_code("QTCL"));
     EXPECT_TRUE(r.command_handlers.count({four_char_code("CLUD"), 1}));
     EXPECT_FALSE(r.command_handlers.count({four_char_code("BAKR"), 1}));
+    // The cloud dialogs' rebuilds go to the cloud manager.
+    EXPECT_EQ(&cloud_maintenance::installed(), &cloud_manager_maintenance());
     // The attribute kinds the module wraps in classes of their own; layers come with the first
     // attribute database.
     EXPECT_EQ(attribute_creator_registry::registered_types(), (std::vector<UInt32>{1, 3, 4, 5, 6, 7, 9, 10}));
