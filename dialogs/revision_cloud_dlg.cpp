@@ -14,7 +14,7 @@
 #include "dialogs/revision_page_rules.h"
 #include "framework/resource_strings.h"
 #include "framework/text.h"
-#include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/notification_codes.h"
 #include "platform/dg/dg.h"
@@ -256,10 +256,10 @@ void revision_cloud_dlg::apply_to_selected_cloud() {
     std::unique_ptr<Archi_element> element(plan->element_by_guid(record.header.guid, record.header.type_code));
     auto* cloud = dynamic_cast<Archi_object*>(element.get());
     if (cloud == nullptr || !is_revision_cloud(*cloud)) return;
-    if (host_undo_open_step(dialog_string(dialog_text::edit_revision).c_str()) != NoError) return;
+    // The cloud is relinked also when the host refuses the step.
+    const undo_session step(dialog_string(dialog_text::edit_revision));
     cloud->set_string("revisionGuid", wide_from_narrow(chosen_revision_), 0, 0, false);
     cloud->store(nullptr, nullptr);
-    host_undo_close_step();
 }
 
 bool revision_cloud_dlg::on_broadcast(broadcast_event& event) {

@@ -70,8 +70,8 @@ public:
     // A copy of the revision the list's selection names; null for the new revision.
     std::unique_ptr<revision_record> selected_revision();
     void link_cloud(Archi_frame::Archi_element& cloud);
-    // Relinks the one selected revision cloud inside an undoable step; anything else, or a refused
-    // step, changes nothing.
+    // Relinks the one selected revision cloud inside an undoable step, also when the host refuses the
+    // step; anything else changes nothing.
     void apply_to_selected_cloud();
     void open_palette();
     void close_palette();

@@ -306,7 +306,7 @@ TEST_F(cloud_dialog_test, the_palette_opens_beside_the_button_and_stays_on_the_m
     EXPECT_FALSE(palette.on_broadcast(other));
 }
 
-TEST_F(cloud_dialog_test, the_palette_relinks_only_one_selected_cloud_and_nothing_in_a_refused_step) {
+TEST_F(cloud_dialog_test, the_palette_relinks_only_one_selected_cloud_also_in_a_refused_step) {
     seed_issue();
     const GS::Guid cloud = place();
     const GS::Guid chair = place(false);
@@ -326,8 +326,9 @@ TEST_F(cloud_dialog_test, the_palette_relinks_only_one_selected_cloud_and_nothin
     EXPECT_EQ(cloud_revision(chair), "") << "not a cloud";
     project().databases[0].selection = {cloud};
     project().refuse_undo_steps = true;
-    pick(3);
-    EXPECT_EQ(cloud_revision(cloud), "") << "the step was refused";
+    pick(2);
+    EXPECT_EQ(cloud_revision(cloud), test_support::numbered_guid(1)) << "relinked though the step was refused";
+    EXPECT_TRUE(project().undo_steps.empty());
     project().refuse_undo_steps = false;
     pick(3);
     EXPECT_EQ(cloud_revision(cloud), test_support::numbered_guid(3));
