@@ -3,7 +3,7 @@
 #include "addon/archi_application.h"
 #include "addon/fault_translator.h"
 #include "addon/module_entry_count.h"
-#include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
 #include "dialog_base/archi_control.h"
 #include "dialog_base/archi_exception_dlg.h"
 #include "platform/dg/dg_dialog.h"
@@ -12,22 +12,6 @@ namespace Archi_frame {
 namespace {
 
 constexpr UInt16 unset = 65535;
-
-// The add-on's own resource module is the active one while the guard lives; the one active before
-// comes back also when an exception leaves.
-class own_resources {
-public:
-    own_resources() : switched_(host_use_own_resource_module(&previous_) == NoError) {}
-    ~own_resources() {
-        if (switched_) host_restore_resource_module(previous_);
-    }
-    own_resources(const own_resources&) = delete;
-    own_resources& operator=(const own_resources&) = delete;
-
-private:
-    Int32 previous_ = -1;
-    bool switched_;
-};
 
 // A modal run is over when the dialog manager returns, also by an exception: the dialog id goes.
 class modal_run {

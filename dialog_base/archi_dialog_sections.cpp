@@ -2,7 +2,7 @@
 // opened and closed by hiding the section's items and moving the items above it.
 #include "dialog_base/archi_dialog.h"
 
-#include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
 #include "platform/dg/dg_painting.h"
 #include "platform/gsroot/ch.h"
 #include "platform/gsroot/rs.h"
@@ -78,10 +78,12 @@ void draw_title(HDC dc, char* title, title_place place, bool disabled) {
 GSResModule icon_module(Int16 icon) {
     const GSResModule active = RSGetActiveModule();
     if (FindResourceA(active, icon, RT_GROUP_ICON) != nullptr) return active;
-    Int32 previous = -1;
-    if (host_use_own_resource_module(&previous) != NoError) return InvalidResModule;
-    const GSResModule own = RSGetActiveModule();
-    host_restore_resource_module(previous);
+    GSResModule own = InvalidResModule;
+    {
+        const own_resources switched;
+        if (!switched.switched()) return InvalidResModule;
+        own = RSGetActiveModule();
+    }
     return FindResourceA(own, icon, RT_GROUP_ICON) != nullptr ? own : InvalidResModule;
 }
 

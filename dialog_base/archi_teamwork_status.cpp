@@ -2,6 +2,7 @@
 
 #include "addon/archi_application.h"
 #include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
 #include "framework/text.h"
 #include "platform/dg/dg_item.h"
 
@@ -24,11 +25,12 @@ constexpr Int16 offline_text = 9;
 // A string of the add-on's own localised list, as the add-on's string loader gives it (that loader
 // sits in the shell, above this layer).
 std::string load_text(UInt16 list, Int16 index) {
-    Int32 previous = -1;
-    const bool switched = host_use_own_resource_module(&previous) == NoError;
     char buffer[1024] = {};
-    const GSErrCode loaded = host_get_localised_string(buffer, sizeof buffer, Int16(list), index);
-    if (switched) host_restore_resource_module(previous);
+    GSErrCode loaded = NoError;
+    {
+        const own_resources active;
+        loaded = host_get_localised_string(buffer, sizeof buffer, Int16(list), index);
+    }
     if (loaded != NoError)
         return "Failed to load localised string resource (id = " + int64_to_string(Int16(list)) +
                ", index = " + int64_to_string(index) + ")";

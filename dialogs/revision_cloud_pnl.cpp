@@ -9,6 +9,7 @@
 #include "framework/resource_strings.h"
 #include "framework/text.h"
 #include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
 #include "host_calls/module_codes.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_records.h"
@@ -131,10 +132,11 @@ void revision_cloud_tabpage::on_button_changed(const DG::CheckItemChangeEvent& e
 bool revision_cloud_pnl::create_page(const DG::TabControl& tab_control, TBUI::IAPIToolUIData* data,
                                      DG::TabPage** page) {
     if (data == nullptr || page == nullptr) return false;
-    Int32 previous = -1;
-    host_use_own_resource_module(&previous);
-    auto made = std::make_unique<revision_cloud_tabpage>(tab_control, *data);
-    host_restore_resource_module(previous);
+    std::unique_ptr<revision_cloud_tabpage> made;
+    {
+        const own_resources active;
+        made = std::make_unique<revision_cloud_tabpage>(tab_control, *data);
+    }
     if (made->GetId() == 0) return false;
     delete tab_page;
     tab_page = made.release();

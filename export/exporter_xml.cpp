@@ -1,7 +1,7 @@
 #include "export/exporter_xml.h"
 
 #include "export/form_lookups.h"
-#include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
 #include "platform/gsroot/rs.h"
 #include "register/folioset.h"
 
@@ -24,18 +24,6 @@ template <typename Write> std::string one_line(Write write) {
     write(out);
     return text;
 }
-
-// Restores the resource module that was active before, also when a look-up throws.
-class own_resource_module {
-public:
-    own_resource_module() { host_use_own_resource_module(&previous_); }
-    ~own_resource_module() { host_restore_resource_module(previous_); }
-    own_resource_module(const own_resource_module&) = delete;
-    own_resource_module& operator=(const own_resource_module&) = delete;
-
-private:
-    Int32 previous_ = CurrentResModule;
-};
 
 } // namespace
 
@@ -95,7 +83,7 @@ std::string exporter_xml::date_time_text(const GSTimeRecord& record) {
 std::string exporter_xml::now_text() { return date_time_text(time_record(UInt32(TIGetTime()))); }
 
 std::string exporter_xml::load_text_resource(const std::string& type, UInt32, Int16 id) {
-    own_resource_module own;
+    const own_resources own;
     const RS_blob* blob = RSGetBlob(CurrentResModule, type, id);
     return blob ? blob->text : std::string();
 }

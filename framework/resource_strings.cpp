@@ -3,6 +3,7 @@
 #include "framework/language_file.h"
 #include "framework/text.h"
 #include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -15,18 +16,6 @@ namespace {
 constexpr std::size_t string_buffer_size = 10240;
 char localised_buffer[string_buffer_size];
 char fixed_buffer[string_buffer_size];
-
-// Makes the add-on's resources active for the lifetime of the guard.
-class own_resources {
-public:
-    own_resources() { host_use_own_resource_module(&previous_); }
-    ~own_resources() { host_restore_resource_module(previous_); }
-    own_resources(const own_resources&) = delete;
-    own_resources& operator=(const own_resources&) = delete;
-
-private:
-    Int32 previous_ = -1;
-};
 
 std::string format(const char* text, va_list arguments) {
     va_list measure;

@@ -5,6 +5,7 @@
 #include "addon/archi_application.h"
 #include "addon/module_entry_count.h"
 #include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
 #include "host_calls/module_codes.h"
 #include "shell/guarded_callbacks.h"
 #include "shell/language_offset.h"
@@ -94,11 +95,9 @@ GSErrCode describe_addon(void* environment_record) {
     if (record == nullptr || record->request != 0) return 0;
     record->version = 6;
     record->flags = -1;
-    Int32 previous = -1;
-    host_use_own_resource_module(&previous);
+    const own_resources active;
     host_get_localised_string(record->name, sizeof record->name, Int16(localised(32400)), 1);
     host_get_localised_string(record->description, sizeof record->description, Int16(localised(32400)), 2);
-    host_restore_resource_module(previous);
     return 2;
 }
 
