@@ -17,6 +17,7 @@
 #include "framework/resource_strings.h"
 #include "framework/text.h"
 #include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/acapi/records/project_info.h"
@@ -32,6 +33,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <set>
 
 using Archi_frame::Archi_object;
@@ -72,35 +74,6 @@ private:
     API_DatabaseInfo start_;
     Archi_frame::Archi_progress_window* progress_;
     bool done_ = false;
-};
-
-// Makes the recorded database current again on every way out.
-class database_restore {
-public:
-    explicit database_restore(const API_DatabaseInfo& start) : start_(start) {}
-    ~database_restore() {
-        if (Archi_plan* plan = current_plan()) plan->change_database(start_);
-    }
-    database_restore(const database_restore&) = delete;
-    database_restore& operator=(const database_restore&) = delete;
-
-private:
-    API_DatabaseInfo start_;
-};
-
-// One undoable step of the host: closed when it goes out of scope if it was opened.
-class undo_session {
-public:
-    explicit undo_session(const std::string& title) : opened_(host_undo_open_step(title.c_str()) == NoError) {}
-    ~undo_session() {
-        if (opened_) host_undo_close_step();
-    }
-    undo_session(const undo_session&) = delete;
-    undo_session& operator=(const undo_session&) = delete;
-    bool opened() const { return opened_; }
-
-private:
-    bool opened_;
 };
 
 bool read_current_database(API_DatabaseInfo& out) {
@@ -221,10 +194,14 @@ void cloud_manager::rebuild_clouds(cloud_scope scope, bool include_external, gui
 }
 
 void cloud_manager::delete_clouds(cloud_scope scope, bool) {
-    API_DatabaseInfo start;
-    if (!read_current_database(start)) return;
-    if (!require_library_part(label_part)) return;
-    database_restore restore(start);
+    if (current_plan() == nullptr) return;
+    database_switch start;
+    if (!start.is_remembered()) return;
+    if (!require_library_part(label_part)) {
+        // Nothing was switched yet.
+        start.cancel();
+        return;
+    }
     std::vector<UInt64> ids;
     layouts_in_scope(scope, ids);
     std::vector<cloud_drawing> drawings;
@@ -491,12 +468,10 @@ void cloud_manager::execute_clud_command(Archi_frame::addon_command_event& event
     auto handle = reinterpret_cast<GSHandle>(std::uintptr_t(event.parameter_handle));
     std::vector<cloud_drawing> drawings;
     if (!read_clud_request(drawings, handle) || drawings.empty()) return;
-    API_DatabaseInfo start;
-    const bool recorded = read_current_database(start);
     {
         // The answering side puts its current database back, whatever happens on the way.
-        std::unique_ptr<database_restore> restore;
-        if (recorded) restore = std::make_unique<database_restore>(start);
+        std::optional<database_switch> start;
+        if (current_plan() != nullptr) start.emplace();
         // This project's own register names the revisions of its clouds.
         folioset reg;
         module_data_block block{};

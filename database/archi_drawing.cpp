@@ -1,6 +1,7 @@
 #include "database/archi_drawing.h"
 
 #include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
 #include "database/archi_attribute.h"
 #include "database/archi_element.h"
 #include "database/archi_environment.h"
@@ -84,7 +85,6 @@ Archi_drawing::Archi_drawing(Archi_environment* environment, bool no_scan) : Arc
     } else {
         set_scan(0, 0, nullptr, 0);
     }
-    switched = false;
 }
 
 Archi_drawing::~Archi_drawing() {
@@ -525,14 +525,15 @@ bool Archi_drawing::change_defaults(API_Element& record, API_ElementMemo* memo) 
 }
 
 Archi_path* Archi_drawing::find_view_cut_plane() {
-    API_DatabaseInfo current{};
+    // Only the switch to the floor plan is undone: the questions before it change nothing.
+    database_switch current(database_switch::changed);
     API_DatabaseInfo window{};
-    if (!get_current_database(current) || !get_current_window(window)) return nullptr;
+    if (!current.is_remembered() || !get_current_window(window)) return nullptr;
     const UInt32 marker_type = window.type_code == API_SectionDatabase     ? UInt32(api_cut_plane_element)
                                : window.type_code == API_ElevationDatabase ? UInt32(api_elevation_element)
                                                                            : 0;
     if (marker_type == 0) return nullptr;
-    change_database_to(API_FloorPlanDatabase, API_DatabaseUnId{});
+    current.change_to(API_FloorPlanDatabase, API_DatabaseUnId{});
     guid_paged_array guids;
     host_element_get_guid_list(marker_type, &guids);
     Archi_path* path = nullptr;
@@ -545,7 +546,6 @@ Archi_path* Archi_drawing::find_view_cut_plane() {
         if (path != nullptr && !marker->marker_flag()) path->reverse();
         break;
     }
-    change_database(current);
     return path;
 }
 
@@ -581,25 +581,6 @@ bool Archi_drawing::switch_to_database_of(Int32 type_code, const API_DatabaseUnI
     record.type_code = type_code;
     set_database_unid(record, id);
     return switch_to_database(record);
-}
-
-bool Archi_drawing::switch_to_floor_plan() {
-    get_current_database(saved_database);
-    change_database_to(API_FloorPlanDatabase, API_DatabaseUnId{});
-    switched = true;
-    return true;
-}
-
-bool Archi_drawing::switch_window_to_floor_plan() {
-    get_current_database(saved_database);
-    if (!switch_to_database_of(API_FloorPlanDatabase, API_DatabaseUnId{})) return false;
-    switched = true;
-    return true;
-}
-
-bool Archi_drawing::restore_database() {
-    if (switched) change_database(saved_database);
-    return true;
 }
 
 bool Archi_drawing::get_layout_databases(std::vector<API_DatabaseUnId>& ids) {

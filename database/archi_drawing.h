@@ -150,13 +150,6 @@ public:
     // As change_database, also bringing the database's window to the front.
     bool switch_to_database(const API_DatabaseInfo& record);
     bool switch_to_database_of(Int32 type_code, const API_DatabaseUnId& id);
-    // Remembers the current database and makes the floor plan current; always true.
-    bool switch_to_floor_plan();
-    // The same through the window; only a switch that worked is to be undone.
-    bool switch_window_to_floor_plan();
-    // Makes the remembered database current again after a switch; always true.
-    bool restore_database();
-    bool is_switched() const { return switched; }
     // Append the ids in the host's order; false (list unchanged) when the host refuses.
     bool get_layout_databases(std::vector<API_DatabaseUnId>& ids);
     bool get_master_databases(std::vector<API_DatabaseUnId>& ids);
@@ -187,8 +180,6 @@ protected:
     Archi_element* make_element(const API_Element& record, const API_Neig* selection);
 
     API_Element current_record_{};
-    API_DatabaseInfo saved_database{};
-    bool switched = false;
     Int32 current_index_ = 0;
     Int32 count_cache = 0;
     UInt32 current_type_ = 1;

@@ -16,7 +16,7 @@
 #include "framework/resource_strings.h"
 #include "gdl_service/placed_parts_refresh.h"
 #include "framework/text.h"
-#include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
 #include "platform/dg/dg_edit_delay.h"
 #include "register/folioset.h"
 #include "register/host_register_services.h"
@@ -171,14 +171,12 @@ Int16 document_transmittal_dlg::create_transmittal() {
     release->store_release(made);
     layouts->store_release(made);
     recipients->store_release(made);
-    const bool step_opened =
-        host_undo_open_step(dialog_string(transmittal_text::update_form_step).c_str()) == NoError;
+    const undo_session step(dialog_string(transmittal_text::update_form_step));
     std::string message;
     if (!reg.save(message)) {
         Archi_error error("Error");
         error.show(message);
     }
-    if (step_opened) host_undo_close_step();
     return 1;
 }
 

@@ -124,14 +124,9 @@ Int16 select_view_dlg::item_clicked(UInt16 item, DGMessageData data) {
     const form_view_items items = items_of(UInt16(32436 + language_offset));
     folioset& reg = *folioset::instance();
     if (item == items.ok) {
-        const bool step_opened =
-            host_undo_open_step(dialog_string(transmittal_text::set_form_view_step).c_str()) == NoError;
-        const auto stay_open = [step_opened]() -> Int16 {
-            if (step_opened) host_undo_close_step();
-            return 0;
-        };
-        if (item_long(items.create_radio) != 0 && !(create_form_view() && place_form_object()))
-            return stay_open();
+        // The step closes before the menu items are enabled.
+        const undo_session step(dialog_string(transmittal_text::set_form_view_step));
+        if (item_long(items.create_radio) != 0 && !(create_form_view() && place_form_object())) return 0;
         API_DatabaseInfo current{};
         if (host_database_request(api_database::get_current_database, &current, nullptr, nullptr) == NoError)
             reg.form_view().set_window(UInt32(current.type_code), current.window_index,
@@ -143,9 +138,8 @@ Int16 select_view_dlg::item_clicked(UInt16 item, DGMessageData data) {
                 ask.ask(Archi_notify::layer_question_kind, heading, dialog_string(transmittal_text::no_form),
                         dialog_string(transmittal_text::create), dialog_string(transmittal_text::no),
                         "") == 1;
-            if (!create || !place_form_object() || !update_transmittal_forms()) return stay_open();
+            if (!create || !place_form_object() || !update_transmittal_forms()) return 0;
         }
-        if (step_opened) host_undo_close_step();
     } else if (item != items.cancel || items.cancel == 0) {
         return Archi_dialog::item_clicked(item, data);
     }
@@ -199,11 +193,8 @@ bool select_view_dlg::initialize_project(bool check_teamwork) {
         drawing_issue_dlg dialog;
         if (!dialog.run_modal() || reg.issue_count() == 0) return false;
     }
-    const bool step_opened =
-        host_undo_open_step(dialog_string(transmittal_text::set_form_view_step).c_str()) == NoError;
-    const bool done = create_form_view() && place_form_object();
-    if (step_opened) host_undo_close_step();
-    return done;
+    const undo_session step(dialog_string(transmittal_text::set_form_view_step));
+    return create_form_view() && place_form_object();
 }
 
 bool select_view_dlg::create_form_view() {
@@ -257,11 +248,8 @@ bool select_view_dlg::update_transmittal_forms() {
     if (plan == nullptr) return false;
     form_collector collector;
     if (plan->set_scan(0, api_object_element, nullptr, 0)) plan->for_each(collector);
-    const bool step_opened = host_undo_open_step(name().c_str()) == NoError;
-    if (collector.forms.empty()) {
-        if (step_opened) host_undo_close_step();
-        return false;
-    }
+    const undo_session step(name());
+    if (collector.forms.empty()) return false;
     for (auto& form : collector.forms) {
         form->set_boolean("update", true, 0, 0, false);
         form->store(nullptr, nullptr);
@@ -274,7 +262,6 @@ bool select_view_dlg::update_transmittal_forms() {
         if (reg.save(message)) reg.read_from_form_object();
     }
     save_and_stamp(reg);
-    if (step_opened) host_undo_close_step();
     return true;
 }
 
@@ -291,28 +278,17 @@ bool show_form_window(folioset& reg) {
     return host_automation_request(api_automation::change_window, &record, nullptr, nullptr) == NoError;
 }
 
-form_database_switch::form_database_switch(const folioset& reg) {
-    API_DatabaseInfo saved{};
-    recorded_ =
-        host_database_request(api_database::get_current_database, &saved, nullptr, nullptr) == NoError;
-    std::memcpy(saved_, &saved, sizeof saved);
+form_database_switch::form_database_switch(const folioset& reg) : database_(database_switch::changed) {
     const transmittal_form_view& view = reg.form_view();
     if (!view.is_set()) return;
     API_DatabaseInfo record{};
     record.type_code = Int32(view.window_type());
     record.window_index = view.window_index();
     record.database_id = Int32(view.database_id());
-    switched_ = host_database_request(api_database::change_database, &record, nullptr, nullptr) == NoError;
-}
-
-form_database_switch::~form_database_switch() {
-    if (switched_) restore();
+    switched_ = database_.change_to(record);
 }
 
 bool form_database_switch::restore() {
-    if (!recorded_) return false;
     switched_ = false;
-    API_DatabaseInfo saved{};
-    std::memcpy(&saved, saved_, sizeof saved);
-    return host_database_request(api_database::change_database, &saved, nullptr, nullptr) == NoError;
+    return database_.switch_back();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dialog_base/archi_dialog.h"
+#include "host_calls/host_scopes.h"
 
 class folioset;
 
@@ -56,17 +57,13 @@ bool show_form_window(folioset& reg);
 class form_database_switch {
 public:
     explicit form_database_switch(const folioset& reg);
-    ~form_database_switch();
-    form_database_switch(const form_database_switch&) = delete;
-    form_database_switch& operator=(const form_database_switch&) = delete;
 
     // The form's database is current.
     bool switched() const { return switched_; }
-    // The recorded database is current again; false when the host refused or nothing was switched.
+    // The recorded database is current again; false when the host refused or nothing was recorded.
     bool restore();
 
 private:
+    database_switch database_;
     bool switched_ = false;
-    bool recorded_ = false;
-    unsigned char saved_[1600];
 };

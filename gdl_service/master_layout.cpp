@@ -1,7 +1,5 @@
 #include "gdl_service/master_layout.h"
 
-#include "gdl_service/undo_step.h"
-
 #include "addon/archi_application.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
@@ -13,6 +11,7 @@
 #include "framework/text.h"
 #include "geometry/point.h"
 #include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/notification_codes.h"
 #include "platform/acapi/request_selectors.h"
@@ -310,22 +309,20 @@ void master_layout::push_master() {
     part_list master_parts = current_parts();
     std::vector<API_DatabaseUnId> layouts;
     if (!plan->get_layout_databases(layouts)) return;
-    API_DatabaseInfo master;
-    if (!plan->get_current_database(master)) return;
+    database_switch master;
+    if (!master.is_remembered()) return;
     for (const API_DatabaseUnId& layout : layouts) {
-        if (!layout_uses_master(layout, master)) continue;
-        if (plan->change_database_to(layout_type, layout)) sync_layout(master_parts);
+        if (!layout_uses_master(layout, master.remembered_database())) continue;
+        if (master.change_to(layout_type, layout)) sync_layout(master_parts);
     }
-    plan->change_database(master);
 }
 
 void master_layout::push_current_master() {
     if (!current_is_master()) return;
-    Archi_frame::Archi_plan* plan = the_plan();
-    API_DatabaseInfo current;
-    if (plan == nullptr || !plan->get_current_database(current)) return;
+    if (the_plan() == nullptr) return;
+    const database_switch current;
+    if (!current.is_remembered()) return;
     push_master();
-    plan->change_database(current);
 }
 
 void master_layout::watch_parts(part_list& parts) {
@@ -338,14 +335,13 @@ void master_layout::watch_all_masters() {
     if (plan == nullptr) return;
     std::vector<API_DatabaseUnId> masters;
     if (!plan->get_master_databases(masters)) return;
-    API_DatabaseInfo current;
-    if (!plan->get_current_database(current)) return;
+    database_switch current;
+    if (!current.is_remembered()) return;
     for (const API_DatabaseUnId& master : masters) {
-        if (!plan->change_database_to(layout_type, master)) continue;
+        if (!current.change_to(layout_type, master)) continue;
         part_list parts = current_parts();
         watch_parts(parts);
     }
-    plan->change_database(current);
 }
 
 void master_layout::rebuild_layout_masters() {
@@ -379,18 +375,17 @@ void master_layout::on_layout_added(const API_Guid& guid) {
     const bool known = known_master(to_gs_guid(guid)) != nullptr;
     set_master(to_gs_guid(guid), master_of_layout(layout));
     if (known) return;
-    Archi_frame::Archi_plan* plan = the_plan();
-    API_DatabaseInfo current;
-    if (plan == nullptr || !plan->get_current_database(current)) return;
+    if (the_plan() == nullptr) return;
+    const database_switch current;
+    if (!current.is_remembered()) return;
     part_list master_parts;
     if (load_master_parts(layout, master_parts)) {
         std::string view = Archi_frame::guid_to_string(guid);
         if (host_automation_request(api_automation::open_view, view.data(), nullptr, nullptr) == NoError) {
-            undo_step step(title);
+            undo_session step(title);
             sync_layout(master_parts);
         }
     }
-    plan->change_database(current);
 }
 
 void master_layout::on_layout_changed(const API_Guid& guid) {
@@ -401,13 +396,12 @@ void master_layout::on_layout_changed(const API_Guid& guid) {
     const bool changed = known != nullptr && !same_database(*known, master);
     set_master(to_gs_guid(guid), master);
     if (!changed) return;
-    Archi_frame::Archi_plan* plan = the_plan();
-    API_DatabaseInfo current;
-    if (plan == nullptr || !plan->get_current_database(current)) return;
+    if (the_plan() == nullptr) return;
+    database_switch current;
+    if (!current.is_remembered()) return;
     part_list master_parts;
-    if (load_master_parts(layout, master_parts) && plan->change_database_to(layout_type, layout)) {
-        undo_step step(title);
+    if (load_master_parts(layout, master_parts) && current.change_to(layout_type, layout)) {
+        undo_session step(title);
         sync_layout(master_parts);
     }
-    plan->change_database(current);
 }

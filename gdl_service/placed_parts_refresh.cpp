@@ -6,7 +6,7 @@
 #include "database/archi_specification.h"
 #include "database/layer_state_saver.h"
 #include "framework/resource_strings.h"
-#include "gdl_service/undo_step.h"
+#include "host_calls/host_scopes.h"
 #include "platform/acapi/element_types.h"
 
 #include <memory>
@@ -67,7 +67,7 @@ Int32 placed_parts_refresh::collect_placed_parts(part_list& out) {
 
 void placed_parts_refresh::rewrite_reload_data(part_list& parts) {
     const std::string title = load_localised_string(UInt16(user_texts + language_offset), step_name_index);
-    undo_step step(title);
+    undo_session step(title);
     // The user's hidden and locked layers come back as they were, whatever ends the rewrite.
     Archi_frame::layer_state_saver layers(true);
     stvs_bracket stvs;

@@ -7,6 +7,7 @@
 #include "framework/report_line.h"
 #include "framework/text.h"
 #include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/bm_owned.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -174,14 +176,14 @@ void reference_manager::on_back_reference_command(Archi_frame::addon_command_eve
         return;
     }
     if (items.empty()) return;
-    // The refreshes leave their source views current; the caller's database comes back after them.
-    Archi_frame::Archi_plan* plan = current_plan();
-    API_DatabaseInfo saved{};
-    const bool restore = plan != nullptr && plan->get_current_database(saved);
-    item->resolve_view();
-    for (drawing_item_external& drawing : items)
-        drawing.refresh();
-    if (restore) plan->change_database(saved);
+    {
+        // The refreshes leave their source views current; the caller's database comes back after them.
+        std::optional<database_switch> saved;
+        if (current_plan() != nullptr) saved.emplace();
+        item->resolve_view();
+        for (drawing_item_external& drawing : items)
+            drawing.refresh();
+    }
     if (!write_back_reference_answer(*item, items, handle))
         report("Failed in method reference_manager::on_back_reference_command() while writing the answer.");
 }

@@ -9,7 +9,7 @@
 #include "database/user_data.h"
 #include "dialog_base/notify.h"
 #include "framework/resource_strings.h"
-#include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/notification_codes.h"
 #include "platform/gsroot/gs_memory.h"
@@ -37,21 +37,6 @@ bool is_form_object(Archi_frame::Archi_object& object) {
     const std::string name = object.part_name();
     return name == form_part_name || name == older_form_part_name;
 }
-
-// Closes the step it opened, also when an exception passes.
-class form_step {
-public:
-    explicit form_step(const std::string& title) : opened_(host_undo_open_step(title.c_str()) == NoError) {}
-    ~form_step() {
-        if (opened_) host_undo_close_step();
-    }
-    form_step(const form_step&) = delete;
-    form_step& operator=(const form_step&) = delete;
-    bool opened() const { return opened_; }
-
-private:
-    bool opened_;
-};
 
 } // namespace
 
@@ -106,7 +91,7 @@ void doc_trans_manager::keep_form_object() {
     object->set_boolean("update", true, 0, 0, false);
     bool created = false;
     {
-        form_step step(register_string(register_text::update_form_step));
+        undo_session step(register_string(register_text::update_form_step));
         created = step.opened() && object->create(the_plan());
     }
     part.reset();

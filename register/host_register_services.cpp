@@ -8,6 +8,7 @@
 #include "database/archi_object.h"
 #include "database/layout_book.h"
 #include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
 #include "platform/gsroot/ti.h"
 #include "register/module_data_stream.h"
 #include "register/register_texts.h"
@@ -24,6 +25,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
 
 using Archi_frame::Archi_element;
@@ -181,27 +183,24 @@ bool write_user_data(Archi_object& form, GSConstHandle bytes) {
     return form.set_user_data(record);
 }
 
-// Between a switch to the form view's database and the switch back.
+// The form view's database is current while it lives, the one before afterwards. Without a plan or a
+// form view the host is not asked.
 class form_database {
 public:
-    explicit form_database(const transmittal_form_view& view) : plan_(the_plan()) {
-        if (plan_ == nullptr || !view.is_set() || !plan_->get_current_database(saved_)) return;
+    explicit form_database(const transmittal_form_view& view) {
+        if (the_plan() == nullptr || !view.is_set()) return;
+        database_.emplace(database_switch::changed);
+        if (!database_->is_remembered()) return;
         API_DatabaseUnId id{};
         id.window_index = view.window_index();
         id.number = Int32(view.database_id());
-        switched_ = plan_->change_database_to(Int32(view.window_type()), id);
+        switched_ = database_->change_to(Int32(view.window_type()), id);
     }
-    ~form_database() {
-        if (switched_) plan_->change_database(saved_);
-    }
-    form_database(const form_database&) = delete;
-    form_database& operator=(const form_database&) = delete;
 
     bool switched() const { return switched_; }
 
 private:
-    Archi_frame::Archi_plan* plan_;
-    API_DatabaseInfo saved_{};
+    std::optional<database_switch> database_;
     bool switched_ = false;
 };
 
@@ -282,8 +281,8 @@ form_update host_register_services::update_form_object(folioset& reg, bool relea
     const Int16 owner = form->get_header(header).teamwork_owner;
     if (teamwork_available() && !form_owner_is_user(owner, current_user_id())) return form_update::not_written;
 
-    // A host that refuses the step still has the form written; only an opened step is closed.
-    const bool step_opened = host_undo_open_step(register_string(register_text::update_form_step).c_str()) == NoError;
+    // A host that refuses the step still has the form written.
+    const undo_session step(register_string(register_text::update_form_step));
     reg.publish_issues();
     module_data_stream stream(module_data_stream::writing, form_data_version);
     reg.write_form_data(stream);
@@ -302,7 +301,6 @@ form_update host_register_services::update_form_object(folioset& reg, bool relea
     written = form->store_refreshed(nullptr, nullptr, true) && written;
     form_update done = written ? form_update::written : form_update::not_written;
     if (release && form->release()) done = form_update::released;
-    if (step_opened) host_undo_close_step();
     return done;
 }
 
@@ -333,9 +331,9 @@ void host_register_services::synchronise_layout_book(folioset& reg) {
 void host_register_services::refresh_drawing_scales(layout_record& layout) {
     std::string text;
     Archi_frame::Archi_plan* plan = the_plan();
-    API_DatabaseInfo saved{};
-    if (layout.type() == layout_record::internal_layout && plan != nullptr && plan->get_current_database(saved)) {
-        if (plan->change_database_to(API_LayoutDatabase, database_unid_of(layout.database_id()))) {
+    if (layout.type() == layout_record::internal_layout && plan != nullptr) {
+        database_switch saved;
+        if (saved.is_remembered() && saved.change_to(API_LayoutDatabase, database_unid_of(layout.database_id()))) {
             element_collector drawings;
             if (plan->set_scan(0, api_placed_drawing_element, nullptr, 0)) plan->for_each(drawings);
             std::vector<layout_record::drawing_scale> scales;
@@ -347,7 +345,6 @@ void host_register_services::refresh_drawing_scales(layout_record& layout) {
             }
             text = layout_record::compose_drawing_scales(scales);
         }
-        plan->change_database(saved);
     }
     layout.set_drawing_scales_text(std::move(text));
 }

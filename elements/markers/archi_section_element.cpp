@@ -8,6 +8,7 @@
 #include "geometry/plane.h"
 #include "geometry/poly_collection.h"
 #include "geometry/rect.h"
+#include "host_calls/host_scopes.h"
 #include "platform/acapi/records/project_info.h"
 
 #include <memory>
@@ -33,7 +34,8 @@ template <typename Use> bool Archi_section_element::with_parent_cut(Use&& use) {
     const std::unique_ptr<Archi_path> cut_line(plan->find_view_cut_plane());
     if (cut_line == nullptr || cut_line->edge_count() == 0) return false;
 
-    plan->switch_to_floor_plan();
+    database_switch floor_plan;
+    floor_plan.change_to(API_FloorPlanDatabase, API_DatabaseUnId{});
     bool answered = false;
     const auto parent = auto_element_hold(plan->element_by_guid(part.parent, part.parent_type));
     if (parent != nullptr) {
@@ -47,7 +49,6 @@ template <typename Use> bool Archi_section_element::with_parent_cut(Use&& use) {
             answered = use(model, plane, offset);
         }
     }
-    plan->restore_database();
     return answered;
 }
 
@@ -80,14 +81,10 @@ Archi_element* Archi_section_element::parent_element() {
     Archi_environment* environment = the_application.environment(0);
     Archi_drawing* plan = environment != nullptr ? environment->plan(true) : nullptr;
     if (plan == nullptr) return nullptr;
-    API_DatabaseInfo recorded{};
-    if (!plan->get_current_database(recorded)) return nullptr;
-    API_DatabaseInfo floor_plan{};
-    floor_plan.type_code = API_FloorPlanDatabase;
-    plan->change_database(floor_plan);
-    Archi_element* parent = plan->element_by_guid(part.parent, part.parent_type);
-    plan->change_database(recorded);
-    return parent;
+    database_switch recorded;
+    if (!recorded.is_remembered()) return nullptr;
+    recorded.change_to(API_FloorPlanDatabase, API_DatabaseUnId{});
+    return plan->element_by_guid(part.parent, part.parent_type);
 }
 
 } // namespace Archi_frame

@@ -49,33 +49,19 @@ TEST_F(drawing_database_test, switching_databases_and_back) {
     EXPECT_FALSE(plan->change_database_to(5, id_of(77)));
     EXPECT_EQ(current().database_id, fixture::master_id) << "a refused switch changes nothing";
 
-    ASSERT_TRUE(plan->switch_to_floor_plan());
-    EXPECT_TRUE(plan->is_switched());
-    EXPECT_EQ(current().type_code, 1);
-    auto wall = plan->hold_element_by_index(1, fixture::wall);
-    ASSERT_NE(wall, nullptr) << "the floor plan's elements";
-    EXPECT_TRUE(plan->restore_database());
-    EXPECT_EQ(current().database_id, fixture::master_id);
+    ASSERT_TRUE(plan->change_database_to(1, id_of(fixture::floor_plan_id)));
+    ASSERT_NE(plan->hold_element_by_index(1, fixture::wall), nullptr) << "the floor plan's elements";
+    ASSERT_TRUE(plan->change_database_to(5, id_of(fixture::master_id)));
     EXPECT_EQ(plan->hold_element_by_index(1, fixture::wall), nullptr) << "the master layout has no walls";
-
-    Archi_plan other(nullptr, true);
-    EXPECT_TRUE(other.restore_database()) << "nothing to restore";
-    EXPECT_EQ(current().database_id, fixture::master_id);
 }
 
 TEST_F(drawing_database_test, window_switches_bring_the_database_to_the_front) {
     ASSERT_TRUE(plan->switch_to_database_of(2, id_of(fixture::section_id)));
     EXPECT_EQ(project().front_window.database_id, fixture::section_id);
     EXPECT_EQ(project().current_database.database_id, fixture::section_id);
-    ASSERT_TRUE(plan->switch_window_to_floor_plan());
-    EXPECT_EQ(project().front_window.type_code, 1);
-    plan->restore_database();
-    EXPECT_EQ(current().database_id, fixture::section_id);
-
-    Archi_plan refused(nullptr, true);
     host::state().fail("automation_request", APIERR_GENERAL);
-    EXPECT_FALSE(refused.switch_window_to_floor_plan());
-    EXPECT_FALSE(refused.is_switched()) << "only a switch that worked is undone";
+    EXPECT_FALSE(plan->switch_to_database_of(1, id_of(fixture::floor_plan_id)));
+    EXPECT_EQ(project().front_window.database_id, fixture::section_id) << "a refused switch changes nothing";
 }
 
 TEST_F(drawing_database_test, layout_and_master_layout_lists) {
