@@ -24,9 +24,7 @@ public:
     Int32 format() const { return format_; }
     void set_format(Int32 format) { format_ = format; }
     Int32 separator() const { return separator_; }
-    void set_separator(Int32 separator) { separator_ = separator; }
     Int32 parenthesis() const { return parenthesis_; }
-    void set_parenthesis(Int32 parenthesis) { parenthesis_ = parenthesis; }
 
     // Three int32: format, separator, parenthesis; read only from version 1 on.
     void serialize(module_data_stream& stream);
