@@ -82,6 +82,7 @@ extern "C" __attribute__((visibility("default"))) void velmoran_bench_seed_regis
 #else
 
 #include "gdl_extension/gdx_records.h"
+#include "gdl_extension/gdx_requests.h"
 #include "host/gdl/gdl_interpreter.h"
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
@@ -216,27 +217,15 @@ public:
     // Every answer the register gives, written to `out` as the interpreter sees it, so that two builds'
     // answers can be compared byte for byte.
     void dump_answers(std::FILE* out) {
-        static const char* const plain_requests[] = {"ISSUE_NAME",
-                                                     "ISSUE_CODE",
-                                                     "ISSUE_LIST",
-                                                     "RELEASE_IDS",
-                                                     "RELEASE_IDS_ALL",
-                                                     "RELEASE_DATES",
-                                                     "RELEASE_DATES_ALL",
-                                                     "RELEASE_LAYOUTS",
-                                                     "RELEASE_LAYOUTS_ALL",
-                                                     "RELEASE_RECIPIENTS",
-                                                     "RELEASE_RECIPIENTS_ALL",
-                                                     "RELEASE_REASONS",
-                                                     "RELEASE_REASONS_ALL",
-                                                     "RELEASE_FORMATS",
-                                                     "RELEASE_FORMATS_ALL",
-                                                     "FIRST_REVISION_LABEL",
-                                                     "GROUP_REVISIONS",
-                                                     "GROUP_REVISIONS_ALL",
-                                                     "issue_code",
-                                                     "NO_SUCH_REQUEST"};
-        for (const char* name : plain_requests)
+        // The requests asked as they are, each followed by its form over every release.
+        for (const gdx_request_row& request : gdx_requests) {
+            if (request.values != gdx_values::none || request.name.ends_with("_ALL")) continue;
+            const std::string name(request.name), all = name + "_ALL";
+            write_answer(out, name.c_str(), gdl->input(name));
+            if (find_gdx_request(all) != nullptr) write_answer(out, all.c_str(), gdl->input(all));
+        }
+        // A name in lower case and an unknown one.
+        for (const char* name : {"issue_code", "NO_SUCH_REQUEST"})
             write_answer(out, name, gdl->input(name));
         for (std::size_t i = 0; i < layouts.size(); ++i) {
             const layout_texts& texts = layouts[i];

@@ -57,7 +57,6 @@ public:
     static bool read_clud_request(std::vector<cloud_drawing>& drawings, GSConstHandle handle);
     static bool write_clud_answer(std::vector<cloud_drawing>& drawings, GSHandle handle);
 
-    Archi_frame::Archi_object** label_template_slot() { return label_template; }
 
 private:
     cloud_manager();

@@ -67,7 +67,6 @@ public:
     bool has_plan() const { return plan_ != nullptr; }
     bool has_library() const { return library_ != nullptr; }
     bool has_lib_cache() const { return lib_cache_ != nullptr; }
-    bool has_story_list() const { return stories != nullptr; }
     bool has_value_store() const { return store != nullptr; }
     bool is_value_store_loaded() const { return value_store_loaded; }
 

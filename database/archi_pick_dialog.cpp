@@ -9,7 +9,7 @@ namespace Archi_frame {
 namespace {
 
 constexpr UInt16 pick_list_resource = 32445;
-constexpr Int16 list_item = 4, prompt_item = 5;
+constexpr Int16 all_button = 1, none_button = 2, selected_button = 3, list_item = 4, prompt_item = 5;
 
 } // namespace
 
@@ -28,20 +28,20 @@ void Archi_pick_dialog::initialise(DGMessageData) {
 
 Int16 Archi_pick_dialog::item_clicked(UInt16 item, DGMessageData data) {
     switch (item) {
-    case 1:
+    case all_button:
         picks_.set_marks(true);
         return Int16(item);
-    case 2:
+    case none_button:
         picks_.set_marks(false);
         cancelled_ = true;
         return Int16(item);
-    case 3:
+    case selected_button:
         mark_from_list();
         return Int16(item);
     default: {
         // The close box ends the dialog as Cancel does.
         const Int16 answer = Archi_dialog::item_clicked(item, data);
-        if (answer == 2) item_clicked(2, data);
+        if (answer == DG_CANCEL) item_clicked(none_button, data);
         return answer;
     }
     }

@@ -40,8 +40,4 @@ void clear() {
     registry().clear();
 }
 
-bool is_handled_type(UInt32 type_code) {
-    return api_is_named_element_type(type_code);
-}
-
 } // namespace Archi_frame::element_creators

@@ -33,8 +33,6 @@ bool empty();
 std::vector<UInt32> registered_types();
 // Empties the registry (module unload, tests).
 void clear();
-// The type codes the element wrappers handle: those of platform/acapi/element_types.def.
-bool is_handled_type(UInt32 type_code);
 
 } // namespace element_creators
 } // namespace Archi_frame

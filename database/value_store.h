@@ -68,8 +68,6 @@ public:
 
     bool is_changed() const { return changed; }
     bool is_persistent() const { return persistent; }
-    // A held store is not saved when its last reference goes.
-    bool is_held() const { return held; }
     void set_held(bool hold) { held = hold; }
     UInt32 reference_count() const { return references; }
     UInt32 version() const { return version_; }

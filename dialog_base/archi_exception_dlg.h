@@ -27,10 +27,8 @@ public:
     static std::string current_exception_text();
 
     bool details_shown() const { return details_open; }
-    const std::string& details_text() const { return message; }
     Int32 close_item() const { return close_button; }
     Int32 details_item() const { return details_button; }
-    Int32 message_text_item() const { return message_item; }
 
 private:
     bool details_open = false;

@@ -50,9 +50,9 @@ void enable(Archi_dialog& dialog, Int16 item, bool on) {
 
 amendry_dlg::amendry_dlg()
     : twirldown_dialog(UInt16(resource_base + language_offset)),
-      editor_by_revision(new revision_editor_tab(this, 1)), links_tab(new revision_links_tab(this)),
+      editor_by_revision(new revision_editor_tab(this, revision_editor_tab::by_revision_mode)), links_tab(new revision_links_tab(this)),
       existing_by_revision(new existing_tabpage_dlg(this, 1)),
-      editor_by_layout(new revision_editor_tab(this, 2)),
+      editor_by_layout(new revision_editor_tab(this, revision_editor_tab::by_layout_mode)),
       existing_by_layout(new existing_tabpage_dlg(this, 2)), layout_tab(new revision_layout_tab(this)) {
     add_section(10, true, 316, 32550, dialog_string(dialog_text::revision_section), true);
     add_page(editor_by_revision);

@@ -49,8 +49,6 @@ public:
     void store_fields() override;
     void revision_unlinked(revision_record& revision) override;
 
-    revision_editor_tab& by_revision_editor() { return *editor_by_revision; }
-    revision_editor_tab& by_layout_editor() { return *editor_by_layout; }
 
 private:
     void show_view(UInt32 view);

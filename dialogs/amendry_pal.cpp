@@ -52,7 +52,7 @@ palette_split split_palette(Int16 height, bool lower_shown) {
 }
 
 amendry_pal::amendry_pal()
-    : Archi_dialog(UInt16(resource_base + language_offset), false), editor(new revision_editor_tab(this, 3)),
+    : Archi_dialog(UInt16(resource_base + language_offset), false), editor(new revision_editor_tab(this, revision_editor_tab::palette_mode)),
       assignment_tab(new revision_assignment_tab(this)) {
     add_page(editor);
     add_page(assignment_tab);

@@ -56,8 +56,6 @@ public:
     void store_fields() override;
     void revision_unlinked(revision_record& revision) override { revision_deleted(revision); }
 
-    revision_editor_tab& editor_page() { return *editor; }
-    revision_assignment_tab& assignment_page() { return *assignment_tab; }
     bool reopen_is_pending() const { return reopen_pending; }
 
 private:

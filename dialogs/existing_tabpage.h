@@ -78,9 +78,6 @@ public:
     void update_issue_button();
     void disable_tree() { disable_item(1); }
 
-    // Null while the page is closed.
-    Archi_frame::Archi_tree_view* revision_tree() const { return tree.get(); }
-
 private:
     std::unique_ptr<Archi_frame::Archi_tree_view> tree;
     UInt32 mode;

@@ -18,15 +18,15 @@ constexpr Int32 none = DG_TVI_NONE;
 
 Int16 icon_of_type(Int32 type) {
     switch (type) {
-    case 1: return 32409;
-    case 2: return 32410;
-    case 3: return 32411;
-    case 4: return 32412;
-    case 5: return 32416;
-    case 6: return 32415;
-    case 7: return 32418;
-    case 8: return 32417;
-    case 13: return 32419;
+    case API_ProjectItem: return 32409;
+    case API_StoryItem: return 32410;
+    case API_SectionItem: return 32411;
+    case API_DetailDrawingItem: return 32412;
+    case API_PerspectiveItem: return 32416;
+    case API_AxonometryItem: return 32415;
+    case API_ListItem: return 32418;
+    case API_ScheduleItem: return 32417;
+    case API_HelpItem: return 32419;
     case API_LayoutItem: return layout_tree_icon::layout;
     case API_MasterLayoutItem: return 32414;
     case API_LayoutBookItem: return 32408;

@@ -70,7 +70,7 @@ void show_error(const std::string& message) {
 } // namespace
 
 revision_cloud_dlg::revision_cloud_dlg(UInt32 mode)
-    : Archi_dialog(resource_id(mode), false), editor(new revision_editor_tab(this, 4)), mode_(mode) {
+    : Archi_dialog(resource_id(mode), false), editor(new revision_editor_tab(this, revision_editor_tab::cloud_mode)), mode_(mode) {
     add_page(editor);
 }
 

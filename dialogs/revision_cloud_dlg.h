@@ -79,7 +79,6 @@ public:
     bool store_editor_fields();
 
     UInt32 mode() const { return mode_; }
-    const std::string& chosen_revision() const { return chosen_revision_; }
     const cloud_palette_request& request() const { return request_; }
 
 private:

@@ -31,11 +31,11 @@ struct mode_page {
 
 mode_page page_of(UInt32 mode) {
     switch (mode) {
-    case 2:
+    case revision_editor_tab::by_layout_mode:
         return {32405, 17};
-    case 3:
+    case revision_editor_tab::palette_mode:
         return {32416, 1};
-    case 4:
+    case revision_editor_tab::cloud_mode:
         return {32433, 1};
     default:
         return {32401, 9};

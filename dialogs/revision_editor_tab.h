@@ -16,6 +16,9 @@ class revision_record;
 
 class revision_editor_tab : public Archi_frame::Archi_tabpage {
 public:
+    // Where the page is shown: the main dialog's two editors, the palette, the cloud dialog.
+    enum : UInt32 { by_revision_mode = 1, by_layout_mode = 2, palette_mode = 3, cloud_mode = 4 };
+
     revision_editor_tab(amendry* host, UInt32 mode);
 
     std::string name() const override { return "Frames TabPage"; }
@@ -48,7 +51,7 @@ private:
     void fill(const revision_record& revision);
     bool host_open() const;
     // The palette and the cloud dialog store each change at once.
-    bool stores_at_once() const { return mode_ == 3 || mode_ == 4; }
+    bool stores_at_once() const { return mode_ == palette_mode || mode_ == cloud_mode; }
     // The fields show the kept revision again (the register's, else the one set), or nothing.
     void show_held_values();
 

@@ -56,7 +56,7 @@ void revision_format_dlg::initialise(DGMessageData) {
 
 void revision_format_dlg::show_format_items() {
     switch (popup_selected(format_popup)) {
-    case 1:
+    case layout_name_format::name_alone:
         show_item(separator_label);
         show_item(separator_popup);
         disable_item(separator_label);
@@ -64,8 +64,8 @@ void revision_format_dlg::show_format_items() {
         hide_item(parenthesis_label);
         hide_item(parenthesis_popup);
         return;
-    case 2:
-    case 3:
+    case layout_name_format::revision_first:
+    case layout_name_format::revision_last:
         show_item(separator_label);
         show_item(separator_popup);
         enable_item(separator_label);
@@ -73,7 +73,7 @@ void revision_format_dlg::show_format_items() {
         hide_item(parenthesis_label);
         hide_item(parenthesis_popup);
         return;
-    case 4:
+    case layout_name_format::revision_in_brackets:
         hide_item(separator_label);
         hide_item(separator_popup);
         enable_item(separator_label);

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr Int32 least_release_columns = 6;
+// The rows of the service's date answer.
+constexpr Int32 month_row = 1, year_row = 2;
 
 // The service's answer to one release list request with an empty parameter record; false when it
 // refuses the request.
@@ -37,9 +39,9 @@ Int32 exporter_xml_excel::release_column_count() const {
 std::string exporter_xml_excel::date_part_label(Int32 part) {
     using namespace excel_texts;
     switch (part) {
-    case 1:
+    case month_row:
         return text(month_label);
-    case 2:
+    case year_row:
         return text(year_label);
     default:
         return text(day_label);
@@ -144,7 +146,7 @@ void exporter_xml_excel::write_date_rows(sheet& out, UInt32 level) const {
         for (std::size_t c = 0; c < row.size(); ++c) {
             const std::string_view value = row[c];
             // The last two digits of the four-digit year, shown with a leading zero by the style.
-            if (r == 2)
+            if (r == year_row)
                 out.cell(level + 1, value.size() > 2 ? value.substr(2, 2) : std::string_view(), number_type,
                          transmittal_year);
             else

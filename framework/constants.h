@@ -30,34 +30,6 @@ inline constexpr double geometry_tolerance = 1e-5;
 inline constexpr double degrees_per_radian = 180.0 / std::numbers::pi;
 inline constexpr double radians_per_degree = std::numbers::pi / 180.0;
 
-// --- Names of the GDL data requests, in their fixed order ---
-
-inline constexpr std::array<std::string_view, 23> gdl_request_names = {
-    "ISSUE_NAME",
-    "ISSUE_CODE",
-    "ISSUE_LIST",
-    "LAYOUT_REVISIONS",
-    "LAYOUT_REVISIONS_LATEST",
-    "RELEASE_IDS",
-    "RELEASE_DATES",
-    "RELEASE_LAYOUTS",
-    "RELEASE_RECIPIENTS",
-    "RELEASE_REASONS",
-    "RELEASE_FORMATS",
-    "RELEASE_IDS_ALL",
-    "RELEASE_DATES_ALL",
-    "RELEASE_LAYOUTS_ALL",
-    "RELEASE_RECIPIENTS_ALL",
-    "RELEASE_REASONS_ALL",
-    "RELEASE_FORMATS_ALL",
-    "BACK_REFERENCE_DLG",
-    "BACK_REFERENCE_DATA",
-    "REVISION_LABEL",
-    "FIRST_REVISION_LABEL",
-    "GROUP_REVISIONS",
-    "GROUP_REVISIONS_ALL",
-};
-
 // --- Type-name tables. Both end with an entry of code 0 and an empty name, where every search stops;
 // the lookups are in framework/type_names.h. ---
 

@@ -9,6 +9,7 @@
 #include "addon/archi_application.h"
 #include "database/archi_environment.h"
 #include "gdl_extension/gdx_packing.h"
+#include "gdl_extension/gdx_requests.h"
 #include "gdl_service/gdl_data_service.h"
 #include "host/host_state.h"
 #include "host/operations/function_table.h"
@@ -27,33 +28,6 @@ namespace {
 void check(bool condition) {
     if (!condition) std::abort();
 }
-
-constexpr const char* names[] = {
-    "ISSUE_NAME",
-    "ISSUE_CODE",
-    "ISSUE_LIST",
-    "LAYOUT_REVISIONS",
-    "LAYOUT_REVISIONS_LATEST",
-    "RELEASE_IDS",
-    "RELEASE_IDS_ALL",
-    "RELEASE_DATES",
-    "RELEASE_DATES_ALL",
-    "RELEASE_LAYOUTS",
-    "RELEASE_LAYOUTS_ALL",
-    "RELEASE_RECIPIENTS",
-    "RELEASE_RECIPIENTS_ALL",
-    "RELEASE_REASONS",
-    "RELEASE_REASONS_ALL",
-    "RELEASE_FORMATS",
-    "RELEASE_FORMATS_ALL",
-    "REVISION_LABEL",
-    "FIRST_REVISION_LABEL",
-    "GROUP_REVISIONS",
-    "GROUP_REVISIONS_ALL",
-    "BACK_REFERENCE_DATA",
-    "BACK_REFERENCE_DLG",
-};
-constexpr std::size_t name_count = sizeof names / sizeof names[0];
 
 constexpr UInt32 march_5_2010 = 1267747200;
 Int32 plan_number = 0;
@@ -117,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) return 0;
     std::size_t at = 2;
     std::string name;
-    if (data[0] < name_count) {
-        name = names[data[0]];
+    if (data[0] < gdx_request_count) {
+        name = gdx_requests[data[0]].name;
     } else {
         // A name of the input's own, up to a zero byte.
         while (at < size && data[at] != 0 && name.size() < 64)

@@ -1,5 +1,6 @@
 #include "gdl_extension/gdx_packing.h"
 
+#include "gdl_extension/gdx_requests.h"
 #include "platform/gsroot/ch.h"
 
 #include <algorithm>
@@ -179,17 +180,17 @@ void collect_string_rows(const GDL_ValueArray& values, const GDL_TextArray& text
 Int16 take_output_request(const char* name, const GDL_ValueArray& values, const GDL_TextArray& texts,
                           gdx_parameters& parameters) {
     reset_request_parameters(parameters);
-    const std::string_view request = name ? name : "";
+    const gdx_request_row* request = find_gdx_request(name ? name : "");
+    const gdx_values takes = request != nullptr ? request->values : gdx_values::none;
     std::size_t row_width = 0;
-    if (request == "LAYOUT_REVISIONS" || request == "LAYOUT_REVISIONS_LATEST" ||
-        request == "REVISION_LABEL") {
-        const std::size_t wanted = request == "REVISION_LABEL" ? 4 : 3;
+    if (takes == gdx_values::layout || takes == gdx_values::layout_label) {
+        const std::size_t wanted = takes == gdx_values::layout_label ? 4 : 3;
         if (values.GetSize() != wanted) return GDL_UnknownRequest;
         if (values[0].kind != GDL_NumberKind) return GDL_UnknownRequest;
         parameters.number = rounded(values[0]);
         if (!string_values_valid(values, texts, 1)) return GDL_UnknownRequest;
         row_width = 1;
-    } else if (request == "BACK_REFERENCE_DLG" || request == "BACK_REFERENCE_DATA") {
+    } else if (takes == gdx_values::reference_rows) {
         if (values.GetSize() % 7 != 0) return GDL_UnknownRequest;
         if (!string_values_valid(values, texts, 0)) return GDL_UnknownRequest;
         row_width = 7;

@@ -2,6 +2,7 @@
 
 #include "database/layout_book.h"
 #include "framework/text.h"
+#include "gdl_extension/gdx_requests.h"
 #include "gdl_service/layout_lookup.h"
 #include "gdl_service/record_order.h"
 #include "platform/gsroot/gs_guid.h"
@@ -315,70 +316,6 @@ void sort_revision_links(std::vector<layout_revision*>& links) {
         links[i] = order[i].link;
 }
 
-enum class request {
-    issue_name,
-    issue_code,
-    issue_list,
-    layout_revisions,
-    layout_revisions_latest,
-    release_ids,
-    release_ids_all,
-    release_dates,
-    release_dates_all,
-    release_layouts,
-    release_layouts_all,
-    release_recipients,
-    release_recipients_all,
-    release_reasons,
-    release_reasons_all,
-    release_formats,
-    release_formats_all,
-    revision_label,
-    first_revision_label,
-    group_revisions,
-    group_revisions_all,
-};
-
-struct request_name {
-    const char* name;
-    request kind;
-};
-
-// Compared in this order; the first equal name decides.
-constexpr request_name request_names[] = {
-    {"ISSUE_NAME", request::issue_name},
-    {"ISSUE_CODE", request::issue_code},
-    {"ISSUE_LIST", request::issue_list},
-    {"LAYOUT_REVISIONS", request::layout_revisions},
-    {"LAYOUT_REVISIONS_LATEST", request::layout_revisions_latest},
-    {"RELEASE_IDS", request::release_ids},
-    {"RELEASE_IDS_ALL", request::release_ids_all},
-    {"RELEASE_DATES", request::release_dates},
-    {"RELEASE_DATES_ALL", request::release_dates_all},
-    {"RELEASE_LAYOUTS", request::release_layouts},
-    {"RELEASE_LAYOUTS_ALL", request::release_layouts_all},
-    {"RELEASE_RECIPIENTS", request::release_recipients},
-    {"RELEASE_RECIPIENTS_ALL", request::release_recipients_all},
-    {"RELEASE_REASONS", request::release_reasons},
-    {"RELEASE_REASONS_ALL", request::release_reasons_all},
-    {"RELEASE_FORMATS", request::release_formats},
-    {"RELEASE_FORMATS_ALL", request::release_formats_all},
-    {"REVISION_LABEL", request::revision_label},
-    {"FIRST_REVISION_LABEL", request::first_revision_label},
-    {"GROUP_REVISIONS", request::group_revisions},
-    {"GROUP_REVISIONS_ALL", request::group_revisions_all},
-};
-
-bool find_request(std::string_view name, request& kind) {
-    for (const request_name& entry : request_names) {
-        if (name == entry.name) {
-            kind = entry.kind;
-            return true;
-        }
-    }
-    return false;
-}
-
 // Room for the upper case of a request name: every known name fits, so a longer one is only to be
 // refused, which to_upper then tells as it always did.
 struct name_buffer {
@@ -404,31 +341,34 @@ std::string_view upper_case_name(const char* name, name_buffer& buffer) {
 } // namespace
 
 Int16 gdl_data_service::process_request(const char* name, const gdx_parameters& parameters, gdx_table& table) {
-    request kind;
     name_buffer upper;
-    if (name == nullptr || !find_request(upper_case_name(name, upper), kind)) return unknown_request;
-    switch (kind) {
-    case request::issue_name: return issue_name(table);
-    case request::issue_code: return issue_code(table);
-    case request::issue_list: return issue_list(table);
-    case request::layout_revisions: return layout_revisions(parameters, false, table);
-    case request::layout_revisions_latest: return layout_revisions(parameters, true, table);
-    case request::release_ids: return release_ids(latest_releases(), table);
-    case request::release_ids_all: return release_ids(all_releases(), table);
-    case request::release_dates: return release_dates(latest_releases(), table);
-    case request::release_dates_all: return release_dates(all_releases(), table);
-    case request::release_layouts: return release_layouts(latest_releases(), table);
-    case request::release_layouts_all: return release_layouts(all_releases(), table);
-    case request::release_recipients: return release_recipients(latest_releases(), table);
-    case request::release_recipients_all: return release_recipients(all_releases(), table);
-    case request::release_reasons: return release_reasons(latest_releases(), table);
-    case request::release_reasons_all: return release_reasons(all_releases(), table);
-    case request::release_formats: return release_formats(latest_releases(), table);
-    case request::release_formats_all: return release_formats(all_releases(), table);
-    case request::revision_label: return revision_label(parameters, table);
-    case request::first_revision_label: return first_revision_label(table);
-    case request::group_revisions: return group_revisions(table);
-    case request::group_revisions_all: return group_revisions_all(table);
+    const gdx_request_row* request = name != nullptr ? find_gdx_request(upper_case_name(name, upper)) : nullptr;
+    if (request == nullptr) return unknown_request;
+    switch (request->kind) {
+    case gdx_request::issue_name: return issue_name(table);
+    case gdx_request::issue_code: return issue_code(table);
+    case gdx_request::issue_list: return issue_list(table);
+    case gdx_request::layout_revisions: return layout_revisions(parameters, false, table);
+    case gdx_request::layout_revisions_latest: return layout_revisions(parameters, true, table);
+    case gdx_request::release_ids: return release_ids(latest_releases(), table);
+    case gdx_request::release_ids_all: return release_ids(all_releases(), table);
+    case gdx_request::release_dates: return release_dates(latest_releases(), table);
+    case gdx_request::release_dates_all: return release_dates(all_releases(), table);
+    case gdx_request::release_layouts: return release_layouts(latest_releases(), table);
+    case gdx_request::release_layouts_all: return release_layouts(all_releases(), table);
+    case gdx_request::release_recipients: return release_recipients(latest_releases(), table);
+    case gdx_request::release_recipients_all: return release_recipients(all_releases(), table);
+    case gdx_request::release_reasons: return release_reasons(latest_releases(), table);
+    case gdx_request::release_reasons_all: return release_reasons(all_releases(), table);
+    case gdx_request::release_formats: return release_formats(latest_releases(), table);
+    case gdx_request::release_formats_all: return release_formats(all_releases(), table);
+    case gdx_request::revision_label: return revision_label(parameters, table);
+    case gdx_request::first_revision_label: return first_revision_label(table);
+    case gdx_request::group_revisions: return group_revisions(table);
+    case gdx_request::group_revisions_all: return group_revisions_all(table);
+    // Output requests alone: they hand rows over and answer nothing.
+    case gdx_request::back_reference_dlg:
+    case gdx_request::back_reference_data: return unknown_request;
     }
     return unknown_request;
 }

@@ -12,12 +12,12 @@ struct axis_matrices {
 };
 
 axis_matrices matrices_of_axis(int axis) {
-    switch (axis) {
-    case 0:
+    switch (Archi_axis(axis)) {
+    case Archi_axis::x:
         return {Archi_matrix(0, 0, 0, 0, 1, 0, 0, 0, 1), Archi_matrix(1, 0, 0, 0, 0, 1, 0, -1, 0)};
-    case 1:
+    case Archi_axis::y:
         return {Archi_matrix(1, 0, 0, 0, 0, 0, 0, 0, 1), Archi_matrix(0, 0, 1, 0, 1, 0, -1, 0, 0)};
-    case 2:
+    case Archi_axis::z:
         return {Archi_matrix(1, 0, 0, 0, 1, 0, 0, 0, 0), Archi_matrix(0, 1, 0, -1, 0, 0, 0, 0, 1)};
     default:
         return {Archi_matrix(), Archi_matrix()};

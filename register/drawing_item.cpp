@@ -329,17 +329,17 @@ bool drawing_item::marker_filter::shows_on_story(Archi_element& element) const {
     if (line == nullptr) return false;
     const API_CutPlaneType& part = line->kind_part();
     switch (part.story_mode) {
-    case 0:
+    case API_CutPlaneAllStories:
         return true;
-    case 1:
+    case API_CutPlaneHomeStory:
         return element.get_story_index() == story;
-    case 2:
-    case 3: {
+    case API_CutPlaneStoriesWithin:
+    case API_CutPlaneStoriesTouching: {
         if (stories_ == nullptr) stories_ = std::make_shared<Archi_frame::story_list>();
         Archi_frame::story_list* stories = stories_.get();
         const double bottom = stories->find_by_index(story).level();
         const double top = level_above(*stories, story);
-        if (part.story_mode == 2) return bottom >= part.range_low && top <= part.range_high;
+        if (part.story_mode == API_CutPlaneStoriesWithin) return bottom >= part.range_low && top <= part.range_high;
         return bottom < part.range_high && top > part.range_low;
     }
     default:

@@ -15,56 +15,32 @@ void layout_name_format::serialize(module_data_stream& stream) {
     *this = layout_name_format(format, separator, parenthesis);
 }
 
-std::string layout_name_format::separator_text() const {
-    switch (separator_) {
-    case 2:
-        return " - ";
-    case 3:
-        return "_";
-    case 4:
-        return " _ ";
-    case 5:
-        return ".";
-    case 6:
-        return " ";
-    default:
-        return "-";
-    }
+namespace {
+
+// By code from 1; any other code reads as the first.
+constexpr const char* separators[] = {"-", " - ", "_", " _ ", ".", " "};
+constexpr const char* openings[] = {" (", " {", " [", " <"};
+constexpr const char* closings[] = {")", "}", "]", ">"};
+
+template <std::size_t n> std::string choice(const char* const (&texts)[n], Int32 code) {
+    return texts[code >= 1 && code <= Int32(n) ? code - 1 : 0];
 }
 
-std::string layout_name_format::opening_text() const {
-    switch (parenthesis_) {
-    case 2:
-        return " {";
-    case 3:
-        return " [";
-    case 4:
-        return " <";
-    default:
-        return " (";
-    }
-}
+} // namespace
 
-std::string layout_name_format::closing_text() const {
-    switch (parenthesis_) {
-    case 2:
-        return "}";
-    case 3:
-        return "]";
-    case 4:
-        return ">";
-    default:
-        return ")";
-    }
-}
+std::string layout_name_format::separator_text() const { return choice(separators, separator_); }
+
+std::string layout_name_format::opening_text() const { return choice(openings, parenthesis_); }
+
+std::string layout_name_format::closing_text() const { return choice(closings, parenthesis_); }
 
 std::string layout_name_format::compose(const std::string& name, const std::string& revision) const {
     switch (format_) {
-    case 2:
+    case revision_first:
         return revision + separator_text() + name;
-    case 3:
+    case revision_last:
         return name + separator_text() + revision;
-    case 4:
+    case revision_in_brackets:
         return name + opening_text() + revision + closing_text();
     default:
         return name;
@@ -75,17 +51,17 @@ std::string layout_name_format::strip(const std::string& annotated) const {
     using Archi_frame::string_mid;
     const Int32 whole = Int32(annotated.size());
     switch (format_) {
-    case 2: {
+    case revision_first: {
         const std::string separator = separator_text();
         const std::size_t at = annotated.find(separator);
         if (at == std::string::npos) return annotated;
         return string_mid(annotated, Int32(at + separator.size()), whole);
     }
-    case 3: {
+    case revision_last: {
         const std::size_t at = annotated.rfind(separator_text());
         return at == std::string::npos ? annotated : string_mid(annotated, 0, Int32(at));
     }
-    case 4: {
+    case revision_in_brackets: {
         const std::size_t at = annotated.rfind(opening_text());
         return at == std::string::npos ? annotated : string_mid(annotated, 0, Int32(at));
     }

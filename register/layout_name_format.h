@@ -12,6 +12,8 @@ class layout_name_format {
 public:
     // Format: 1 none, 2 revision-separator-name, 3 name-separator-revision, 4 name (revision).
     // Separator: 1 "-", 2 " - ", 3 "_", 4 " _ ", 5 ".", 6 " ". Parentheses: 1 (), 2 {}, 3 [], 4 <>.
+    // The codes are the choices' places in the format dialog's popups.
+    enum : Int32 { name_alone = 1, revision_first = 2, revision_last = 3, revision_in_brackets = 4 };
     layout_name_format() = default;
     layout_name_format(Int32 format, Int32 separator, Int32 parenthesis)
         : format_(format), separator_(separator), parenthesis_(parenthesis) {}
@@ -22,9 +24,7 @@ public:
     Int32 format() const { return format_; }
     void set_format(Int32 format) { format_ = format; }
     Int32 separator() const { return separator_; }
-    void set_separator(Int32 separator) { separator_ = separator; }
     Int32 parenthesis() const { return parenthesis_; }
-    void set_parenthesis(Int32 parenthesis) { parenthesis_ = parenthesis; }
 
     // Three int32: format, separator, parenthesis; read only from version 1 on.
     void serialize(module_data_stream& stream);

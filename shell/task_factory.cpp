@@ -110,30 +110,4 @@ void install_task_maker(task_kind kind, task_maker maker) {
 
 Archi_task* make_task(task_kind kind) { return makers()[std::size_t(kind)](); }
 
-std::string task_kind_name(task_kind kind) {
-    switch (kind) {
-    case task_kind::amendry_dlg: return "amendry_dlg";
-    case task_kind::amendry_pal: return "amendry_pal";
-    case task_kind::document_transmittal_dlg: return "document_transmittal_dlg";
-    case task_kind::annotate_layout_name: return "annotate_layout_name";
-    case task_kind::export_data: return "export_data";
-    case task_kind::master_layout: return "master_layout";
-    case task_kind::trap_save_event: return "Trap Save Event";
-    case task_kind::trap_close_event: return "Trap Close Event";
-    case task_kind::trap_comm_event: return "Trap Comm Event";
-    case task_kind::trap_open_event: return "Trap Open Event";
-    case task_kind::trap_receive_event: return "Trap Receive Event";
-    case task_kind::trap_send_event: return "Trap Send Event";
-    case task_kind::update_layout_info: return "update_layout_info";
-    case task_kind::revision_history_dlg: return "revision_history_dlg";
-    case task_kind::revision_cloud_link_dlg: return "revision_cloud_dlg (link)";
-    case task_kind::revision_cloud_palette_dlg: return "revision_cloud_dlg (palette)";
-    case task_kind::cloud_maint_delete_dlg: return "cloud_maint_delete_dlg";
-    case task_kind::cloud_maint_rebuild_dlg: return "cloud_maint_rebuild_dlg";
-    case task_kind::doc_trans_manager: return "doc_trans_manager";
-    case task_kind::select_view_dlg: return "select_view_dlg";
-    }
-    return {};
-}
-
 } // namespace Archi_frame

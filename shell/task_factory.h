@@ -42,6 +42,5 @@ void install_task_maker(task_kind kind, task_maker maker);
 
 // The task; never null (throws on no memory).
 Archi_task* make_task(task_kind kind);
-std::string task_kind_name(task_kind kind);
 
 } // namespace Archi_frame

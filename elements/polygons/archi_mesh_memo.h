@@ -28,7 +28,6 @@ public:
 
     // No line is empty (true also for no lines).
     bool has_level_data() const;
-    void clear_level_lines() { lines.clear(); }
     // The lines held, without loading.
     Int32 level_line_count() const { return Int32(lines.size()); }
     // Line `index` (from 0) once the memo loads; null when it does not, or outside the lines. The memo

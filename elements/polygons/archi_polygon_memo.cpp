@@ -117,10 +117,6 @@ void Archi_polygon_memo::set_polygon(const Archi_polygon& polygon) {
     outline = polygon;
 }
 
-void Archi_polygon_memo::clear_polygon() {
-    outline.clear();
-}
-
 bool Archi_polygon_memo::read_polygon(const API_PolygonSummary& summary, const API_ElementMemo& memo) {
     return take(outline, summary, memo, nullptr);
 }

@@ -53,8 +53,6 @@ public:
                        bool with_z_values) const;
 
 protected:
-    // Empties the outline (the loaded flag stays).
-    void clear_polygon();
 
     Archi_polygon outline;
 };

@@ -1,39 +1,32 @@
 #include "host/cli/gdl_requests.h"
 
+#include "gdl_extension/gdx_requests.h"
+
+#include <array>
 #include <cctype>
 #include <string>
 
 namespace host {
 namespace {
 
-constexpr const char* layout_values = "NUMBER REFERENCE NAME";
+constexpr const char* values_written(gdx_values values) {
+    switch (values) {
+    case gdx_values::none: return "";
+    case gdx_values::layout: return "NUMBER REFERENCE NAME";
+    case gdx_values::layout_label: return "NUMBER REFERENCE NAME REVISION";
+    case gdx_values::reference_rows: return "VALUE... (in rows of 7)";
+    }
+    return "";
+}
 
-// The module's order; its own request table is not the host's to read.
-constexpr gdl_request_form forms[] = {
-    {"ISSUE_NAME", ""},
-    {"ISSUE_CODE", ""},
-    {"ISSUE_LIST", ""},
-    {"LAYOUT_REVISIONS", layout_values},
-    {"LAYOUT_REVISIONS_LATEST", layout_values},
-    {"RELEASE_IDS", ""},
-    {"RELEASE_DATES", ""},
-    {"RELEASE_LAYOUTS", ""},
-    {"RELEASE_RECIPIENTS", ""},
-    {"RELEASE_REASONS", ""},
-    {"RELEASE_FORMATS", ""},
-    {"RELEASE_IDS_ALL", ""},
-    {"RELEASE_DATES_ALL", ""},
-    {"RELEASE_LAYOUTS_ALL", ""},
-    {"RELEASE_RECIPIENTS_ALL", ""},
-    {"RELEASE_REASONS_ALL", ""},
-    {"RELEASE_FORMATS_ALL", ""},
-    {"BACK_REFERENCE_DLG", "VALUE... (in rows of 7)", true},
-    {"BACK_REFERENCE_DATA", "VALUE... (in rows of 7)", true},
-    {"REVISION_LABEL", "NUMBER REFERENCE NAME REVISION"},
-    {"FIRST_REVISION_LABEL", ""},
-    {"GROUP_REVISIONS", ""},
-    {"GROUP_REVISIONS_ALL", ""},
-};
+// The extension's table, in its order, as a user writes each request.
+constexpr std::array<gdl_request_form, gdx_request_count> forms = [] {
+    std::array<gdl_request_form, gdx_request_count> written{};
+    for (std::size_t i = 0; i < gdx_request_count; ++i)
+        written[i] = {gdx_requests[i].name, values_written(gdx_requests[i].values),
+                      gdx_requests[i].values == gdx_values::reference_rows};
+    return written;
+}();
 
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -43,7 +36,7 @@ bool same_name(std::string_view a, std::string_view b) {
 }
 
 std::string written(const gdl_request_form& form) {
-    return std::string("gdl ") + form.name + (*form.values != '\0' ? std::string(" ") + form.values : "");
+    return "gdl " + std::string(form.name) + (*form.values != '\0' ? std::string(" ") + form.values : "");
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 namespace host {
 
 struct gdl_request_form {
-    const char* name;
+    std::string_view name;
     // The values an output request hands over before the request is asked; empty when it takes none.
     const char* values;
     // A request that only hands rows over and answers nothing.

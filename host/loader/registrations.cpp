@@ -12,7 +12,7 @@ registrations& registered() { return state().registered; }
 
 std::string host_menu_of_position(Int32 position) {
     switch (position) {
-    case 12: return "Window/Palettes";
+    case API_MenuPositionPalettes: return "Window/Palettes";
     default: return "Add-Ons";
     }
 }

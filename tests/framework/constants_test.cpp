@@ -10,16 +10,6 @@ namespace {
 
 using namespace Archi_frame;
 
-TEST(constants, gdl_request_names_in_order) {
-    ASSERT_EQ(gdl_request_names.size(), 23u);
-    EXPECT_EQ(gdl_request_names.front(), "ISSUE_NAME");
-    EXPECT_EQ(gdl_request_names[4], "LAYOUT_REVISIONS_LATEST");
-    EXPECT_EQ(gdl_request_names[17], "BACK_REFERENCE_DLG");
-    EXPECT_EQ(gdl_request_names[18], "BACK_REFERENCE_DATA");
-    EXPECT_EQ(gdl_request_names.back(), "GROUP_REVISIONS_ALL");
-    EXPECT_EQ(std::set<std::string_view>(gdl_request_names.begin(), gdl_request_names.end()).size(), 23u);
-}
-
 TEST(constants, shared_values) {
     EXPECT_EQ(path_separator, "\\");
     EXPECT_EQ(line_end, "\r\n");

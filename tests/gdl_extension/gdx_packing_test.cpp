@@ -98,6 +98,38 @@ TEST(output_requests, names_counts_and_kinds) {
     }
 }
 
+TEST(output_requests, each_request_takes_the_values_of_its_kind) {
+    request nothing, layout, label, seven;
+    layout.number(7).text("A-101").text("Plan");
+    label.number(7).text("A-101").text("Plan").text("6f1c2b9a-1d2e-4f00-8a0b-000000000001");
+    for (int i = 0; i < 7; ++i) seven.text("t");
+    struct accepts {
+        const char* name;
+        bool nothing, layout, label, seven;
+    };
+    const accepts cases[] = {
+        {"ISSUE_NAME", false, false, false, false},
+        {"ISSUE_LIST", false, false, false, false},
+        {"RELEASE_FORMATS_ALL", false, false, false, false},
+        {"FIRST_REVISION_LABEL", false, false, false, false},
+        {"GROUP_REVISIONS_ALL", false, false, false, false},
+        {"LAYOUT_REVISIONS", false, true, false, false},
+        {"LAYOUT_REVISIONS_LATEST", false, true, false, false},
+        {"REVISION_LABEL", false, false, true, false},
+        {"BACK_REFERENCE_DLG", true, false, false, true},
+        {"BACK_REFERENCE_DATA", true, false, false, true},
+        {"NO_SUCH_REQUEST", false, false, false, false},
+    };
+    for (const accepts& c : cases) {
+        SCOPED_TRACE(c.name);
+        gdx_parameters p;
+        EXPECT_EQ(take_output_request(c.name, nothing.values, nothing.texts, p) == 0, c.nothing);
+        EXPECT_EQ(take_output_request(c.name, layout.values, layout.texts, p) == 0, c.layout);
+        EXPECT_EQ(take_output_request(c.name, label.values, label.texts, p) == 0, c.label);
+        EXPECT_EQ(take_output_request(c.name, seven.values, seven.texts, p) == 0, c.seven);
+    }
+}
+
 TEST(output_requests, a_string_value_naming_a_missing_text_is_refused) {
     request r;
     r.number(1).text("a").text("b", 9);

@@ -17,6 +17,7 @@ layer   low     low        lib_low
 layer   middle  mid_a,mid_b  lib_mid_a,lib_mid_b
 layer   top     top        lib_top
 beside  side    side       lib_side  reaches=low  offers=side/records.h
+beside  other   other      lib_other  reaches=low
 )";
 
 class layer_check_test : public ::testing::Test {
@@ -31,6 +32,7 @@ protected:
         write("mid_a/a.cpp", "#include \"mid_a/a.h\"\n#include \"low/base.h\"\n#include \"mid_b/b.h\"\n");
         write("top/t.cpp", "#include \"mid_a/a.h\"\n#include \"side/records.h\"\n");
         write("side/s.cpp", "#include \"low/base.h\"\n");
+        write("other/o.cpp", "#include \"side/records.h\"\n");
         write("tests/mid_a/a_test.cpp", "#include \"mid_a/a.h\"\n#include \"tests/support/fixture.h\"\n");
     }
     void TearDown() override { fs::remove_all(root); }
@@ -60,6 +62,8 @@ TEST_F(layer_check_test, climbing_includes_are_named_with_file_and_line) {
         {"mid_b/b.cpp", "\n\n#include \"top/t.h\"\n", 3, "layer middle may not reach layer top"},
         {"side/bad.cpp", "#include \"mid_a/a.h\"\n", 1, "layer side may not reach layer middle"},
         {"top/private.cpp", "#include \"side/s.h\"\n", 1, "layer top may not reach layer side"},
+        {"other/private.cpp", "#include \"side/s.h\"\n", 1, "layer other may not reach layer side"},
+        {"side/other.cpp", "#include \"other/o.h\"\n", 1, "layer side may not reach layer other"},
         {"tests/low/low_test.cpp", "#include \"mid_a/a.h\"\n", 1, "layer low may not reach layer middle"},
     };
     for (const auto& c : cases) {

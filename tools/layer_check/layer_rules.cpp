@@ -100,7 +100,7 @@ std::size_t layer_table::reach_of(const layer_row& row) const {
 
 bool layer_table::may_include(const layer_row& from, const layer_row& to, const std::string& header) const {
     if (&from == &to) return true;
-    if (to.beside) return !from.beside && std::find(to.offers.begin(), to.offers.end(), header) != to.offers.end();
+    if (to.beside) return std::find(to.offers.begin(), to.offers.end(), header) != to.offers.end();
     return to.order <= reach_of(from);
 }
 

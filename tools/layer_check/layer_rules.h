@@ -17,7 +17,7 @@ struct layer_row {
     std::vector<std::string> folders;
     std::vector<std::string> libraries;
     std::string reaches;             // beside rows: the highest ordered layer they may use
-    std::vector<std::string> offers; // beside rows: the headers the ordered layers may include
+    std::vector<std::string> offers; // beside rows: the headers the other rows may include
 };
 
 class layer_table {

@@ -233,6 +233,11 @@ struct API_CutPlaneType {
     UInt8 padding8[168]; // +1328
 };
 static_assert(std::is_standard_layout_v<API_CutPlaneType>);
+// API_CutPlaneType::story_mode.
+constexpr UInt32 API_CutPlaneAllStories = 0;
+constexpr UInt32 API_CutPlaneHomeStory = 1;
+constexpr UInt32 API_CutPlaneStoriesWithin = 2;
+constexpr UInt32 API_CutPlaneStoriesTouching = 3;
 static_assert(offsetof(API_CutPlaneType, pen_1) == 112);
 static_assert(offsetof(API_CutPlaneType, pen_2) == 114);
 static_assert(offsetof(API_CutPlaneType, line_type) == 116);

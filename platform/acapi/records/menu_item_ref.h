@@ -15,6 +15,9 @@ static_assert(offsetof(API_MenuItemRef, menu_res_id) == 0);
 static_assert(offsetof(API_MenuItemRef, item_index) == 4);
 static_assert(sizeof(API_MenuItemRef) == 16);
 
+// Where a registered menu goes: under the add-ons' menu unless a position names another.
+constexpr Int32 API_MenuPositionPalettes = 12; // Window/Palettes
+
 // Menu item flags word.
 constexpr Int32 API_MenuItemDisabled = 0x0001;
 constexpr Int32 API_MenuItemChecked = 0x0002;

@@ -13,7 +13,16 @@
 // Navigator maps.
 constexpr Int32 API_LayoutBookMap = 4;
 
-// Item types of the layout book's map.
+// Item types of the navigator's maps.
+constexpr Int32 API_ProjectItem = 1;
+constexpr Int32 API_StoryItem = 2;
+constexpr Int32 API_SectionItem = 3;
+constexpr Int32 API_DetailDrawingItem = 4;
+constexpr Int32 API_PerspectiveItem = 5;
+constexpr Int32 API_AxonometryItem = 6;
+constexpr Int32 API_ListItem = 7;
+constexpr Int32 API_ScheduleItem = 8;
+constexpr Int32 API_HelpItem = 13;
 constexpr Int32 API_LayoutItem = 14;
 constexpr Int32 API_MasterLayoutItem = 15;
 constexpr Int32 API_LayoutBookItem = 16;   // the book itself, root of the map
