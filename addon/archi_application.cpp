@@ -22,7 +22,9 @@ Archi_frame::Archi_application the_application;
 namespace Archi_frame {
 namespace {
 
-environment_maker* the_environment_maker = nullptr;
+seam<environment_maker> the_maker_seam;
+
+environment_maker* installed_maker() { return the_maker_seam.installed(); }
 
 // Counts a walk over the task list for as long as it runs, also when a handler throws.
 class walk_guard {
@@ -122,14 +124,14 @@ std::vector<Archi_task*> Archi_application::registered_tasks() const {
 }
 
 Archi_environment* Archi_application::environment(UInt32 database_id) {
-    if (env == nullptr && the_environment_maker != nullptr)
-        env = the_environment_maker->make(database_id, owner_word);
+    if (env == nullptr && installed_maker() != nullptr)
+        env = installed_maker()->make(database_id, owner_word);
     return env;
 }
 
 void Archi_application::drop_environment() {
     if (env == nullptr) return;
-    if (the_environment_maker != nullptr) the_environment_maker->destroy(env);
+    if (installed_maker() != nullptr) installed_maker()->destroy(env);
     env = nullptr;
 }
 
@@ -151,7 +153,7 @@ Archi_language_file* Archi_application::language_file() {
 
 void Archi_application::set_owner_data(UInt64 word) {
     owner_word = word;
-    if (env != nullptr && the_environment_maker != nullptr) the_environment_maker->set_owner_data(*env, word);
+    if (env != nullptr && installed_maker() != nullptr) installed_maker()->set_owner_data(*env, word);
 }
 
 namespace {
@@ -185,9 +187,9 @@ UInt16 Archi_application::query_typed_values(const char* value_path, Int32, cons
     }
     *codes = *numbers = *data = nullptr;
     Archi_environment* environment = this->environment(0);
-    if (environment == nullptr || the_environment_maker == nullptr) return no_store;
+    if (environment == nullptr || installed_maker() == nullptr) return no_store;
     typed_value_answer answer;
-    const Int32 result = the_environment_maker->query_value(*environment, path, field, request_id, answer);
+    const Int32 result = installed_maker()->query_value(*environment, path, field, request_id, answer);
     if (result == 0) {
         BM::owned_handle code_handle(handle_of(answer.codes.data(), answer.codes.size() * sizeof(Int32)));
         BM::owned_handle number_handle(
@@ -206,7 +208,7 @@ UInt16 Archi_application::query_typed_values(const char* value_path, Int32, cons
     return UInt16(result);
 }
 
-void Archi_application::set_environment_maker(environment_maker* maker) { the_environment_maker = maker; }
+seam<environment_maker>& Archi_application::environment_maker_seam() { return the_maker_seam; }
 
 template <typename Record>
 void Archi_application::offer(bool (Archi_task::*operation)(Record&), Record& record) {
@@ -248,8 +250,8 @@ UInt32 Archi_application::addon_command(UInt32 command_id, UInt32 version, UInt6
 UInt32 Archi_application::project_notification(UInt32 notification, UInt32 parameter) {
     UInt32 answer = enter(&Archi_task::on_project_event, notification, parameter);
     if (notification != api_project_event::code_0x40) {
-        if (Archi_environment* environment = this->environment(0); environment && the_environment_maker)
-            the_environment_maker->clear_selection_cache(*environment);
+        if (Archi_environment* environment = this->environment(0); environment && installed_maker())
+            installed_maker()->clear_selection_cache(*environment);
     }
     if (notification == api_project_event::close) drop_environment();
     return answer;

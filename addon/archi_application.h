@@ -3,6 +3,7 @@
 #pragma once
 
 #include "addon/archi_task.h"
+#include "framework/seam.h"
 #include "platform/gsroot/gs_array.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_string.h"
@@ -58,14 +59,14 @@ public:
     std::vector<Archi_task*> registered_tasks() const;
     Archi_task* exclusive_task() const { return exclusive; }
 
-    // The project environment, made on first use by the installed maker; null when it cannot be made or
-    // no maker is installed.
+    // The project environment, made on first use by the installed maker (environment_maker_seam); null
+    // when it cannot be made or no maker is installed.
     Archi_environment* environment(UInt32 database_id);
     void drop_environment();
     void set_owner_data(UInt64 word);
     UInt64 owner_data() const { return owner_word; }
-    // One maker serves every application object; null uninstalls it. Drop the environments it made first.
-    static void set_environment_maker(environment_maker* maker);
+    // One maker serves every application object. Drop the environments it made before uninstalling it.
+    static seam<environment_maker>& environment_maker_seam();
 
     // Project, teamwork, window and menu queries: a host failure gives the neutral answer named.
     UInt16 current_user_id() const;                 // 0

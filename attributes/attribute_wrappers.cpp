@@ -3,26 +3,28 @@
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/archi_comp_wall.h"
 #include "attributes/archi_material.h"
-#include "database/attribute_creators.h"
 
 namespace Archi_frame {
 namespace {
 
-template <typename Kind> void install() {
-    attribute_creator_registry::register_creator(Kind::type, &Kind::new_from_record);
+template <typename Kind> std::pair<UInt32, attribute_creator> row() {
+    return {Kind::type, &Kind::new_from_record};
 }
 
 } // namespace
 
-void install_attribute_wrappers() {
-    install<Archi_pen>();
-    install<Archi_line_type>();
-    install<Archi_fill_type>();
-    install<Archi_comp_wall>();
-    install<Archi_material>();
-    install<Archi_city>();
-    install<Archi_zone_cat>();
-    install<Archi_font>();
+const creator_table<attribute_creator>& attribute_wrapper_creators() {
+    static const creator_table<attribute_creator> table{{
+        row<Archi_pen>(),
+        row<Archi_line_type>(),
+        row<Archi_fill_type>(),
+        row<Archi_comp_wall>(),
+        row<Archi_material>(),
+        row<Archi_city>(),
+        row<Archi_zone_cat>(),
+        row<Archi_font>(),
+    }};
+    return table;
 }
 
 } // namespace Archi_frame

@@ -189,9 +189,10 @@ bool bind_once() {
         const GSResModule resources = RSRegisterModule(reinterpret_cast<const char*>(VelmoranResources_data),
                                                        VelmoranResources_size, nullptr);
         host::state().addon_resource_module = resources;
-        Archi_frame::install_element_wrappers();
-        Archi_frame::install_attribute_wrappers();
-        Archi_frame::Archi_application::set_environment_maker(&Archi_frame::database_environment_maker());
+        Archi_frame::element_creators::registry().install(&Archi_frame::element_wrapper_creators());
+        Archi_frame::lib_part_kinds::registry().install(&Archi_frame::placed_part_creators());
+        Archi_frame::attribute_creator_registry::registry().install(&Archi_frame::attribute_wrapper_creators());
+        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
         auto table = host::function_table();
         return resources != InvalidResModule && host_binding::bind(table.data(), Int32(table.size()));
     }();

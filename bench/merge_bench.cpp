@@ -10,6 +10,7 @@
 #include "register/module_data_stream.h"
 #include "register/register_services.h"
 #include "tests/support/register_seed.h"
+#include "tests/support/register_double.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +24,7 @@ namespace {
 constexpr double merge_goal_x_round_trip = 3;
 
 // The placed form object, as the host hands its user data to a load.
-class bench_services : public register_services {
+class bench_services : public test_support::register_double {
 public:
     form_user_data read_form_user_data(const transmittal_form_view&) const override { return form; }
     form_user_data form;
@@ -72,7 +73,7 @@ void change_one_percent(folioset& copy, int offset, bool commit) {
 void teamwork_merge(benchmark::State& state) {
     const int eighths = int(state.range(0));
     bench_services services;
-    folioset::set_services(&services);
+    test_support::put_register_double(services);
     folioset shared;
     test_support::seed_register(shared, seed_of_size(eighths));
     shared.form_view().set_window(7, 2, 1234);
@@ -117,7 +118,7 @@ void teamwork_merge(benchmark::State& state) {
     state.counters["x_round_trip_goal_3"] = merges.count() / trips.count();
     state.counters["of_goal_3x"] = merges.count() / trips.count() / merge_goal_x_round_trip;
     state.SetComplexityN(eighths);
-    folioset::set_services(nullptr);
+    test_support::take_register_double();
 }
 BENCHMARK(teamwork_merge)
     ->Arg(2)

@@ -15,14 +15,11 @@
 namespace Archi_frame {
 
 namespace lib_part_kinds {
-namespace {
 
 creator_registry<lib_part_creator>& registry() {
     static creator_registry<lib_part_creator> creators;
     return creators;
 }
-
-} // namespace
 
 void register_creator(lib_part_kind kind, lib_part_creator creator) {
     registry().register_creator(UInt32(kind), creator);

@@ -15,6 +15,7 @@
 #include "database/archi_element.h"
 #include "database/archi_memo.h"
 #include "database/archi_parameter_memo.h"
+#include "database/creator_registry.h"
 #include "framework/text.h"
 #include "platform/acapi/records/library_records.h"
 #include "platform/gsroot/gs_memory.h"
@@ -45,6 +46,8 @@ enum class lib_part_kind : UInt32 {
 
 namespace lib_part_kinds {
 
+// The registry itself, for install(table) / uninstall() / installed(); the table's type codes are kinds.
+creator_registry<lib_part_creator>& registry();
 // Replaces the creator of a kind; a null creator removes it.
 void register_creator(lib_part_kind kind, lib_part_creator creator);
 // Null when the kind has none.

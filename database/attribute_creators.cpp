@@ -6,45 +6,38 @@
 namespace Archi_frame::attribute_creator_registry {
 namespace {
 
-struct registry_state {
-    creator_registry<attribute_creator> creators;
-    bool filled = false;
-};
-
-registry_state& registry() {
-    static registry_state state;
-    return state;
-}
-
 } // namespace
 
+creator_registry<attribute_creator>& registry() {
+    static creator_registry<attribute_creator> creators;
+    return creators;
+}
+
 void register_creator(UInt32 type_code, attribute_creator creator) {
-    registry().creators.register_creator(type_code, creator);
+    registry().register_creator(type_code, creator);
 }
 
 void fill() {
-    if (registry().filled) return;
-    registry().filled = true;
+    if (!registry().fill_once()) return;
     // A class that a later subsystem registered before the first attribute database stays.
-    registry().creators.add_missing(api_layer_attribute, &Archi_layer::creator);
-    registry().creators.add_missing(api_layer_comb_attribute, &Archi_layer_combo::creator);
+    registry().add_missing(api_layer_attribute, &Archi_layer::creator);
+    registry().add_missing(api_layer_comb_attribute, &Archi_layer_combo::creator);
 }
 
 attribute_creator find(UInt32 type_code) {
-    return registry().creators.find(type_code);
+    return registry().find(type_code);
 }
 
 bool empty() {
-    return registry().creators.empty();
+    return registry().empty();
 }
 
 std::vector<UInt32> registered_types() {
-    return registry().creators.registered_types();
+    return registry().registered_types();
 }
 
 void clear() {
-    registry().creators.clear();
-    registry().filled = false;
+    registry().clear();
 }
 
 } // namespace Archi_frame::attribute_creator_registry

@@ -4,6 +4,7 @@
 // creator give no wrapper, and the attribute database's walks pass over them.
 #pragma once
 
+#include "database/creator_registry.h"
 #include "platform/acapi/records/attribute_record.h"
 #include "platform/gsroot/gs_types.h"
 
@@ -18,6 +19,9 @@ class Archi_specification;
 using attribute_creator = Archi_attribute* (*)(const API_Attribute& record, Archi_specification* database);
 
 namespace attribute_creator_registry {
+
+// The registry itself, for install(table) / uninstall() / installed() (the attribute wrappers' table).
+creator_registry<attribute_creator>& registry();
 
 // Replaces the creator of a type; a null creator removes it.
 void register_creator(UInt32 type_code, attribute_creator creator);

@@ -1,17 +1,40 @@
 // A module-level table from a host type code to the function that wraps records of that type in
-// their class. The element and attribute registries are both one of these.
+// their class. The element, attribute and library-part registries are each one of these: the wrapper
+// layers' creators come as one table, which the shell installs and uninstalls like every other seam.
 #pragma once
 
+#include "framework/seam.h"
 #include "platform/gsroot/gs_types.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace Archi_frame {
 
+// The creators a wrapper layer offers, by type code.
+template <typename Creator>
+struct creator_table {
+    std::vector<std::pair<UInt32, Creator>> rows;
+};
+
 template <typename Creator>
 class creator_registry {
 public:
+    // Registers every row of the table, replacing the creators of those types.
+    void install(const creator_table<Creator>* table) {
+        table_.install(table);
+        if (table == nullptr) return;
+        for (const auto& [type_code, creator] : table->rows) register_creator(type_code, creator);
+    }
+    // Empties the registry, whatever put the creators there, and lets the next fill_once fill again.
+    void uninstall() {
+        table_.uninstall();
+        clear();
+    }
+    // The table installed last; null after uninstall.
+    const creator_table<Creator>* installed() const { return table_.installed(); }
+
     // Replaces the creator of a type; a null creator removes it.
     void register_creator(UInt32 type_code, Creator creator) {
         if (creator == nullptr)
@@ -33,10 +56,17 @@ public:
         for (const auto& entry : creators) types.push_back(entry.first);
         return types;
     }
-    void clear() { creators.clear(); }
+    void clear() {
+        creators.clear();
+        filled = false;
+    }
+    // True the first time after start-up or clear.
+    bool fill_once() { return !std::exchange(filled, true); }
 
 private:
     std::map<UInt32, Creator> creators;
+    seam<const creator_table<Creator>> table_;
+    bool filled = false;
 };
 
 } // namespace Archi_frame

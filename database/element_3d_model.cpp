@@ -3,7 +3,7 @@
 namespace Archi_frame {
 namespace {
 
-element_3d_model_maker* the_maker = nullptr;
+seam<element_3d_model_maker> the_maker;
 
 class no_3d_model final : public element_3d_model {
 public:
@@ -18,12 +18,12 @@ public:
 
 } // namespace
 
-void set_element_3d_model_maker(element_3d_model_maker* maker) {
-    the_maker = maker;
+seam<element_3d_model_maker>& element_3d_model_maker_seam() {
+    return the_maker;
 }
 
 std::unique_ptr<element_3d_model> make_element_3d_model() {
-    if (the_maker != nullptr) return the_maker->make();
+    if (element_3d_model_maker* maker = the_maker.installed()) return maker->make();
     return std::make_unique<no_3d_model>();
 }
 

@@ -3,6 +3,7 @@
 // the class.
 #pragma once
 
+#include "framework/seam.h"
 #include "geometry/plane.h"
 #include "platform/gsroot/gs_types.h"
 
@@ -43,8 +44,8 @@ protected:
     ~element_3d_model_maker() = default;
 };
 
-// One maker serves every element; null uninstalls it.
-void set_element_3d_model_maker(element_3d_model_maker* maker);
+// One maker serves every element.
+seam<element_3d_model_maker>& element_3d_model_maker_seam();
 // The installed maker's new model; without a maker, a model that never loads and cuts nothing.
 std::unique_ptr<element_3d_model> make_element_3d_model();
 

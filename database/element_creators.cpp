@@ -5,14 +5,11 @@
 #include "platform/acapi/element_types.h"
 
 namespace Archi_frame::element_creators {
-namespace {
 
 creator_registry<element_creator>& registry() {
     static creator_registry<element_creator> creators;
     return creators;
 }
-
-} // namespace
 
 void register_creator(UInt32 type_code, element_creator creator) {
     registry().register_creator(type_code, creator);

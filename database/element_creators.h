@@ -5,6 +5,7 @@
 // wrapper and are skipped by the walks.
 #pragma once
 
+#include "database/creator_registry.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/gs_types.h"
 
@@ -20,6 +21,9 @@ using element_creator = Archi_element* (*)(const API_Element& record, Archi_draw
                                            const API_Neig* selection);
 
 namespace element_creators {
+
+// The registry itself, for install(table) / uninstall() / installed() (the element wrappers' table).
+creator_registry<element_creator>& registry();
 
 // Replaces the creator of a type.
 void register_creator(UInt32 type_code, element_creator creator);

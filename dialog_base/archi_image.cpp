@@ -12,7 +12,7 @@ namespace Archi_frame {
 
 namespace {
 
-picture_part_finder* the_finder = nullptr;
+seam<picture_part_finder> the_finder;
 
 constexpr UInt32 format_none = 0;
 constexpr UInt32 format_bmp = 1;
@@ -78,8 +78,8 @@ void release(Archi_picture* picture) {
 
 } // namespace
 
-void set_picture_part_finder(picture_part_finder* finder) {
-    the_finder = finder;
+seam<picture_part_finder>& picture_part_finder_seam() {
+    return the_finder;
 }
 
 Archi_image::Archi_image(UInt32 number) : kind_(resource_kind), number_(number) {}
@@ -156,8 +156,8 @@ Archi_picture* Archi_image::load_picture() const {
     } else if (folder_.empty()) {
         Archi_environment* environment = the_application.environment(0);
         std::unique_ptr<Archi_picture_part> part;
-        if (environment != nullptr && the_finder != nullptr)
-            part = the_finder->find(*environment, wide_from_narrow(name_));
+        if (picture_part_finder* finder = the_finder.installed(); environment != nullptr && finder != nullptr)
+            part = finder->find(*environment, wide_from_narrow(name_));
         if (part == nullptr) {
             release(picture);
             return nullptr;

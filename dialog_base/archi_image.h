@@ -5,6 +5,7 @@
 // picture operation loads the picture anew.
 #pragma once
 
+#include "framework/seam.h"
 #include "framework/text.h"
 #include "platform/dg/dg_painting.h"
 #include "platform/dg/dg_types.h"
@@ -57,8 +58,8 @@ public:
 protected:
     ~picture_part_finder() = default;
 };
-// Null takes the finder away: library-part images then have no picture.
-void set_picture_part_finder(picture_part_finder* finder);
+// Without a finder installed, library-part images have no picture.
+seam<picture_part_finder>& picture_part_finder_seam();
 
 class Archi_image {
 public:

@@ -87,7 +87,7 @@ bool amendry_dlg::run() {
         reg.discard_snapshot();
         DGSetEditUpdateDelay(delay);
         // Also hands the form back when a release was asked for.
-        reg.form_view().update_form_object(reg, folioset::services());
+        reg.form_view().update_form_object(reg, folioset::host());
         std::string failure;
         if (reg.save(failure)) {
             broadcast_event changed(1, 0);
@@ -101,7 +101,7 @@ bool amendry_dlg::run() {
     } else {
         reg.restore_snapshot();
         DGSetEditUpdateDelay(delay);
-        reg.form_view().update_form_object(reg, folioset::services());
+        reg.form_view().update_form_object(reg, folioset::host());
     }
     return accepted;
 }
@@ -138,7 +138,7 @@ void amendry_dlg::initialise(DGMessageData data) {
 
 void amendry_dlg::set_issue_buttons() {
     folioset& reg = *folioset::instance();
-    const bool reserved = reg.form_view().is_reserved_by_user(folioset::services());
+    const bool reserved = reg.form_view().is_reserved_by_user(folioset::host());
     const bool has_issue = reg.issue_count() > 0;
     if (!reserved) disable_item(new_issue_button);
     enable(*this, edit_issue_button, reserved && has_issue);
@@ -155,7 +155,7 @@ void amendry_dlg::show_latest_issue() {
 
 void amendry_dlg::refresh_teamwork_status() {
     std::string member;
-    const Int32 state = folioset::instance()->form_view().teamwork_state(folioset::services(), member);
+    const Int32 state = folioset::instance()->form_view().teamwork_state(folioset::host(), member);
     const bool editable = teamwork_status == nullptr || teamwork_status->set_state(UInt32(state), member);
     for (Int16 n : {new_issue_button, edit_issue_button, delete_issue_button})
         enable(*this, n, editable);
@@ -164,7 +164,7 @@ void amendry_dlg::refresh_teamwork_status() {
 
 void amendry_dlg::reserve() {
     folioset& reg = *folioset::instance();
-    if (reg.form_view().reserve_form(reg, folioset::services())) {
+    if (reg.form_view().reserve_form(reg, folioset::host())) {
         // The reload brought the other members' work in: Cancel must not put an older register back.
         if (reg.has_snapshot()) reg.take_snapshot();
         set_issue_buttons();

@@ -93,7 +93,7 @@ void cloud_maint_rebuild_dlg::run() {
     if (run_modal() != ok_button) return;
     guid_paged_array reserved;
     bool reservation_failed = false;
-    cloud_maintenance::installed().rebuild(scope, include_external != 0, reserved, reservation_failed);
+    cloud_maintenance::current().rebuild(scope, include_external != 0, reserved, reservation_failed);
 }
 
 cloud_maint_delete_dlg::cloud_maint_delete_dlg()
@@ -107,5 +107,5 @@ bool cloud_maint_delete_dlg::on_menu_command(menu_event& event) {
 
 void cloud_maint_delete_dlg::run() {
     if (run_modal() != ok_button) return;
-    cloud_maintenance::installed().remove(scope, include_external != 0);
+    cloud_maintenance::current().remove(scope, include_external != 0);
 }

@@ -19,7 +19,7 @@ public:
     }
 };
 
-cloud_maintenance* the_installed = nullptr;
+Archi_frame::seam<cloud_maintenance> the_installed;
 
 } // namespace
 
@@ -28,10 +28,11 @@ cloud_maintenance& cloud_manager_maintenance() {
     return manager;
 }
 
-cloud_maintenance& cloud_maintenance::installed() {
-    return the_installed != nullptr ? *the_installed : cloud_manager_maintenance();
+cloud_maintenance& cloud_maintenance::current() {
+    cloud_maintenance* installed = the_installed.installed();
+    return installed != nullptr ? *installed : cloud_manager_maintenance();
 }
 
-void cloud_maintenance::install(cloud_maintenance* maintenance) {
-    the_installed = maintenance;
+Archi_frame::seam<cloud_maintenance>& cloud_maintenance_seam() {
+    return the_installed;
 }

@@ -3,6 +3,7 @@
 // the shell installs at start; tests install their own.
 #pragma once
 
+#include "framework/seam.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/gs_types.h"
 
@@ -20,10 +21,10 @@ public:
     virtual void drawing_event(const Archi_frame::element_event& event) = 0;
 
     // The installed one; the cloud manager while none is installed.
-    static cloud_maintenance& installed();
-    // Null puts the cloud manager back.
-    static void install(cloud_maintenance* maintenance);
+    static cloud_maintenance& current();
 };
+
+Archi_frame::seam<cloud_maintenance>& cloud_maintenance_seam();
 
 // The cloud manager's answers: its rebuild, delete and drawing events.
 cloud_maintenance& cloud_manager_maintenance();

@@ -4,7 +4,7 @@
 
 #include "register/register_services.h"
 
-class dialog_services : public register_services {
+class dialog_services : public register_user_questions {
 public:
     Int32 ask_unreleased_revisions() override;
     void show_conflicts(const conflict_list& conflicts) override;

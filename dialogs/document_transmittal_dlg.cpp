@@ -107,7 +107,7 @@ bool document_transmittal_dlg::run() {
         return true;
     }
     reg.restore_snapshot();
-    reg.form_view().update_form_object(reg, folioset::services());
+    reg.form_view().update_form_object(reg, folioset::host());
     return false;
 }
 
@@ -182,7 +182,7 @@ Int16 document_transmittal_dlg::create_transmittal() {
 
 void document_transmittal_dlg::update_teamwork_status() {
     std::string member;
-    const Int32 state = folioset::instance()->form_view().teamwork_state(folioset::services(), member);
+    const Int32 state = folioset::instance()->form_view().teamwork_state(folioset::host(), member);
     const bool editable = teamwork_status == nullptr || teamwork_status->set_state(UInt32(state), member);
     if (editable) {
         enable_item(new_issue_button);
@@ -199,7 +199,7 @@ void document_transmittal_dlg::update_teamwork_status() {
 
 void document_transmittal_dlg::reserve_clicked() {
     folioset& reg = *folioset::instance();
-    if (reg.form_view().reserve_form(reg, folioset::services())) {
+    if (reg.form_view().reserve_form(reg, folioset::host())) {
         if (reg.has_snapshot()) reg.take_snapshot();
         show_current_issue();
         release->refresh_enabled();

@@ -232,7 +232,7 @@ Int16 existing_tabpage_dlg::item_clicked(UInt16 item, DGMessageData data) {
 
 void existing_tabpage_dlg::update_issue_button() {
     if (mode != 1 || !tree) return;
-    const bool reserved = folioset::instance()->form_view().is_reserved_by_user(folioset::services());
+    const bool reserved = folioset::instance()->form_view().is_reserved_by_user(folioset::host());
     if (selected_issue(*tree) != nullptr && reserved)
         enable_item(fourth_button);
     else

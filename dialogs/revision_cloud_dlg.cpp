@@ -89,7 +89,7 @@ bool revision_cloud_dlg::on_element_event(element_event& event) {
     if (event.notification() == api_element_notification::new_element && type == api_object_element)
         on_new_element(event);
     else if (event.notification() == api_element_notification::edit && type == api_placed_drawing_element)
-        cloud_maintenance::installed().drawing_event(event);
+        cloud_maintenance::current().drawing_event(event);
     return false;
 }
 
@@ -322,7 +322,7 @@ bool revision_cloud_dlg::on_menu_command(menu_event& event) {
         the_application.front_window_is(5)) {
         guid_paged_array reserved;
         bool reservation_failed = false;
-        cloud_maintenance::installed().rebuild(0, false, reserved, reservation_failed);
+        cloud_maintenance::current().rebuild(0, false, reserved, reservation_failed);
     }
     return false;
 }

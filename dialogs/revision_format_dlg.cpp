@@ -98,7 +98,7 @@ void revision_format_dlg::item_changed(UInt16 item, DGMessageData) {
 
 void revision_format_dlg::reserve() {
     folioset& reg = *folioset::instance();
-    if (reg.form_view().reserve_form(reg, folioset::services())) {
+    if (reg.form_view().reserve_form(reg, folioset::host())) {
         // The reload brought the other members' work in: Cancel must not put an older register back.
         if (reg.has_snapshot()) reg.take_snapshot();
         show_format(reg.name_format());
@@ -111,7 +111,7 @@ void revision_format_dlg::reserve() {
 void revision_format_dlg::update_teamwork_status() {
     std::string member;
     const UInt32 state =
-        UInt32(folioset::instance()->form_view().teamwork_state(folioset::services(), member));
+        UInt32(folioset::instance()->form_view().teamwork_state(folioset::host(), member));
     if (state == Archi_frame::teamwork_not_in_use) {
         hide_item(teamwork_label);
         hide_item(teamwork_note);
@@ -136,5 +136,5 @@ void revision_format_dlg::dialog_closed(UInt16 item) {
     folioset& reg = *folioset::instance();
     if (item == apply_button) reg.name_format() = read_format();
     // Cancel too: a release asked for in the dialog is carried out here.
-    reg.form_view().update_form_object(reg, folioset::services());
+    reg.form_view().update_form_object(reg, folioset::host());
 }

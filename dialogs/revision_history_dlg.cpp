@@ -146,14 +146,14 @@ bool revision_history_dlg::run() {
         // Stores both halves and stamps the form, the front window left as it is.
         update_layout_info update;
         update.update_transmittal_form(false);
-        reg.form_view().update_form_object(reg, folioset::services());
+        reg.form_view().update_form_object(reg, folioset::host());
         return true;
     }
     reg.restore_snapshot();
     // Only what was stored inside the dialog is put back; otherwise both halves are as they were.
     if (stored_inside) {
         save_or_tell(reg);
-        reg.form_view().update_form_object(reg, folioset::services());
+        reg.form_view().update_form_object(reg, folioset::host());
     }
     return false;
 }
@@ -252,7 +252,7 @@ release_record* revision_history_dlg::selected_release() const {
 
 void revision_history_dlg::update_buttons() {
     folioset& reg = *folioset::instance();
-    const bool reserved = reg.form_view().is_reserved_by_user(folioset::services());
+    const bool reserved = reg.form_view().is_reserved_by_user(folioset::host());
     const issue_record* issue = selected_issue();
     const release_record* release = selected_release();
     enable(*this, view_button, issue != nullptr);
@@ -263,7 +263,7 @@ void revision_history_dlg::update_buttons() {
 
 void revision_history_dlg::update_teamwork_status() {
     std::string member;
-    const Int32 state = folioset::instance()->form_view().teamwork_state(folioset::services(), member);
+    const Int32 state = folioset::instance()->form_view().teamwork_state(folioset::host(), member);
     const bool editable = teamwork_status == nullptr || teamwork_status->set_state(UInt32(state), member);
     if (editable) {
         update_buttons();
@@ -348,7 +348,7 @@ void revision_history_dlg::rollback() {
 
 void revision_history_dlg::reserve() {
     folioset& reg = *folioset::instance();
-    if (reg.form_view().reserve_form(reg, folioset::services())) {
+    if (reg.form_view().reserve_form(reg, folioset::host())) {
         if (reg.has_snapshot()) reg.take_snapshot();
         fill_tree();
         show_current_issue();

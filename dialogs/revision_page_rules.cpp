@@ -10,7 +10,7 @@
 namespace revision_pages {
 
 bool teamwork_offline() {
-    const register_services& services = folioset::services();
+    const register_host_questions& services = folioset::host();
     return services.teamwork_available() && !services.teamwork_online();
 }
 

@@ -77,7 +77,7 @@ void save_and_stamp(folioset& reg) {
     if (reg.save(message)) {
         reg.form_view().enable_menu_items(true);
         reg.form_view().request_release();
-        reg.form_view().update_form_object(reg, folioset::services());
+        reg.form_view().update_form_object(reg, folioset::host());
     } else {
         Archi_error error("Error");
         error.show(message);

@@ -26,51 +26,63 @@
 namespace Archi_frame {
 namespace {
 
-template <typename Kind> void install() {
-    element_creators::register_creator(Kind::type, &Kind::new_from_record);
+template <typename Kind> std::pair<UInt32, element_creator> row() {
+    return {Kind::type, &Kind::new_from_record};
 }
 
-template <typename Kind> void install_placed(lib_part_kind kind) {
-    install<Kind>();
-    lib_part_kinds::register_creator(kind, &Kind::new_from_library_part);
+template <typename Kind> std::pair<UInt32, lib_part_creator> placed(lib_part_kind kind) {
+    return {UInt32(kind), &Kind::new_from_library_part};
 }
 
 } // namespace
 
-void install_element_wrappers() {
-    install<Archi_wall>();
-    install<Archi_column>();
-    install<Archi_beam>();
-    install<Archi_slab>();
-    install<Archi_roof>();
-    install<Archi_mesh>();
-    install<Archi_dimension>();
-    install<Archi_dimension_radial>();
-    install<Archi_dimension_level>();
-    install<Archi_dimension_angle>();
-    install<Archi_text>();
-    install<Archi_label>();
-    install<Archi_hatch>();
-    install<Archi_line>();
-    install<Archi_polyline>();
-    install<Archi_arc>();
-    install<Archi_circle>();
-    install<Archi_spline>();
-    install<Archi_hotspot>();
-    install<Archi_cut_plane>();
-    install<Archi_camera>();
-    install<Archi_group_type>();
-    install<Archi_section_element>();
-    install<Archi_placed_drawing>();
-    install<Archi_detail>();
-    install<Archi_elevation>();
-    install<Archi_worksheet>();
-    // Objects register their library-part kind too.
-    Archi_object::install();
-    install_placed<Archi_window>(lib_part_kind::window);
-    install_placed<Archi_door>(lib_part_kind::door);
-    install_placed<Archi_lamp>(lib_part_kind::light);
-    install_placed<Archi_zone>(lib_part_kind::zone_stamp);
+const creator_table<element_creator>& element_wrapper_creators() {
+    static const creator_table<element_creator> table{{
+        row<Archi_wall>(),
+        row<Archi_column>(),
+        row<Archi_beam>(),
+        row<Archi_slab>(),
+        row<Archi_roof>(),
+        row<Archi_mesh>(),
+        row<Archi_dimension>(),
+        row<Archi_dimension_radial>(),
+        row<Archi_dimension_level>(),
+        row<Archi_dimension_angle>(),
+        row<Archi_text>(),
+        row<Archi_label>(),
+        row<Archi_hatch>(),
+        row<Archi_line>(),
+        row<Archi_polyline>(),
+        row<Archi_arc>(),
+        row<Archi_circle>(),
+        row<Archi_spline>(),
+        row<Archi_hotspot>(),
+        row<Archi_cut_plane>(),
+        row<Archi_camera>(),
+        row<Archi_group_type>(),
+        row<Archi_section_element>(),
+        row<Archi_placed_drawing>(),
+        row<Archi_detail>(),
+        row<Archi_elevation>(),
+        row<Archi_worksheet>(),
+        row<Archi_object>(),
+        row<Archi_window>(),
+        row<Archi_door>(),
+        row<Archi_lamp>(),
+        row<Archi_zone>(),
+    }};
+    return table;
+}
+
+const creator_table<lib_part_creator>& placed_part_creators() {
+    static const creator_table<lib_part_creator> table{{
+        placed<Archi_object>(lib_part_kind::object),
+        placed<Archi_window>(lib_part_kind::window),
+        placed<Archi_door>(lib_part_kind::door),
+        placed<Archi_lamp>(lib_part_kind::light),
+        placed<Archi_zone>(lib_part_kind::zone_stamp),
+    }};
+    return table;
 }
 
 } // namespace Archi_frame

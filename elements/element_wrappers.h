@@ -1,10 +1,15 @@
-// Puts the element wrappers of this folder into the element-creator registry.
+// The element wrappers of this folder (and the database model's object) as tables for the element-creator
+// and library-part-kind registries.
 #pragma once
+
+#include "database/archi_lib_part.h"
+#include "database/element_creators.h"
 
 namespace Archi_frame {
 
-// Registers the creator of every element type that has its wrapper here, replacing any registered
-// before, and the library-part creators of windows, doors, lights and zone stamps.
-void install_element_wrappers();
+// The creator of every element type that has its wrapper here, objects among them.
+const creator_table<element_creator>& element_wrapper_creators();
+// The library-part creators of objects, windows, doors, lights and zone stamps.
+const creator_table<lib_part_creator>& placed_part_creators();
 
 } // namespace Archi_frame

@@ -109,7 +109,7 @@ void exporter_xml_excel::write_key_list(sheet& out, UInt32 level, Int16 caption,
     using namespace excel_texts;
     const std::string parameter = key_parameter_name(caption);
     const std::string caption_text = text(caption);
-    form_part_lookups* part = installed_form_part_lookups();
+    form_part_lookups* part = form_part_lookups_seam().installed();
     std::vector<lookup_row> rows;
     if (part == nullptr || !part->rows(parameter, rows)) return;
     out.begin_row(level, 0);

@@ -392,7 +392,7 @@ void exporter_xml::recipient_fields(lines& out, const named_columns& c, const re
 
 void exporter_xml::form_part_rows(lines& out, const char* array_name, const char* row_name,
                                   const char* key_name, UInt32 level, style how) const {
-    form_part_lookups* part = installed_form_part_lookups();
+    form_part_lookups* part = form_part_lookups_seam().installed();
     std::vector<lookup_row> rows;
     if (part == nullptr || !part->rows(array_name, rows)) return;
     for (const lookup_row& row : rows) {

@@ -10,16 +10,14 @@
 
 namespace {
 
-form_part_lookups* installed = nullptr;
+Archi_frame::seam<form_part_lookups> installed;
 
 // The part's current name first, then the name older projects placed it under.
 const char16_t* const form_part_names[] = {u"Velmoran Transmittal Form", u"Transmittal Form"};
 
 } // namespace
 
-void install_form_part_lookups(form_part_lookups* source) { installed = source; }
-
-form_part_lookups* installed_form_part_lookups() { return installed; }
+Archi_frame::seam<form_part_lookups>& form_part_lookups_seam() { return installed; }
 
 bool library_form_lookups::rows(const std::string& array_name, std::vector<lookup_row>& out) {
     Archi_frame::Archi_environment* environment = the_application.environment(0);

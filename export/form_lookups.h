@@ -3,6 +3,8 @@
 // column 1 its description).
 #pragma once
 
+#include "framework/seam.h"
+
 #include <string>
 #include <vector>
 
@@ -27,6 +29,5 @@ public:
     static library_form_lookups& instance();
 };
 
-// The installed source is not owned; null removes it, and the exports then find no part.
-void install_form_part_lookups(form_part_lookups* source);
-form_part_lookups* installed_form_part_lookups();
+// Where the exports read the lookups; without a source installed they find no part.
+Archi_frame::seam<form_part_lookups>& form_part_lookups_seam();

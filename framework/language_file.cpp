@@ -16,7 +16,7 @@
 namespace Archi_frame {
 namespace {
 
-Archi_language_file::own_location_query installed_query = &host_get_own_file_location;
+seam<Archi_language_file::own_location_query> installed_query;
 
 constexpr UInt32 xml_creator = module_code::language_file_creator;
 constexpr Int16 error_alert = -1;
@@ -53,8 +53,8 @@ std::string element_line(const char* indent, const char* tag, const wide_string&
 
 } // namespace
 
-void Archi_language_file::set_own_location_query(own_location_query query) {
-    installed_query = query;
+seam<Archi_language_file::own_location_query>& Archi_language_file::own_location_seam() {
+    return installed_query;
 }
 
 Archi_language_file::Archi_language_file() {
@@ -188,9 +188,10 @@ void Archi_language_file::show_error(const std::string& text) {
 }
 
 wide_string Archi_language_file::local_file_path() const {
-    if (installed_query == nullptr) return {};
+    own_location_query* query = installed_query.installed();
+    if (query == nullptr) return {};
     IO::Location location;
-    if (installed_query(&location) != NoError) return {};
+    if (query(&location) != NoError) return {};
     location.DeleteLastLocalName();
     if (location.AppendToLocal(IO::Name(file_name.c_str())) != NoError) return {};
     return path_of(location);

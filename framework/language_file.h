@@ -5,6 +5,7 @@
 // nothing is thrown.
 #pragma once
 
+#include "framework/seam.h"
 #include "framework/text.h"
 #include "platform/gsroot/gs_types.h"
 
@@ -26,8 +27,8 @@ public:
     // Where the add-on's own module file lies (the host's own-location query): NoError and the
     // location, or an error code. The add-on shell installs it; without one the copy beside the
     // module cannot be found and `load` fails without a message.
-    using own_location_query = GSErrCode (*)(IO::Location* location);
-    static void set_own_location_query(own_location_query query);
+    using own_location_query = GSErrCode(IO::Location* location);
+    static seam<own_location_query>& own_location_seam();
 
     // Reads the file at once (`load`).
     Archi_language_file();

@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     host::state().reset();
     auto table = host::function_table();
     check(host_binding::bind(table.data(), Int32(table.size())));
-    install_3d_descriptions();
+    element_3d_model_maker_seam().install(&description_maker());
     return 0;
 }
 

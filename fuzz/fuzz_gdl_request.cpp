@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     host::state().reset();
     auto table = host::function_table();
     check(host_binding::bind(table.data(), Int32(table.size())));
-    Archi_frame::Archi_application::set_environment_maker(&Archi_frame::database_environment_maker());
+    Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
     auto& project = host::state().project;
     const Int32 master = host::add_master_layout(project, "Master A1", 841, 594);
     const GS::Guid plans = project.book.add_subset("Plans");

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     module_file = root / "addons" / "VelmoranTools" / "Velmoran Revisions.apx";
     std::ofstream(module_file) << "module";
     IO::set_host_home((root / "home").string());
-    Archi_language_file::set_own_location_query(own_location);
+    Archi_language_file::own_location_seam().install(own_location);
     DG::set_alert_driver(&user);
     return 0;
 }

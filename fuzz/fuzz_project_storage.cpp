@@ -6,6 +6,7 @@
 #include "register/folioset.h"
 #include "register/module_data_stream.h"
 #include "register/register_services.h"
+#include "tests/support/register_double.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,7 @@ void check(bool condition) {
 }
 
 // The form object as the host would give it: its user data, and what a store writes into it.
-class form_services : public register_services {
+class form_services : public test_support::register_double {
 public:
     form_user_data read_form_user_data(const transmittal_form_view&) const override { return form; }
     bool write_form_user_data(const transmittal_form_view&, GSConstHandle bytes) const override {
@@ -75,11 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     services.form.version = (data[1] & 1) ? 3 : 4;
     services.form.platform_sign = 0x5757;
     services.form.bytes.assign(data + 4 + split, data + size);
-    folioset::set_services(&services);
+    test_support::put_register_double(services);
 
     folioset reg;
     module_data_block block = block_of(module, version, sign);
-    if (block.data_handle == nullptr) return folioset::set_services(nullptr), 0;
+    if (block.data_handle == nullptr) return test_support::take_register_double(), 0;
     // Read whole, or the stored data held.
     check(reg.load_from_module_data_block(block) != reg.holds_stored_data());
     BMKillHandle(&block.data_handle);
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Held data are not written over while the register is unchanged.
         check(reg.issue_count() == 0 && reg.layout_list().empty());
         check(!reg.write_to_form_object());
-        folioset::set_services(nullptr);
+        test_support::take_register_double();
         return 0;
     }
 
@@ -105,6 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(second_module == first_module);
         check(services.form.bytes == first_form);
     }
-    folioset::set_services(nullptr);
+    test_support::take_register_double();
     return 0;
 }

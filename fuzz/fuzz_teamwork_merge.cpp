@@ -20,6 +20,7 @@
 #include "register/folioset.h"
 #include "register/module_data_stream.h"
 #include "register/register_services.h"
+#include "tests/support/register_double.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +42,7 @@ void check(bool condition) {
 using bytes = std::vector<unsigned char>;
 
 // The placed form and the teamwork state as the host would tell them.
-class merge_services : public register_services {
+class merge_services : public test_support::register_double {
 public:
     bool teamwork_available() const override { return teamwork; }
     bool teamwork_online() const override { return true; }
@@ -147,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         services.form = {form_user_data::outcome::read, 4, 0x5757, bytes(form_bytes, form_bytes + form_size), nullptr};
     else
         services.form.result = form_user_data::outcome::no_user_data;
-    folioset::set_services(&services);
+    test_support::put_register_double(services);
 
     folioset& reg = *folioset::instance();
     reg = folioset();
@@ -190,6 +191,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     reg = folioset();
-    folioset::set_services(nullptr);
+    test_support::take_register_double();
     return 0;
 }

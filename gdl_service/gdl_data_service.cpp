@@ -581,11 +581,11 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
         if (internal) {
             layout_record scales(nullptr, original.guid());
             scales.set_drawing_scales_text(original.drawing_scales_text());
-            folioset::services().refresh_drawing_scales(scales);
+            folioset::host().refresh_drawing_scales(scales);
             table.add_cell(scales.drawing_scales_text());
         } else {
             layout_record scales(original);
-            folioset::services().refresh_drawing_scales(scales);
+            folioset::host().refresh_drawing_scales(scales);
             table.add_cell(scales.drawing_scales_text());
         }
         if (internal) {

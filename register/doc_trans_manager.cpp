@@ -49,7 +49,7 @@ bool doc_trans_manager::on_element_event(Archi_frame::element_event& event) {
 }
 
 void doc_trans_manager::check_form_object(const Archi_frame::element_event& event) {
-    if (!register_.form_view().is_current_window(folioset::services())) return;
+    if (!register_.form_view().is_current_window(folioset::host())) return;
     const Int32 code = event.notification();
     if (code == api_element_notification::batch_done) {
         keep_form_object();

@@ -15,8 +15,10 @@ using Archi_frame::Archi_except_badindex;
 // Ends with the module: the unload runs the register's destructor.
 constinit Archi_frame::module_singleton<folioset> the_register{"Error instantiating folioset."};
 
-register_services built_in_services;
-register_services* installed_services = nullptr;
+register_host_questions built_in_host;
+register_user_questions built_in_user;
+Archi_frame::seam<register_host_questions> installed_host;
+Archi_frame::seam<register_user_questions> installed_user;
 
 template <typename List> auto& checked(List& list, Int32 i, const char* accessor) {
     if (i < 0 || std::size_t(i) >= list.size()) throw Archi_except_badindex(accessor);
@@ -66,12 +68,22 @@ folioset* folioset::instance() {
     return the_register.get();
 }
 
-register_services& folioset::services() {
-    return installed_services != nullptr ? *installed_services : built_in_services;
+register_host_questions& folioset::host() {
+    register_host_questions* installed = installed_host.installed();
+    return installed != nullptr ? *installed : built_in_host;
 }
 
-void folioset::set_services(register_services* services) {
-    installed_services = services;
+register_user_questions& folioset::user() {
+    register_user_questions* installed = installed_user.installed();
+    return installed != nullptr ? *installed : built_in_user;
+}
+
+Archi_frame::seam<register_host_questions>& folioset::host_seam() {
+    return installed_host;
+}
+
+Archi_frame::seam<register_user_questions>& folioset::user_seam() {
+    return installed_user;
 }
 
 issue_record& folioset::phases(Int32 i) {
@@ -105,7 +117,7 @@ const revision_record& folioset::revisions(const issue_record& issue, Int32 j) c
 add_only_vector<layout_record>& folioset::layout_list(bool sync) {
     if (!sync) return layouts_;
     if (!holds_stored_data() || syncing_book_) {
-        services().synchronise_layout_book(*this);
+        host().synchronise_layout_book(*this);
         return layouts_;
     }
     // The layouts the book gained are no change of the user's: a held register unchanged until now
@@ -113,7 +125,7 @@ add_only_vector<layout_record>& folioset::layout_list(bool sync) {
     const bool unchanged = fingerprint() == held_fingerprint_;
     syncing_book_ = true;
     try {
-        services().synchronise_layout_book(*this);
+        host().synchronise_layout_book(*this);
     } catch (...) {
         syncing_book_ = false;
         if (unchanged) hold_stored_data();
@@ -273,7 +285,7 @@ void folioset::publish_issues() {
 
 void folioset::refresh_drawing_scales() {
     for (layout_record& layout : layout_list(false))
-        services().refresh_drawing_scales(layout);
+        host().refresh_drawing_scales(layout);
 }
 
 std::string folioset::align_revision_numbers(issue_record& issue, const std::string& code) {
@@ -304,7 +316,7 @@ bool folioset::has_unreleased_revisions() const {
 }
 
 Int32 folioset::ask_unreleased_revisions() {
-    return services().ask_unreleased_revisions();
+    return user().ask_unreleased_revisions();
 }
 
 void folioset::carry_partly_released_forward() {
@@ -358,7 +370,7 @@ void folioset::adopt_layouts(const folioset& source) {
 
 void folioset::show_conflicts(const conflict_list& conflicts) {
     const conflict_list copy = conflicts;
-    services().show_conflicts(copy);
+    user().show_conflicts(copy);
 }
 
 // The layouts' link arrays are freed before the layouts' own small texts: freed in turn with them, each

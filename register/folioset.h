@@ -5,6 +5,7 @@
 // by side (a merge's copies, the dialog snapshot); the module's own register is `instance()`.
 #pragma once
 
+#include "framework/seam.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_types.h"
@@ -23,7 +24,8 @@
 #include <vector>
 
 class module_data_stream;
-class register_services;
+class register_host_questions;
+class register_user_questions;
 class revision_guid_index;
 struct form_user_data;
 struct module_data_block;
@@ -52,9 +54,12 @@ public:
     // folioset.".
     static folioset* instance();
 
-    // The installed services (the built-in ones while none is installed); null goes back to them.
-    static register_services& services();
-    static void set_services(register_services* services);
+    // Who answers the register's host questions and its user questions: the installed ones, the
+    // built-in answers while none is installed.
+    static register_host_questions& host();
+    static register_user_questions& user();
+    static Archi_frame::seam<register_host_questions>& host_seam();
+    static Archi_frame::seam<register_user_questions>& user_seam();
 
     // Element i of a list. An index outside it raises Archi_except_badindex naming the accessor:
     // "folioset::phases", "folioset::layouts", "folioset::packages", "folioset::recipients",

@@ -62,7 +62,7 @@ bool same_values(const revision_record& a, const revision_record& b) {
 }
 
 bool user_holds_register(const transmittal_form_view& view) {
-    const register_services& services = folioset::services();
+    const register_host_questions& services = folioset::host();
     return view.is_reserved_by_user(services) || view.is_modified_by_user(services);
 }
 

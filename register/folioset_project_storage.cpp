@@ -132,7 +132,7 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
     view.serialize(stream);
     if (stream.failed()) return damaged(register_text::damaged_data);
     form_view_.set_window(view.window_type(), view.window_index(), view.database_id());
-    const form_user_data form = services().read_form_user_data(form_view_);
+    const form_user_data form = host().read_form_user_data(form_view_);
     switch (form.result) {
     case form_user_data::outcome::no_database:
         // Nothing to read the register from: it stays as it was, and so do the stored halves. A view
@@ -197,7 +197,7 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
     const GSHandle module_bytes = stream.take_held_bytes();
     last_module_bytes_ = Int32(BMGetHandleSize(module_bytes));
     keep_loaded_bytes(module_bytes);
-    services().synchronise_layout_book(*this);
+    host().synchronise_layout_book(*this);
     sent_ = aside.previous.sent_;
     aside.kept = true;
     enable_menus(*this, set_menus, true);
@@ -207,7 +207,7 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
 bool folioset::read_from_form_object() {
     // Held data are read whole or not at all, by a load.
     if (holds_stored_data()) return false;
-    const form_user_data form = services().read_form_user_data(form_view_);
+    const form_user_data form = host().read_form_user_data(form_view_);
     if (form.result != form_user_data::outcome::read || form.version != form_data_version) return false;
     folioset loaded(*this);
     try {
@@ -222,7 +222,7 @@ bool folioset::read_from_form_object() {
         collect_layout_links();
         loaded.stored_revisions_ = stored_revisions_;
         loaded.stored_links_ = stored_links_;
-        services().synchronise_layout_book(loaded);
+        host().synchronise_layout_book(loaded);
         loaded.distribute_revisions();
         loaded.distribute_layout_links();
     } catch (const Archi_frame::Archi_except_badindex&) {
@@ -235,8 +235,8 @@ bool folioset::read_from_form_object() {
 
 bool folioset::write_to_form_object() {
     if (!may_replace_stored_data()) return false;
-    const BM::owned_handle bytes(form_half(*this, services().is_teamwork_project())->release_handle());
-    return bytes && services().write_form_user_data(form_view_, bytes.get());
+    const BM::owned_handle bytes(form_half(*this, host().is_teamwork_project())->release_handle());
+    return bytes && host().write_form_user_data(form_view_, bytes.get());
 }
 
 bool folioset::write_module_data_block(module_data_block& block, UInt32 version) {
@@ -292,27 +292,27 @@ bool folioset::store(std::string& message, const stored_halves* unchanged_from,
     // Both halves are made before either is stored.
     auto module = std::make_unique<module_data_stream>(module_data_stream::writing, current_format_version);
     write_module_data(*module);
-    const bool teamwork = services().is_teamwork_project();
+    const bool teamwork = host().is_teamwork_project();
     std::unique_ptr<module_data_stream> form = form_half(*this, teamwork);
     if (unchanged_from != nullptr && same_bytes(*form, unchanged_from->form) &&
         same_bytes(*module, unchanged_from->module)) {
         // The host holds these very bytes already; it still counts the project as changed.
-        services().touch_project();
+        host().touch_project();
         return true;
     }
     // The host copies each half from the handle its stream wrote it in.
     BM::owned_handle form_handle(form->release_handle());
     form_user_data before;
-    if (!form_handle || !services().replace_form_user_data(form_view_, form_handle.get(), before)) {
+    if (!form_handle || !host().replace_form_user_data(form_view_, form_handle.get(), before)) {
         message = register_string(register_text::form_write_error);
         return false;
     }
-    services().touch_project();
+    host().touch_project();
     BM::owned_handle module_handle;
     if (!module->store_module_data(message, module_handle)) {
         // The form object goes back to what agreed with the module data still stored.
         if (before.result == form_user_data::outcome::read)
-            services().write_form_user_data(form_view_, form_bytes(before).get());
+            host().write_form_user_data(form_view_, form_bytes(before).get());
         return false;
     }
     if (kept != nullptr) {
@@ -350,9 +350,9 @@ void folioset::save_and_report(bool after_host_save, bool untouched) {
     const std::shared_ptr<const stored_halves> before = std::move(before_host_save_);
     before_host_save_.reset();
     if (after_host_save && untouched && before != nullptr &&
-        before->teamwork == services().is_teamwork_project()) {
+        before->teamwork == host().is_teamwork_project()) {
         // The register wrote the halves the host holds and has not changed since: they would compare equal.
-        services().touch_project();
+        host().touch_project();
         return;
     }
     const bool saved =

@@ -11,7 +11,7 @@ namespace Archi_frame {
 class Archi_object;
 }
 
-class host_register_services : public register_services {
+class host_register_services : public register_host_questions {
 public:
     bool teamwork_available() const override;
     bool teamwork_online() const override;

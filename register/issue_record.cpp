@@ -77,7 +77,7 @@ bool issue_record::is_latest() const {
 }
 
 bool issue_record::is_editable() const {
-    const register_services& services = folioset::services();
+    const register_host_questions& services = folioset::host();
     // Outside any register no form view is recorded.
     const transmittal_form_view form =
         owner_.get() != nullptr ? owner_.get()->form_view() : transmittal_form_view();

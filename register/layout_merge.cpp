@@ -27,7 +27,7 @@ constexpr std::size_t described_characters = 250;
 // The receiving register's user leads the merge when they hold the form object or, with nobody
 // holding it, made its last change; asked afresh each time, as the host's answer may change.
 bool user_leads(const folioset& reg) {
-    const register_services& services = folioset::services();
+    const register_host_questions& services = folioset::host();
     return reg.form_view().is_reserved_by_user(services) || reg.form_view().is_modified_by_user(services);
 }
 

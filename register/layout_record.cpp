@@ -43,7 +43,7 @@ layout_record::layout_record(folioset* owner, std::string guid)
 }
 
 layout_record::layout_record(folioset* owner, std::string title, std::string reference, std::string base_code)
-    : type_(external_layout), guid_(folioset::services().create_uuid_string()), title_(std::move(title)),
+    : type_(external_layout), guid_(folioset::host().create_uuid_string()), title_(std::move(title)),
       reference_(std::move(reference)),
       base_code_(base_code.empty() ? register_base_code(owner) : std::move(base_code)), modified_(true) {
     set_owner(owner);

@@ -89,7 +89,7 @@ check_state layout_revision::link_check_state() const {
     const bool newest = reg != nullptr && linked.issue_index() == reg->issue_count() - 1;
     bool enabled = false;
     if (newest && !(linked.locked() && (is_released() || is_deleted()))) {
-        const register_services& services = folioset::services();
+        const register_host_questions& services = folioset::host();
         enabled = !(services.teamwork_available() && !services.teamwork_online());
     }
     return check_state(!is_deleted(), enabled);

@@ -68,7 +68,7 @@ layout_record* layout_at(const revision_record& revision, Int32 position) {
 } // namespace
 
 revision_record::revision_record(Int32 issue_index)
-    : revision_record(issue_index, folioset::services().create_uuid_string()) {}
+    : revision_record(issue_index, folioset::host().create_uuid_string()) {}
 
 revision_record::revision_record(Int32 issue_index, std::string guid)
     : date_(now()), baseline_date_(now()), issue_index_(issue_index), baseline_abandoned_(true),
@@ -233,7 +233,7 @@ void revision_record::commit_baseline() {
 }
 
 void revision_record::renew_guid() {
-    texts_.set(guid_at, folioset::services().create_uuid_string());
+    texts_.set(guid_at, folioset::host().create_uuid_string());
     modified_ = true;
 }
 
@@ -350,7 +350,7 @@ void revision_record::merge_from(revision_record& incoming, conflict_list& confl
     const folioset* the_register = owner_.get();
     const transmittal_form_view form =
         the_register != nullptr ? the_register->form_view() : transmittal_form_view();
-    const register_services& services = folioset::services();
+    const register_host_questions& services = folioset::host();
     merge_context context{{},
                           form.is_reserved_by_user(services) || form.is_modified_by_user(services),
                           the_register != nullptr && issue_index_ + 1 == the_register->issue_count()};

@@ -29,7 +29,7 @@ void transmittal_form_view::serialize(module_data_stream& stream) {
     set_window(UInt32(type), UInt16(index), database);
 }
 
-bool transmittal_form_view::is_reserved_by_user(const register_services& services) const {
+bool transmittal_form_view::is_reserved_by_user(const register_host_questions& services) const {
     if (!services.teamwork_available()) return true;
     if (!services.teamwork_online() || release_requested_) return false;
     const form_object_facts form = services.read_form_object(*this);
@@ -37,7 +37,7 @@ bool transmittal_form_view::is_reserved_by_user(const register_services& service
     return form_owner_is_user(form.owner_id, services.current_user_id());
 }
 
-bool transmittal_form_view::is_modified_by_user(const register_services& services) const {
+bool transmittal_form_view::is_modified_by_user(const register_host_questions& services) const {
     if (!services.teamwork_available()) return true;
     if (!services.teamwork_online()) return false;
     const form_object_facts form = services.read_form_object(*this);
@@ -48,7 +48,7 @@ bool transmittal_form_view::is_modified_by_user(const register_services& service
     return form_owner_is_user(form.owner_id, user);
 }
 
-Int32 transmittal_form_view::teamwork_state(const register_services& services, std::string& member) const {
+Int32 transmittal_form_view::teamwork_state(const register_host_questions& services, std::string& member) const {
     if (!services.teamwork_available()) return 1;
     if (!services.teamwork_online()) return 6;
     if (release_requested_) return 2;
@@ -63,11 +63,11 @@ Int32 transmittal_form_view::teamwork_state(const register_services& services, s
     return 3;
 }
 
-bool transmittal_form_view::is_current_window(const register_services& services) const {
+bool transmittal_form_view::is_current_window(const register_host_questions& services) const {
     return is_set() && services.is_form_window_current(*this);
 }
 
-bool transmittal_form_view::reserve_form(folioset& reg, const register_services& services) {
+bool transmittal_form_view::reserve_form(folioset& reg, const register_host_questions& services) {
     if (release_requested_) {
         release_requested_ = false;
         return true;
@@ -79,7 +79,7 @@ bool transmittal_form_view::reserve_form(folioset& reg, const register_services&
     return found && granted;
 }
 
-bool transmittal_form_view::update_form_object(folioset& reg, const register_services& services) {
+bool transmittal_form_view::update_form_object(folioset& reg, const register_host_questions& services) {
     // Held stored data are written over only once the user has changed the register.
     if (!reg.may_replace_stored_data()) return false;
     const form_update done = services.update_form_object(reg, release_requested_);

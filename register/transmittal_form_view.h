@@ -9,7 +9,7 @@
 
 class folioset;
 class module_data_stream;
-class register_services;
+class register_host_questions;
 
 class transmittal_form_view {
 public:
@@ -37,25 +37,25 @@ public:
     // The form object's state for the teamwork status displays: 1 teamwork not in use, 2 free for
     // reservation (also while a release is requested or the form's database cannot be reached), 3
     // editable, 4 reserved by another member (whose name goes in `member`), 5 no form object, 6 offline.
-    Int32 teamwork_state(const register_services& services, std::string& member) const;
+    Int32 teamwork_state(const register_host_questions& services, std::string& member) const;
     // True when the host's front window is the recorded one; false without a recorded window.
-    bool is_current_window(const register_services& services) const;
+    bool is_current_window(const register_host_questions& services) const;
     // A pending release request is taken back (true, the host not asked). Otherwise asks the host to
     // reserve the form object and reads the register back from it; true when the host granted it.
-    bool reserve_form(folioset& reg, const register_services& services);
+    bool reserve_form(folioset& reg, const register_host_questions& services);
     // Writes the register into the form object with its stamps when the object is the user's; a
     // pending release request is carried out then, and consumed only when it was. True only when a
     // release was carried out. Nothing is written while the register's stored data are held and may
     // not be replaced (folioset::may_replace_stored_data).
-    bool update_form_object(folioset& reg, const register_services& services);
+    bool update_form_object(folioset& reg, const register_host_questions& services);
 
     // Outside teamwork true; otherwise whether the form object is reserved by the current user. False
     // when offline, when a release was requested, when the object cannot be reached or the user is
     // unknown (id 0).
-    bool is_reserved_by_user(const register_services& services) const;
+    bool is_reserved_by_user(const register_host_questions& services) const;
     // As is_reserved_by_user without the release test; a free object counts as the user's when its
     // `modifiedID` is the user's id. An unknown user (id 0) never counts.
-    bool is_modified_by_user(const register_services& services) const;
+    bool is_modified_by_user(const register_host_questions& services) const;
 
 private:
     UInt32 window_type_ = 0;

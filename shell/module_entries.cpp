@@ -1,7 +1,5 @@
 #include "shell/module_entries.h"
 
-#include "export/form_lookups.h"
-
 #include "addon/archi_application.h"
 #include "addon/module_entry_count.h"
 #include "host_calls/host_calls.h"
@@ -9,18 +7,9 @@
 #include "host_calls/module_codes.h"
 #include "shell/guarded_callbacks.h"
 #include "shell/language_offset.h"
+#include "shell/module_seams.h"
 #include "shell/task_factory.h"
-#include "attributes/attribute_wrappers.h"
-#include "attributes/model3d/archi_3d_description.h"
-#include "database/archi_environment.h"
-#include "elements/element_wrappers.h"
-#include "database/library_pictures.h"
 #include "dialog_base/archi_exception_dlg.h"
-#include "dialogs/cloud_maintenance.h"
-#include "dialogs/dialog_services.h"
-#include "export/form_lookups.h"
-#include "register/folioset.h"
-#include "register/host_register_services.h"
 #include "platform/acapi/callbacks.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/notification_codes.h"
@@ -90,6 +79,7 @@ GSErrCode free_entry(API_AddonToken) {
 void set_free_entry_probe(free_entry_probe probe) { the_free_entry_probe = probe; }
 
 GSErrCode describe_addon(void* environment_record) {
+    install_language_location();
     set_language_offset();
     auto* record = static_cast<API_EnvirParams*>(environment_record);
     if (record == nullptr || record->request != 0) return 0;
@@ -102,6 +92,7 @@ GSErrCode describe_addon(void* environment_record) {
 }
 
 GSErrCode register_addon_interface() {
+    install_language_location();
     set_language_offset();
     host_table_call_13(0);
     host_table_call_15();
@@ -117,20 +108,9 @@ GSErrCode register_addon_interface() {
 }
 
 GSErrCode initialize_addon() {
+    install_module_seams();
     set_language_offset();
     the_application.init("Velmoran Revisions", "Velmoran Revisions.apx");
-    Archi_application::set_environment_maker(&database_environment_maker());
-    install_attribute_wrappers();
-    install_element_wrappers();
-    install_3d_descriptions();
-    install_form_part_lookups(&library_form_lookups::instance());
-    // The register asks its questions through the dialogs.
-    folioset::set_services(&the_dialog_services());
-    // Its host questions go to the host through the application object and the database model.
-    register_services::install_host_answers(&the_host_register_services());
-    // The cloud dialogs' rebuilds, deletes and drawing events go to the cloud manager.
-    cloud_maintenance::install(&cloud_manager_maintenance());
-    set_picture_part_finder(&library_picture_finder());
     host_entry_hook(true);
     host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
     host_install_menu_handler(Int16(localised(32402)), callback(&menu_command_callback));
@@ -154,10 +134,10 @@ GSErrCode initialize_addon() {
 
 GSErrCode free_addon_data() {
     the_application.exit();
-    folioset::set_services(nullptr);
-    register_services::install_host_answers(nullptr);
-    cloud_maintenance::install(nullptr);
-    set_picture_part_finder(nullptr);
+    // The environment goes while its maker is still installed.
+    the_application.drop_environment();
+    uninstall_module_seams();
+    check_no_seam_left();
     return 0;
 }
 

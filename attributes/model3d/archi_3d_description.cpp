@@ -49,8 +49,8 @@ description_maker the_description_maker;
 
 } // namespace
 
-void install_3d_descriptions() {
-    set_element_3d_model_maker(&the_description_maker);
+element_3d_model_maker& description_maker() {
+    return the_description_maker;
 }
 
 // ---- the description ----

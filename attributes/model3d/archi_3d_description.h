@@ -98,7 +98,7 @@ private:
     std::vector<Archi_3d_body> bodies;
 };
 
-// Makes the element root's 3D models Archi_3d_descriptions (database/element_3d_model.h).
-void install_3d_descriptions();
+// The maker of Archi_3d_descriptions, for the element root's 3D models (database/element_3d_model.h).
+element_3d_model_maker& description_maker();
 
 } // namespace Archi_frame

@@ -289,11 +289,11 @@ protected:
     void SetUp() override {
         application_test::SetUp();
         env_log = {};
-        Archi_application::set_environment_maker(&counting_maker);
+        Archi_application::environment_maker_seam().install(&counting_maker);
     }
     void TearDown() override {
         app.drop_environment();
-        Archi_application::set_environment_maker(nullptr);
+        Archi_application::environment_maker_seam().uninstall();
         application_test::TearDown();
     }
 };
@@ -339,7 +339,7 @@ TEST_F(environment_test, owner_word_is_handed_to_new_and_existing_environments) 
 }
 
 TEST_F(environment_test, without_a_maker_there_is_no_environment) {
-    Archi_application::set_environment_maker(nullptr);
+    Archi_application::environment_maker_seam().uninstall();
     EXPECT_EQ(app.environment(0), nullptr);
 }
 
@@ -437,7 +437,7 @@ TEST_F(typed_values_test, a_store_that_was_never_opened_answers_0xFFFF_and_no_ha
     EXPECT_EQ(numbers, nullptr);
     EXPECT_EQ(data, nullptr);
     app.drop_environment();
-    Archi_application::set_environment_maker(nullptr);
+    Archi_application::environment_maker_seam().uninstall();
     EXPECT_EQ(query("Doors"), 0xFFFF); // no environment at all
 }
 

@@ -38,7 +38,7 @@ protected:
         project().composite_fills[1] = {{0, 2.0}, {2, 10.0}, {0, 3.0}, {2, 5.0}};
         project().composite_fills[2] = {{0, 4.0}, {1, 6.0}};
         Archi_frame::attribute_creator_registry::clear();
-        Archi_frame::install_attribute_wrappers();
+        Archi_frame::attribute_creator_registry::registry().install(&Archi_frame::attribute_wrapper_creators());
         spec = std::make_unique<Archi_frame::Archi_specification>(environment);
     }
     void TearDown() override {

@@ -48,7 +48,7 @@ std::vector<UInt8> host_part(UInt32 type, Int16 index) {
 
 TEST(attribute_wrappers, install_registers_the_eight_kinds_beside_the_layers) {
     attribute_creator_registry::clear();
-    install_attribute_wrappers();
+    attribute_creator_registry::registry().install(&attribute_wrapper_creators());
     EXPECT_EQ(attribute_creator_registry::registered_types(), (std::vector<UInt32>{1, 3, 4, 5, 6, 7, 9, 10}));
     attribute_creator_registry::fill();
     EXPECT_EQ(attribute_creator_registry::registered_types(),

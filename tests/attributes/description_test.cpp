@@ -264,7 +264,7 @@ TEST_F(Description, HostBoxesOfWallsSlabsAndObjects) {
 }
 
 TEST_F(Description, DoorsAndWindowsAreMovedIntoTheirWallsFrame) {
-    Archi_application::set_environment_maker(&database_environment_maker());
+    Archi_application::environment_maker_seam().install(&database_environment_maker());
     project().stories = {{0, 0.0, "Ground Floor"}, {1, 3.0, "First Floor"}};
     const host::element_model host_wall =
         add(api_wall_element, wall({2, 3}, {2, 13}, 0.3, centred, 3, 0.25), Int16(1));
@@ -315,7 +315,7 @@ TEST_F(Description, DoorsAndWindowsAreMovedIntoTheirWallsFrame) {
         }
     }
     the_application.drop_environment();
-    Archi_application::set_environment_maker(nullptr);
+    Archi_application::environment_maker_seam().uninstall();
 }
 
 TEST_F(Description, RefusedReadLeavesItNotLoadedAndStartsAfreshNextTime) {
@@ -399,7 +399,7 @@ TEST_F(Description, ElementRootReadsItsModelOnFirstUseAndAgainAfterAFailure) {
     element = copy;
     EXPECT_EQ(&element.get_3d_description(), &model) << "assignment keeps it";
 
-    set_element_3d_model_maker(nullptr);
+    element_3d_model_maker_seam().uninstall();
     Archi_plain_element unmade(record, nullptr, nullptr);
     EXPECT_FALSE(unmade.get_3d_description().is_loaded()) << "without a maker nothing is read";
     EXPECT_FALSE(unmade.get_3d_description().is_cut_by(plane(0, 0.5, 1, 0.5)));

@@ -79,10 +79,10 @@ class model3d_test : public bound_host_test {
 protected:
     void SetUp() override {
         bound_host_test::SetUp();
-        Archi_frame::install_3d_descriptions();
+        Archi_frame::element_3d_model_maker_seam().install(&Archi_frame::description_maker());
     }
     void TearDown() override {
-        Archi_frame::set_element_3d_model_maker(nullptr);
+        Archi_frame::element_3d_model_maker_seam().uninstall();
         bound_host_test::TearDown();
     }
 

@@ -1,21 +1,22 @@
 // A stand-in host for the cloud tests, bound to the module's host wrappers, with the module's own
-// resources, the element and attribute wrappers installed and the application's environment made by
-// the database model; the module's register is empty before and after each test.
+// resources and the module's seams installed as the shell installs them (the element and attribute
+// wrappers, the application's environment made by the database model, ...); the module's register is
+// empty before and after each test.
 #pragma once
 
 #include "addon/archi_application.h"
-#include "attributes/attribute_wrappers.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
 #include "database/attribute_creators.h"
 #include "database/element_creators.h"
-#include "elements/element_wrappers.h"
 #include "host/host_state.h"
 #include "register/folioset.h"
 #include "tests/support/bound_host.h"
+#include "tests/support/module_wiring.h"
 #include "tests/support/module_resources.h"
 #include "tests/support/register_seed.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,19 +24,12 @@ class cloud_host_test : public bound_host_test {
 protected:
     void SetUp() override {
         bound_host_test::SetUp();
-        Archi_frame::element_creators::clear();
-        Archi_frame::attribute_creator_registry::clear();
-        Archi_frame::install_element_wrappers();
-        Archi_frame::install_attribute_wrappers();
-        Archi_frame::Archi_application::set_environment_maker(&Archi_frame::database_environment_maker());
+        wiring.emplace();
         *folioset::instance() = folioset();
     }
     void TearDown() override {
         *folioset::instance() = folioset();
-        the_application.drop_environment();
-        Archi_frame::Archi_application::set_environment_maker(nullptr);
-        Archi_frame::element_creators::clear();
-        Archi_frame::attribute_creator_registry::clear();
+        wiring.reset();
         bound_host_test::TearDown();
     }
     void rebind() override {
@@ -44,6 +38,8 @@ protected:
     }
 
     static folioset& reg() { return *folioset::instance(); }
+
+    std::optional<test_support::module_wiring> wiring;
     static const std::vector<std::string>& report_lines() { return project().report_lines; }
     // The texts of the alerts shown so far.
     static std::vector<std::string> alert_texts() {

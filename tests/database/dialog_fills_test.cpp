@@ -25,7 +25,7 @@ protected:
     std::string resources() const override { return fill_resources; }
     void SetUp() override {
         dialog_fixture::SetUp();
-        Archi_application::set_environment_maker(&database_environment_maker());
+        Archi_application::environment_maker_seam().install(&database_environment_maker());
         set_fonts({"Arial", "Arial Black", "Arial Narrow", "Courier New", "@Gothic"});
         ASSERT_TRUE(dialog.open_modeless(true));
         id = Int16(dialog.dialog_id());
@@ -33,7 +33,7 @@ protected:
     void TearDown() override {
         dialog.close_modeless();
         the_application.drop_environment();
-        Archi_application::set_environment_maker(nullptr);
+        Archi_application::environment_maker_seam().uninstall();
         dialog_fixture::TearDown();
     }
     static void set_fonts(const std::vector<std::string>& names) {

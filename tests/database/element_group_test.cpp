@@ -32,7 +32,7 @@ protected:
     void TearDown() override {
         walls.clear();
         the_application.drop_environment();
-        Archi_application::set_environment_maker(nullptr);
+        Archi_application::environment_maker_seam().uninstall();
         host::state().clear_faults();
         database_plan_test::TearDown();
     }
@@ -167,7 +167,7 @@ TEST_F(element_group_test, each_member_is_handed_to_the_functor_and_any_true_ans
             return seen.size() == 2;
         }
     } functor;
-    Archi_application::set_environment_maker(&database_environment_maker());
+    Archi_application::environment_maker_seam().install(&database_environment_maker());
     EXPECT_TRUE(group.for_each_member(functor));
     EXPECT_EQ(functor.seen.size(), 3u);
     EXPECT_EQ(functor.seen[1], walls[1]->get_guid());

@@ -13,11 +13,11 @@ class environment_test : public database_test {
 protected:
     void SetUp() override {
         database_test::SetUp();
-        Archi_application::set_environment_maker(&database_environment_maker());
+        Archi_application::environment_maker_seam().install(&database_environment_maker());
     }
     void TearDown() override {
         application.drop_environment();
-        Archi_application::set_environment_maker(nullptr);
+        Archi_application::environment_maker_seam().uninstall();
         database_test::TearDown();
     }
     Archi_application application;

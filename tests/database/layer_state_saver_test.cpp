@@ -45,11 +45,11 @@ protected:
         project().attributes[8] = {{1, 0, "Plan", {}, {}}, {2, 0, "Shut", {}, {}}};
         project().layer_combination_states[1] = {{1, 0}, {2, 0}, {3, 1}};
         project().layer_combination_states[2] = {{2, 3}};
-        Archi_application::set_environment_maker(&database_environment_maker());
+        Archi_application::environment_maker_seam().install(&database_environment_maker());
     }
     void TearDown() override {
         the_application.drop_environment();
-        Archi_application::set_environment_maker(nullptr);
+        Archi_application::environment_maker_seam().uninstall();
         attribute_creator_registry::clear();
         refused_layer::refused.clear();
         database_test::TearDown();

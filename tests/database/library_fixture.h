@@ -129,13 +129,13 @@ protected:
     void SetUp() override {
         database_test::SetUp();
         library_fixture::build_standard(project());
-        Archi_frame::Archi_application::set_environment_maker(&Archi_frame::database_environment_maker());
+        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
         Archi_frame::Archi_lib_part::forget_subtype_ids();
         Archi_frame::lib_part_kinds::clear();
     }
     void TearDown() override {
         the_application.drop_environment();
-        Archi_frame::Archi_application::set_environment_maker(nullptr);
+        Archi_frame::Archi_application::environment_maker_seam().uninstall();
         Archi_frame::Archi_lib_part::forget_subtype_ids();
         Archi_frame::lib_part_kinds::clear();
         database_test::TearDown();

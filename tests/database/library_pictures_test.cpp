@@ -29,11 +29,11 @@ class library_pictures_test : public library_test {
 protected:
     void SetUp() override {
         library_test::SetUp();
-        set_picture_part_finder(&library_picture_finder());
+        picture_part_finder_seam().install(&library_picture_finder());
         library_part(chair_part).sections[0].data = preview_gif;
     }
     void TearDown() override {
-        set_picture_part_finder(nullptr);
+        picture_part_finder_seam().uninstall();
         if (!file.empty()) std::filesystem::remove(file);
         library_test::TearDown();
     }

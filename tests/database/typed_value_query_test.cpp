@@ -24,14 +24,14 @@ class typed_value_query_test : public database_test {
 protected:
     void SetUp() override {
         database_test::SetUp();
-        Archi_application::set_environment_maker(&database_environment_maker());
+        Archi_application::environment_maker_seam().install(&database_environment_maker());
         the_application.set_owner_data(value_store_owner_word(&owner));
     }
     void TearDown() override {
         for (GSHandle* h : {&codes, &numbers, &data}) BMKillHandle(h);
         the_application.drop_environment();
         the_application.set_owner_data(0);
-        Archi_application::set_environment_maker(nullptr);
+        Archi_application::environment_maker_seam().uninstall();
         database_test::TearDown();
     }
     UInt16 query(const char* path, const char* folder = nullptr) {

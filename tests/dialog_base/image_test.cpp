@@ -48,9 +48,9 @@ protected:
         clear_painting_log();
     }
     void TearDown() override {
-        set_picture_part_finder(nullptr);
+        picture_part_finder_seam().uninstall();
         the_application.drop_environment();
-        Archi_application::set_environment_maker(nullptr);
+        Archi_application::environment_maker_seam().uninstall();
         std::filesystem::remove_all(folder);
         bound_host_test::TearDown();
     }
@@ -229,8 +229,8 @@ TEST_F(image_test, a_name_without_folder_is_a_picture_of_the_library) {
     write("logo.bmp", bmp(8, 8));
     library_folder = module_folder();
     EXPECT_EQ(Archi_image("Logo", "").load_picture(), nullptr) << "no library to ask";
-    Archi_application::set_environment_maker(&token_maker);
-    set_picture_part_finder(&find_in_library);
+    Archi_application::environment_maker_seam().install(&token_maker);
+    picture_part_finder_seam().install(&find_in_library);
     library_type = 11;
     EXPECT_EQ(loaded(Archi_image("Logo", "")), bmp(8, 8)) << "a picture file kept in the library";
     EXPECT_EQ(Archi_image("Missing", "").load_picture(), nullptr) << "no such part, and no message";

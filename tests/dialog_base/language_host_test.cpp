@@ -26,10 +26,10 @@ protected:
     void SetUp() override {
         bound_host_test::SetUp();
         module_file = installed.module_file();
-        Archi_language_file::set_own_location_query(own_location);
+        Archi_language_file::own_location_seam().install(own_location);
     }
     void TearDown() override {
-        Archi_language_file::set_own_location_query(nullptr);
+        Archi_language_file::own_location_seam().uninstall();
         bound_host_test::TearDown();
     }
     test_support::installed_module installed{"language_host"};

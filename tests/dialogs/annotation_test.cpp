@@ -5,6 +5,7 @@
 #include "host/host_state.h"
 #include "tests/dialogs/register_dialog_fixture.h"
 #include "tests/dialogs/revision_dialog_fixture.h"
+#include "tests/support/register_double.h"
 
 namespace {
 
@@ -130,11 +131,11 @@ class format_teamwork_test : public annotation_test {
 protected:
     void SetUp() override {
         annotation_test::SetUp();
-        folioset::set_services(&services);
+        test_support::put_register_double(services);
         services.teamwork = true;
     }
     void TearDown() override {
-        folioset::set_services(nullptr);
+        test_support::take_register_double();
         annotation_test::TearDown();
     }
     static void expect_popups(Int16 id, bool enabled) {

@@ -23,6 +23,7 @@
 #include "register/revision_record.h"
 #include "tests/dialogs/register_dialog_fixture.h"
 #include "tests/support/register_seed.h"
+#include "tests/support/register_double.h"
 
 #include <gtest/gtest.h>
 
@@ -61,11 +62,11 @@ class cloud_dialog_test : public register_dialog_test {
 protected:
     void SetUp() override {
         register_dialog_test::SetUp();
-        folioset::set_services(&services);
+        test_support::put_register_double(services);
         initialise_register();
-        Archi_frame::Archi_application::set_environment_maker(&Archi_frame::database_environment_maker());
+        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
         Archi_frame::Archi_object::install();
-        cloud_maintenance::install(&maintenance);
+        cloud_maintenance_seam().install(&maintenance);
         host::library_part_model part;
         part.name = u"Velmoran Revision Cloud";
         part.own_id = std::string(revision_cloud_part_id);
@@ -78,11 +79,11 @@ protected:
         project().library_parts.push_back(other);
     }
     void TearDown() override {
-        cloud_maintenance::install(nullptr);
+        cloud_maintenance_seam().uninstall();
         the_application.drop_environment();
-        Archi_frame::Archi_application::set_environment_maker(nullptr);
+        Archi_frame::Archi_application::environment_maker_seam().uninstall();
         Archi_frame::element_creators::clear();
-        folioset::set_services(nullptr);
+        test_support::take_register_double();
         register_dialog_test::TearDown();
     }
 

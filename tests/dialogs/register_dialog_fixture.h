@@ -7,13 +7,14 @@
 #include "register/register_services.h"
 #include "tests/dialog_base/dialog_fixture.h"
 #include "tests/support/module_resources.h"
+#include "tests/support/register_double.h"
 
 #include <string>
 #include <vector>
 
 // Register services that keep the form object's half in memory, so that an initialised register (one
 // with a recorded form view) stores as it does beside its placed form object; they count the writes.
-class kept_form_services : public register_services {
+class kept_form_services : public test_support::register_double {
 public:
     bool write_form_user_data(const transmittal_form_view&, GSConstHandle bytes) const override {
         form_bytes.assign(*bytes, *bytes + BMGetHandleSize(bytes));

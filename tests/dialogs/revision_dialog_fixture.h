@@ -10,6 +10,7 @@
 #include "register/register_services.h"
 #include "tests/dialogs/register_dialog_fixture.h"
 #include "tests/support/register_seed.h"
+#include "tests/support/register_double.h"
 
 #include <functional>
 #include <string>
@@ -68,7 +69,7 @@ class revision_dialog_test : public register_dialog_test {
 protected:
     void SetUp() override {
         register_dialog_test::SetUp();
-        folioset::set_services(&services);
+        test_support::put_register_double(services);
         *preference_data::instance() = preference_data();
         test_support::append_issue(reg(), "A", "Tender", "JS", 0, false);
         const GS::Guid plans = book().add_subset("Plans");
@@ -76,7 +77,7 @@ protected:
         first = add_layout("First", "A-102", plans);
     }
     void TearDown() override {
-        folioset::set_services(nullptr);
+        test_support::take_register_double();
         register_dialog_test::TearDown();
     }
     // The page's dialog id under the tab control of an open dialog.

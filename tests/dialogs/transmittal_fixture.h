@@ -21,9 +21,9 @@ class transmittal_host_test : public register_dialog_test {
 protected:
     void SetUp() override {
         register_dialog_test::SetUp();
-        Archi_frame::Archi_application::set_environment_maker(&Archi_frame::database_environment_maker());
+        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
         Archi_frame::Archi_object::install();
-        register_services::install_host_answers(&the_host_register_services());
+        folioset::host_seam().install(&the_host_register_services());
         host::library_part_model form;
         form.name = u"Velmoran Transmittal Form";
         form.own_id = form_part_id;
@@ -66,9 +66,9 @@ protected:
         project().library_parts.push_back(language);
     }
     void TearDown() override {
-        register_services::install_host_answers(nullptr);
+        folioset::host_seam().uninstall();
         the_application.drop_environment();
-        Archi_frame::Archi_application::set_environment_maker(nullptr);
+        Archi_frame::Archi_application::environment_maker_seam().uninstall();
         Archi_frame::element_creators::clear();
         register_dialog_test::TearDown();
     }

@@ -171,13 +171,14 @@ protected:
         element_fixture::build(project());
         Archi_frame::element_creators::clear();
         Archi_frame::attribute_creator_registry::clear();
-        Archi_frame::install_element_wrappers();
-        Archi_frame::install_attribute_wrappers();
-        Archi_frame::Archi_application::set_environment_maker(&Archi_frame::database_environment_maker());
+        Archi_frame::element_creators::registry().install(&Archi_frame::element_wrapper_creators());
+        Archi_frame::lib_part_kinds::registry().install(&Archi_frame::placed_part_creators());
+        Archi_frame::attribute_creator_registry::registry().install(&Archi_frame::attribute_wrapper_creators());
+        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
     }
     void TearDown() override {
         the_application.drop_environment();
-        Archi_frame::Archi_application::set_environment_maker(nullptr);
+        Archi_frame::Archi_application::environment_maker_seam().uninstall();
         Archi_frame::element_creators::clear();
         Archi_frame::attribute_creator_registry::clear();
         bound_host_test::TearDown();

@@ -23,7 +23,7 @@ class section_element_test : public element_test {
 protected:
     void SetUp() override {
         element_test::SetUp();
-        install_3d_descriptions();
+        element_3d_model_maker_seam().install(&description_maker());
         host::element_model cut = element(api_slab_element, slab_cut);
         host::put_polygon(cut, offsetof(API_SlabType, polygon), {rectangle(2, -1, 6, 1)});
         host::put_field(cut, offsetof(API_SlabType, thickness), 0.25);
@@ -38,7 +38,7 @@ protected:
         section.add(segment(segment_orphan, 99));
     }
     void TearDown() override {
-        set_element_3d_model_maker(nullptr);
+        element_3d_model_maker_seam().uninstall();
         element_test::TearDown();
     }
     static host::element_model segment(UInt32 number, UInt32 parent) {

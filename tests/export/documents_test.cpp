@@ -74,7 +74,7 @@ TEST_F(export_documents, register_keeps_the_whole_texts) {
 }
 
 TEST_F(export_documents, no_form_part_writes_no_format_or_reason_rows) {
-    install_form_part_lookups(nullptr);
+    form_part_lookups_seam().uninstall();
     folioset reg;
     const std::string general = build(document_kind::general, reg);
     EXPECT_NE(general.find("      <Formats>\r\n      </Formats>\r\n"), std::string::npos);

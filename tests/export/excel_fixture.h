@@ -18,7 +18,7 @@ protected:
 
     void SetUp() override {
         gdl_service_test::SetUp();
-        install_form_part_lookups(&form_part);
+        form_part_lookups_seam().install(&form_part);
         folder = std::filesystem::temp_directory_path() /
                  ("excel_test_" + std::to_string(::getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override {
         std::filesystem::remove_all(folder);
-        install_form_part_lookups(nullptr);
+        form_part_lookups_seam().uninstall();
         gdl_service_test::TearDown();
     }
 

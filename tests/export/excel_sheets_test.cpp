@@ -214,7 +214,7 @@ public:
 
 TEST_F(excel_transmittal, key_list) {
     three_reasons part;
-    install_form_part_lookups(&part);
+    form_part_lookups_seam().install(&part);
     const std::string row = blanks(6) + "<Row>\r\n";
     const std::string end = blanks(6) + "</Row>\r\n";
     EXPECT_EQ(exporter_xml_excel::key_list(2, 59, 8),
@@ -227,7 +227,7 @@ TEST_F(excel_transmittal, key_list) {
     EXPECT_EQ(exporter_xml_excel::key_list(2, 60, 1),
               row + cell_line(3, "Format Key", "String", "TransmittalHeader1") + end + blanks(6) +
                   "<Row/>\r\n");
-    install_form_part_lookups(nullptr);
+    form_part_lookups_seam().uninstall();
     EXPECT_EQ(exporter_xml_excel::key_list(2, 59, 8), "") << "no transmittal form part";
 }
 

@@ -74,7 +74,7 @@ protected:
         bound_host_test::SetUp();
         resources.offer();
         TISetTimeOverride(&export_time);
-        install_form_part_lookups(&form_part);
+        form_part_lookups_seam().install(&form_part);
         folder = std::filesystem::temp_directory_path() /
                  ("export_test_" + std::to_string(::getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -82,7 +82,7 @@ protected:
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
-        install_form_part_lookups(nullptr);
+        form_part_lookups_seam().uninstall();
         TISetTimeOverride(nullptr);
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
         std::filesystem::remove_all(folder);

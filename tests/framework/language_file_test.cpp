@@ -71,14 +71,14 @@ protected:
         fs::create_directories(root / "addons" / "VelmoranTools");
         module_file = root / "addons" / "VelmoranTools" / "Velmoran Revisions.apx";
         std::ofstream(module_file) << "module";
-        Archi_language_file::set_own_location_query(own_location);
+        Archi_language_file::own_location_seam().install(own_location);
         DG::set_alert_driver(&user);
         ::testing::internal::CaptureStderr();
     }
     void TearDown() override {
         ::testing::internal::GetCapturedStderr();
         DG::set_alert_driver(nullptr);
-        Archi_language_file::set_own_location_query(nullptr);
+        Archi_language_file::own_location_seam().uninstall();
         IO::SetWriteFailureCountdown(-1);
         IO::reset_host_home();
         module_file.clear();
@@ -277,7 +277,7 @@ TEST_F(language_file_test, without_the_modules_location_nothing_is_read_or_said)
     EXPECT_TRUE(user.alerts.empty());
     EXPECT_EQ(content(user_copy()), settings("German"));
 
-    Archi_language_file::set_own_location_query(nullptr);
+    Archi_language_file::own_location_seam().uninstall();
     Archi_language_file uninstalled;
     EXPECT_FALSE(uninstalled.is_loaded());
     EXPECT_TRUE(user.alerts.empty());

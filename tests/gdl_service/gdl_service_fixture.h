@@ -27,11 +27,11 @@ protected:
 
     void SetUp() override {
         layout_book_test::SetUp();
-        Archi_frame::Archi_application::set_environment_maker(&Archi_frame::database_environment_maker());
+        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
     }
     void TearDown() override {
         the_application.drop_environment();
-        Archi_frame::Archi_application::set_environment_maker(nullptr);
+        Archi_frame::Archi_application::environment_maker_seam().uninstall();
         layout_book_test::TearDown();
     }
 

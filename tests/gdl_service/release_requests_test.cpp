@@ -4,6 +4,7 @@
 
 #include "gdl_service_fixture.h"
 #include "register/register_texts.h"
+#include "tests/support/register_double.h"
 
 #include <gtest/gtest.h>
 
@@ -234,14 +235,14 @@ TEST_F(release_requests_test, a_copies_entry_naming_no_recipient_raises_where_it
 }
 
 TEST_F(release_requests_test, the_layout_list_is_read_synchronised_with_the_book) {
-    struct counting_services : register_services {
+    struct counting_services : public test_support::register_double {
         void synchronise_layout_book(folioset&) override { ++calls; }
         int calls = 0;
     } counting;
-    folioset::set_services(&counting);
+    test_support::put_register_double(counting);
     ask("RELEASE_LAYOUTS");
     ask("RELEASE_IDS");
-    folioset::set_services(&services);
+    test_support::put_register_double(services);
     EXPECT_EQ(counting.calls, 1);
 }
 

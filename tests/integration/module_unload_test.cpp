@@ -1,5 +1,5 @@
 // The real add-on module freed and unloaded as the host does it at the end of a session: whatever host
-// memory its work made it keep is given back by then.
+// memory its work made it keep is given back by then, and its free leaves none of its seams installed.
 #include "host/cli/session_script.h"
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
@@ -48,7 +48,8 @@ TEST(module_unload, the_label_template_of_a_rebuild_goes_with_the_module) {
         host::post_menu_command(menu, item);
         ASSERT_TRUE(host::state().input.answers.empty()) << "the label settings were asked for";
 
-        entries.free_addon_data(&token);
+        // The free empties every registry the module filled at start, or raises and answers an error.
+        EXPECT_EQ(entries.free_addon_data(&token), NoError);
     }
     EXPECT_EQ(BMLiveBlockCount(), before);
     host::state().reset();

@@ -11,6 +11,7 @@
 #include "stream_bytes.h"
 
 #include "platform/gsroot/gs_memory.h"
+#include "tests/support/register_double.h"
 
 #include <gtest/gtest.h>
 
@@ -194,7 +195,7 @@ TEST_F(allocation_failure_test, a_load_that_runs_out_of_memory_leaves_the_regist
 }
 
 // The form object as the host answers: the bytes in a handle of the host's, made before memory runs out.
-struct form_object_double : register_services {
+struct form_object_double : public test_support::register_double {
     form_user_data read_form_user_data(const transmittal_form_view&) const override { return form; }
     bool write_form_user_data(const transmittal_form_view&, GSConstHandle bytes) const override {
         GSHandle copy = nullptr;
@@ -209,7 +210,7 @@ struct form_object_double : register_services {
 
 TEST_F(allocation_failure_test, the_register_s_own_load_that_runs_out_of_memory_leaves_it_as_it_was) {
     form_object_double form_object;
-    folioset::set_services(&form_object);
+    test_support::put_register_double(form_object);
     std::string message;
     ASSERT_TRUE(reg().save(message)) << message;
     reg().collect_revisions();
@@ -231,7 +232,7 @@ TEST_F(allocation_failure_test, the_register_s_own_load_that_runs_out_of_memory_
                 << (done ? "loaded whole" : "nothing half-loaded");
         });
     EXPECT_GT(failures, 0) << "the load allocates";
-    folioset::set_services(nullptr);
+    test_support::take_register_double();
 }
 
 TEST_F(allocation_failure_test, a_preference_load_that_runs_out_of_memory_frees_its_handle) {

@@ -28,9 +28,9 @@ class doc_trans_manager_test : public register_test {
 protected:
     void SetUp() override {
         register_test::SetUp();
-        Archi_frame::Archi_application::set_environment_maker(&Archi_frame::database_environment_maker());
+        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
         Archi_frame::Archi_object::install();
-        register_services::install_host_answers(&the_host_register_services());
+        folioset::host_seam().install(&the_host_register_services());
         add_part(u"Velmoran Transmittal Form", form_id);
         add_part(u"Transmittal Form", old_form_id);
         add_issue("1");
@@ -38,9 +38,9 @@ protected:
         project().front_window = {1, 1, 0};
     }
     void TearDown() override {
-        register_services::install_host_answers(nullptr);
+        folioset::host_seam().uninstall();
         the_application.drop_environment();
-        Archi_frame::Archi_application::set_environment_maker(nullptr);
+        Archi_frame::Archi_application::environment_maker_seam().uninstall();
         Archi_frame::element_creators::clear();
         register_test::TearDown();
     }

@@ -4,6 +4,7 @@
 
 #include "register/register_texts.h"
 #include "register_fixture.h"
+#include "tests/support/register_double.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ class issue_list_test : public register_test {
 protected:
     void SetUp() override {
         register_test::SetUp();
-        folioset::set_services(&asking);
+        test_support::put_register_double(asking);
     }
 
     // Issue I0 and layouts L0 and L1 with revisions

@@ -8,6 +8,7 @@
 #include "register/layout_index.h"
 #include "register/register_lists.h"
 #include "stream_bytes.h"
+#include "tests/support/register_double.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +70,9 @@ TEST_F(layout_index_test, an_external_layout_with_a_book_guid_is_not_the_books_l
         std::string guid;
     } same;
     same.guid = details;
-    folioset::set_services(&same);
+    test_support::put_register_double(same);
     add_external_layout(reg().layout_list(false), "Survey", "S-1", "");
-    folioset::set_services(&services);
+    test_support::put_register_double(services);
     ASSERT_EQ(reg().layouts(2).guid(), details);
 
     EXPECT_EQ(reg().find_internal_layout(details), nullptr);

@@ -17,7 +17,7 @@ class preference_data_test : public bound_host_test {
 protected:
     void SetUp() override {
         bound_host_test::SetUp();
-        Archi_application::set_environment_maker(&database_environment_maker());
+        Archi_application::environment_maker_seam().install(&database_environment_maker());
         attribute_creator_registry::clear();
         attribute_creator_registry::register_creator(3, &test_attribute::creator);
         host::state().project.attributes[3] = {{1, 0, "Solid", {}, {}}};
@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override {
         the_application.drop_environment();
-        Archi_application::set_environment_maker(nullptr);
+        Archi_application::environment_maker_seam().uninstall();
         attribute_creator_registry::clear();
         bound_host_test::TearDown();
     }

@@ -19,6 +19,7 @@
 
 #include "database/user_data.h"
 #include "elements/markers/archi_placed_drawing.h"
+#include "tests/support/register_double.h"
 
 #include <gtest/gtest.h>
 
@@ -87,9 +88,10 @@ class project_storage_test : public register_test {
 protected:
     void SetUp() override {
         register_test::SetUp();
-        Archi_frame::Archi_application::set_environment_maker(&Archi_frame::database_environment_maker());
+        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
         Archi_frame::Archi_object::install();
-        register_services::install_host_answers(&the_host_register_services());
+        // The scripted answers stand in front of the module's own host answers.
+        services.rest = &the_host_register_services();
         plans = host::add_layout(project(), "Plans", "A-101", 841, 594);
         host::library_part_model form;
         form.name = u"Velmoran Transmittal Form";
@@ -117,9 +119,9 @@ protected:
         reg().form_view().set_window(1, 0, 1);
     }
     void TearDown() override {
-        register_services::install_host_answers(nullptr);
+        services.rest = nullptr;
         the_application.drop_environment();
-        Archi_frame::Archi_application::set_environment_maker(nullptr);
+        Archi_frame::Archi_application::environment_maker_seam().uninstall();
         Archi_frame::element_creators::clear();
         register_test::TearDown();
     }
@@ -584,7 +586,7 @@ TEST_F(form_object_test, the_teamwork_state_table) {
     struct named_services : scripted_services {
         std::string user_name(Int16 id) const override { return id == 7 ? "Seven" : "?"; }
     } named;
-    folioset::set_services(&named);
+    test_support::put_register_double(named);
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         named.teamwork = r.teamwork;
@@ -600,7 +602,7 @@ TEST_F(form_object_test, the_teamwork_state_table) {
         // The same owner rule for the reservation query.
         EXPECT_EQ(view.is_reserved_by_user(named), r.state == 1 || r.state == 3);
     }
-    folioset::set_services(&services);
+    test_support::put_register_double(services);
 }
 
 TEST_F(form_object_test, an_update_writes_stamps_and_stores_in_one_step_and_releases_once) {
@@ -610,7 +612,7 @@ TEST_F(form_object_test, an_update_writes_stamps_and_stores_in_one_step_and_rele
     form_object().teamwork_owner = -5; // the same member, by absolute value
     form_object().user_data = host::user_data_model{4, 0x5757, 0, 0, {}};
     reg().form_view().request_release();
-    EXPECT_TRUE(reg().form_view().update_form_object(reg(), folioset::services()));
+    EXPECT_TRUE(reg().form_view().update_form_object(reg(), folioset::host()));
     EXPECT_FALSE(reg().form_view().is_release_requested()) << "the host carried the release out";
     EXPECT_EQ(form_bytes().size(), golden_form().size()) << "written: -5 is the user";
     EXPECT_TRUE(reg().phases(0).published());
@@ -630,14 +632,14 @@ TEST_F(form_object_test, an_update_writes_stamps_and_stores_in_one_step_and_rele
     // Reserved under the user's own id, the requested release is carried out.
     form_object().teamwork_owner = 5;
     reg().form_view().request_release();
-    EXPECT_TRUE(reg().form_view().update_form_object(reg(), folioset::services()));
+    EXPECT_TRUE(reg().form_view().update_form_object(reg(), folioset::host()));
     EXPECT_EQ(form_object().teamwork_owner, 0) << "released";
 
     // Without a new request the next update writes but does not release.
     form_object().teamwork_owner = 5;
     project().refuse_undo_steps = true;
     reg().phases(0).set_description("Second");
-    EXPECT_FALSE(reg().form_view().update_form_object(reg(), folioset::services()));
+    EXPECT_FALSE(reg().form_view().update_form_object(reg(), folioset::host()));
     EXPECT_EQ(form_object().teamwork_owner, 5);
     EXPECT_EQ(project().undo_steps.size(), 2u) << "a refused step: written all the same, nothing closed";
     EXPECT_NE(form_bytes().size(), golden_form().size());
@@ -649,12 +651,12 @@ TEST_F(form_object_test, a_release_request_stays_until_the_release_is_done) {
     form_object().teamwork_owner = 8; // another member's
     form_object().user_data = host::user_data_model{4, 0x5757, 0, 0, {}};
     reg().form_view().request_release();
-    EXPECT_FALSE(reg().form_view().update_form_object(reg(), folioset::services()));
+    EXPECT_FALSE(reg().form_view().update_form_object(reg(), folioset::host()));
     EXPECT_TRUE(reg().form_view().is_release_requested());
     EXPECT_TRUE(form_object().user_data->bytes.empty()) << "nothing written for another member's form";
     // Reserving takes the request back without asking the host.
     host::state().clear_calls();
-    EXPECT_TRUE(reg().form_view().reserve_form(reg(), folioset::services()));
+    EXPECT_TRUE(reg().form_view().reserve_form(reg(), folioset::host()));
     EXPECT_FALSE(reg().form_view().is_release_requested());
     EXPECT_EQ(calls_of("teamwork_reserve_elements"), 0u);
 }

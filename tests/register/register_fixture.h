@@ -8,6 +8,7 @@
 #include "register/register_services.h"
 #include "register_host_fixture.h"
 #include "tests/support/register_seed.h"
+#include "tests/support/register_double.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ inline std::string badindex_text(const std::string& name) {
     return "Attempt to use invalid array index.  Error rasied by class " + name + ".";
 }
 
-class scripted_services : public register_services {
+class scripted_services : public test_support::register_double {
 public:
     bool teamwork_available() const override { return teamwork; }
     bool teamwork_online() const override { return online; }
@@ -60,12 +61,12 @@ protected:
     void SetUp() override {
         register_host_test::SetUp();
         *folioset::instance() = folioset();
-        folioset::set_services(&services);
+        test_support::put_register_double(services);
         TISetTimeOverride(&fixed_time);
     }
     void TearDown() override {
         TISetTimeOverride(nullptr);
-        folioset::set_services(nullptr);
+        test_support::take_register_double();
         *folioset::instance() = folioset();
         register_host_test::TearDown();
     }

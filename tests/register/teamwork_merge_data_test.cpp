@@ -5,6 +5,7 @@
 #include "tests/support/owned_block.h"
 #include "register/module_data_stream.h"
 #include "register_fixture.h"
+#include "tests/support/register_double.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ class teamwork_merge_data_test : public register_test {
 protected:
     void SetUp() override {
         register_test::SetUp();
-        folioset::set_services(&form);
+        test_support::put_register_double(form);
         issue_record& issue = test_support::append_issue(shared, "I1", "First", "MK", 100, false);
         test_support::append_revision(issue, "guid-door", "Door", 5000);
         test_support::append_revision(issue, "guid-window", "Window", 5000);
@@ -66,7 +67,7 @@ protected:
     }
 
     void TearDown() override {
-        folioset::set_services(&services);
+        test_support::put_register_double(services);
         register_test::TearDown();
     }
 

@@ -23,7 +23,7 @@ namespace {
 class entry_faults_test : public installed_module_test {
 protected:
     void TearDown() override {
-        Archi_language_file::set_own_location_query(&host_get_own_file_location);
+        Archi_language_file::own_location_seam().install(&host_get_own_file_location);
         install_task_maker(task_kind::select_view_dlg, nullptr);
         set_free_entry_probe(nullptr);
         for (auto* task : the_application.registered_tasks())
@@ -44,7 +44,7 @@ TEST_F(entry_faults_test, an_exception_in_any_entry_is_shown_and_answered_with_a
     const entry_case cases[] = {
         {"describe_addon",
          [] {
-             Archi_language_file::set_own_location_query([](IO::Location*) -> GSErrCode {
+             Archi_language_file::own_location_seam().install([](IO::Location*) -> GSErrCode {
                  throw Archi_exception("", "No location for describing.");
              });
          },
@@ -55,7 +55,7 @@ TEST_F(entry_faults_test, an_exception_in_any_entry_is_shown_and_answered_with_a
          "No location for describing."},
         {"register_addon_interface",
          [] {
-             Archi_language_file::set_own_location_query([](IO::Location*) -> GSErrCode {
+             Archi_language_file::own_location_seam().install([](IO::Location*) -> GSErrCode {
                  throw Archi_exception("", "No location for registering.");
              });
          },
@@ -63,7 +63,7 @@ TEST_F(entry_faults_test, an_exception_in_any_entry_is_shown_and_answered_with_a
          "No location for registering."},
         {"initialize_addon",
          [] {
-             Archi_language_file::set_own_location_query(&host_get_own_file_location);
+             Archi_language_file::own_location_seam().install(&host_get_own_file_location);
              install_task_maker(task_kind::select_view_dlg, []() -> Archi_task* {
                  throw Archi_exception("", "Error instantiating select view dialog.");
              });

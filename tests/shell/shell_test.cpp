@@ -139,7 +139,7 @@ TEST_F(shell_test, initialisation_registers_twenty_tasks_and_installs_the_handle
     EXPECT_TRUE(r.command_handlers.count({four_char_code("CLUD"), 1}));
     EXPECT_FALSE(r.command_handlers.count({four_char_code("BAKR"), 1}));
     // The cloud dialogs' rebuilds go to the cloud manager.
-    EXPECT_EQ(&cloud_maintenance::installed(), &cloud_manager_maintenance());
+    EXPECT_EQ(&cloud_maintenance::current(), &cloud_manager_maintenance());
     // The attribute kinds the module wraps in classes of their own; layers come with the first
     // attribute database.
     EXPECT_EQ(attribute_creator_registry::registered_types(), (std::vector<UInt32>{1, 3, 4, 5, 6, 7, 9, 10}));

@@ -1,0 +1,33 @@
+// The module's seams as the shell installs them at start-up (shell/module_seams.h), for tests that run
+// the subsystems together: every row is installed when the wiring is made and uninstalled when it goes,
+// and a registry left holding something then fails the test.
+#pragma once
+
+#include "addon/archi_application.h"
+#include "shell/module_seams.h"
+
+#include <gtest/gtest.h>
+
+namespace test_support {
+
+class module_wiring {
+public:
+    module_wiring() { Archi_frame::install_module_seams(); }
+    ~module_wiring() {
+        // The environment goes while its maker is installed, as at the module's free.
+        the_application.drop_environment();
+        Archi_frame::uninstall_module_seams();
+        EXPECT_EQ(Archi_frame::installed_module_seams(), std::vector<std::string>{});
+    }
+    module_wiring(const module_wiring&) = delete;
+    module_wiring& operator=(const module_wiring&) = delete;
+
+    // Puts a double in one seam's place for the rest of the wiring's life (its registry is uninstalled
+    // with the others): `swap(folioset::host_seam(), &scripted)`.
+    template <typename Registry, typename Double>
+    static void swap(Registry& registry, Double* stand_in) {
+        registry.install(stand_in);
+    }
+};
+
+} // namespace test_support
