@@ -1,5 +1,8 @@
 #include "host/cli/gdl_requests.h"
 
+#include "host/project/project.h"
+
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -7,32 +10,40 @@ namespace host {
 namespace {
 
 constexpr const char* layout_values = "NUMBER REFERENCE NAME";
+constexpr const char* issue_columns = "code, description, creator, date, day, month, year";
+constexpr const char* revision_columns =
+    "revision, description, notes, drawn, approved, date, day, month, year, issue, transmittal";
+constexpr const char* layout_columns =
+    "title, reference, master layout, paper size, drawing revisions, subset, subset path";
+constexpr const char* date_rows = "day, month, year, issue, transmittal";
+constexpr const char* key_rows = "first, second, third";
 
-// The module's order; its own request table is not the host's to read.
+// The module's order, and what each answers; the module's own request table is not the host's to read.
 constexpr gdl_request_form forms[] = {
-    {"ISSUE_NAME", ""},
-    {"ISSUE_CODE", ""},
-    {"ISSUE_LIST", ""},
-    {"LAYOUT_REVISIONS", layout_values},
-    {"LAYOUT_REVISIONS_LATEST", layout_values},
-    {"RELEASE_IDS", ""},
-    {"RELEASE_DATES", ""},
-    {"RELEASE_LAYOUTS", ""},
-    {"RELEASE_RECIPIENTS", ""},
-    {"RELEASE_REASONS", ""},
-    {"RELEASE_FORMATS", ""},
-    {"RELEASE_IDS_ALL", ""},
-    {"RELEASE_DATES_ALL", ""},
-    {"RELEASE_LAYOUTS_ALL", ""},
-    {"RELEASE_RECIPIENTS_ALL", ""},
-    {"RELEASE_REASONS_ALL", ""},
-    {"RELEASE_FORMATS_ALL", ""},
+    {"ISSUE_NAME", "", false, "description"},
+    {"ISSUE_CODE", "", false, "code"},
+    {"ISSUE_LIST", "", false, issue_columns},
+    {"LAYOUT_REVISIONS", layout_values, false, revision_columns},
+    {"LAYOUT_REVISIONS_LATEST", layout_values, false, revision_columns},
+    {"RELEASE_IDS", "", false, "", true, "transmittal"},
+    {"RELEASE_DATES", "", false, "", true, date_rows},
+    {"RELEASE_LAYOUTS", "", false, layout_columns, true},
+    {"RELEASE_RECIPIENTS", "", false, "recipient", true},
+    {"RELEASE_REASONS", "", false, "", true, key_rows},
+    {"RELEASE_FORMATS", "", false, "", true, key_rows},
+    {"RELEASE_IDS_ALL", "", false, "", true, "transmittal"},
+    {"RELEASE_DATES_ALL", "", false, "", true, date_rows},
+    {"RELEASE_LAYOUTS_ALL", "", false, layout_columns, true},
+    {"RELEASE_RECIPIENTS_ALL", "", false, "recipient", true},
+    {"RELEASE_REASONS_ALL", "", false, "", true, key_rows},
+    {"RELEASE_FORMATS_ALL", "", false, "", true, key_rows},
     {"BACK_REFERENCE_DLG", "VALUE... (in rows of 7)", true},
     {"BACK_REFERENCE_DATA", "VALUE... (in rows of 7)", true},
-    {"REVISION_LABEL", "NUMBER REFERENCE NAME REVISION"},
-    {"FIRST_REVISION_LABEL", ""},
-    {"GROUP_REVISIONS", ""},
-    {"GROUP_REVISIONS_ALL", ""},
+    {"REVISION_LABEL", "NUMBER REFERENCE NAME REVISION", false,
+     "revision, description, notes, drawn, approved, date, day, month, year, issue, transmittal, removed"},
+    {"FIRST_REVISION_LABEL", "", false, "first revision"},
+    {"GROUP_REVISIONS", "", false, "grouped by transmittal"},
+    {"GROUP_REVISIONS_ALL", "", false, "grouped by transmittal"},
 };
 
 bool same_name(std::string_view a, std::string_view b) {
@@ -109,6 +120,65 @@ std::string gdl_unanswered(std::string_view name, std::size_t value_count) {
         return std::string(name) + ": the add-on module gave no answer for these values (the layout or "
                                    "revision they name is not in the register)";
     return std::string(name) + ": no answer from the add-on module";
+}
+
+namespace {
+
+std::string lower(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string value_text(const gdl_value& value) {
+    if (value.is_string) return value.text;
+    if (value.integer) return std::to_string(Int32(value.number));
+    return std::to_string(value.number);
+}
+
+// The layout a layout request's values name: its number and name as the layout book holds them, or the
+// values as given when the book holds no such layout (the answer then has no rows).
+std::string answered_layout(const project_model& project, const std::vector<gdl_value>& values) {
+    if (values.size() < 3) return {};
+    const std::string reference = lower(value_text(values[1])), name = lower(value_text(values[2]));
+    for (const layout_book_item& item : project.book.items)
+        if (item.item_type == layout_book_item::layout && !values[0].is_string &&
+            double(item.database_id) == values[0].number && lower(item.id_text) == reference &&
+            lower(item.name) == name)
+            return "the layout " + item.id_text + " \"" + item.name + "\"";
+    return "the layout " + value_text(values[0]) + " " + value_text(values[1]) + " \"" + value_text(values[2]) +
+           "\", which the layout book does not hold";
+}
+
+} // namespace
+
+std::string gdl_table_caption(const project_model& project, std::string_view name,
+                              const std::vector<gdl_value>& values, std::size_t rows, std::size_t columns,
+                              bool single_value) {
+    const gdl_request_form* form = find_gdl_request(name);
+    std::string caption(name);
+    if (form != nullptr && std::string_view(form->values).rfind(layout_values, 0) == 0)
+        caption += " for " + answered_layout(project, values);
+    caption += ": ";
+    if (single_value)
+        caption += "1 value";
+    else if (rows == 0)
+        caption += "no rows";
+    else
+        caption += std::to_string(rows) + (rows == 1 ? " row, " : " rows, ") + std::to_string(columns) +
+                   (columns == 1 ? " column" : " columns");
+    if (form == nullptr) return caption;
+    std::string names = form->columns;
+    if (form->per_transmittal) {
+        // The request's own columns, then one a transmittal.
+        const std::size_t own = names.empty() ? 0 : std::size_t(std::count(names.begin(), names.end(), ',') + 1);
+        if (rows == 0)
+            names += names.empty() ? "one a transmittal" : ", then one a transmittal";
+        for (std::size_t n = own; rows != 0 && n < columns; ++n)
+            names += (names.empty() ? "transmittal " : ", transmittal ") + std::to_string(n - own + 1);
+    }
+    if (!names.empty()) caption += (rows == 0 && !single_value ? "; columns: " : ": ") + names;
+    if (*form->rows != '\0') caption += "; rows: " + std::string(form->rows);
+    return caption;
 }
 
 } // namespace host
