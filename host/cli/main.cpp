@@ -256,7 +256,7 @@ int usage_error(const std::string& message) {
 // The library's own parse error in this program's words where there are some.
 int parse_error(const CLI::ParseError& error) {
     const std::string what = error.what();
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && what.find(" missing") != std::string::npos) {
         const auto needs = option_needs().find(what.substr(0, what.find(':')));
         if (needs != option_needs().end()) return usage_error(needs->first + " needs " + needs->second);
     }
@@ -283,11 +283,13 @@ int main(int argc, char** argv) {
     format->synopsis(&app, "[--home DIR] [--seed N] COMMAND ...");
     std::string home, seed_text;
     app.add_option("--home", home, "root of the host's special folders (default: $VELMORAN_HOST_HOME)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->take_last();
     app.add_option("--seed", seed_text,
                    "new GUIDs from N, the clock at 2026-12-27 09:00 UTC: two runs print alike "
                    "(default: $VELMORAN_HOST_SEED)")
-        ->type_name("N");
+        ->type_name("N")
+        ->take_last();
     app.footer("Each command takes --help and --version: velmoran-host run --help lists the session steps.");
 
     // Every command has its own help and version, and says what it was given too much in its own words.
@@ -318,9 +320,11 @@ int main(int argc, char** argv) {
                             "ask the GDL extension for a placed part's data request NAME, print the answer",
                             "[--tools DIR] [--project FILE] NAME [VALUE]...");
     gdl->add_option("--tools", tools, "the tools folder (default: VelmoranTools beside this program)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->take_last();
     gdl->add_option("--project", gdl_project, "open the project file first, so that its register answers")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->take_last();
     // NAME and the values after it are the request's, whatever they look like.
     gdl->prefix_command();
     gdl->footer("With values, they are first handed over in an output request (numbers as integers or reals, "
@@ -347,10 +351,12 @@ int main(int argc, char** argv) {
                             "PROJECT SCRIPT [--save FILE [--save-anyway]] [--module MODULE] [--no-summary]");
     run->add_option("PROJECT SCRIPT", run_files, "the project file and the session script")->type_name("");
     run->add_option("--save", options.save_path, "save the project to FILE after the session")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->take_last();
     run->add_flag("--save-anyway", options.save_anyway, "save also when steps failed");
     run->add_option("--module", options.module_path, "the add-on module (default: the one beside this program)")
-        ->type_name("MODULE");
+        ->type_name("MODULE")
+        ->take_last();
     run->add_flag("--no-summary", options.no_summary, "leave out the project's summary after it is opened");
     run->footer("A session script has one step a line ('#' starts a comment; a name or text with blanks is "
                 "written in \"double quotes\"):\n" +
