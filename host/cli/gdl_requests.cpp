@@ -144,7 +144,7 @@ std::string answered_layout(const project_model& project, const std::vector<gdl_
         if (item.item_type == layout_book_item::layout && !values[0].is_string &&
             double(item.database_id) == values[0].number && lower(item.id_text) == reference &&
             lower(item.name) == name)
-            return "the layout " + item.id_text + " \"" + item.name + "\"";
+            return "the layout " + (item.id_text.empty() ? "" : item.id_text + " ") + "\"" + item.name + "\"";
     return "the layout " + value_text(values[0]) + " " + value_text(values[1]) + " \"" + value_text(values[2]) +
            "\", which the layout book does not hold";
 }
