@@ -2,12 +2,16 @@
 // about them: their names, the values each is handed first, and what the extension's result codes mean.
 #pragma once
 
+#include "host/gdl/gdl_interpreter.h"
 #include "platform/acapi/gdl_interface.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
+
+struct project_model;
 
 struct gdl_request_form {
     std::string_view name;
@@ -15,6 +19,12 @@ struct gdl_request_form {
     const char* values;
     // A request that only hands rows over and answers nothing.
     bool output_only = false;
+    // What the answer's columns hold, in order, comma-separated; the columns after these are the
+    // transmittals, one each, where `per_transmittal` is set.
+    const char* columns = "";
+    bool per_transmittal = false;
+    // The rows of a table whose columns are all transmittals; empty where each row is one item.
+    const char* rows = "";
 };
 
 // The request of that name, in any case as the module reads it; null for a name it does not know.
@@ -33,5 +43,13 @@ std::string gdl_result_text(Int16 code);
 std::string gdl_refused_output(std::string_view name, Int16 code);
 // Why a known request got no answer at all.
 std::string gdl_unanswered(std::string_view name, std::size_t value_count);
+
+// What an answer is, as a table's caption: the request, the layout it answered for (a layout request's
+// first three values, looked up in the project's layout book), its size and its column names:
+// `LAYOUT_REVISIONS for the layout A-101 "Ground Floor Plan": 2 rows, 11 columns (revision, ...)`.
+// The texts are the host's code page.
+std::string gdl_table_caption(const project_model& project, std::string_view name,
+                              const std::vector<gdl_value>& values, std::size_t rows, std::size_t columns,
+                              bool single_value);
 
 } // namespace host

@@ -8,11 +8,14 @@
 #include "host/cli/module_start.h"
 #include "host/cli/seeded_ids.h"
 #include "host/cli/session.h"
+#include "host/cli/session_script.h"
 #include "host/loader/registrations.h"
 #include "host/operations/function_table.h"
 #include "host/project/project_file.h"
 #include "platform/acapi/notification_codes.h"
 #include "platform/io/io_file_system.h"
+
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,36 +38,6 @@ using host::running_module;
 using host::start_module;
 using host::start_result;
 using host::stop_module;
-
-constexpr const char* usage = R"(usage: velmoran-host [--home DIR] COMMAND ...
-
-Commands:
-  load MODULE [--menu PATH]...
-                  load an add-on module, bind it, run its entries, list what it registered,
-                  and choose the given menu items ("Velmoran/Revisions/Amendry...")
-  gdl [--tools DIR] [--project FILE] NAME [VALUE]...
-                  load the add-on module and its GDL extension from the tools folder (default:
-                  VelmoranTools beside this program), ask for the record NAME as a placed part's
-                  script does, and print the answer as a table; with values, first hand them
-                  over in an output request (numbers as integers or reals, others as strings)
-  project FILE    read a project file and list its library parts, its databases and their elements,
-                  and the placed library parts with their parameters
-  markers FILE    read a project file and list, for each drawing placed on a layout, the section,
-                  elevation and detail markers in the view it shows
-
-  run PROJECT SCRIPT [--save FILE [--save-anyway]] [--module MODULE] [--no-summary]
-                  open a project file, load the add-on (by default the one beside this program),
-                  play the script's steps and optionally save the project; a session with failed
-                  steps is saved only with --save-anyway; --no-summary leaves out the project's
-                  summary after it is opened
-
-Options:
-  --home DIR      root of the host's special folders (default: $VELMORAN_HOST_HOME)
-  --seed N        make new GUIDs from N and keep the clock at 2026-12-27 09:00:00 UTC, so that
-                  two runs print the same (default: $VELMORAN_HOST_SEED; unset, GUIDs are random)
-  --help          show this text
-  --version       show the host's version
-)";
 
 std::string four_chars(UInt32 code) {
     std::string text;
@@ -147,19 +121,19 @@ host::gdl_value script_value(const std::string& text) {
     return host::gdl_value::of_text(text);
 }
 
-// The answer's cells in aligned columns, after a line with its size.
-void print_answer(const std::string& name, const host::gdl_answer& answer) {
+// The answer's cells in aligned columns, after a line saying what they are.
+void print_answer(const std::string& name, const std::vector<host::gdl_value>& values,
+                  const host::gdl_answer& answer) {
     auto rows = host::answer_rows(answer);
     // The cells hold the host's code page; the terminal reads UTF-8.
     for (auto& row : rows)
         for (auto& cell : row) cell = host::utf8_of_code_page(cell);
     auto width = [](const std::string& cell) { return host::column_of(cell, cell.size()) - 1; };
-    if (answer.values.size() == 1) {
-        std::printf("%s: 1 value\n", name.c_str());
-    } else {
-        const std::size_t columns = rows.empty() ? 0 : rows.front().size();
-        std::printf("%s: %zu rows, %zu columns\n", name.c_str(), rows.size(), columns);
-    }
+    const std::size_t columns = rows.empty() ? 0 : rows.front().size();
+    std::printf("%s\n", host::utf8_of_code_page(host::gdl_table_caption(host::state().project, name, values,
+                                                                      rows.size(), columns,
+                                                                      answer.values.size() == 1))
+                            .c_str());
     std::vector<std::size_t> widths;
     for (const auto& row : rows)
         for (std::size_t j = 0; j < row.size(); ++j) {
@@ -193,6 +167,7 @@ int gdl_command(const std::string& folder, const std::string& project, const std
     int status = 0;
     std::string error;
     auto gdl = host::gdl_interpreter::load(folder + "/Velmoran Revisions GDL.so", error);
+    std::vector<host::gdl_value> script_values;
     if (!gdl) {
         std::cerr << "velmoran-host: " << error << "\n";
         status = 1;
@@ -200,7 +175,7 @@ int gdl_command(const std::string& folder, const std::string& project, const std
         gdl->locate();
         Int16 taken = 0;
         if (!values.empty()) {
-            std::vector<host::gdl_value> script_values;
+
             for (const std::string& value : values) {
                 std::string text;
                 std::size_t bad = 0;
@@ -227,7 +202,7 @@ int gdl_command(const std::string& folder, const std::string& project, const std
                              host::gdl_unanswered(name, values.size()).c_str());
                 status = 1;
             } else {
-                print_answer(name, answer);
+                print_answer(name, script_values, answer);
             }
         }
         gdl.reset();
@@ -246,6 +221,48 @@ bool read_seed(const std::string& text, std::uint64_t& seed) {
     return true;
 }
 
+constexpr const char* version = "velmoran-host 1.0 (host interface 14)";
+
+// Each command's help starts with its usage as a user writes it, not the library's generic one.
+class help_format : public CLI::Formatter {
+public:
+    void synopsis(const CLI::App* app, std::string text) { synopses_[app] = std::move(text); }
+    std::string make_usage(const CLI::App* app, std::string name) const override {
+        const auto found = synopses_.find(app);
+        return "usage: " + name + (found != synopses_.end() ? " " + found->second : std::string()) + "\n";
+    }
+
+private:
+    std::map<const CLI::App*, std::string> synopses_;
+};
+
+// What a value-taking option needs, as its missing-value message says it.
+const std::map<std::string, std::string>& option_needs() {
+    static const std::map<std::string, std::string> needs = {
+        {"--home", "a folder"},     {"--seed", "a whole number (0 to 18446744073709551615)"},
+        {"--menu", "a menu path"},  {"--tools", "a path"},
+        {"--project", "a path"},    {"--save", "a file"},
+        {"--module", "a module"},
+    };
+    return needs;
+}
+
+// A mistake on the command line: one line, exit 2.
+int usage_error(const std::string& message) {
+    std::cerr << "velmoran-host: " << message << "\n";
+    return 2;
+}
+
+// The library's own parse error in this program's words where there are some.
+int parse_error(const CLI::ParseError& error) {
+    const std::string what = error.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && what.find(" missing") != std::string::npos) {
+        const auto needs = option_needs().find(what.substr(0, what.find(':')));
+        if (needs != option_needs().end()) return usage_error(needs->first + " needs " + needs->second);
+    }
+    return usage_error(what);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -253,178 +270,184 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // Nothing on the command line reads the call log.
     host::state().log_calls(false);
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string home;
-    if (const char* env = std::getenv("VELMORAN_HOST_HOME")) home = env;
+
+    auto format = std::make_shared<help_format>();
+    CLI::App app{"The stand-in host: loads the add-on module as the host does and plays what a user does.",
+                 "velmoran-host"};
+    app.formatter(format);
+    format->column_width(24);
+    // An unknown command is told in this program's words.
+    app.allow_extras();
+    app.set_help_flag("-h,--help", "show this text and exit");
+    app.set_version_flag("--version", version, "show the host's version and exit");
+    format->synopsis(&app, "[--home DIR] [--seed N] COMMAND ...");
+    std::string home, seed_text;
+    app.add_option("--home", home, "root of the host's special folders (default: $VELMORAN_HOST_HOME)")
+        ->type_name("DIR")
+        ->take_last();
+    app.add_option("--seed", seed_text,
+                   "new GUIDs from N, the clock at 2026-12-27 09:00 UTC: two runs print alike "
+                   "(default: $VELMORAN_HOST_SEED)")
+        ->type_name("N")
+        ->take_last();
+    app.footer("Each command takes --help and --version: velmoran-host run --help lists the session steps.");
+
+    // Every command has its own help and version, and says what it was given too much in its own words.
+    auto command = [&](const char* name, const char* what, const char* synopsis) {
+        CLI::App* sub = app.add_subcommand(name, what);
+        sub->group("Commands");
+        sub->allow_extras();
+        sub->set_help_flag("-h,--help", "show this text and exit");
+        sub->set_version_flag("--version", version, "show the host's version and exit");
+        format->synopsis(sub, synopsis);
+        return sub;
+    };
+
+    std::string module;
+    std::vector<std::string> menu_items;
+    CLI::App* load = command("load",
+                             "load an add-on module, list what it registered, choose menu items",
+                             "MODULE [--menu PATH]...");
+    load->add_option("MODULE", module, "the add-on module's file")->type_name("");
+    load->add_option("--menu", menu_items, "a menu item to choose (\"Velmoran/Revisions/Amendry...\")")
+        ->type_name("PATH")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->take_all();
+
+    std::string tools, gdl_project;
+    CLI::App* gdl = command("gdl",
+                            "ask the GDL extension for a placed part's data request NAME, print the answer",
+                            "[--tools DIR] [--project FILE] NAME [VALUE]...");
+    gdl->add_option("--tools", tools, "the tools folder (default: VelmoranTools beside this program)")
+        ->type_name("DIR")
+        ->take_last();
+    gdl->add_option("--project", gdl_project, "open the project file first, so that its register answers")
+        ->type_name("FILE")
+        ->take_last();
+    // NAME and the values after it are the request's, whatever they look like.
+    gdl->prefix_command();
+    gdl->footer("With values, they are first handed over in an output request (numbers as integers or reals, "
+                "others as strings).\n\nThe data requests (NAME in any case) and the values each is handed "
+                "first:\n" +
+                host::gdl_request_table("  "));
+
+    std::vector<std::string> files;
+    CLI::App* project = command("project",
+                                "list a project file's library parts, databases, elements and placed parts",
+                                "FILE");
+    project->add_option("FILE", files, "the project file")->type_name("");
+    std::vector<std::string> marker_files;
+    CLI::App* markers = command("markers",
+                                "list the view markers each drawing placed on a layout shows",
+                                "FILE");
+    markers->add_option("FILE", marker_files, "the project file")->type_name("");
+
+    host::session_options options;
+    options.module_path = default_module_path(argv[0]);
+    std::vector<std::string> run_files;
+    CLI::App* run = command("run",
+                            "open a project, load the add-on, play a session script, save the project",
+                            "PROJECT SCRIPT [--save FILE [--save-anyway]] [--module MODULE] [--no-summary]");
+    run->add_option("PROJECT SCRIPT", run_files, "the project file and the session script")->type_name("");
+    run->add_option("--save", options.save_path, "save the project to FILE after the session")
+        ->type_name("FILE")
+        ->take_last();
+    run->add_flag("--save-anyway", options.save_anyway, "save also when steps failed");
+    run->add_option("--module", options.module_path, "the add-on module (default: the one beside this program)")
+        ->type_name("MODULE")
+        ->take_last();
+    run->add_flag("--no-summary", options.no_summary, "leave out the project's summary after it is opened");
+    run->footer("A session script has one step a line ('#' starts a comment; a name or text with blanks is "
+                "written in \"double quotes\"):\n" +
+                host::session_step_table("  ") + "\nA dialog's and a palette's actions:\n" +
+                host::dialog_action_table("  ") + "\nThe data requests of a gdl step:\n" +
+                host::gdl_request_table("  "));
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion& shown) {
+        std::cout << shown.what() << "\n";
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        return parse_error(error);
+    }
+
     std::optional<std::uint64_t> seed;
-    if (const char* env = std::getenv("VELMORAN_HOST_SEED"); env != nullptr && *env != '\0') {
+    if (app.count("--seed") != 0) {
         std::uint64_t value = 0;
-        if (!read_seed(env, value)) {
-            std::cerr << "velmoran-host: VELMORAN_HOST_SEED is '" << env << "', not a whole number\n";
-            return 2;
-        }
+        if (!read_seed(seed_text, value))
+            return usage_error("--seed needs a whole number (0 to 18446744073709551615)");
+        seed = value;
+    } else if (const char* env = std::getenv("VELMORAN_HOST_SEED"); env != nullptr && *env != '\0') {
+        std::uint64_t value = 0;
+        if (!read_seed(env, value))
+            return usage_error(std::string("VELMORAN_HOST_SEED is '") + env + "', not a whole number");
         seed = value;
     }
-    std::size_t i = 0;
-    for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::cout << usage;
-            return 0;
-        }
-        if (a == "--version") {
-            std::cout << "velmoran-host 1.0 (host interface 14)\n";
-            return 0;
-        }
-        if (a == "--seed") {
-            std::uint64_t value = 0;
-            if (i + 1 >= args.size() || !read_seed(args[i + 1], value)) {
-                std::cerr << "velmoran-host: --seed needs a whole number (0 to 18446744073709551615)\n";
-                return 2;
-            }
-            seed = value;
-            ++i;
-            continue;
-        }
-        if (a == "--home") {
-            if (i + 1 >= args.size()) {
-                std::cerr << "velmoran-host: --home needs a folder\n";
-                return 2;
-            }
-            home = args[++i];
-            continue;
-        }
-        break;
-    }
     if (seed) host::seed_ids(*seed);
+    if (app.count("--home") == 0)
+        if (const char* env = std::getenv("VELMORAN_HOST_HOME")) home = env;
     if (!home.empty()) {
         // The host makes its special folders inside the home folder, never the home folder itself.
         struct stat status {};
-        if (::stat(home.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-            std::cerr << "velmoran-host: the home folder '" << home << "' "
-                      << (::stat(home.c_str(), &status) != 0 ? "does not exist" : "is no folder")
-                      << " (make it first, or give --home an existing folder)\n";
-            return 2;
-        }
+        if (::stat(home.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+            return usage_error("the home folder '" + home + "' " +
+                               (::stat(home.c_str(), &status) != 0 ? "does not exist" : "is no folder") +
+                               " (make it first, or give --home an existing folder)");
         IO::set_host_home(home);
     }
-    if (i >= args.size()) {
-        std::cerr << usage;
-        return 2;
-    }
-    const std::string command = args[i++];
-    if (command == "load") {
-        if (i >= args.size()) {
-            std::cerr << "velmoran-host: load takes a module path\n";
-            return 2;
-        }
-        const std::string module = args[i++];
-        std::vector<std::string> menu_items;
-        for (; i < args.size(); ++i) {
-            if (args[i] == "--menu" && i + 1 >= args.size()) {
-                std::cerr << "velmoran-host: --menu needs a menu path\n";
-                return 2;
-            }
-            if (args[i] != "--menu") {
-                std::cerr << "velmoran-host: unexpected '" << args[i] << "' after the module path\n";
-                return 2;
-            }
-            menu_items.push_back(args[++i]);
-        }
+
+    if (load->parsed()) {
+        if (module.empty()) return usage_error("load takes a module path");
+        if (!load->remaining().empty())
+            return usage_error("unexpected '" + load->remaining().front() + "' after the module path");
         return load_command(module, menu_items);
     }
-    if (command == "gdl") {
-        if (i < args.size() && (args[i] == "--help" || args[i] == "-h")) {
-            std::cout << "usage: velmoran-host gdl [--tools DIR] [--project FILE] NAME [VALUE]...\n\n"
-                         "The data requests (NAME in any case) and the values each is handed first:\n"
-                      << host::gdl_request_table("  ");
-            return 0;
-        }
-        std::string tools, project;
-        for (; i < args.size() && (args[i] == "--tools" || args[i] == "--project"); i += 2) {
-            if (i + 1 >= args.size()) {
-                std::cerr << "velmoran-host: " << args[i] << " needs a path\n";
-                return 2;
-            }
-            (args[i] == "--tools" ? tools : project) = args[i + 1];
-        }
-        if (i >= args.size()) {
-            std::cerr << "velmoran-host: gdl takes a record name\n";
-            return 2;
-        }
-        const std::string name = args[i++];
-        for (std::size_t v = i; v < args.size(); ++v)
-            if (args[v].rfind("--", 0) == 0) {
-                std::cerr << "velmoran-host: the option '" << args[v]
-                          << "' comes before the request name: gdl [--tools DIR] [--project FILE] NAME "
-                             "[VALUE]...\n";
-                return 2;
-            }
-        if (const std::string mistake = host::gdl_request_mistake(name, args.size() - i); !mistake.empty()) {
-            std::cerr << "velmoran-host: " << mistake << "\n";
-            return 2;
-        }
+    if (gdl->parsed()) {
+        const std::vector<std::string> words = gdl->remaining();
+        if (words.empty()) return usage_error("gdl takes a record name");
+        const std::string& name = words.front();
+        for (std::size_t v = 1; v < words.size(); ++v)
+            if (words[v].rfind("--", 0) == 0)
+                return usage_error("the option '" + words[v] +
+                                   "' comes before the request name: gdl [--tools DIR] [--project FILE] NAME "
+                                   "[VALUE]...");
+        if (const std::string mistake = host::gdl_request_mistake(name, words.size() - 1); !mistake.empty())
+            return usage_error(mistake);
         if (tools.empty()) tools = folder_of(default_module_path(argv[0]));
-        return gdl_command(tools, project, name,
-                           std::vector<std::string>(args.begin() + std::ptrdiff_t(i), args.end()));
+        return gdl_command(tools, gdl_project, name, std::vector<std::string>(words.begin() + 1, words.end()));
     }
-    if (command == "project") {
-        if (i + 1 != args.size()) {
-            std::cerr << "velmoran-host: project takes one project file\n";
-            return 2;
-        }
+    for (const auto& [sub, listed] : {std::pair{project, &files}, std::pair{markers, &marker_files}}) {
+        if (!sub->parsed()) continue;
+        if (listed->size() != 1 || !sub->remaining().empty())
+            return usage_error(sub->get_name() + " takes one project file");
         std::string error;
-        if (!host::load_project_file(args[i], host::state().project, error)) {
+        if (!host::load_project_file(listed->front(), host::state().project, error)) {
             std::cerr << "velmoran-host: " << error << "\n";
             return 1;
         }
-        std::cout << host::project_summary(host::state().project);
+        if (sub == project)
+            std::cout << host::project_summary(host::state().project);
+        else
+            std::cout << host::marker_listing(host::state().project, "");
         return 0;
     }
-    if (command == "markers") {
-        if (i + 1 != args.size()) {
-            std::cerr << "velmoran-host: markers takes one project file\n";
-            return 2;
-        }
-        std::string error;
-        if (!host::load_project_file(args[i], host::state().project, error)) {
-            std::cerr << "velmoran-host: " << error << "\n";
-            return 1;
-        }
-        std::cout << host::marker_listing(host::state().project, "");
-        return 0;
-    }
-    if (command == "run") {
-        if (i + 2 > args.size()) {
-            std::cerr << "velmoran-host: run takes a project file and a script\n";
-            return 2;
-        }
-        host::session_options options;
-        options.project_path = args[i++];
-        options.script_path = args[i++];
-        options.module_path = default_module_path(argv[0]);
-        for (; i < args.size(); ++i) {
-            if (args[i] == "--save-anyway") {
-                options.save_anyway = true;
-                continue;
-            }
-            if (args[i] == "--no-summary") {
-                options.no_summary = true;
-                continue;
-            }
-            if (args[i] != "--save" && args[i] != "--module") {
-                std::cerr << "velmoran-host: unexpected '" << args[i] << "'\n";
-                return 2;
-            }
-            if (i + 1 >= args.size()) {
-                std::cerr << "velmoran-host: " << args[i] << (args[i] == "--save" ? " needs a file\n" : " needs a module\n");
-                return 2;
-            }
-            (args[i] == "--save" ? options.save_path : options.module_path) = args[i + 1];
-            ++i;
-        }
+    if (run->parsed()) {
+        if (!run->remaining().empty()) return usage_error("unexpected '" + run->remaining().front() + "'");
+        if (run_files.size() > 2) return usage_error("unexpected '" + run_files[2] + "'");
+        if (run_files.size() != 2) return usage_error("run takes a project file and a script");
+        options.project_path = run_files[0];
+        options.script_path = run_files[1];
         return host::run_session(options);
     }
-    std::cerr << "velmoran-host: unknown command '" << command << "'\n" << usage;
+    if (!app.remaining().empty()) {
+        std::cerr << "velmoran-host: unknown command '" << app.remaining().front() << "'\n" << app.help();
+        return 2;
+    }
+    std::cerr << app.help();
     return 2;
 }

@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -41,18 +42,28 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-// The module's alerts as the session's output tells them: each text once, with the number of times it
-// was shown while it was first seen; a text that comes back later is counted and told at the end.
+// The module's alerts as the session's output tells them: after each step, each text it showed once,
+// with the number of times it was shown; a text an earlier step told already is marked so.
 class alert_teller {
 public:
-    // The session tells the alerts and the dialogs' reports itself, once each.
+    // The session tells the alerts and the dialogs' reports itself, once each, and every dialog and
+    // file dialog as it opens.
     alert_teller() {
         state().alerts.report_on_terminal(false);
         dialogs().report_on_terminal(false);
+        dialogs().on_open([](const shown_dialog& dialog, const std::string& title) {
+            std::printf("  dialog %d \"%s\" opens\n", int(dialog.resource_id), utf8_of_code_page(title).c_str());
+        });
+        file_dialogs().on_open([](const DG::file_dialog_request& request) {
+            std::printf("  file dialog \"%s\" opens%s\n", utf8_of_code_page(request.title).c_str(),
+                        request.type == DG::FileDialog::Save ? " to save a file" : "");
+        });
     }
     ~alert_teller() {
         state().alerts.report_on_terminal(true);
         dialogs().report_on_terminal(true);
+        dialogs().on_open(nullptr);
+        file_dialogs().on_open(nullptr);
     }
 
     // Tells the alerts shown since the last call.
@@ -61,9 +72,6 @@ public:
         std::vector<std::pair<std::string, int>> fresh;
         for (; seen_ < shown.size(); ++seen_) {
             const std::string line = line_of(shown[seen_]);
-            told& count = told_[line];
-            ++count.shown;
-            if (count.told_count != 0) continue;
             auto same =
                 std::find_if(fresh.begin(), fresh.end(), [&](const auto& f) { return f.first == line; });
             if (same == fresh.end())
@@ -72,25 +80,14 @@ public:
                 ++same->second;
         }
         for (const auto& [line, count] : fresh) {
-            told_[line].told_count = count;
-            std::printf("  %s%s\n", line.c_str(),
-                        count > 1 ? (" (" + std::to_string(count) + " times)").c_str() : "");
+            const bool again = !told_.insert(line).second;
+            std::string said = count > 1 ? std::to_string(count) + " times" : std::string();
+            if (again) said += said.empty() ? "again" : ", again";
+            std::printf("  %s%s\n", line.c_str(), said.empty() ? "" : (" (" + said + ")").c_str());
         }
     }
 
-    // Tells the alerts that came back after they were told, with how often they were shown in all.
-    void tell_repeats() {
-        for (const auto& [line, count] : told_)
-            if (count.shown > count.told_count)
-                std::printf("  %s (%d times in all)\n", line.c_str(), count.shown);
-    }
-
 private:
-    struct told {
-        int shown = 0;
-        int told_count = 0;
-    };
-
     static std::string line_of(const shown_alert& alert) {
         // A file the alert names is shown as the user gave it.
         const auto shown = [](const std::optional<std::string>& text) {
@@ -106,7 +103,7 @@ private:
     }
 
     std::size_t seen_ = 0;
-    std::map<std::string, told> told_;
+    std::set<std::string> told_;
 };
 
 // The lines the module writes into the host's report window, told as they come.
@@ -148,7 +145,13 @@ public:
         if (!started) return 1;
         for (const auto& [number, step] : steps) {
             step_started_ = std::filesystem::file_time_type::clock::now();
+            const std::set<Int16> palettes_before = shown_palettes();
             const bool done = this->step(number, step);
+            for (const Int16 id : shown_palettes())
+                if (palettes_before.count(id) == 0)
+                    if (const DG::dialog_state* shown = DG::find_dialog(id))
+                        std::printf("  palette %d \"%s\" opens\n", int(shown->resource_id),
+                                    utf8_of_code_page(shown->title).c_str());
             alerts_.tell_new();
             report_.tell_new();
             if (!done) fail(number, error_);
@@ -160,7 +163,6 @@ public:
         stop_module(running_);
         alerts_.tell_new();
         report_.tell_new();
-        alerts_.tell_repeats();
         if (options_.save_path.empty()) return failed_ != 0;
         if (failed_ != 0 && !options_.save_anyway) {
             report("the project is not saved to " + options_.save_path + ": " + std::to_string(failed_) +
@@ -234,6 +236,17 @@ private:
             fail(input_lines_[n], "no input was asked for " + when + "; the point is unused");
         inputs.clear();
         input_lines_.clear();
+    }
+
+    // The palettes and modeless dialogs on the screen.
+    static std::set<Int16> shown_palettes() {
+        std::set<Int16> shown;
+        for (const Int16 id : DG::open_dialogs())
+            if (const DG::dialog_state* dialog = DG::find_dialog(id);
+                dialog != nullptr && dialog->visible &&
+                (dialog->kind == DG::dialog_kind::palette || dialog->kind == DG::dialog_kind::modeless))
+                shown.insert(id);
+        return shown;
     }
 
     static bool report(const std::string& message) {
@@ -423,12 +436,10 @@ private:
             std::printf("%s |\n", line.c_str());
         }
         // What the table is, after it, so that the rows follow the step's own line.
-        if (answer.values.size() == 1)
-            std::printf("  (%s: 1 value)\n", step.text.c_str());
-        else if (!rows.empty())
-            std::printf("  (%s: %zu %s, %zu %s)\n", step.text.c_str(), rows.size(),
-                        rows.size() == 1 ? "row" : "rows", rows.front().size(),
-                        rows.front().size() == 1 ? "column" : "columns");
+        const std::string caption =
+            gdl_table_caption(state().project, step.text, step.values, rows.size(),
+                              rows.empty() ? 0 : rows.front().size(), answer.values.size() == 1);
+        std::printf("  (%s)\n", utf8_of_code_page(caption).c_str());
         return true;
     }
 

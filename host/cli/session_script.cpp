@@ -137,6 +137,26 @@ void print_dialog(Int16 dialog_id) {
         std::printf("%s\n", IO::posix::user_text(utf8_of_code_page(line)).c_str());
 }
 
+// A dialog's actions: the name, its form and what it does.
+struct action_form {
+    const char* name;
+    const char* form;
+    const char* what;
+};
+
+constexpr action_form action_forms[] = {
+    {"text", "text ITEM WORD", "set an edit's whole text"},
+    {"type", "type ITEM WORD", "type the word into an edit, through its character filter"},
+    {"set", "set ITEM N", "set a check box (0 or 1), radio, pop-up entry or number"},
+    {"rows", "rows ITEM N,N...", "select rows of a list"},
+    {"tree", "tree ITEM N,N...", "select items of a tree"},
+    {"check", "check ITEM N", "click the check box of tree item N"},
+    {"click", "click ITEM", "click a button, check box, radio or icon"},
+    {"page", "page TAB N", "the actions after it act on page N of the tab control; page 0 0 goes back"},
+    {"close", "close", "close the dialog with its close box"},
+    {"print", "print", "print the dialog's items as the user reads them"},
+};
+
 // Makes word `i` the host's text; the reason (with its column) when it cannot be.
 using host_word = std::function<std::string(std::size_t)>;
 
@@ -168,24 +188,25 @@ std::string read_dialog_actions(std::vector<std::string>& w, std::size_t i, std:
             ++i;
             continue;
         }
-        static const std::map<std::string, std::string, std::less<>> forms = {
-            {"click", "click ITEM"},        {"text", "text ITEM WORD"},   {"type", "type ITEM WORD"},
-            {"set", "set ITEM N"},          {"rows", "rows ITEM N,N..."}, {"tree", "tree ITEM N,N..."},
-            {"check", "check ITEM N"}};
-        const auto form = forms.find(action);
-        if (form == forms.end())
-            return "unknown dialog action '" + action +
-                   "'; the actions are text, type, set, rows, tree, check, click, page, close and print";
+        const auto form = std::find_if(std::begin(action_forms), std::end(action_forms),
+                                       [&](const action_form& f) { return action == f.name; });
+        if (form == std::end(action_forms)) {
+            std::string names;
+            for (std::size_t n = 0; n < std::size(action_forms); ++n)
+                names += (n == 0 ? "" : n + 1 == std::size(action_forms) ? " and " : ", ") +
+                         std::string(action_forms[n].name);
+            return "unknown dialog action '" + action + "'; the actions are " + names;
+        }
         Int32 item = 0;
         if (i + 1 >= w.size() || !read_whole(w[i + 1], 1, INT16_MAX, item))
-            return "the dialog action '" + action + "' needs an item number (1-32767): " + form->second;
+            return "the dialog action '" + action + "' needs an item number (1-32767): " + form->form;
         if (action == "click") {
             add(dialog_step::click(Int16(item)));
             i += 2;
             continue;
         }
         if (i + 2 >= w.size())
-            return "the dialog action '" + action + " " + w[i + 1] + "' needs a value: " + form->second;
+            return "the dialog action '" + action + " " + w[i + 1] + "' needs a value: " + form->form;
         if (action == "text" || action == "type") {
             const std::string error = to_host(i + 2);
             if (!error.empty()) return error;
@@ -220,29 +241,50 @@ script_line refused(std::string error) {
     return line;
 }
 
-// Each step's form as the step table gives it.
-const std::map<std::string, std::string, std::less<>> step_forms = {
-    {"menu", "menu PATH"},
-    {"event", "event open|new|save|close|send|receive|CODE"},
-    {"alert", "alert N"},
-    {"input", "input X Y [Z]"},
-    {"file", "file PATH [FILTER]"},
-    {"gdl", "gdl NAME [VALUE ...]"},
-    {"library", "library"},
-    {"clouds", "clouds"},
-    {"layout", "layout NAME NUMBER MASTER"},
-    {"master", "master move MASTER X Y, or master delete MASTER"},
-    {"parts", "parts"},
-    {"labels", "labels"},
-    {"tool", "tool CODE X Y X Y X Y ..."},
-    {"window", "window NAME"},
-    {"print", "print TEXT"},
-    {"save", "save PATH [older]"},
-    {"reopen", "reopen PATH"},
-    {"merge", "merge PATH"},
-    {"dialog", "dialog ID ACTION ..."},
-    {"palette", "palette ID ACTION ..."},
+// Each step: its verb, its form and what it does, in the order a user meets them.
+struct step_form {
+    const char* verb;
+    const char* form;
+    const char* what;
 };
+
+constexpr step_form step_forms[] = {
+    {"menu", "menu PATH", "choose a menu item (the rest of the line)"},
+    {"event", "event open|new|save|close|send|receive|CODE", "post a project event"},
+    {"print", "print TEXT", "print the rest of the line as written"},
+    {"dialog", "dialog ID ACTION ...", "answer the next modal dialog of resource ID with the actions"},
+    {"alert", "alert N", "answer the next alert with button N"},
+    {"input", "input X Y [Z]", "answer the next point input with the point"},
+    {"file", "file PATH [FILTER]", "answer the next file dialog with the file and filter (from 0)"},
+    {"gdl", "gdl NAME [VALUE ...]", "a placed part's data request through the GDL extension"},
+    {"library", "library", "list the host's library"},
+    {"clouds", "clouds", "list the revision clouds the layouts' drawings show"},
+    {"labels", "labels", "list the revision labels the layouts carry"},
+    {"parts", "parts", "list the placed objects of every layout and master layout"},
+    {"save", "save PATH [older]", "save the project as the host does (in the older format)"},
+    {"reopen", "reopen PATH", "close the project and open the project file"},
+    {"merge", "merge PATH", "merge another member's copy of the project's add-on data"},
+    {"layout", "layout NAME NUMBER MASTER", "add a layout that uses the master layout"},
+    {"master", "master move MASTER X Y, or master delete MASTER",
+     "move or delete the first placed object of the master layout"},
+    {"tool", "tool CODE X Y X Y X Y ...", "draw an element with the add-on's tool along the outline"},
+    {"palette", "palette ID ACTION ...", "do the actions at once in the open palette of resource ID"},
+    {"window", "window NAME", "bring the window of the database named NAME to the front"},
+};
+
+const step_form* find_step(std::string_view verb) {
+    for (const step_form& step : step_forms)
+        if (verb == step.verb) return &step;
+    return nullptr;
+}
+
+// The verbs in alphabetical order, as the messages list them.
+std::vector<std::string_view> sorted_verbs() {
+    std::vector<std::string_view> verbs;
+    for (const step_form& step : step_forms) verbs.emplace_back(step.verb);
+    std::sort(verbs.begin(), verbs.end());
+    return verbs;
+}
 
 std::size_t edit_distance(std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
@@ -261,8 +303,7 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 
 // Why a line with a known verb is no step: its form, and the quotes a name with blanks needs.
 std::string wrong_form(const std::string& verb, std::size_t words) {
-    const auto form = step_forms.find(verb);
-    std::string said = "the step '" + verb + "' is written '" + form->second + "', not with " +
+    std::string said = "the step '" + verb + "' is written '" + find_step(verb)->form + "', not with " +
                        std::to_string(words - 1) + (words == 2 ? " word" : " words") + " after it";
     static const std::string_view named[] = {"layout", "master", "window", "save", "reopen", "merge", "file"};
     if (std::find(std::begin(named), std::end(named), verb) != std::end(named))
@@ -273,14 +314,14 @@ std::string wrong_form(const std::string& verb, std::size_t words) {
 std::string unknown_step(const std::string& verb) {
     std::string nearest;
     std::size_t best = 3;
-    for (const auto& [known, form] : step_forms)
+    for (const std::string_view known : sorted_verbs())
         if (const std::size_t d = edit_distance(verb, known); d < best) {
             best = d;
             nearest = known;
         }
-    if (!nearest.empty()) return "unknown step '" + verb + "'; did you mean '" + step_forms.at(nearest) + "'?";
+    if (!nearest.empty()) return "unknown step '" + verb + "'; did you mean '" + find_step(nearest)->form + "'?";
     std::string all;
-    for (const auto& [known, form] : step_forms) all += (all.empty() ? "" : ", ") + known;
+    for (const std::string_view known : sorted_verbs()) all += (all.empty() ? "" : ", ") + std::string(known);
     return "unknown step '" + verb + "'; the steps are " + all;
 }
 
@@ -472,8 +513,26 @@ script_line read_script_line(std::string_view text) {
         if (!error.empty()) return refused(error);
         return line;
     }
-    if (step_forms.count(verb) != 0) return refused(wrong_form(verb, w.size()));
+    if (find_step(verb) != nullptr) return refused(wrong_form(verb, w.size()));
     return refused(unknown_step(verb));
+}
+
+std::string session_step_table(const std::string& indent) {
+    std::size_t width = 0;
+    for (const step_form& step : step_forms) width = std::max(width, std::strlen(step.form));
+    std::string lines;
+    for (const step_form& step : step_forms)
+        lines += indent + step.form + std::string(width + 2 - std::strlen(step.form), ' ') + step.what + "\n";
+    return lines;
+}
+
+std::string dialog_action_table(const std::string& indent) {
+    std::size_t width = 0;
+    for (const action_form& action : action_forms) width = std::max(width, std::strlen(action.form));
+    std::string lines;
+    for (const action_form& action : action_forms)
+        lines += indent + action.form + std::string(width + 2 - std::strlen(action.form), ' ') + action.what + "\n";
+    return lines;
 }
 
 bool read_script_file(const std::string& path, std::vector<std::string>& lines, std::string& error) {

@@ -84,6 +84,12 @@ struct script_line {
 
 script_line read_script_line(std::string_view line);
 
+// The steps a script is written in, one a line ("menu PATH  choose a menu item ..."), in the order the
+// run command's help lists them.
+std::string session_step_table(const std::string& indent);
+// A dialog or palette step's actions, one a line, the same way.
+std::string dialog_action_table(const std::string& indent);
+
 // The lines of the script file. False, with the cause and the system's reason in `error`, when it
 // cannot be read (a folder among them).
 bool read_script_file(const std::string& path, std::vector<std::string>& lines, std::string& error);

@@ -282,6 +282,7 @@ void dialog_user::play_modal(Int16 dialog_id) {
         }
     shown_.push_back(shown_dialog{resource_id, 0, scripted, false});
     playing_[dialog_id] = shown_.size() - 1;
+    if (opened_) opened_(shown_.back(), dialog->title);
     try {
         if (!run(dialog_id, steps) && scripted) {
             failed_.push_back({tag, reports_.back()});
@@ -303,6 +304,8 @@ void dialog_user::unanswered(Int16 dialog_id, Int16 resource_id, Int16 result) {
     auto it = playing_.find(dialog_id);
     if (it == playing_.end()) {
         shown_.push_back(shown_dialog{resource_id, result, false, true});
+        const DG::dialog_state* dialog = DG::find_dialog(dialog_id);
+        if (opened_) opened_(shown_.back(), dialog != nullptr ? dialog->title : std::string());
     } else {
         shown_[it->second].result = result;
         shown_[it->second].cancelled_by_host = true;

@@ -102,6 +102,10 @@ public:
     // Whether a report is also written to a terminal's error stream; off while a session tells every
     // report in its own output.
     void report_on_terminal(bool on) { report_on_terminal_ = on; }
+    // Called as each modal dialog opens, before its answer is played: a session tells it then, so that
+    // what the answer prints follows it. Empty: nobody is told.
+    using open_listener = std::function<void(const shown_dialog& dialog, const std::string& title)>;
+    void on_open(open_listener listener) { opened_ = std::move(listener); }
     // Does the steps now in an open dialog or palette; false when one could not be done (reported;
     // the rest are not done).
     bool operate(Int16 dialog_id, const std::vector<dialog_step>& steps);
@@ -144,6 +148,7 @@ private:
     std::vector<failed_answer> failed_;
     std::vector<std::size_t> failed_reports_;
     bool report_on_terminal_ = true;
+    open_listener opened_;
 };
 
 // The host's one scripted dialog user; its driver is installed when the host library is loaded.

@@ -34,6 +34,7 @@ void file_user::answer_next(const std::string& path, UInt32 filter, std::size_t 
 }
 
 bool file_user::respond(const DG::file_dialog_request& request, DG::file_dialog_answer& answer) {
+    if (opened_) opened_(request);
     shown_file_dialog entry{request, false, {}};
     std::string problem;
     if (answers_.empty()) {
@@ -59,7 +60,11 @@ bool file_user::respond(const DG::file_dialog_request& request, DG::file_dialog_
     return entry.answered;
 }
 
-void file_user::reset() { *this = file_user{}; }
+void file_user::reset() {
+    open_listener kept = std::move(opened_);
+    *this = file_user{};
+    opened_ = std::move(kept);
+}
 
 bool file_user::reports_failure(std::size_t report) const {
     return std::find(failed_reports_.begin(), failed_reports_.end(), report) != failed_reports_.end();

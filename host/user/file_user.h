@@ -8,6 +8,7 @@
 #include "platform/gsroot/gs_types.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     // What the host reported about cancelled file dialogs, one line each.
     const std::vector<std::string>& reports() const { return reports_; }
 
+    // Called as each file dialog opens, before it is answered. Empty: nobody is told.
+    using open_listener = std::function<void(const DG::file_dialog_request& request)>;
+    void on_open(open_listener listener) { opened_ = std::move(listener); }
+
     // The next scripted answer when its filter is offered; false (reported) otherwise.
     bool respond(const DG::file_dialog_request& request, DG::file_dialog_answer& answer);
     // Forgets answers, logs and reports.
@@ -48,6 +53,7 @@ private:
     std::vector<std::size_t> failed_reports_;
     std::vector<shown_file_dialog> shown_;
     std::vector<std::string> reports_;
+    open_listener opened_;
 };
 
 // The host's one file user, answering the dialog manager's file dialogs.

@@ -22,8 +22,10 @@ using test_support::file_content;
 
 // The printed items of the first dialog `id` shown after `from` in the output.
 std::string dialog_block(const std::string& out, const std::string& id, std::size_t from = 0) {
-    const std::size_t start = out.find("dialog " + id + " \"", from);
+    // The printed dialog starts its line; the line telling it opened is indented.
+    std::size_t start = out.find("\ndialog " + id + " \"", from);
     if (start == std::string::npos) return {};
+    ++start;
     const std::size_t end = out.find("\n>", start);
     const std::size_t next = out.find("\ndialog ", start + 1);
     return out.substr(start, std::min(end, next) - start);

@@ -78,9 +78,12 @@ TEST(velmoran_host_gdl, prints_the_answer_as_a_table) {
         const char* output;
     };
     const row cases[] = {
-        {"gdl issue_name", 0, "issue_name: 1 value\n  |  |\n"},
-        {"gdl ISSUE_LIST", 0, "ISSUE_LIST: 0 rows, 0 columns\n"},
-        {"gdl LAYOUT_REVISIONS 5 A-1 Plan", 0, "LAYOUT_REVISIONS: 0 rows, 0 columns\n"},
+        {"gdl issue_name", 0, "issue_name: 1 value: description\n  |  |\n"},
+        {"gdl ISSUE_LIST", 0,
+         "ISSUE_LIST: no rows; columns: code, description, creator, date, day, month, year\n"},
+        {"gdl LAYOUT_REVISIONS 5 A-1 Plan", 0,
+         "LAYOUT_REVISIONS for the layout 5 A-1 \"Plan\", which the layout book does not hold: no rows; columns: "
+         "revision, description, notes, drawn, approved, date, day, month, year, issue, transmittal\n"},
         {"gdl LAYOUT_REVISIONS 2.5 A-1", 1,
          "velmoran-host: the extension refused the output request LAYOUT_REVISIONS (-7003: the extension does not "
          "take the request with these values); it is written gdl LAYOUT_REVISIONS NUMBER REFERENCE NAME\n"},

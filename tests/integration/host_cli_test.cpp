@@ -476,6 +476,6 @@ TEST_F(host_cli_test, a_data_request_on_a_project_answers_from_its_register) {
     const outcome result = run("gdl --project " + sample_project() + " ISSUE_LIST");
     EXPECT_EQ(result.status, 0) << result.out;
     // The sample project's stored register holds its initial issue.
-    EXPECT_NE(result.out.find("ISSUE_LIST: 1 rows, 7 columns"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("ISSUE_LIST: 1 row, 7 columns"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("| Initial issue |"), std::string::npos) << result.out;
 }

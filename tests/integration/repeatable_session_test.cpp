@@ -88,7 +88,7 @@ TEST_F(repeatable_session_test, one_seed_prints_the_same_bytes_twice) {
                                  " bytes)\n";
         EXPECT_NE(first.find(line), std::string::npos) << line << first;
     }
-    EXPECT_NE(first.find(" |\n  (ISSUE_LIST: 1 row, 7 columns)\n"), std::string::npos) << first;
+    EXPECT_NE(first.find(" |\n  (ISSUE_LIST: 1 row, 7 columns: code, description, creator, date, day, month, year)\n"), std::string::npos) << first;
 }
 
 } // namespace

@@ -49,9 +49,9 @@ protected:
     // The transmittal project with its language part naming German in capitals.
     fs::path transmittal_project() const {
         std::string text = file_content(fs::path(VELMORAN_EXAMPLES) / "transmittal_project.json");
-        const std::size_t at = text.find("\"Deutsch\"");
+        const std::size_t at = text.find("\"German\"");
         EXPECT_NE(at, std::string::npos) << "the language part's second row";
-        if (at != std::string::npos) text.replace(at, 9, "\"GERMAN\"");
+        if (at != std::string::npos) text.replace(at, 8, "\"GERMAN\"");
         return write("transmittal_project.json", text);
     }
     void speak_german() const {
