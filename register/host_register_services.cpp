@@ -286,7 +286,7 @@ form_update host_register_services::update_form_object(folioset& reg, bool relea
     const bool step_opened = host_undo_open_step(register_string(register_text::update_form_step).c_str()) == NoError;
     reg.publish_issues();
     module_data_stream stream(module_data_stream::writing, form_data_version);
-    reg.write_form_data(stream);
+    reg.store().write_form_data(stream);
     element_user_data record;
     Archi_frame::init_user_data(record, form_data_version);
     bool written = Archi_frame::set_user_data_handle(record, stream);
