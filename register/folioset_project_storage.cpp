@@ -238,7 +238,8 @@ bool folioset_store::read_from_form_object() {
 
 bool folioset_store::write_to_form_object() {
     if (!may_replace_stored_data()) return false;
-    const BM::owned_handle bytes(form_half(*owner_, folioset::services().is_teamwork_project())->release_handle());
+    const BM::owned_handle bytes(
+        form_half(*owner_, folioset::services().is_teamwork_project())->release_handle());
     return bytes && folioset::services().write_form_user_data(owner_->form_view_, bytes.get());
 }
 
@@ -290,7 +291,7 @@ struct folioset_store::stored_halves {
 };
 
 bool folioset_store::store(std::string& message, const stored_halves* unchanged_from,
-                     std::shared_ptr<const stored_halves>* kept) {
+                           std::shared_ptr<const stored_halves>* kept) {
     if (!owner_->form_view_.is_set() || !may_replace_stored_data()) return true;
     // Both halves are made before either is stored.
     auto module = std::make_unique<module_data_stream>(module_data_stream::writing, current_format_version);
@@ -306,7 +307,8 @@ bool folioset_store::store(std::string& message, const stored_halves* unchanged_
     // The host copies each half from the handle its stream wrote it in.
     BM::owned_handle form_handle(form->release_handle());
     form_user_data before;
-    if (!form_handle || !folioset::services().replace_form_user_data(owner_->form_view_, form_handle.get(), before)) {
+    if (!form_handle ||
+        !folioset::services().replace_form_user_data(owner_->form_view_, form_handle.get(), before)) {
         message = register_string(register_text::form_write_error);
         return false;
     }

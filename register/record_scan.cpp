@@ -222,8 +222,8 @@ const bool wide_compares = detect_wide_compares();
 [[gnu::flatten]] bool take_narrow(module_data_stream& stream, revision_record::stored_items& items) {
     return take_scanned<narrow_window>(stream, items);
 }
-[[gnu::flatten, gnu::target("avx512f,avx512bw,bmi,bmi2")]] bool take_wide(module_data_stream& stream,
-                                                                        revision_record::stored_items& items) {
+[[gnu::flatten, gnu::target("avx512f,avx512bw,bmi,bmi2")]] bool
+take_wide(module_data_stream& stream, revision_record::stored_items& items) {
     return take_scanned<wide_window>(stream, items);
 }
 
@@ -294,8 +294,8 @@ bool record_scan::scan_revision(accelerator with, module_data_stream& stream,
 }
 
 UInt32 record_scan::scan_revisions(accelerator with, module_data_stream& stream, UInt32 count,
-                                   revision_record::stored_items& items, add_only_vector<issue_record>& issues,
-                                   bool keep_texts) {
+                                   revision_record::stored_items& items,
+                                   add_only_vector<issue_record>& issues, bool keep_texts) {
 #if defined(__SSE2__)
     if (with == accelerator::wide && wide_compares)
         return take_each_wide(stream, count, items, issues, keep_texts);

@@ -118,7 +118,8 @@ void stored_readers::read_revision(module_data_stream& stream, revision_record& 
 }
 
 void stored_readers::read_revisions(module_data_stream& stream, UInt32 count,
-                                    add_only_vector<issue_record>& issues, bool keep_texts, accelerator with) {
+                                    add_only_vector<issue_record>& issues, bool keep_texts,
+                                    accelerator with) {
     // Room first, shared evenly: a stored list is mostly spread over the issues.
     if (!issues.empty())
         for (issue_record& issue : issues)
@@ -127,8 +128,9 @@ void stored_readers::read_revisions(module_data_stream& stream, UInt32 count,
     // than taking it.
     revision_record::stored_items items;
     // Made straight in their issues' lists inside the scan's loop, as far as the scan tells them.
-    UInt32 read = from_bytes(stream, with) ? record_scan::scan_revisions(with, stream, count, items, issues, keep_texts)
-                                           : 0;
+    UInt32 read = from_bytes(stream, with)
+                      ? record_scan::scan_revisions(with, stream, count, items, issues, keep_texts)
+                      : 0;
     for (; read < count && !stream.failed(); ++read) {
         // Made straight in its issue's list where its bytes allow; otherwise read value by value.
         if (take_revision(stream, items, with)) {
@@ -153,8 +155,8 @@ void stored_readers::read_link(module_data_stream& stream, layout_revision& link
     link.read_values(stream);
 }
 
-void stored_readers::read_links(module_data_stream& stream, UInt32 count, add_only_vector<layout_record>& layouts,
-                                accelerator with) {
+void stored_readers::read_links(module_data_stream& stream, UInt32 count,
+                                add_only_vector<layout_record>& layouts, accelerator with) {
     std::vector<std::size_t> per_layout(layouts.size());
     // Each link's code size as the first walk finds it, so that the second does not seek it again.
     std::vector<std::uint8_t> code_sizes(count);
@@ -178,9 +180,8 @@ void stored_readers::read_links(module_data_stream& stream, UInt32 count, add_on
             do {
                 const std::size_t known = code_sizes[i];
                 const layout_revision::stored_bytes link{
-                    at, known != long_code
-                            ? known
-                            : record_scan::zero_position(at + 16, std::size_t(end - at - 16))};
+                    at, known != long_code ? known
+                                           : record_scan::zero_position(at + 16, std::size_t(end - at - 16))};
                 const layout_key key = link.key();
                 if (highest < key) {
                     target.append_link(link);

@@ -229,7 +229,8 @@ TEST_F(stored_halves_test, flat_lists_naming_no_issue_or_layout_raise_and_damage
     const bytes module_bytes = written(module_out);
     // Into a register without issues or layouts.
     folioset empty;
-    EXPECT_THROW(empty.store().read_module_data(*reader(module_bytes, 4)), Archi_frame::Archi_except_badindex);
+    EXPECT_THROW(empty.store().read_module_data(*reader(module_bytes, 4)),
+                 Archi_frame::Archi_except_badindex);
     for (std::size_t n = 10; n < module_bytes.size(); n += 7) {
         SCOPED_TRACE("cut to " + std::to_string(n) + " bytes");
         folioset loaded;

@@ -114,9 +114,10 @@ add_only_vector<issue_record> issues() {
     return list;
 }
 
-outcome<add_only_vector<issue_record>> read_revision_list(const bytes& content, std::size_t size, UInt32 count,
-                                                          bool in_place, accelerator with) {
-    outcome<add_only_vector<issue_record>> got{std::make_shared<stored_bytes>(content, size, in_place), issues()};
+outcome<add_only_vector<issue_record>> read_revision_list(const bytes& content, std::size_t size,
+                                                          UInt32 count, bool in_place, accelerator with) {
+    outcome<add_only_vector<issue_record>> got{std::make_shared<stored_bytes>(content, size, in_place),
+                                               issues()};
     stored_bytes& stored = *got.source;
     try {
         stored_readers::read_revisions(stored.stream, count, got.records, in_place, with);
@@ -130,7 +131,8 @@ outcome<add_only_vector<issue_record>> read_revision_list(const bytes& content, 
 
 // Each record on its own, until the stream fails.
 outcome<std::vector<revision_record>> read_revisions_one_by_one(const bytes& content, std::size_t size,
-                                                                UInt32 count, bool in_place, accelerator with) {
+                                                                UInt32 count, bool in_place,
+                                                                accelerator with) {
     outcome<std::vector<revision_record>> got{std::make_shared<stored_bytes>(content, size, in_place), {}};
     stored_bytes& stored = *got.source;
     for (UInt32 i = 0; i < count && !stored.stream.failed(); ++i)
@@ -260,7 +262,8 @@ add_only_vector<layout_record> layouts() {
 
 outcome<add_only_vector<layout_record>> read_link_list(const bytes& content, std::size_t size, UInt32 count,
                                                        accelerator with) {
-    outcome<add_only_vector<layout_record>> got{std::make_shared<stored_bytes>(content, size, false), layouts()};
+    outcome<add_only_vector<layout_record>> got{std::make_shared<stored_bytes>(content, size, false),
+                                                layouts()};
     stored_bytes& stored = *got.source;
     try {
         stored_readers::read_links(stored.stream, count, got.records, with);
@@ -272,8 +275,8 @@ outcome<add_only_vector<layout_record>> read_link_list(const bytes& content, std
     return got;
 }
 
-outcome<std::vector<layout_revision>> read_links_one_by_one(const bytes& content, std::size_t size, UInt32 count,
-                                                            accelerator with) {
+outcome<std::vector<layout_revision>> read_links_one_by_one(const bytes& content, std::size_t size,
+                                                            UInt32 count, accelerator with) {
     outcome<std::vector<layout_revision>> got{std::make_shared<stored_bytes>(content, size, false), {}};
     stored_bytes& stored = *got.source;
     for (UInt32 i = 0; i < count && !stored.stream.failed(); ++i)
