@@ -48,7 +48,7 @@ test_support::register_seed seed_of_size(int eighths) {
 
 std::vector<unsigned char> form_half(folioset& reg) {
     module_data_stream stream(module_data_stream::writing, current_format_version);
-    reg.write_form_data(stream);
+    reg.store().write_form_data(stream);
     const auto* start = reinterpret_cast<const unsigned char*>(stream.data());
     return std::vector<unsigned char>(start, start + stream.size());
 }

@@ -163,8 +163,8 @@ host::project_model large_project() {
 
     module_data_stream form(module_data_stream::writing, 4);
     module_data_stream module(module_data_stream::writing, 4);
-    reg.write_form_data(form);
-    reg.write_module_data(module);
+    reg.store().write_form_data(form);
+    reg.store().write_module_data(module);
     host::user_data_model user_data;
     user_data.version = 4;
     user_data.bytes = bytes_of(released_handle(form, user_data.platform_sign));

@@ -101,8 +101,8 @@ struct stored_handles {
     explicit stored_handles(folioset& reg) {
         module_data_stream form(module_data_stream::writing, 4);
         module_data_stream module(module_data_stream::writing, 4);
-        reg.write_form_data(form);
-        reg.write_module_data(module);
+        reg.store().write_form_data(form);
+        reg.store().write_module_data(module);
         module_data_block block;
         if (!form.release_to_module_data_block(block)) throw GS::OutOfMemoryException();
         form_handle = block.data_handle;
@@ -128,12 +128,12 @@ std::unique_ptr<folioset> load(stored_handles& stored) {
     auto loaded = std::make_unique<folioset>();
     module_data_stream form(module_data_stream::reading, 4);
     form.attach_handle_in_place(stored.form_handle, false);
-    loaded->read_form_data(form);
+    loaded->store().read_form_data(form);
     module_data_stream module(module_data_stream::reading, 4);
     module.attach_handle_in_place(stored.module_handle, true);
-    loaded->read_module_data(module);
+    loaded->store().read_module_data(module);
     if (form.failed() || module.failed()) throw std::runtime_error("the stored register does not read back");
-    loaded->keep_loaded_bytes(stored.module_handle);
+    loaded->store().keep_loaded_bytes(stored.module_handle);
     stored.module_handle = nullptr;
     return loaded;
 }

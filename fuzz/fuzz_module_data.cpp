@@ -90,7 +90,7 @@ void compare_loads(const std::uint8_t* data, std::size_t size, UInt32 version, b
         serialize_package_list(old_load.package_list(), copied);
         serialize_recipient_list(old_load.recipient_list(), copied);
         old_load.name_format().serialize(copied);
-        new_load.read_form_data(in_place);
+        new_load.store().read_form_data(in_place);
     } else {
         old_load.form_view().serialize(copied);
         serialize_revision_list(old_load.stored_revisions(), copied);
@@ -100,7 +100,7 @@ void compare_loads(const std::uint8_t* data, std::size_t size, UInt32 version, b
                 old_load.distribute_revisions();
                 old_load.distribute_layout_links();
             });
-        new_raised = raises([&] { new_load.read_module_data(in_place); });
+        new_raised = raises([&] { new_load.store().read_module_data(in_place); });
     }
     check(copied.failed() == in_place.failed() || new_raised);
     if (!copied.failed() && !in_place.failed()) {
@@ -125,10 +125,10 @@ void compare_loads(const std::uint8_t* data, std::size_t size, UInt32 version, b
         BMKillHandle(&bytes);
     } else {
         // The revisions' texts are views of the bytes: the register keeps them.
-        new_load.keep_loaded_bytes(bytes);
+        new_load.store().keep_loaded_bytes(bytes);
         // Stored again straight from the records, the register reads back as it was.
         module_data_stream out(module_data_stream::writing, version);
-        new_load.write_module_data(out);
+        new_load.store().write_module_data(out);
         check(!out.failed());
     }
 }

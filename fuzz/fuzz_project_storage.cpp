@@ -82,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     module_data_block block = block_of(module, version, sign);
     if (block.data_handle == nullptr) return test_support::take_register_double(), 0;
     // Read whole, or the stored data held.
-    check(reg.load_from_module_data_block(block) != reg.holds_stored_data());
+    check(reg.load_from_module_data_block(block) != reg.store().holds_stored_data());
     BMKillHandle(&block.data_handle);
-    if (reg.holds_stored_data()) {
+    if (reg.store().holds_stored_data()) {
         // Held data are not written over while the register is unchanged.
         check(reg.issue_count() == 0 && reg.layout_list().empty());
         check(!reg.write_to_form_object());
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(stored.data_handle != nullptr);
         again.load_from_module_data_block(stored);
         BMKillHandle(&stored.data_handle);
-        check(!again.holds_stored_data());
+        check(!again.store().holds_stored_data());
         check(store(again, services, second_module));
         check(second_module == first_module);
         check(services.form.bytes == first_form);

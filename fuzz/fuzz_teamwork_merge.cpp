@@ -100,14 +100,14 @@ bool same_block(const module_data_block& a, const module_data_block& b) {
 void check_merged(folioset& merged, merge_services& services, const module_data_block& result) {
     check(result.data_version == current_format_version && result.platform_sign == 0x5757);
     module_data_stream form_half(module_data_stream::writing, current_format_version);
-    merged.write_form_data(form_half);
+    merged.store().write_form_data(form_half);
     check(!form_half.failed());
     const auto* start = reinterpret_cast<const unsigned char*>(form_half.data());
     services.form = {form_user_data::outcome::read, 4, 0x5757, bytes(start, start + form_half.size()), nullptr};
 
     folioset again;
     check(again.load_from_module_data_block(result));
-    check(!again.holds_stored_data());
+    check(!again.store().holds_stored_data());
     owned_block written;
     check(again.write_module_data_block(written.block, current_format_version));
     check(bytes_of(written.block) == bytes_of(result));
@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(answered);
         check(same_block(result.block,
                          first.block.data_version > current_format_version ? first.block : second.block));
-        check(reg.holds_stored_data());
+        check(reg.store().holds_stored_data());
     } else if (!answered || same_block(result.block, first.block)) {
         // Refused: the host keeps the user's own copy.
         check(same_block(result.block, first.block));

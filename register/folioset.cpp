@@ -116,23 +116,8 @@ const revision_record& folioset::revisions(const issue_record& issue, Int32 j) c
 
 add_only_vector<layout_record>& folioset::layout_list(bool sync) {
     if (!sync) return layouts_;
-    if (!holds_stored_data() || syncing_book_) {
-        host().synchronise_layout_book(*this);
-        return layouts_;
-    }
-    // The layouts the book gained are no change of the user's: a held register unchanged until now
-    // stays held, its layouts compared once for the whole book rather than once for each.
-    const bool unchanged = fingerprint() == held_fingerprint_;
-    syncing_book_ = true;
-    try {
-        host().synchronise_layout_book(*this);
-    } catch (...) {
-        syncing_book_ = false;
-        if (unchanged) hold_stored_data();
-        throw;
-    }
-    syncing_book_ = false;
-    if (unchanged) hold_stored_data();
+    // The layouts the book gained are no change of the user's.
+    store_.keep_hold_through([&] { host().synchronise_layout_book(*this); });
     return layouts_;
 }
 
@@ -160,11 +145,11 @@ layout_record* folioset::find_or_add_internal_layout(const API_Guid& guid) {
 
 layout_record& folioset::append_book_layout(std::string guid) {
     // A layout the book knows is no change of the user's: a held register unchanged until now stays held.
-    const bool unchanged = holds_stored_data() && !syncing_book_ && fingerprint() == held_fingerprint_;
+    const bool unchanged = store_.unchanged_since_hold();
     layouts_.push_back(layout_record(this, std::move(guid)));
     layout_record& added = layouts_.back();
     added.set_index(Int32(layouts_.size() - 1));
-    if (unchanged) hold_stored_data();
+    if (unchanged) store_.hold_stored_data();
     return added;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/gsroot/gs_types.h"
 #include "register/add_only_vector.h"
 #include "register/conflict_message.h"
+#include "register/folioset_store.h"
 #include "register/issue_record.h"
 #include "register/layout_index.h"
 #include "register/layout_name_format.h"
@@ -23,13 +24,9 @@
 #include <string>
 #include <vector>
 
-class module_data_stream;
 class register_host_questions;
 class register_user_questions;
 class revision_guid_index;
-struct form_user_data;
-struct module_data_block;
-struct module_data_table;
 
 // A new register's base code, also where numbering falls back to when nothing names a code.
 inline const std::string& default_register_base_code() {
@@ -161,72 +158,54 @@ public:
     // `found` is set only on success.
     bool find_revision(const std::string& guid, revision_record*& found);
 
-    // --- The two stored halves: the form object's data (base code, issues and layouts without their
-    // revisions and links, packages, recipients, name format) and the module data (the form view, then
-    // all revisions and the internal layouts' links as flat lists). ---
-
-    // Each half written straight from the register's records into the stream, which writes to a handle
-    // sized from the last store when it is new; a flat-list revision is stored with its position among
-    // all revisions as its revision index.
-    void write_form_data(module_data_stream& stream);
-    void write_module_data(module_data_stream& stream);
-    // Reads the halves into this register, the form data first; the flat lists are handed out to the
-    // issues and layouts as they are read. A list the stream fails in is left as it was, except the flat
-    // lists, whose records read before the failure have been handed out. A revision or link naming no
-    // issue or layout raises Archi_except_badindex ("add_only_vector<T>::operator[]").
-    void read_form_data(module_data_stream& stream);
-    void read_module_data(module_data_stream& stream);
-    // read_module_data after the form view; with the flag, links stored without any revision are read
-    // and dropped, as a load does.
-    void read_module_lists(module_data_stream& stream, bool drop_links_without_revisions);
-    // Takes over the handle whose bytes a stream read in place with its texts kept, after the reading:
-    // the revisions' texts are views of them. Freed with the register, or once the form data of a later
-    // load has replaced the issues that hold those revisions.
-    void keep_loaded_bytes(GSHandle handle);
-
     // --- Storage in the project: the module data under the empty module name and the form object's
-    // user data, in format version 4; formats 1 to 3 held everything in the module data. ---
+    // user data, in format version 4; formats 1 to 3 held everything in the module data. The work is
+    // the store's (store()), which also keeps the halves' plumbing and the hold on stored data. ---
 
     // Loads the project's data. No module data loads an empty register. False with the message when
     // the host refuses, the data is of a newer format (the register then as it was), is damaged (the
     // register then empty) or names a form view whose database the project lacks. Until both halves of
     // version-4 data have been read, or when they were damaged, the stored data are held (see
-    // may_replace_stored_data).
-    bool load(std::string& message);
+    // folioset_store::may_replace_stored_data).
+    bool load(std::string& message) { return store_.load(message); }
     // The same from a given block (the teamwork merge), the menu items left alone; false when the block
     // and the form object's half were not read whole.
-    bool load_from_module_data_block(const module_data_block& block);
+    bool load_from_module_data_block(const module_data_block& block) {
+        return store_.load_from_module_data_block(block);
+    }
     // Reads the form object's half through the form view; false, nothing changed, when the object or
     // its user data cannot be had or is damaged, or while the stored data are held.
-    bool read_from_form_object();
+    bool read_from_form_object() { return store_.read_from_form_object(); }
     // Writes the form object's half through the form view; false when the host refuses, or while the
     // stored data are held and may not be replaced.
-    bool write_to_form_object();
+    bool write_to_form_object() { return store_.write_to_form_object(); }
     // A new block of the register in the format (4: the module data's half; 3 and below: everything).
     // False, no block, for format 4 without a recorded form view.
-    bool write_module_data_block(module_data_block& block, UInt32 version);
+    bool write_module_data_block(module_data_block& block, UInt32 version) {
+        return store_.write_module_data_block(block, version);
+    }
     // Stores the register: the form object first, then the module data; a half that fails is told in
     // `message` and the other is not left disagreeing with it. True without storing when no form view
     // is recorded, or while the stored data are held and may not be replaced.
-    bool save(std::string& message);
+    bool save(std::string& message) { return store_.save(message); }
     // Files the register in format 3 under the empty name for the older file format (type 39); false
     // for other types.
-    bool save_old_format(Int32 file_type, module_data_table* table);
+    bool save_old_format(Int32 file_type, module_data_table* table) {
+        return store_.save_old_format(file_type, table);
+    }
     // load and save, with an alert of the message when they fail. Right after the host saved, the
     // halves the store before its save handed over are not handed over again while they are unchanged;
     // `untouched` tells that nothing ran in the module since that store, so they are not written again
     // to be compared either.
-    void load_and_report();
-    void save_and_report(bool after_host_save, bool untouched = false);
+    void load_and_report() { store_.load_and_report(); }
+    void save_and_report(bool after_host_save, bool untouched = false) {
+        store_.save_and_report(after_host_save, untouched);
+    }
     // Version-1 data: each issue's numbering start from the layouts' lowest code in it.
     void derive_first_revision_codes();
-    // Whether the stored data are held: not stored over until the user changes the register.
-    bool holds_stored_data() const { return !held_fingerprint_.empty(); }
-    // Whether the register may be written over the stored data: always while none are held. While they
-    // are held, false as long as the register is unchanged since (the layouts a synchronisation adds
-    // for the layout book change nothing of the user's); once the user has changed it, they are told
-    // that the stored data will be replaced, the hold ends and the answer is true.
-    bool may_replace_stored_data();
+    // The register's storage.
+    folioset_store& store() { return store_; }
+    const folioset_store& store() const { return store_; }
 
     // Storage support; each answers true. The distributions raise Archi_except_badindex
     // ("add_only_vector<T>::operator[]") for a record naming no issue or layout; those before it have
@@ -301,38 +280,12 @@ private:
     void bind_records();
     void merge_revision(revision_record& incoming, revision_guid_index& revisions, conflict_list& conflicts);
     void merge_modified_revisions(folioset& first, revision_guid_index& revisions, conflict_list& conflicts);
-    // Loads from an attached stream of the module data; false when the register was not read whole
-    // (the stored data then held), with the message telling why unless the user need not be told.
-    bool load_stream(module_data_stream& stream, bool set_menus, std::string& message);
     // Appends an internal layout for a GUID of the layout book and numbers it by its position.
     layout_record& append_book_layout(std::string guid);
-    // Both halves as written now, for telling whether the register changed.
-    std::vector<unsigned char> fingerprint();
-    // The save; with `unchanged_from`, halves equal to those are not stored again, and with `kept` the
-    // halves stored are kept there.
-    struct stored_halves;
-    bool store(std::string& message, const stored_halves* unchanged_from,
-               std::shared_ptr<const stored_halves>* kept);
-    void hold_stored_data() { held_fingerprint_ = fingerprint(); }
+    friend class folioset_store;
 
-    // The loaded bytes the revisions' texts are views of. A copy of a register holds copies of the
-    // texts, so it takes none of them, and a register assigned a copy needs its own no more.
-    class loaded_bytes {
-    public:
-        loaded_bytes() = default;
-        loaded_bytes(const loaded_bytes&) {}
-        loaded_bytes(loaded_bytes&&) = default;
-        loaded_bytes& operator=(const loaded_bytes& other) {
-            if (this != &other) handles.clear();
-            return *this;
-        }
-        loaded_bytes& operator=(loaded_bytes&&) = default;
-
-        std::vector<std::shared_ptr<const void>> handles;
-    };
-
-    // First, so that it outlives every record whose texts it holds.
-    loaded_bytes loaded_bytes_;
+    // First, so that the loaded bytes it keeps outlive every record whose texts they hold.
+    folioset_store store_{*this};
     add_only_vector<issue_record> issues_;
     add_only_vector<layout_record> layouts_;
     add_only_vector<package_record> packages_;
@@ -350,15 +303,6 @@ private:
     std::vector<revision_record> stored_revisions_;
     std::vector<layout_revision> stored_links_;
     layout_index layout_index_;
-    // While the stored data are held: what the register wrote when they were held.
-    std::vector<unsigned char> held_fingerprint_;
-    // While the layout book is synchronised into a held register, which compares itself once for all.
-    bool syncing_book_ = false;
-    // The halves the store before the host's save handed over, until the store after it.
-    std::shared_ptr<const stored_halves> before_host_save_;
-    // The sizes of the last store or load, for the next store's buffers.
-    Int32 last_form_bytes_ = 0;
-    Int32 last_module_bytes_ = 0;
 };
 
 // The register's base code; the default one for none.

@@ -87,7 +87,7 @@ bool folioset::merge_module_data(UInt32 mode, const module_data_block& first, co
             BMKillHandle(&result.data_handle);
             if (!copy_block(second, result)) return false;
         }
-        hold_stored_data();
+        store_.hold_stored_data();
         tell_user(merge_string(merge_text::newer_copy));
         return true;
     }
@@ -126,10 +126,10 @@ bool folioset::merge_module_data(UInt32 mode, const module_data_block& first, co
     packages_ = std::move(merged.packages_);
     recipients_ = std::move(merged.recipients_);
     layout_index_.forget();
-    loaded_bytes_.handles = std::move(merged.loaded_bytes_.handles);
+    store_.take_loaded_bytes(std::move(merged.store_));
     sent_ = merged.sent_;
     // Both copies were read whole: what the host keeps now is what this register wrote.
-    held_fingerprint_.clear();
+    store_.end_hold();
 
     if (!conflicts.empty()) show_conflicts(conflicts);
     return true;
@@ -163,8 +163,7 @@ void folioset::merge_issues(folioset& first, folioset& second) {
     packages_ = supplier.packages_;
     recipients_ = supplier.recipients_;
     // The second copy's revisions are taken over with the bytes their texts may be views of.
-    loaded_bytes_.handles.insert(loaded_bytes_.handles.end(), second.loaded_bytes_.handles.begin(),
-                                 second.loaded_bytes_.handles.end());
+    store_.share_loaded_bytes(second.store_);
     for (std::size_t i = 0; i < issues_.size() && i < second.issues_.size(); ++i) {
         issue_record& issue = issues_[i];
         auto& revisions = second.issues_[i].revisions();
@@ -222,7 +221,7 @@ void folioset::merge_layouts(const folioset& source, conflict_list& conflicts) {
 
 void folioset::open_teamwork_project() {
     load_and_report();
-    const bool unchanged = holds_stored_data() && fingerprint() == held_fingerprint_;
+    const bool unchanged = store_.unchanged_since_hold();
     // What the user changed and has not sent yet keeps its baseline and its mark, so the next merge
     // still takes it as theirs; everything else is the shared state.
     for (issue_record& issue : issues_)
@@ -241,5 +240,5 @@ void folioset::open_teamwork_project() {
     }
     publish_issues();
     // Opening is no change of the user's.
-    if (unchanged) hold_stored_data();
+    if (unchanged) store_.hold_stored_data();
 }

@@ -1,13 +1,14 @@
 // The register in the project: loaded when a project opens, stored before it is saved, written in the
 // older format for the older file type. A load reads into a register of its own and takes it over only
 // when both halves were read whole, so damaged data never leave half a register behind.
-#include "register/folioset.h"
+#include "register/folioset_store.h"
 
 #include "addon/archi_application.h"
 #include "dialog_base/notify.h"
 #include "framework/exceptions.h"
 #include "platform/acapi/records/module_data_block.h"
 #include "platform/gsroot/bm_owned.h"
+#include "register/folioset.h"
 #include "register/module_data_stream.h"
 #include "register/register_services.h"
 #include "register/register_texts.h"
@@ -55,7 +56,7 @@ private:
 
 // Everything a version-1 to -3 stream holds but the form view, which it does not.
 void read_whole_register(folioset& reg, module_data_stream& stream) {
-    reg.read_form_data(stream);
+    reg.store().read_form_data(stream);
     reg.form_view().serialize(stream);
 }
 
@@ -63,7 +64,7 @@ void read_whole_register(folioset& reg, module_data_stream& stream) {
 std::unique_ptr<module_data_stream> form_half(folioset& reg, bool teamwork) {
     if (!teamwork) reg.publish_issues();
     auto stream = std::make_unique<module_data_stream>(module_data_stream::writing, current_format_version);
-    reg.write_form_data(*stream);
+    reg.store().write_form_data(*stream);
     return stream;
 }
 
@@ -79,7 +80,7 @@ void tell_user(const std::string& message) {
 
 } // namespace
 
-bool folioset::load(std::string& message) {
+bool folioset_store::load(std::string& message) {
     module_data_stream stream(module_data_stream::reading, current_format_version);
     if (!stream.read_module_data(message, true)) return false;
     message.clear();
@@ -87,7 +88,7 @@ bool folioset::load(std::string& message) {
     return load_stream(stream, true, message) || message.empty();
 }
 
-bool folioset::load_from_module_data_block(const module_data_block& block) {
+bool folioset_store::load_from_module_data_block(const module_data_block& block) {
     module_data_stream stream(module_data_stream::reading, current_format_version);
     // A block of a later format is read as the current one.
     module_data_block current = block;
@@ -97,17 +98,18 @@ bool folioset::load_from_module_data_block(const module_data_block& block) {
     return load_stream(stream, false, message);
 }
 
-bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::string& message) {
+bool folioset_store::load_stream(module_data_stream& stream, bool set_menus, std::string& message) {
+    folioset& reg = *owner_;
     const UInt32 version = stream.version();
     if (version == 0) {
-        enable_menus(*this, set_menus, false);
+        enable_menus(reg, set_menus, false);
         return true;
     }
     // Damaged data leave an empty register, and the stored bytes held until the register changes.
     auto damaged = [&](Int32 text) {
-        clear_lists();
+        reg.clear_lists();
         hold_stored_data();
-        enable_menus(*this, set_menus, false);
+        enable_menus(reg, set_menus, false);
         message = register_string(text);
         return false;
     };
@@ -120,30 +122,30 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
         }
         if (stream.failed()) return damaged(register_text::damaged_data);
         if (version < 2) loaded.derive_first_revision_codes();
-        loaded.form_view_ = form_view_;
-        loaded.sent_ = sent_;
-        loaded.keep_loaded_bytes(stream.take_held_bytes());
-        *this = std::move(loaded);
-        enable_menus(*this, set_menus, false);
+        loaded.form_view_ = reg.form_view_;
+        loaded.sent_ = reg.sent_;
+        loaded.store_.keep_loaded_bytes(stream.take_held_bytes());
+        reg = std::move(loaded);
+        enable_menus(reg, set_menus, false);
         return true;
     }
     // The form view leads the module data: it tells where the other half is.
-    transmittal_form_view view = form_view_;
+    transmittal_form_view view = reg.form_view_;
     view.serialize(stream);
     if (stream.failed()) return damaged(register_text::damaged_data);
-    form_view_.set_window(view.window_type(), view.window_index(), view.database_id());
-    const form_user_data form = host().read_form_user_data(form_view_);
+    reg.form_view_.set_window(view.window_type(), view.window_index(), view.database_id());
+    const form_user_data form = folioset::host().read_form_user_data(reg.form_view_);
     switch (form.result) {
     case form_user_data::outcome::no_database:
         // Nothing to read the register from: it stays as it was, and so do the stored halves. A view
         // the project lacks is told: the register would otherwise look empty for no reason.
         message = register_string(register_text::form_view_missing);
         hold_stored_data();
-        enable_menus(*this, set_menus, false);
+        enable_menus(reg, set_menus, false);
         return false;
     case form_user_data::outcome::no_object:
         hold_stored_data();
-        enable_menus(*this, set_menus, false);
+        enable_menus(reg, set_menus, false);
         return false;
     case form_user_data::outcome::no_user_data:
         return damaged(register_text::form_unread);
@@ -172,8 +174,8 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
         folioset& reg;
         folioset previous;
         bool kept = false;
-    } aside(*this);
-    form_view_ = aside.previous.form_view_;
+    } aside(reg);
+    reg.form_view_ = aside.previous.form_view_;
     const auto put_back_damaged = [&](Int32 text) {
         aside.put_back();
         return damaged(text);
@@ -197,62 +199,64 @@ bool folioset::load_stream(module_data_stream& stream, bool set_menus, std::stri
     const GSHandle module_bytes = stream.take_held_bytes();
     last_module_bytes_ = Int32(BMGetHandleSize(module_bytes));
     keep_loaded_bytes(module_bytes);
-    host().synchronise_layout_book(*this);
-    sent_ = aside.previous.sent_;
+    folioset::host().synchronise_layout_book(reg);
+    reg.sent_ = aside.previous.sent_;
     aside.kept = true;
-    enable_menus(*this, set_menus, true);
+    enable_menus(reg, set_menus, true);
     return true;
 }
 
-bool folioset::read_from_form_object() {
+bool folioset_store::read_from_form_object() {
+    folioset& reg = *owner_;
     // Held data are read whole or not at all, by a load.
     if (holds_stored_data()) return false;
-    const form_user_data form = host().read_form_user_data(form_view_);
+    const form_user_data form = folioset::host().read_form_user_data(reg.form_view_);
     if (form.result != form_user_data::outcome::read || form.version != form_data_version) return false;
-    folioset loaded(*this);
+    folioset loaded(reg);
     try {
         const form_bytes bytes(form);
         module_data_stream stream(module_data_stream::reading, form_data_version);
         stream.read_in_place(bytes.get(), GS::PlatformSign(form.platform_sign));
         loaded.clear_lists();
-        loaded.read_form_data(stream);
+        loaded.store_.read_form_data(stream);
         if (stream.failed()) return false;
         // The revisions and links this register holds go back to the issues and layouts read.
-        collect_revisions();
-        collect_layout_links();
-        loaded.stored_revisions_ = stored_revisions_;
-        loaded.stored_links_ = stored_links_;
-        host().synchronise_layout_book(loaded);
+        reg.collect_revisions();
+        reg.collect_layout_links();
+        loaded.stored_revisions_ = reg.stored_revisions_;
+        loaded.stored_links_ = reg.stored_links_;
+        folioset::host().synchronise_layout_book(loaded);
         loaded.distribute_revisions();
         loaded.distribute_layout_links();
     } catch (const Archi_frame::Archi_except_badindex&) {
         return false;
     }
-    loaded.sent_ = sent_;
-    *this = std::move(loaded);
+    loaded.sent_ = reg.sent_;
+    reg = std::move(loaded);
     return true;
 }
 
-bool folioset::write_to_form_object() {
+bool folioset_store::write_to_form_object() {
     if (!may_replace_stored_data()) return false;
-    const BM::owned_handle bytes(form_half(*this, host().is_teamwork_project())->release_handle());
-    return bytes && host().write_form_user_data(form_view_, bytes.get());
+    const BM::owned_handle bytes(
+        form_half(*owner_, folioset::host().is_teamwork_project())->release_handle());
+    return bytes && folioset::host().write_form_user_data(owner_->form_view_, bytes.get());
 }
 
-bool folioset::write_module_data_block(module_data_block& block, UInt32 version) {
+bool folioset_store::write_module_data_block(module_data_block& block, UInt32 version) {
     std::memset(&block, 0, sizeof block);
     module_data_stream stream(module_data_stream::writing, version);
     if (version >= 4) {
-        if (!form_view_.is_set()) return false;
+        if (!owner_->form_view_.is_set()) return false;
         write_module_data(stream);
     } else {
         write_form_data(stream);
-        form_view_.serialize(stream);
+        owner_->form_view_.serialize(stream);
     }
     return stream.to_module_data_block(block);
 }
 
-std::vector<unsigned char> folioset::fingerprint() {
+std::vector<unsigned char> folioset_store::fingerprint() {
     module_data_stream form(module_data_stream::writing, current_format_version);
     module_data_stream module(module_data_stream::writing, current_format_version);
     write_form_data(form);
@@ -265,7 +269,7 @@ std::vector<unsigned char> folioset::fingerprint() {
     return both;
 }
 
-bool folioset::may_replace_stored_data() {
+bool folioset_store::may_replace_stored_data() {
     if (!holds_stored_data()) return true;
     if (fingerprint() == held_fingerprint_) return false;
     held_fingerprint_.clear();
@@ -273,46 +277,47 @@ bool folioset::may_replace_stored_data() {
     return true;
 }
 
-bool folioset::save(std::string& message) {
+bool folioset_store::save(std::string& message) {
     before_host_save_.reset();
     return store(message, nullptr, nullptr);
 }
 
 // The halves as handed to the host, in the handles the streams wrote them in.
-struct folioset::stored_halves {
+struct folioset_store::stored_halves {
     BM::owned_handle form;
     BM::owned_handle module;
     // Whether the project was a teamwork one: outside teamwork the form's half publishes the issues.
     bool teamwork = false;
 };
 
-bool folioset::store(std::string& message, const stored_halves* unchanged_from,
-                     std::shared_ptr<const stored_halves>* kept) {
-    if (!form_view_.is_set() || !may_replace_stored_data()) return true;
+bool folioset_store::store(std::string& message, const stored_halves* unchanged_from,
+                           std::shared_ptr<const stored_halves>* kept) {
+    if (!owner_->form_view_.is_set() || !may_replace_stored_data()) return true;
     // Both halves are made before either is stored.
     auto module = std::make_unique<module_data_stream>(module_data_stream::writing, current_format_version);
     write_module_data(*module);
-    const bool teamwork = host().is_teamwork_project();
-    std::unique_ptr<module_data_stream> form = form_half(*this, teamwork);
+    const bool teamwork = folioset::host().is_teamwork_project();
+    std::unique_ptr<module_data_stream> form = form_half(*owner_, teamwork);
     if (unchanged_from != nullptr && same_bytes(*form, unchanged_from->form) &&
         same_bytes(*module, unchanged_from->module)) {
         // The host holds these very bytes already; it still counts the project as changed.
-        host().touch_project();
+        folioset::host().touch_project();
         return true;
     }
     // The host copies each half from the handle its stream wrote it in.
     BM::owned_handle form_handle(form->release_handle());
     form_user_data before;
-    if (!form_handle || !host().replace_form_user_data(form_view_, form_handle.get(), before)) {
+    if (!form_handle ||
+        !folioset::host().replace_form_user_data(owner_->form_view_, form_handle.get(), before)) {
         message = register_string(register_text::form_write_error);
         return false;
     }
-    host().touch_project();
+    folioset::host().touch_project();
     BM::owned_handle module_handle;
     if (!module->store_module_data(message, module_handle)) {
         // The form object goes back to what agreed with the module data still stored.
         if (before.result == form_user_data::outcome::read)
-            host().write_form_user_data(form_view_, form_bytes(before).get());
+            folioset::host().write_form_user_data(owner_->form_view_, form_bytes(before).get());
         return false;
     }
     if (kept != nullptr) {
@@ -325,7 +330,7 @@ bool folioset::store(std::string& message, const stored_halves* unchanged_from,
     return true;
 }
 
-bool folioset::save_old_format(Int32 file_type, module_data_table* table) {
+bool folioset_store::save_old_format(Int32 file_type, module_data_table* table) {
     if (file_type != older_file_type || table == nullptr) return false;
     module_data_block block;
     if (!write_module_data_block(block, 3)) return false;
@@ -337,22 +342,22 @@ bool folioset::save_old_format(Int32 file_type, module_data_table* table) {
     return true;
 }
 
-void folioset::load_and_report() {
+void folioset_store::load_and_report() {
     std::string message;
     if (load(message)) return;
     Archi_frame::Archi_notify alert(Archi_frame::Archi_notify::error_kind, the_application.full_name());
     alert.ask(Archi_frame::Archi_notify::error_kind, the_application.full_name(), message, "OK", "", "");
 }
 
-void folioset::save_and_report(bool after_host_save, bool untouched) {
+void folioset_store::save_and_report(bool after_host_save, bool untouched) {
     std::string message;
     // Only the store right after the host's save may take them, whatever this store does.
     const std::shared_ptr<const stored_halves> before = std::move(before_host_save_);
     before_host_save_.reset();
     if (after_host_save && untouched && before != nullptr &&
-        before->teamwork == host().is_teamwork_project()) {
+        before->teamwork == folioset::host().is_teamwork_project()) {
         // The register wrote the halves the host holds and has not changed since: they would compare equal.
-        host().touch_project();
+        folioset::host().touch_project();
         return;
     }
     const bool saved =
@@ -365,4 +370,12 @@ void folioset::save_and_report(bool after_host_save, bool untouched) {
 void folioset::derive_first_revision_codes() {
     for (issue_record& issue : issues_)
         issue.upgrade_number_revisions_from();
+}
+
+void folioset_store::hold_stored_data() {
+    held_fingerprint_ = fingerprint();
+}
+
+bool folioset_store::unchanged_since_hold() {
+    return holds_stored_data() && !keeping_hold_ && fingerprint() == held_fingerprint_;
 }

@@ -285,7 +285,7 @@ form_update host_register_services::update_form_object(folioset& reg, bool relea
     const undo_session step(register_string(register_text::update_form_step));
     reg.publish_issues();
     module_data_stream stream(module_data_stream::writing, form_data_version);
-    reg.write_form_data(stream);
+    reg.store().write_form_data(stream);
     element_user_data record;
     Archi_frame::init_user_data(record, form_data_version);
     bool written = Archi_frame::set_user_data_handle(record, stream);

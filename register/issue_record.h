@@ -52,7 +52,7 @@ public:
     revision_record& add_revision(const revision_record& source);
     // The same, taking over a revision outside this list.
     revision_record& add_revision(revision_record&& source);
-    // Appends the revision of stored items (see revision_record::take_stored).
+    // Appends the revision of stored items (see stored_readers::take_revision).
     // Inline, as a load makes every stored revision through it.
     revision_record& add_stored_revision(const revision_record::stored_items& items, bool keep_texts) {
         return revisions_.emplace_back(items, keep_texts, index(), Int32(revisions_.size()), owner());

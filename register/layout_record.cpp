@@ -9,7 +9,7 @@
 #include "register/folioset.h"
 #include "register/module_data_stream.h"
 #include "register/paper_size.h"
-#include "register/record_bytes.h"
+#include "register/record_scan.h"
 #include "register/register_services.h"
 #include "register/register_texts.h"
 #include "register/release_record.h"
@@ -114,7 +114,7 @@ bool layout_record::read_stored(module_data_stream& stream) {
     at += 2 * int_size;
     for (std::string_view& text : texts) {
         const std::size_t left = std::size_t(end - at);
-        const std::size_t size = record_bytes::zero_position(at, left);
+        const std::size_t size = record_scan::zero_position(at, left);
         if (size == left) return false;
         text = std::string_view(at, size);
         at += size + 1;

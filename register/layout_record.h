@@ -7,6 +7,7 @@
 #include "platform/gsroot/gs_types.h"
 #include "register/add_only_vector.h"
 #include "register/layout_revision.h"
+#include "register/record_scan.h"
 #include "register/register_owner.h"
 #include "register/sorted_records.h"
 
@@ -228,17 +229,14 @@ layout_record& add_external_layout(add_only_vector<layout_record>& layouts, std:
 inline void prefetch_layout_links(const layout_record& layout) {
     const auto& links = layout.link_map();
     if (links.size() == 0) return;
-    const char* first = reinterpret_cast<const char*>(&*links.begin());
-    const char* end = first + links.size() * sizeof(layout_revision);
-    for (const char* line = first; line < end; line += 64)
-        __builtin_prefetch(line);
+    record_scan::fetch_lines_early(&*links.begin(), links.size() * sizeof(layout_revision));
 }
 
 // Asks for the layout's texts, which a store writes, where they lie on the heap.
 inline void prefetch_layout_texts(const layout_record& layout) {
     for (const std::string* text : {&layout.guid(), &layout.stored_title(), &layout.stored_reference(),
                                     &layout.base_code(), &layout.drawing_scales_text()})
-        __builtin_prefetch(text->data());
+        record_scan::fetch_early(text->data());
 }
 
 void renumber_all_layouts(add_only_vector<layout_record>& layouts);

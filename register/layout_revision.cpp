@@ -8,6 +8,7 @@
 #include "register/register_services.h"
 #include "register/release_record.h"
 #include "register/revision_record.h"
+#include "register/stored_readers.h"
 
 #include <cstring>
 
@@ -22,6 +23,10 @@ layout_revision::layout_revision(Int32 layout_index, const revision_record& revi
 
 layout_revision::layout_revision(module_data_stream& stream) {
     if (!stream.is_writing()) serialize(stream);
+}
+
+layout_revision::layout_revision(module_data_stream& stream, record_scan::accelerator with) {
+    if (!stream.is_writing()) stored_readers::read_link(stream, *this, with);
 }
 
 void layout_revision::write(module_data_stream& stream) const {
@@ -42,18 +47,10 @@ void layout_revision::serialize(module_data_stream& stream) {
         write(stream);
         return;
     }
-    if (stream.version() < 1) return;
-    if (!stream.swaps_bytes()) {
-        record_bytes::reader in(stream);
-        in.int32(layout_index_).int32(issue_index_).int32(release_index_).int32(revision_index_);
-        std::string_view code;
-        in.text(code).boolean(removed_).boolean(baseline_removed_).boolean(modified_);
-        if (in.ok()) {
-            code_.assign(code);
-            in.finish();
-            return;
-        }
-    }
+    stored_readers::read_link(stream, *this);
+}
+
+void layout_revision::read_values(module_data_stream& stream) {
     std::string code;
     stream.read_int(layout_index_).read_int(issue_index_).read_int(release_index_).read_int(revision_index_);
     stream.read_string(code).read_bool(removed_).read_bool(baseline_removed_).read_bool(modified_);
@@ -165,7 +162,7 @@ const char* layout_release::take_stored(const char* at, const char* end) {
     if (end - at < ints + 2) return nullptr;
     const char* text = at + ints;
     const std::size_t left = std::size_t(end - text);
-    const std::size_t size = record_bytes::zero_position(text, left);
+    const std::size_t size = record_scan::zero_position(text, left);
     if (size + 1 >= left) return nullptr;
     // A short code followed by enough of the data is taken with one fixed-size copy; the code first,
     // as a long one may fail to find memory.

@@ -22,6 +22,9 @@ class module_data_stream;
 class release_record;
 class revision_record;
 struct check_state;
+namespace record_scan {
+enum class accelerator : std::uint8_t;
+}
 
 // (issue index, revision or release index), issue index first.
 using layout_key = std::pair<Int32, Int32>;
@@ -35,8 +38,10 @@ public:
     layout_revision(Int32 layout_index, Int32 issue_index, Int32 revision_index);
     // The same for the revision, in the revision's register.
     layout_revision(Int32 layout_index, const revision_record& revision);
-    // Indexes -1, no code, flags false; then read when the stream reads.
+    // Indexes -1, no code, flags false; then read when the stream reads (stored_readers.h, with the
+    // chosen accelerator or the one given).
     explicit layout_revision(module_data_stream& stream);
+    layout_revision(module_data_stream& stream, record_scan::accelerator with);
 
     // A link's stored bytes in native byte order, known to be all there: four int32, the code of
     // `code_size` bytes and its zero byte, three flags.
@@ -71,6 +76,9 @@ public:
     // from version 1 on.
     void serialize(module_data_stream& stream);
     void write(module_data_stream& stream) const;
+    // Reads the stored items value by value through the stream, as far as it goes: the read of data in
+    // swapped byte order or running past the data, and what the accelerated read answers as.
+    void read_values(module_data_stream& stream);
 
     layout_key key() const { return {issue_index_, revision_index_}; }
 

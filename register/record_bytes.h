@@ -6,13 +6,10 @@
 
 #include "platform/gsroot/gs_types.h"
 #include "register/module_data_stream.h"
+#include "register/record_scan.h"
 
-#include <bit>
 #include <cstring>
 #include <limits>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <string>
 #include <string_view>
 
@@ -65,38 +62,6 @@ private:
     char* at_;
 };
 
-// Where the first zero byte among the n bytes at p is; n when there is none. Sixteen bytes are tested
-// at once while sixteen are left, so a stored text of a few dozen bytes takes two or three steps.
-inline std::size_t zero_position(const char* p, std::size_t n) {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
-        if (mask != 0) return i + std::size_t(std::countr_zero(mask));
-    }
-    return i + memo_stream::nul_position(p + i, n - i);
-#else
-    return memo_stream::nul_position(p, n);
-#endif
-}
-
-// zero_position where the first zero byte is likely at `guess`: that place is tested first, and when it
-// holds the answer is `guess` itself, which a walk can go on from before the test's bytes have come.
-// The test must stay a branch: an answer chosen from the bytes would make the walk wait for them.
-inline std::size_t zero_position_guessed(const char* p, std::size_t n, std::size_t guess) {
-#if defined(__SSE2__)
-    if (guess < 16 && n >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
-        if ((mask & ((2u << guess) - 1)) == 1u << guess) [[likely]]
-            return guess;
-    }
-#endif
-    return zero_position(p, n);
-}
-
 // Reads from the stream's unread bytes; `ok` turns false at the first value that runs past them, and
 // the stream is not moved until `finish`.
 class reader {
@@ -107,7 +72,7 @@ public:
     reader& text(std::string_view& text) {
         if (!ok_) return *this;
         const std::size_t left = std::size_t(end_ - at_);
-        const std::size_t size = zero_position(at_, left);
+        const std::size_t size = record_scan::zero_position(at_, left);
         if (size == left) {
             ok_ = false;
             return *this;
@@ -119,7 +84,7 @@ public:
     reader& text(std::string& text) {
         if (!ok_) return *this;
         const std::size_t left = std::size_t(end_ - at_);
-        const std::size_t size = zero_position(at_, left);
+        const std::size_t size = record_scan::zero_position(at_, left);
         if (size == left) {
             ok_ = false;
             return *this;

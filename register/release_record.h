@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gsroot/gs_types.h"
+#include "register/record_scan.h"
 #include "register/register_owner.h"
 
 #include <string>
@@ -117,7 +118,7 @@ private:
 
 // Asks for the release's lists, which a store writes, where they lie on the heap.
 inline void prefetch_release_lists(const release_record& release) {
-    __builtin_prefetch(release.format_keys().data());
-    __builtin_prefetch(release.reason_keys().data());
-    __builtin_prefetch(release.copies().data());
+    record_scan::fetch_early(release.format_keys().data());
+    record_scan::fetch_early(release.reason_keys().data());
+    record_scan::fetch_early(release.copies().data());
 }

@@ -5,10 +5,11 @@
 #include "register/folioset.h"
 #include "register/module_data_stream.h"
 #include "register/record_bytes.h"
+#include "register/record_scan.h"
 #include "register/register_services.h"
 #include "register/register_texts.h"
 #include "register/revision_bytes.h"
-#include "register/revision_scan.h"
+#include "register/stored_readers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -94,24 +95,8 @@ revision_record::revision_record(module_data_stream& stream) {
     if (!stream.is_writing()) serialize(stream);
 }
 
-bool revision_record::take_stored(module_data_stream& stream, stored_items& items) {
-    if (stream.swaps_bytes()) return false;
-    if (revision_scan::has_wide_compares() ? revision_scan::take_wide(stream, items)
-                                           : revision_scan::take_narrow(stream, items))
-        return true;
-    record_bytes::reader in(stream);
-    std::string_view text[revision_texts::count];
-    in.text(text[0]).text(text[1]).text(text[2]).text(text[3]).int32(items.date).boolean(items.abandoned);
-    in.text(text[4]).text(text[5]).text(text[6]).text(text[7]);
-    in.int32(items.baseline_date).boolean(items.baseline_abandoned);
-    in.text(text[8]).boolean(items.locked).int32(items.issue_index).int32(items.revision_index);
-    in.boolean(items.modified);
-    if (!in.ok()) return false;
-    items.bytes = stream.read_pointer();
-    for (int i = 0; i < revision_texts::count; ++i)
-        items.ends[i] = std::uint32_t(text[i].data() + text[i].size() - items.bytes);
-    in.finish();
-    return true;
+revision_record::revision_record(module_data_stream& stream, record_scan::accelerator with) {
+    if (!stream.is_writing()) stored_readers::read_revision(stream, *this, with);
 }
 
 namespace {
@@ -161,14 +146,10 @@ void revision_record::serialize(module_data_stream& stream) {
         write(stream, revision_index_);
         return;
     }
-    if (stream.version() < 1) return;
-    stored_items items;
-    if (take_stored(stream, items)) {
-        *this = revision_record(items, stream.keeps_texts(), items.issue_index, items.revision_index,
-                                owner_.get());
-        return;
-    }
-    // Swapped, or running past the data: read as far as it goes.
+    stored_readers::read_revision(stream, *this);
+}
+
+void revision_record::read_values(module_data_stream& stream) {
     revision_texts::views texts;
     Int32 date = 0, baseline_date = 0;
     stream.read_string_view(texts[0]).read_string_view(texts[1]).read_string_view(texts[2]);

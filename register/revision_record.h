@@ -17,6 +17,9 @@
 class folioset;
 class issue_record;
 class module_data_stream;
+namespace record_scan {
+enum class accelerator : std::uint8_t;
+}
 
 class revision_record {
 public:
@@ -32,8 +35,10 @@ public:
     revision_record(const issue_record& issue, const revision_record& source);
     // The same, taking over the source's texts.
     revision_record(const issue_record& issue, revision_record&& source);
-    // Indexes -1, empty texts, flags false, dates 0; then read when the stream reads.
+    // Indexes -1, empty texts, flags false, dates 0; then read when the stream reads (stored_readers.h,
+    // with the chosen accelerator or the one given).
     explicit revision_record(module_data_stream& stream);
+    revision_record(module_data_stream& stream, record_scan::accelerator with);
 
     // One revision's stored items where they lie in a stream's bytes, so that a load can make the
     // revision straight in its issue's list: its bytes from `bytes` on, each text's end among them.
@@ -49,10 +54,6 @@ public:
         bool locked = false;
         bool modified = false;
     };
-    // Takes the items of the revision at the read position of a stream of version 1 or later and moves
-    // the stream past them; false, the stream as it was, when the data's byte order must be swapped or
-    // the items run past the data (they are then to be read by the stream constructor).
-    static bool take_stored(module_data_stream& stream, stored_items& items);
     // The revision of the items, in the register `owner`, of the issue with that index, at that
     // position in its list; its texts are the stream's bytes with `keep_texts`, else a copy of them.
     // Inline, as a load makes every revision so.
@@ -112,6 +113,9 @@ public:
     void serialize(module_data_stream& stream);
     // Writes the stored items with `stored_index` in place of the revision index.
     void write(module_data_stream& stream, Int32 stored_index) const;
+    // Reads the stored items value by value through the stream, as far as it goes: the read of data in
+    // swapped byte order or running past the data, and what every accelerated read answers as.
+    void read_values(module_data_stream& stream);
 
     // Setters: a different value is stored, undeletes the revision and marks it modified.
     void set_description(std::string_view text);

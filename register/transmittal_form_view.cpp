@@ -81,7 +81,7 @@ bool transmittal_form_view::reserve_form(folioset& reg, const register_host_ques
 
 bool transmittal_form_view::update_form_object(folioset& reg, const register_host_questions& services) {
     // Held stored data are written over only once the user has changed the register.
-    if (!reg.may_replace_stored_data()) return false;
+    if (!reg.store().may_replace_stored_data()) return false;
     const form_update done = services.update_form_object(reg, release_requested_);
     if (done != form_update::released) return false;
     release_requested_ = false;

@@ -46,7 +46,7 @@ public:
     // Writes the register into the form object with its stamps when the object is the user's; a
     // pending release request is carried out then, and consumed only when it was. True only when a
     // release was carried out. Nothing is written while the register's stored data are held and may
-    // not be replaced (folioset::may_replace_stored_data).
+    // not be replaced (folioset_store::may_replace_stored_data).
     bool update_form_object(folioset& reg, const register_host_questions& services);
 
     // Outside teamwork true; otherwise whether the form object is reserved by the current user. False

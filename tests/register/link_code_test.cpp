@@ -67,7 +67,7 @@ TEST_F(link_code_test, short_and_long_codes_come_back_from_the_stored_links) {
     loaded.issue_list().push_back(issue_record("I0", "", "", 0, false));
     loaded.layout_list(false).push_back(layout_record(&loaded, "6F1C2B9A-1D2E-4F00-8A0B-000000000001"));
     auto in = reader(written(out), 4);
-    loaded.read_module_data(*in);
+    loaded.store().read_module_data(*in);
     ASSERT_FALSE(in->failed());
     std::vector<std::string> read;
     for (const layout_revision& link : loaded.layouts(0).link_map())

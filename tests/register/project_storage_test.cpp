@@ -343,7 +343,7 @@ TEST_F(project_storage_test, an_unreachable_form_keeps_the_stored_halves_until_t
     EXPECT_EQ(message, register_string(register_text::form_view_missing));
     EXPECT_NE(message.find("view that holds the transmittal form"), std::string::npos) << message;
     EXPECT_EQ(reg().issue_count(), 0);
-    EXPECT_TRUE(reg().holds_stored_data());
+    EXPECT_TRUE(reg().store().holds_stored_data());
     const bytes held = module_bytes();
     EXPECT_TRUE(reg().save(message));
     EXPECT_EQ(module_bytes(), held) << "nothing is stored over the unread halves";

@@ -58,7 +58,7 @@ bytes values_written(folioset& reg) {
 
 bytes stored(folioset& reg) {
     module_data_stream stream(module_data_stream::writing, 4);
-    reg.write_module_data(stream);
+    reg.store().write_module_data(stream);
     return written(stream);
 }
 
@@ -69,8 +69,8 @@ protected:
     static std::unique_ptr<folioset> loaded_from(folioset& from) {
         module_data_stream form_out(module_data_stream::writing, 4);
         module_data_stream module_out(module_data_stream::writing, 4);
-        from.write_form_data(form_out);
-        from.write_module_data(module_out);
+        from.store().write_form_data(form_out);
+        from.store().write_module_data(module_out);
         module_data_block block;
         EXPECT_TRUE(form_out.release_to_module_data_block(block));
         GSHandle form = block.data_handle;
@@ -261,7 +261,7 @@ TEST_F(register_store_test, a_store_that_runs_out_of_memory_raises_and_then_stor
             module_data_stream stream(module_data_stream::writing, 4);
             GS::SetAllocationFailureCountdown(countdown);
             try {
-                the_register->write_module_data(stream);
+                the_register->store().write_module_data(stream);
                 GS::SetAllocationFailureCountdown(-1);
                 EXPECT_EQ(written(stream), expected);
                 (the_register == &copy ? stored_as_copy : stored_as_loaded) = true;
@@ -311,8 +311,8 @@ TEST(store_text_copies, a_guessed_zero_search_answers_as_the_plain_one) {
                 bytes[zero] = '\0';
                 // A later zero, which a guess past the first must not be taken for.
                 bytes[zero + 3] = '\0';
-                EXPECT_EQ(record_bytes::zero_position_guessed(bytes.data(), n, guess),
-                          record_bytes::zero_position(bytes.data(), n));
+                EXPECT_EQ(record_scan::zero_position_guessed(bytes.data(), n, guess),
+                          record_scan::zero_position(bytes.data(), n));
             }
 }
 

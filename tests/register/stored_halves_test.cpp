@@ -56,11 +56,11 @@ protected:
 
 TEST_F(stored_halves_test, the_module_data_is_the_transfer_lists_byte_for_byte) {
     module_data_stream stream(module_data_stream::writing, 4);
-    reg().write_module_data(stream);
+    reg().store().write_module_data(stream);
     EXPECT_EQ(written(stream), module_data_through_lists());
     // A second store, into a handle sized from the first, writes the same.
     module_data_stream again(module_data_stream::writing, 4);
-    reg().write_module_data(again);
+    reg().store().write_module_data(again);
     GSHandle handle = handle_of(again);
     const auto* start = reinterpret_cast<const unsigned char*>(*handle);
     EXPECT_EQ(bytes(start, start + BMGetHandleSize(handle)), module_data_through_lists());
@@ -70,8 +70,8 @@ TEST_F(stored_halves_test, the_module_data_is_the_transfer_lists_byte_for_byte) 
 TEST_F(stored_halves_test, a_load_in_place_gives_the_register_the_hand_out_gives) {
     module_data_stream form_out(module_data_stream::writing, 4);
     module_data_stream module_out(module_data_stream::writing, 4);
-    reg().write_form_data(form_out);
-    reg().write_module_data(module_out);
+    reg().store().write_form_data(form_out);
+    reg().store().write_module_data(module_out);
     const bytes form_bytes = written(form_out);
     const bytes module_bytes = written(module_out);
     GSHandle form = handle_of(form_out);
@@ -116,8 +116,8 @@ TEST_F(stored_halves_test, a_load_in_place_gives_the_register_the_hand_out_gives
 TEST_F(stored_halves_test, a_loaded_register_stores_its_changed_values_as_the_built_one) {
     module_data_stream form_out(module_data_stream::writing, 4);
     module_data_stream module_out(module_data_stream::writing, 4);
-    reg().write_form_data(form_out);
-    reg().write_module_data(module_out);
+    reg().store().write_form_data(form_out);
+    reg().store().write_module_data(module_out);
     GSHandle form = handle_of(form_out);
     GSHandle module = handle_of(module_out);
     folioset loaded;
@@ -131,9 +131,9 @@ TEST_F(stored_halves_test, a_loaded_register_stores_its_changed_values_as_the_bu
         the_register->phases(1).revisions()[0].commit_baseline();
     }
     module_data_stream built(module_data_stream::writing, 4);
-    reg().write_module_data(built);
+    reg().store().write_module_data(built);
     module_data_stream from_views(module_data_stream::writing, 4);
-    loaded.write_module_data(from_views);
+    loaded.store().write_module_data(from_views);
     EXPECT_EQ(written(from_views), written(built));
 }
 
@@ -151,8 +151,8 @@ TEST_F(stored_halves_test, texts_of_any_length_load_as_the_hand_out_reads_them) 
     }
     module_data_stream form_out(module_data_stream::writing, 4);
     module_data_stream module_out(module_data_stream::writing, 4);
-    reg().write_form_data(form_out);
-    reg().write_module_data(module_out);
+    reg().store().write_form_data(form_out);
+    reg().store().write_module_data(module_out);
     const bytes module_bytes = written(module_out);
     GSHandle form = handle_of(form_out);
     GSHandle module = handle_of(module_out);
@@ -190,30 +190,30 @@ TEST_F(stored_halves_test, texts_of_any_length_load_as_the_hand_out_reads_them) 
 TEST_F(stored_halves_test, loaded_bytes_live_until_a_later_load_replaces_their_revisions) {
     module_data_stream form_out(module_data_stream::writing, 4);
     module_data_stream module_out(module_data_stream::writing, 4);
-    reg().write_form_data(form_out);
-    reg().write_module_data(module_out);
+    reg().store().write_form_data(form_out);
+    reg().store().write_module_data(module_out);
     const bytes form_bytes = written(form_out);
     GSHandle module = handle_of(module_out);
 
     const Int64 before = BMLiveBlockCount();
     {
         folioset loaded;
-        loaded.read_form_data(*reader(form_bytes, 4));
+        loaded.store().read_form_data(*reader(form_bytes, 4));
         module_data_stream module_in(module_data_stream::reading, 4);
         module_in.attach_handle_in_place(module, true);
-        loaded.read_module_data(module_in);
-        loaded.keep_loaded_bytes(module);
+        loaded.store().read_module_data(module_in);
+        loaded.store().keep_loaded_bytes(module);
         // A copy holds texts of its own, so the loaded register may go first.
         const folioset copy(loaded);
         EXPECT_EQ(BMLiveBlockCount(), before);
         // A form-data half that fails leaves the issues, and the bytes their revisions name.
         auto damaged = reader(bytes(form_bytes.begin(), form_bytes.begin() + 12), 4);
-        loaded.read_form_data(*damaged);
+        loaded.store().read_form_data(*damaged);
         EXPECT_TRUE(damaged->failed());
         EXPECT_EQ(BMLiveBlockCount(), before);
         EXPECT_EQ(loaded.phases(0).revisions()[0].description(), "Door schedule revised");
         // A whole one replaces them, and the bytes go.
-        loaded.read_form_data(*reader(form_bytes, 4));
+        loaded.store().read_form_data(*reader(form_bytes, 4));
         EXPECT_EQ(BMLiveBlockCount(), before - 1);
         EXPECT_TRUE(loaded.phases(0).revisions().empty());
         EXPECT_EQ(copy.phases(0).revisions()[0].description(), "Door schedule revised");
@@ -223,19 +223,20 @@ TEST_F(stored_halves_test, loaded_bytes_live_until_a_later_load_replaces_their_r
 TEST_F(stored_halves_test, flat_lists_naming_no_issue_or_layout_raise_and_damaged_ones_fail) {
     module_data_stream form_out(module_data_stream::writing, 4);
     module_data_stream module_out(module_data_stream::writing, 4);
-    reg().write_form_data(form_out);
-    reg().write_module_data(module_out);
+    reg().store().write_form_data(form_out);
+    reg().store().write_module_data(module_out);
     const bytes form_bytes = written(form_out);
     const bytes module_bytes = written(module_out);
     // Into a register without issues or layouts.
     folioset empty;
-    EXPECT_THROW(empty.read_module_data(*reader(module_bytes, 4)), Archi_frame::Archi_except_badindex);
+    EXPECT_THROW(empty.store().read_module_data(*reader(module_bytes, 4)),
+                 Archi_frame::Archi_except_badindex);
     for (std::size_t n = 10; n < module_bytes.size(); n += 7) {
         SCOPED_TRACE("cut to " + std::to_string(n) + " bytes");
         folioset loaded;
-        loaded.read_form_data(*reader(form_bytes, 4));
+        loaded.store().read_form_data(*reader(form_bytes, 4));
         auto stream = reader(bytes(module_bytes.begin(), module_bytes.begin() + std::ptrdiff_t(n)), 4);
-        loaded.read_module_data(*stream);
+        loaded.store().read_module_data(*stream);
         EXPECT_TRUE(stream->failed());
     }
 }
@@ -255,7 +256,7 @@ TEST_F(stored_halves_test, stored_links_out_of_order_are_sorted_and_a_repeated_k
     loaded.issue_list().push_back(issue_record("I0", "", "", 0, false));
     loaded.layout_list(false).push_back(layout_record(&loaded, "6F1C2B9A-1D2E-4F00-8A0B-000000000001"));
     auto in = reader(written(out), 4);
-    loaded.read_module_data(*in);
+    loaded.store().read_module_data(*in);
     ASSERT_FALSE(in->failed());
     std::vector<std::string> codes;
     for (const layout_revision& link : loaded.layouts(0).link_map()) {
@@ -281,7 +282,7 @@ TEST_F(stored_halves_test, a_layouts_links_stored_apart_all_reach_it) {
                              "6F1C2B9A-1D2E-4F00-8A0B-000000000003"})
         loaded.layout_list(false).push_back(layout_record(&loaded, guid));
     auto in = reader(written(out), 4);
-    loaded.read_module_data(*in);
+    loaded.store().read_module_data(*in);
     ASSERT_FALSE(in->failed());
     const std::size_t expected[] = {4, 1, 2};
     for (Int32 l = 0; l < 3; ++l) {

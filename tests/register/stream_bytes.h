@@ -39,13 +39,13 @@ template <typename Record> bytes write_record(Record& record, UInt32 version) {
 inline Int32 load_in_place(folioset& into, GSHandle form, GSHandle module) {
     module_data_stream form_in(module_data_stream::reading, 4);
     form_in.attach_handle_in_place(form, false);
-    into.read_form_data(form_in);
+    into.store().read_form_data(form_in);
     module_data_stream module_in(module_data_stream::reading, 4);
     module_in.attach_handle_in_place(module, true);
-    into.read_module_data(module_in);
+    into.store().read_module_data(module_in);
     const bool failed = form_in.failed() || module_in.failed();
     const Int32 left = module_in.remaining();
     BMKillHandle(&form);
-    into.keep_loaded_bytes(module);
+    into.store().keep_loaded_bytes(module);
     return failed ? -1 : left;
 }

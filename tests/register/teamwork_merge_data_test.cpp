@@ -59,7 +59,7 @@ protected:
         shared.form_view().set_window(1, 0, 1);
 
         module_data_stream stream(module_data_stream::writing, current_format_version);
-        shared.write_form_data(stream);
+        shared.store().write_form_data(stream);
         const auto* start = reinterpret_cast<const unsigned char*>(stream.data());
         form.form = {form_user_data::outcome::read, 4, 0x5757, bytes(start, start + stream.size())};
         reg() = shared;
@@ -194,7 +194,7 @@ TEST_F(teamwork_merge_data_test, a_copy_of_a_newer_format_is_taken_unchanged_and
     EXPECT_EQ(result.block.data_version, 5u);
     EXPECT_EQ(bytes_of(result.block), bytes_of(second.block));
     EXPECT_EQ(reg().issue_list(), before.issue_list());
-    EXPECT_TRUE(reg().holds_stored_data()) << "the next save does not store over the newer copy";
+    EXPECT_TRUE(reg().store().holds_stored_data()) << "the next save does not store over the newer copy";
     const auto& alerts = host::state().alerts.shown();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(

@@ -1,6 +1,7 @@
-#include "register/revision_scan.h"
+#include "register/record_scan.h"
 
 #include "register/issue_record.h"
+#include "register/module_data_stream.h"
 
 #include <bit>
 #include <cstdint>
@@ -85,7 +86,7 @@ private:
     std::uint64_t mask_ = 0;
 };
 
-// Puts the scanned items into stored_items, as take_stored hands them out.
+// Puts the scanned items into stored_items, as the revision reader hands them out.
 class into_items {
 public:
     explicit into_items(revision_record::stored_items& items) noexcept : items_(items) {}
@@ -138,7 +139,7 @@ template <typename Window, typename Into>
     return at;
 }
 
-// The items as take_stored takes them, through the scanner; false, nothing taken, where the scanner
+// The items as the revision reader takes them, through the scanner; false, nothing taken, where the scanner
 // cannot tell them.
 template <typename Window>
 bool take_scanned(module_data_stream& stream, revision_record::stored_items& items) {
@@ -215,66 +216,98 @@ bool detect_wide_compares() {
 }
 
 const bool wide_compares = detect_wide_compares();
-#endif
-
-} // namespace
-
-#if defined(__SSE2__)
-bool revision_scan::has_wide_compares() {
-    return wide_compares;
-}
 
 // The scan made whole in each, so that the wide compare is inlined where the processor is known to
 // have it.
-[[gnu::flatten]] bool revision_scan::take_narrow(module_data_stream& stream,
-                                                 revision_record::stored_items& items) {
+[[gnu::flatten]] bool take_narrow(module_data_stream& stream, revision_record::stored_items& items) {
     return take_scanned<narrow_window>(stream, items);
 }
 [[gnu::flatten, gnu::target("avx512f,avx512bw,bmi,bmi2")]] bool
-revision_scan::take_wide(module_data_stream& stream, revision_record::stored_items& items) {
+take_wide(module_data_stream& stream, revision_record::stored_items& items) {
     return take_scanned<wide_window>(stream, items);
 }
 
 // Flattened as those: the compares, the scan and the making of the revisions in one loop.
-[[gnu::flatten]] UInt32 revision_scan::take_into_issues_narrow(module_data_stream& stream, UInt32 count,
-                                                               revision_record::stored_items& items,
-                                                               add_only_vector<issue_record>& issues,
-                                                               bool keep_texts) {
+[[gnu::flatten]] UInt32 take_each_narrow(module_data_stream& stream, UInt32 count,
+                                         revision_record::stored_items& items,
+                                         add_only_vector<issue_record>& issues, bool keep_texts) {
     return take_each<narrow_window>(stream, count, items, issues, keep_texts);
 }
 [[gnu::flatten, gnu::target("avx512f,avx512bw,bmi,bmi2")]] UInt32
-revision_scan::take_into_issues_wide(module_data_stream& stream, UInt32 count,
-                                     revision_record::stored_items& items,
-                                     add_only_vector<issue_record>& issues, bool keep_texts) {
+take_each_wide(module_data_stream& stream, UInt32 count, revision_record::stored_items& items,
+               add_only_vector<issue_record>& issues, bool keep_texts) {
     return take_each<wide_window>(stream, count, items, issues, keep_texts);
 }
-
-UInt32 revision_scan::take_into_issues(module_data_stream& stream, UInt32 count,
-                                       revision_record::stored_items& items,
-                                       add_only_vector<issue_record>& issues, bool keep_texts) {
-    return wide_compares ? take_into_issues_wide(stream, count, items, issues, keep_texts)
-                         : take_into_issues_narrow(stream, count, items, issues, keep_texts);
-}
 #else
-bool revision_scan::has_wide_compares() {
-    return false;
-}
-bool revision_scan::take_narrow(module_data_stream&, revision_record::stored_items&) {
-    return false;
-}
-bool revision_scan::take_wide(module_data_stream&, revision_record::stored_items&) {
-    return false;
-}
-UInt32 revision_scan::take_into_issues(module_data_stream&, UInt32, revision_record::stored_items&,
-                                       add_only_vector<issue_record>&, bool) {
-    return 0;
-}
-UInt32 revision_scan::take_into_issues_narrow(module_data_stream&, UInt32, revision_record::stored_items&,
-                                              add_only_vector<issue_record>&, bool) {
-    return 0;
-}
-UInt32 revision_scan::take_into_issues_wide(module_data_stream&, UInt32, revision_record::stored_items&,
-                                            add_only_vector<issue_record>&, bool) {
-    return 0;
-}
+constexpr bool wide_compares = false;
 #endif
+
+#if defined(__SSE2__)
+constexpr bool narrow_compares = true;
+#else
+constexpr bool narrow_compares = false;
+#endif
+
+const record_scan::accelerator best = wide_compares     ? record_scan::accelerator::wide
+                                      : narrow_compares ? record_scan::accelerator::narrow
+                                                        : record_scan::accelerator::records;
+
+} // namespace
+
+record_scan::accelerator record_scan::chosen() {
+    return best;
+}
+
+std::vector<record_scan::accelerator> record_scan::usable() {
+    std::vector<accelerator> all{accelerator::values, accelerator::records};
+    if (narrow_compares) all.push_back(accelerator::narrow);
+    if (wide_compares) all.push_back(accelerator::wide);
+    return all;
+}
+
+const char* record_scan::name(accelerator with) {
+    switch (with) {
+    case accelerator::values:
+        return "values";
+    case accelerator::records:
+        return "records";
+    case accelerator::narrow:
+        return "narrow";
+    case accelerator::wide:
+        return "wide";
+    }
+    return "";
+}
+
+bool record_scan::scan_revision(accelerator with, module_data_stream& stream,
+                                revision_record::stored_items& items) {
+#if defined(__SSE2__)
+    if (stream.swaps_bytes()) return false;
+    if (with == accelerator::wide && wide_compares) return take_wide(stream, items);
+    if (with == accelerator::narrow || with == accelerator::wide) return take_narrow(stream, items);
+#else
+    (void)with;
+    (void)stream;
+    (void)items;
+#endif
+    return false;
+}
+
+UInt32 record_scan::scan_revisions(accelerator with, module_data_stream& stream, UInt32 count,
+                                   revision_record::stored_items& items,
+                                   add_only_vector<issue_record>& issues, bool keep_texts) {
+#if defined(__SSE2__)
+    if (with == accelerator::wide && wide_compares)
+        return take_each_wide(stream, count, items, issues, keep_texts);
+    if (with == accelerator::narrow || with == accelerator::wide)
+        return take_each_narrow(stream, count, items, issues, keep_texts);
+#else
+    (void)with;
+    (void)stream;
+    (void)count;
+    (void)items;
+    (void)issues;
+    (void)keep_texts;
+#endif
+    return 0;
+}
