@@ -11,10 +11,12 @@
 namespace host {
 namespace {
 
+constexpr const char* layout_values = "NUMBER REFERENCE NAME";
+
 constexpr const char* values_written(gdx_values values) {
     switch (values) {
     case gdx_values::none: return "";
-    case gdx_values::layout: return "NUMBER REFERENCE NAME";
+    case gdx_values::layout: return layout_values;
     case gdx_values::layout_label: return "NUMBER REFERENCE NAME REVISION";
     case gdx_values::reference_rows: return "VALUE... (in rows of 7)";
     }
