@@ -6,6 +6,7 @@
 #include "database/archi_libpart_definition.h"
 #include "database/archi_library.h"
 #include "database/creator_registry.h"
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/request_selectors.h"
 
@@ -196,11 +197,11 @@ bool Archi_lib_part::init_memo() {
 bool Archi_lib_part::reload_memo() {
     if (is_new()) return load_memo();
     loaded = false;
-    API_ElementMemo memo{};
-    if (!get_memo(memo)) return false;
+    API_ElementMemo read{};
+    if (!get_memo(read)) return false;
+    const host_calls::element_memo memo(read);
     // The gables are not read when the parameters failed.
-    loaded = read_parameters(memo, 0) && read_gables(memo);
-    host_dispose_element_memo(&memo);
+    loaded = read_parameters(*memo, 0) && read_gables(*memo);
     return loaded;
 }
 

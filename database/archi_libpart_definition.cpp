@@ -3,6 +3,7 @@
 #include "addon/archi_application.h"
 #include "database/archi_environment.h"
 #include "database/archi_library.h"
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/element_types.h"
 #include "platform/gsroot/bm_owned.h"
@@ -207,11 +208,10 @@ bool Archi_libpart_definition::set_as_object_default(API_ElementMemo& memo) {
 
 bool Archi_libpart_definition::store_parameters() {
     if (!loaded) return false;
-    API_ElementMemo memo{};
-    if (!write_memo(memo)) return false;
-    const bool written = write_parameter_section(memo);
-    host_dispose_element_memo(&memo);
-    return written;
+    API_ElementMemo written{};
+    if (!write_memo(written)) return false;
+    host_calls::element_memo memo(written);
+    return write_parameter_section(*memo);
 }
 
 bool Archi_libpart_definition::read_parameter_handle(GSHandle handle) {

@@ -66,12 +66,12 @@ void Archi_object::restore_tool_defaults(API_Element& record, API_ElementMemo& m
 }
 
 object_defaults_keeper::object_defaults_keeper() {
-    saved = Archi_object::save_tool_defaults(record, memo);
+    saved = Archi_object::save_tool_defaults(record, *memo);
 }
 
+// The memo is disposed after, by its owner.
 object_defaults_keeper::~object_defaults_keeper() {
-    if (saved) Archi_object::restore_tool_defaults(record, memo);
-    host_dispose_element_memo(&memo);
+    if (saved) Archi_object::restore_tool_defaults(record, *memo);
 }
 
 std::unique_ptr<Archi_object> Archi_object::place_interactively(std::unique_ptr<Archi_object>& template_slot,

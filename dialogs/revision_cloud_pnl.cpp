@@ -8,6 +8,7 @@
 #include "dialogs/revision_cloud_dlg.h"
 #include "framework/resource_strings.h"
 #include "framework/text.h"
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 #include "host_calls/module_codes.h"
 #include "platform/acapi/element_types.h"
@@ -64,21 +65,21 @@ revision_cloud_tabpage::~revision_cloud_tabpage() {
 bool revision_cloud_tabpage::revision_info(std::string& revision, GS::Guid& element) const {
     element = GS::Guid();
     std::vector<unsigned char> record(sizeof(API_Element), 0);
-    API_ElementMemo memo{};
-    if (!data.GetCurrentElement(record.data(), &memo)) return false;
+    API_ElementMemo current_memo{};
+    if (!data.GetCurrentElement(record.data(), &current_memo)) return false;
+    const host_calls::element_memo memo(current_memo);
     API_Element current;
     std::memcpy(&current, record.data(), sizeof current);
     bool found = false;
     if (current.header.type_code == api_object_element && current.header.variation == cloud_signature) {
         element = to_gs_guid(current.header.guid);
         std::string text;
-        if (text_parameter(memo, "revisionGuid", text)) {
+        if (text_parameter(*memo, "revisionGuid", text)) {
             revision = text;
             GS::Guid parsed;
             found = parsed.ConvertFromString(text.c_str()) == NoError;
         }
     }
-    host_dispose_element_memo(&memo);
     return found;
 }
 

@@ -7,6 +7,7 @@
 #include "database/archi_specification.h"
 #include "elements/memo_pattern.h"
 #include "geometry/point.h"
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/attribute_types.h"
 #include "platform/acapi/records/attribute_record.h"
@@ -56,11 +57,8 @@ Archi_element* Archi_label::new_from_record(const API_Element& record, Archi_dra
 
 Archi_label* Archi_label::new_default(UInt32 kind, Int32 library_index) {
     API_Element record;
-    API_ElementMemo memo;
-    if (!label_defaults(record, memo)) {
-        host_dispose_element_memo(&memo);
-        return nullptr;
-    }
+    host_calls::element_memo memo;
+    if (!label_defaults(record, *memo)) return nullptr;
     bool same_part = false;
     if (kind == api_label_symbol) {
         API_LabelType part = label_part_of(record);
@@ -73,8 +71,7 @@ Archi_label* Archi_label::new_default(UInt32 kind, Int32 library_index) {
     }
     auto* label = new Archi_label(record, nullptr, nullptr);
     // Left unloaded: a new symbol label with parameters counts as loaded on its first load.
-    if (same_part) label->read_parameters(memo, 0);
-    host_dispose_element_memo(&memo);
+    if (same_part) label->read_parameters(*memo, 0);
     return label;
 }
 
@@ -255,14 +252,11 @@ bool Archi_label::make_default(Archi_drawing* database_to) {
 
 bool Archi_label::load_default_parameters() {
     API_Element record;
-    API_ElementMemo memo;
-    if (!label_defaults(record, memo)) {
-        host_dispose_element_memo(&memo);
-        return false;
-    }
+    host_calls::element_memo memo;
+    if (!label_defaults(record, *memo)) return false;
     const API_LabelType defaults = label_part_of(record);
-    if (defaults.kind == api_label_symbol && defaults.header.has_memo != 0) loaded = read_parameters(memo, 0);
-    host_dispose_element_memo(&memo);
+    if (defaults.kind == api_label_symbol && defaults.header.has_memo != 0)
+        loaded = read_parameters(*memo, 0);
     return loaded;
 }
 

@@ -16,6 +16,7 @@
 #include "geometry/matrix.h"
 #include "geometry/numeric.h"
 #include "geometry/plane.h"
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/attribute_types.h"
 #include "platform/acapi/records/wall_openings.h"
@@ -444,18 +445,16 @@ bool Archi_wall::opposite_line(Archi_geo_line& out) {
 }
 
 std::unique_ptr<Archi_polygon> Archi_wall::polygon() {
-    API_ElementMemo memo{};
+    host_calls::element_memo memo;
     char* block = reinterpret_cast<char*>(&part) + api_wall_polygon_block_offset;
-    if (host_database_request(api_database::wall_polygon, block, &memo, nullptr) != NoError) {
-        host_dispose_element_memo(&memo);
+    if (host_database_request(api_database::wall_polygon, block, memo.get(), nullptr) != NoError)
         return nullptr;
-    }
     Archi_polygon outline(false, 5);
     {
-        const memo_entries<API_Coord2D> coords(memo.coords);
-        const memo_entries<Int32> ends(memo.polygon_ends);
-        const handle_lock coords_lock(memo.coords);
-        const handle_lock ends_lock(memo.polygon_ends);
+        const memo_entries<API_Coord2D> coords(memo->coords);
+        const memo_entries<Int32> ends(memo->polygon_ends);
+        const handle_lock coords_lock(memo->coords);
+        const handle_lock ends_lock(memo->polygon_ends);
         for (Int32 c = 1; c <= part.polygon.contour_count && ends.has(c); ++c) {
             for (Int32 k = ends.at(c - 1) + 1; k < ends.at(c) && coords.has(k); ++k) {
                 const API_Coord2D xy = coords.at(k);
@@ -463,7 +462,7 @@ std::unique_ptr<Archi_polygon> Archi_wall::polygon() {
             }
         }
     }
-    host_dispose_element_memo(&memo);
+    memo.dispose();
     if (!outline.has_points()) return nullptr;
     return std::make_unique<Archi_polygon>(outline);
 }
@@ -599,17 +598,17 @@ UInt32 Archi_wall::opening_mask() const {
 }
 
 bool Archi_wall::copy_openings_into(Archi_wall& copy, UInt32 mask) {
-    API_ElementMemo memo{};
+    host_calls::element_memo memo;
     const API_Guid wall = copy.get_guid();
-    if (host_element_get_memo(&wall, &memo, mask) != NoError) {
-        host_dispose_element_memo(&memo);
+    if (host_element_get_memo(&wall, memo.get(), mask) != NoError) {
+        memo.dispose();
         copy.remove();
         return false;
     }
     // The lists are read first: copying an opening asks the host again.
-    const std::vector<API_Guid> doors = api_opening_guids(memo, api_memo_door_list_slot);
-    const std::vector<API_Guid> windows = api_opening_guids(memo, api_memo_window_list_slot);
-    host_dispose_element_memo(&memo);
+    const std::vector<API_Guid> doors = api_opening_guids(*memo, api_memo_door_list_slot);
+    const std::vector<API_Guid> windows = api_opening_guids(*memo, api_memo_window_list_slot);
+    memo.dispose();
     for (const API_Guid& door : doors)
         copy_opening(wall, door, api_door_element);
     for (const API_Guid& window : windows)
