@@ -359,6 +359,10 @@ Archi_drawing* Archi_element::resolve_database(Archi_drawing* given) {
     return given != nullptr ? given : database;
 }
 
+Archi_drawing* Archi_element::working_database(plan_scan scan) const {
+    return database != nullptr ? database : Archi_environment::current_plan(scan);
+}
+
 bool Archi_element::create(API_Element& record, API_ElementMemo* memo, Archi_drawing* given) {
     Archi_drawing* target = resolve_database(given);
     if (target == nullptr) return false;

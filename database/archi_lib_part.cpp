@@ -1,6 +1,5 @@
 #include "database/archi_lib_part.h"
 
-#include "addon/archi_application.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
 #include "database/archi_libpart_definition.h"
@@ -101,16 +100,6 @@ bool same_main_guid(const std::string& a, const std::string& b) {
            });
 }
 
-Archi_lib_cache* application_cache() {
-    Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->lib_cache() : nullptr;
-}
-
-Archi_library* application_library() {
-    Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->library() : nullptr;
-}
-
 } // namespace
 
 Archi_lib_part::Archi_lib_part(UInt32 type_code) : Archi_element(type_code) {}
@@ -138,7 +127,7 @@ Archi_lib_part& Archi_lib_part::operator=(const Archi_lib_part& other) {
 Archi_lib_part::~Archi_lib_part() = default;
 
 Archi_libpart_definition* Archi_lib_part::definition() {
-    Archi_lib_cache* cache = application_cache();
+    Archi_lib_cache* cache = Archi_environment::current_lib_cache();
     return cache != nullptr ? cache->cached_definition(library_index_) : nullptr;
 }
 
@@ -251,7 +240,7 @@ lib_part_kind Archi_lib_part::part_kind(const API_LibPart& record) {
 }
 
 void Archi_lib_part::lookup_subtype_ids() {
-    Archi_library* library = application_library();
+    Archi_library* library = Archi_environment::current_library();
     if (library == nullptr) return;
     for (const template_row& row : template_rows) {
         std::unique_ptr<Archi_libpart_definition> part =
@@ -282,7 +271,7 @@ void Archi_lib_part::forget_subtype_ids() {
 }
 
 Int32 Archi_lib_part::find_library_index(const wide_string& name, Archi_library* library) {
-    if (library == nullptr) library = application_library();
+    if (library == nullptr) library = Archi_environment::current_library();
     return library != nullptr ? library->find_index(name, 0) : 0;
 }
 

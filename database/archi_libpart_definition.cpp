@@ -1,6 +1,5 @@
 #include "database/archi_libpart_definition.h"
 
-#include "addon/archi_application.h"
 #include "database/archi_environment.h"
 #include "database/archi_library.h"
 #include "host_calls/element_memo.h"
@@ -59,8 +58,7 @@ Archi_libpart_definition::Archi_libpart_definition(Int32 library_index) {
 }
 
 Archi_libpart_definition::Archi_libpart_definition(const std::string& name) {
-    Archi_environment* environment = the_application.environment(0);
-    Archi_library* library = environment != nullptr ? environment->library() : nullptr;
+    Archi_library* library = Archi_environment::current_library();
     const Int32 index = library != nullptr ? library->find_index(wide_from_narrow(name), 0) : 0;
     if (index != 0) {
         load_by_index(index);

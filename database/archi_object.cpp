@@ -1,6 +1,5 @@
 #include "database/archi_object.h"
 
-#include "addon/archi_application.h"
 #include "database/archi_attribute.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
@@ -33,10 +32,6 @@ static_assert(object_part_size <= sizeof(API_Element));
 
 Int32 library_index_of(const API_Element& record) {
     return api_kind_part<API_ObjectRecord>(record).library_index;
-}
-
-Archi_environment* application_environment() {
-    return the_application.environment(0);
 }
 
 // The object tool's defaults in a zeroed record and a fresh memo; false when the host has none.
@@ -135,8 +130,7 @@ bool Archi_object::load() {
 }
 
 Archi_attribute* Archi_object::fill(Int32) {
-    Archi_environment* environment = application_environment();
-    Archi_spec_cache* cache = environment != nullptr ? environment->spec_cache() : nullptr;
+    Archi_spec_cache* cache = Archi_environment::current_spec_cache();
     if (cache == nullptr) return nullptr;
     return cache->cached_attribute(UInt16(object_record.section_fill), api_fill_type_attribute);
 }
@@ -434,15 +428,13 @@ void Archi_object::set_layer(const Archi_attribute* layer) {
 }
 
 Archi_attribute* Archi_object::layer_from_record_byte() {
-    Archi_environment* environment = application_environment();
-    Archi_spec_cache* cache = environment != nullptr ? environment->spec_cache() : nullptr;
+    Archi_spec_cache* cache = Archi_environment::current_spec_cache();
     return cache != nullptr ? cache->cached_attribute(object_record.layer_byte, api_layer_attribute)
                             : nullptr;
 }
 
 std::unique_ptr<Archi_layer> Archi_object::layer_by_name(const std::string& name) {
-    Archi_environment* environment = application_environment();
-    Archi_specification* attributes = environment != nullptr ? environment->specification() : nullptr;
+    Archi_specification* attributes = Archi_environment::current_specification();
     if (attributes == nullptr) return nullptr;
     API_Attribute record{};
     if (attributes->find_by_name_into(name, api_layer_attribute, record))

@@ -84,8 +84,8 @@ bool revision_cloud_tabpage::revision_info(std::string& revision, GS::Guid& elem
 }
 
 Int32 revision_cloud_tabpage::selection_count() {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    Archi_frame::Archi_plan* plan = environment != nullptr ? environment->plan() : nullptr;
+    Archi_frame::Archi_plan* plan =
+        Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::scan);
     if (plan == nullptr) return 0;
     plan->clear_selection_cache();
     plan->cache_selection();

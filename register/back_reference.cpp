@@ -1,6 +1,5 @@
 #include "register/back_reference.h"
 
-#include "addon/archi_application.h"
 #include "addon/event_records.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
@@ -27,11 +26,6 @@ constexpr UInt32 addon_id[2] = {0x42332F37, 0x962B6FAF};
 
 void report(const std::string& note) {
     Archi_frame::write_report_line("Amendry: " + note, 0);
-}
-
-Archi_frame::Archi_plan* current_plan() {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->plan(true) : nullptr;
 }
 
 // The referenced item and its drawing items, read from the stream. False, nothing given out, when a
@@ -175,7 +169,8 @@ void reference_manager::on_back_reference_command(Archi_frame::addon_command_eve
     }
     if (items.empty()) return;
     // The refreshes leave their source views current; the caller's database comes back after them.
-    Archi_frame::Archi_plan* plan = current_plan();
+    Archi_frame::Archi_plan* plan =
+        Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::none);
     API_DatabaseInfo saved{};
     const bool restore = plan != nullptr && plan->get_current_database(saved);
     item->resolve_view();

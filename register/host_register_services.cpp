@@ -27,17 +27,14 @@
 #include <vector>
 
 using Archi_frame::Archi_element;
+using Archi_frame::Archi_environment;
 using Archi_frame::Archi_lib_part;
 using Archi_frame::Archi_object;
+using Archi_frame::plan_scan;
 
 namespace {
 
 constexpr UInt16 form_data_version = 4;
-
-Archi_frame::Archi_plan* the_plan() {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->plan() : nullptr;
-}
 
 // Keeps every element the walk offers.
 class element_collector : public Archi_frame::Archi_element_functor {
@@ -137,7 +134,7 @@ private:
 // objects get a wrapper, and the walk ends when the finder has what it wants: a large plan holds
 // thousands of other objects, and every save and open looks for the form.
 void find_form(form_finder& finder) {
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan);
     Int32 count = 0;
     if (plan == nullptr || host_element_get_count(api_object_element, &count) != NoError) return;
     // One record for the walk: the host fills it whole each time, so only the header asked by is reset.
@@ -184,7 +181,8 @@ bool write_user_data(Archi_object& form, GSConstHandle bytes) {
 // Between a switch to the form view's database and the switch back.
 class form_database {
 public:
-    explicit form_database(const transmittal_form_view& view) : plan_(the_plan()) {
+    explicit form_database(const transmittal_form_view& view)
+        : plan_(Archi_environment::current_plan(plan_scan::scan)) {
         if (plan_ == nullptr || !view.is_set() || !plan_->get_current_database(saved_)) return;
         API_DatabaseUnId id{};
         id.window_index = view.window_index();
@@ -307,7 +305,7 @@ form_update host_register_services::update_form_object(folioset& reg, bool relea
 }
 
 bool host_register_services::is_form_window_current(const transmittal_form_view& view) const {
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan);
     API_DatabaseInfo front{};
     if (plan == nullptr || !plan->get_current_window(front)) return false;
     return UInt32(front.type_code) == view.window_type() && front.window_index == view.window_index() &&
@@ -315,11 +313,12 @@ bool host_register_services::is_form_window_current(const transmittal_form_view&
 }
 
 void host_register_services::touch_project() const {
-    if (Archi_frame::Archi_plan* plan = the_plan()) plan->touch_project();
+    if (Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan))
+        plan->touch_project();
 }
 
 void host_register_services::synchronise_layout_book(folioset& reg) {
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan);
     std::vector<API_DatabaseUnId> ids;
     if (plan == nullptr || !plan->get_layout_databases(ids)) return;
     // One walk of the book rather than a search per layout database.
@@ -332,7 +331,7 @@ void host_register_services::synchronise_layout_book(folioset& reg) {
 
 void host_register_services::refresh_drawing_scales(layout_record& layout) {
     std::string text;
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan);
     API_DatabaseInfo saved{};
     if (layout.type() == layout_record::internal_layout && plan != nullptr && plan->get_current_database(saved)) {
         if (plan->change_database_to(API_LayoutDatabase, database_unid_of(layout.database_id()))) {

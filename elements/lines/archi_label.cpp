@@ -1,6 +1,5 @@
 #include "elements/lines/archi_label.h"
 
-#include "addon/archi_application.h"
 #include "attributes/archi_attribute_kinds.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
@@ -31,11 +30,6 @@ bool label_defaults(API_Element& record, API_ElementMemo& memo) {
     memo = API_ElementMemo{};
     record.header.type_code = api_label_element;
     return host_element_get_defaults(&record, &memo) == NoError;
-}
-
-Archi_specification* specification() {
-    Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->specification() : nullptr;
 }
 
 } // namespace
@@ -278,14 +272,14 @@ void Archi_label::copy_style(const API_Element& record) {
 }
 
 std::string Archi_label::font_name() {
-    Archi_specification* attributes = specification();
+    Archi_specification* attributes = Archi_environment::current_specification();
     if (attributes == nullptr) return {};
     const std::unique_ptr<Archi_attribute> font(attributes->attribute_at(part.font_2, api_font_attribute));
     return font != nullptr ? font->name() : std::string();
 }
 
 void Archi_label::set_font_name(const std::string& name) {
-    Archi_specification* attributes = specification();
+    Archi_specification* attributes = Archi_environment::current_specification();
     API_Attribute record{};
     if (attributes == nullptr || !attributes->find_by_name_into(name, api_font_attribute, record)) return;
     part.font_2 = record.header.index;

@@ -1,6 +1,5 @@
 #include "elements/markers/archi_placed_drawing.h"
 
-#include "addon/archi_application.h"
 #include "attributes/archi_attribute_kinds.h"
 #include "database/archi_drawing.h"
 #include "database/archi_object.h"
@@ -197,10 +196,9 @@ std::string Archi_placed_drawing::title_text_2() {
 
 Archi_object* Archi_placed_drawing::linked_object() {
     if (part.linked_object < 1) return nullptr;
-    Archi_environment* environment = the_application.environment(0);
-    Archi_plan* plan = environment != nullptr ? environment->plan() : nullptr;
-    if (plan == nullptr) return nullptr;
-    auto_element_hold object(plan->element_by_index(part.linked_object, api_object_element));
+    Archi_drawing* drawing = working_database(plan_scan::scan);
+    if (drawing == nullptr) return nullptr;
+    auto_element_hold object(drawing->element_by_index(part.linked_object, api_object_element));
     // A wrapper of another class is deleted with the hold.
     if (Archi_object::cast(object.get()) == nullptr) return nullptr;
     return static_cast<Archi_object*>(object.release());

@@ -1,6 +1,5 @@
 #include "elements/walls/archi_joinery.h"
 
-#include "addon/archi_application.h"
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/archi_comp_wall.h"
 #include "attributes/archi_material.h"
@@ -42,8 +41,7 @@ Archi_joinery* Archi_joinery::cast(Archi_element* element) {
 
 Archi_poly_collection Archi_joinery::opening_outlines() {
     Archi_poly_collection result;
-    Archi_environment* environment = the_application.environment(0);
-    Archi_plan* plan = environment != nullptr ? environment->plan() : nullptr;
+    Archi_drawing* plan = working_database(plan_scan::scan);
     Archi_wall wall;
     wall.set_start_point(Archi_point(100.0, 100.0, 0.0));
     wall.set_end_point(Archi_point(wall_position() + 102.0 + opening_width(), 100.0, 0.0));

@@ -1,6 +1,5 @@
 #include "elements/walls/archi_wall.h"
 
-#include "addon/archi_application.h"
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/archi_comp_wall.h"
 #include "attributes/archi_material.h"
@@ -29,16 +28,6 @@
 
 namespace Archi_frame {
 namespace {
-
-Archi_plan* environment_plan() {
-    Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->plan() : nullptr;
-}
-
-Archi_specification* environment_specification() {
-    Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->specification() : nullptr;
-}
 
 Archi_point flat(Archi_point p) {
     p.z() = 0.0;
@@ -355,7 +344,7 @@ bool Archi_wall::middle(bool core, double& m) {
     double a = -o;
     double b = a + part.thickness;
     if (core && part.fill < 0) {
-        Archi_specification* specification = environment_specification();
+        Archi_specification* specification = Archi_environment::current_specification();
         std::unique_ptr<Archi_attribute> attribute(
             specification != nullptr ? specification->attribute_at(Int16(-part.fill), api_composite_attribute)
                                      : nullptr);
@@ -508,7 +497,7 @@ Archi_poly_collection Archi_wall::centre_plan(bool core) {
         throw;
     }
     const Archi_point u = body_direction().unit_vector();
-    Archi_specification* specification = environment_specification();
+    Archi_specification* specification = Archi_environment::current_specification();
     std::unique_ptr<Archi_attribute> fill_type =
         specification != nullptr ? first_attribute(*specification, api_fill_type_attribute) : nullptr;
     if (!fill_type) {
@@ -554,7 +543,7 @@ Archi_poly_collection Archi_wall::centre_plan(bool core) {
     temporary->set_start_point(start_point());
     temporary->set_end_point(end_point());
     temporary->put_layer_index(1);
-    if (!temporary->create(environment_plan())) {
+    if (!temporary->create(working_database(plan_scan::scan))) {
         temporary->remove();
         return result;
     }
@@ -650,7 +639,7 @@ std::unique_ptr<Archi_wall> Archi_wall::copy_at(const Archi_point& at) {
 }
 
 bool Archi_wall::copy_opening(const API_Guid& wall, const API_Guid& opening, UInt32 type_code) {
-    Archi_plan* plan = environment_plan();
+    Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan);
     if (plan == nullptr) return false;
     std::unique_ptr<Archi_element> element(plan->element_by_guid(opening, type_code));
     Archi_joinery* joinery = Archi_joinery::cast(element.get());
@@ -666,7 +655,7 @@ bool Archi_wall::perimeter(Archi_polygon& out) {
     copy->set_has_windows(0);
     copy->put_layer_index(1);
     bool found = false;
-    if (copy->create(environment_plan())) {
+    if (copy->create(working_database(plan_scan::scan))) {
         Archi_poly_collection section;
         if (copy->collect_polygons(section) && section.count() > 0) {
             out = *section.get(0);

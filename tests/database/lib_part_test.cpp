@@ -78,7 +78,7 @@ protected:
     }
     std::unique_ptr<test_part> stored_chair(double seats) {
         const API_Guid guid = place_chair(seats);
-        Archi_plan* plan = environment().plan(true);
+        Archi_plan* plan = environment().plan(plan_scan::none);
         Archi_element* element = plan->element_by_guid(guid, fixture::object);
         return std::unique_ptr<test_part>(dynamic_cast<test_part*>(element));
     }
@@ -167,7 +167,7 @@ TEST_F(lib_part_test, the_database_reads_a_placed_elements_parameters_from_the_h
     const host::element_model* placed = floor_plan().find(to_gs_guid(guid));
     API_Elem_Head header{};
     host::fill_header(*placed, header);
-    Archi_plan* plan = environment().plan(true);
+    Archi_plan* plan = environment().plan(plan_scan::none);
     clear_calls();
     API_GetParams values{};
     ASSERT_TRUE(plan->get_element_parameters(header, values));
