@@ -87,24 +87,6 @@ bool Archi_label::load() {
     return true;
 }
 
-bool Archi_label::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen_2, attribute) || field_holds(part.pen_3, attribute) ||
-           field_holds(part.pen_1, attribute);
-}
-
-bool Archi_label::uses_font(const Archi_attribute& attribute) {
-    return field_holds(part.font, attribute);
-}
-
-void Archi_label::replace_pen(const Archi_attribute& attribute) {
-    part.pen_2 = part.pen_3 = part.pen_1 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_label::replace_font(const Archi_attribute& attribute) {
-    set_field(part.font, attribute);
-}
-
 bool Archi_label::load_library_defaults() {
     clear_parameters();
     if (!is_symbol()) return false;

@@ -90,24 +90,6 @@ bool Archi_text::box(Archi_rect& out) {
     return true;
 }
 
-bool Archi_text::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen, attribute);
-}
-
-bool Archi_text::uses_font(const Archi_attribute& attribute) {
-    return field_holds(part.font, attribute);
-}
-
-void Archi_text::replace_pen(const Archi_attribute& attribute) {
-    part.pen = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_text::replace_font(const Archi_attribute& attribute) {
-    part.font = field_value(attribute);
-    mark_modified();
-}
-
 void Archi_text::set_font(const Archi_font& font) {
     replace_font(font);
 }

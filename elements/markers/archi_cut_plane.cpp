@@ -73,24 +73,6 @@ bool Archi_cut_plane::height(double& out) {
     return true;
 }
 
-bool Archi_cut_plane::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen_1, attribute) || field_holds(part.pen_2, attribute) ||
-           field_holds(part.pen_3, attribute) || field_holds(part.pen_4, attribute);
-}
-
-bool Archi_cut_plane::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type, attribute);
-}
-
-void Archi_cut_plane::replace_pen(const Archi_attribute& attribute) {
-    part.pen_1 = part.pen_2 = part.pen_3 = part.pen_4 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_cut_plane::replace_line_type(const Archi_attribute& attribute) {
-    set_field(part.line_type, attribute);
-}
-
 void Archi_cut_plane::set_pen_3(const Archi_pen& pen) {
     set_field(part.pen_3, pen);
 }

@@ -48,18 +48,6 @@ bool Archi_boundary_marker::load() {
     return load_part();
 }
 
-bool Archi_boundary_marker::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen, attribute);
-}
-bool Archi_boundary_marker::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type, attribute);
-}
-void Archi_boundary_marker::replace_pen(const Archi_attribute& attribute) {
-    set_field(part.pen, attribute);
-}
-void Archi_boundary_marker::replace_line_type(const Archi_attribute& attribute) {
-    set_field(part.line_type, attribute);
-}
 void Archi_boundary_marker::set_line_type(const Archi_line_type& line_type) {
     set_field(part.line_type, line_type);
 }

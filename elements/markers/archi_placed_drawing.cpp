@@ -84,18 +84,6 @@ bool Archi_placed_drawing::load() {
     return load_part();
 }
 
-bool Archi_placed_drawing::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen, attribute);
-}
-bool Archi_placed_drawing::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type, attribute);
-}
-void Archi_placed_drawing::replace_pen(const Archi_attribute& attribute) {
-    set_field(part.pen, attribute);
-}
-void Archi_placed_drawing::replace_line_type(const Archi_attribute& attribute) {
-    set_field(part.line_type, attribute);
-}
 void Archi_placed_drawing::set_line_type(const Archi_line_type& line_type) {
     set_field(part.line_type, line_type);
 }

@@ -141,24 +141,6 @@ void Archi_zone::set_record_text(const std::string& text) {
     mark_modified();
 }
 
-bool Archi_zone::uses_zone_category(const Archi_attribute& attribute) {
-    return field_holds(part.zone_category, attribute);
-}
-
-bool Archi_zone::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen, attribute);
-}
-
-void Archi_zone::replace_zone_category(const Archi_attribute& attribute) {
-    part.zone_category = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_zone::replace_pen(const Archi_attribute& attribute) {
-    part.pen = field_value(attribute);
-    mark_modified();
-}
-
 void Archi_zone::set_pen(const Archi_pen& pen) {
     replace_pen(pen);
 }

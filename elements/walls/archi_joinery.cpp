@@ -205,39 +205,6 @@ template <typename D> void Archi_opening_kind<D>::set_record_text(const std::str
     mark_modified();
 }
 
-template <typename D> bool Archi_opening_kind<D>::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen_1, attribute) || field_holds(part.pen_2, attribute) ||
-           field_holds(part.pen_3, attribute) || field_holds(part.pen_4, attribute);
-}
-template <typename D> bool Archi_opening_kind<D>::uses_material(const Archi_attribute& attribute) {
-    return field_holds(part.material, attribute);
-}
-template <typename D> bool Archi_opening_kind<D>::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type, attribute);
-}
-template <typename D> bool Archi_opening_kind<D>::uses_fill(const Archi_attribute& attribute) {
-    return field_holds(part.fill, attribute);
-}
-template <typename D> bool Archi_opening_kind<D>::uses_composite(const Archi_attribute& attribute) {
-    return field_holds(part.fill, attribute);
-}
-template <typename D> void Archi_opening_kind<D>::replace_pen(const Archi_attribute& attribute) {
-    part.pen_1 = part.pen_2 = part.pen_3 = part.pen_4 = field_value(attribute);
-    mark_modified();
-}
-template <typename D> void Archi_opening_kind<D>::replace_material(const Archi_attribute& attribute) {
-    set_field(part.material, attribute);
-}
-template <typename D> void Archi_opening_kind<D>::replace_line_type(const Archi_attribute& attribute) {
-    set_field(part.line_type, attribute);
-}
-template <typename D> void Archi_opening_kind<D>::replace_fill(const Archi_attribute& attribute) {
-    set_field(part.fill, attribute);
-}
-template <typename D> void Archi_opening_kind<D>::replace_composite(const Archi_attribute& attribute) {
-    set_field(part.fill, attribute);
-}
-
 template <typename D> void Archi_opening_kind<D>::set_field(Int16& field, const Archi_attribute& attribute) {
     field = field_value(attribute);
     mark_modified();

@@ -142,50 +142,6 @@ void Archi_wall::set_record_text(const std::string& text) {
 
 // --- Attributes. ---
 
-bool Archi_wall::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen_1, attribute) || field_holds(part.pen_2, attribute) ||
-           field_holds(part.pen_3, attribute) || field_holds(part.pen_4, attribute);
-}
-
-bool Archi_wall::uses_material(const Archi_attribute& attribute) {
-    return field_holds(part.reference_material, attribute) || field_holds(part.opposite_material, attribute) ||
-           field_holds(part.edge_material, attribute);
-}
-
-bool Archi_wall::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type, attribute);
-}
-
-bool Archi_wall::uses_fill(const Archi_attribute& attribute) {
-    return field_holds(part.fill, attribute);
-}
-
-bool Archi_wall::uses_composite(const Archi_attribute& attribute) {
-    return field_holds(part.fill, attribute);
-}
-
-void Archi_wall::replace_pen(const Archi_attribute& attribute) {
-    part.pen_1 = part.pen_2 = part.pen_3 = part.pen_4 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_wall::replace_material(const Archi_attribute& attribute) {
-    part.reference_material = part.opposite_material = part.edge_material = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_wall::replace_line_type(const Archi_attribute& attribute) {
-    set_field(part.line_type, attribute);
-}
-
-void Archi_wall::replace_fill(const Archi_attribute& attribute) {
-    set_field(part.fill, attribute);
-}
-
-void Archi_wall::replace_composite(const Archi_attribute& attribute) {
-    set_field(part.fill, attribute);
-}
-
 void Archi_wall::set_field(Int16& field, const Archi_attribute& attribute) {
     field = field_value(attribute);
     mark_modified();
