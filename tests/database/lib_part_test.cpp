@@ -7,6 +7,7 @@
 #include "database/archi_libpart_definition.h"
 #include "database/archi_library.h"
 #include "host/operations/elements.h"
+#include "host_calls/element_memo.h"
 #include "tests/database/library_fixture.h"
 
 #include <gtest/gtest.h>
@@ -120,11 +121,11 @@ TEST_F(lib_part_test, a_stored_element_reads_its_parameters_and_gables_from_its_
     EXPECT_TRUE(chair->set_integer("seats", 2, 0, 0, false));
     EXPECT_TRUE(chair->is_modified());
 
-    API_ElementMemo memo{};
-    ASSERT_TRUE(chair->write_memo(memo));
+    host_calls::element_memo memo;
+    ASSERT_TRUE(chair->write_memo(*memo));
     host::element_model written;
-    host::take_memo(memo, written, api_memo_all_parts);
-    host_dispose_element_memo(&memo);
+    host::take_memo(*memo, written, api_memo_all_parts);
+    memo.dispose();
     ASSERT_TRUE(written.parameters.has_value());
     EXPECT_EQ(written.parameters->at(0).numbers, (std::vector<double>{2}));
     EXPECT_EQ(written.memo.at(5).size(), 88u);
