@@ -2,7 +2,6 @@
 // coordinates onto the layout.
 #include "clouds/cloud_drawing.h"
 
-#include "addon/archi_application.h"
 #include "clouds/cloud_filter.h"
 #include "clouds/cloud_parts.h"
 #include "database/archi_drawing.h"
@@ -17,9 +16,11 @@
 #include <cmath>
 #include <memory>
 
+using Archi_frame::Archi_environment;
 using Archi_frame::Archi_object;
 using Archi_frame::Archi_point;
 using Archi_frame::Archi_polygon;
+using Archi_frame::plan_scan;
 
 void cloud_drawing::object_point_to_layout(const Archi_object& object, Archi_point& point) const {
     if (object.is_mirrored()) point.set_x(-point.x());
@@ -50,8 +51,7 @@ void cloud_drawing::collect_clouds(Archi_frame::Archi_drawing& database, foliose
 }
 
 void cloud_drawing::collect_clouds() {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    Archi_frame::Archi_plan* plan = environment != nullptr ? environment->plan(true) : nullptr;
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr) return;
     collect_clouds(*plan, *folioset::instance());
 }

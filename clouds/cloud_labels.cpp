@@ -23,9 +23,11 @@
 
 #include <cstring>
 
+using Archi_frame::Archi_environment;
 using Archi_frame::Archi_object;
 using Archi_frame::Archi_point;
 using Archi_frame::Archi_polygon;
+using Archi_frame::plan_scan;
 
 namespace {
 
@@ -74,11 +76,6 @@ API_Guid api_guid_of(const std::string& text) {
     GS::Guid guid;
     if (guid.ConvertFromString(text.c_str()) != NoError) return API_Guid{};
     return to_api_guid(guid);
-}
-
-Archi_frame::Archi_plan* current_plan() {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->plan(true) : nullptr;
 }
 
 void prepare_new_label(Archi_object& label, Int32 layer) {
@@ -192,8 +189,9 @@ bool cloud_drawing::store_label(Archi_object& label) {
     if (!label.is_modified()) return true;
     API_Elem_Head header;
     label.get_header(header);
-    if (header.index == 0) return label.create(current_plan());
-    return label.change_all(current_plan()) && label.store_refreshed(nullptr, nullptr, true);
+    if (header.index == 0) return label.create(Archi_environment::current_plan(plan_scan::none));
+    return label.change_all(Archi_environment::current_plan(plan_scan::none)) &&
+           label.store_refreshed(nullptr, nullptr, true);
 }
 
 bool cloud_drawing::link_label(Archi_object& label) {
@@ -221,7 +219,7 @@ void cloud_drawing::linked_guids(std::vector<std::string>& out) const {
 }
 
 void cloud_drawing::watch_drawing() {
-    Archi_frame::Archi_plan* plan = current_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr) return;
     std::unique_ptr<Archi_frame::Archi_element> drawing(
         plan->element_by_guid(api_guid_of(drawing_guid), api_placed_drawing_element));
@@ -229,7 +227,7 @@ void cloud_drawing::watch_drawing() {
 }
 
 void cloud_drawing::update_linked_labels(const Archi_frame::element_event& event) {
-    Archi_frame::Archi_plan* plan = current_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr) return;
     std::vector<std::string> linked;
     linked_guids(linked);

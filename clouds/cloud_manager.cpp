@@ -36,8 +36,10 @@
 #include <optional>
 #include <set>
 
+using Archi_frame::Archi_environment;
 using Archi_frame::Archi_object;
 using Archi_frame::Archi_plan;
+using Archi_frame::plan_scan;
 
 namespace {
 
@@ -47,11 +49,6 @@ UInt16 user_texts() { return UInt16(32420 + language_offset); }
 std::string user_text(Int32 index) { return load_localised_string(user_texts(), index); }
 // The closing notes of a rebuild (table 32426 and the language offset).
 std::string rebuild_note(Int32 index) { return load_localised_string(UInt16(32426 + language_offset), index); }
-
-Archi_plan* current_plan() {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->plan(true) : nullptr;
-}
 
 // Switches the window back to where the rebuild began and closes the progress window, once: at the
 // end of the work, or on the way out of an exception, which then goes on.
@@ -66,7 +63,8 @@ public:
     void finish() {
         if (done_) return;
         done_ = true;
-        if (Archi_plan* plan = current_plan()) plan->switch_to_database(start_);
+        if (Archi_plan* plan = Archi_environment::current_plan(plan_scan::none))
+            plan->switch_to_database(start_);
         if (progress_ != nullptr) progress_->close();
     }
 
@@ -77,7 +75,7 @@ private:
 };
 
 bool read_current_database(API_DatabaseInfo& out) {
-    Archi_plan* plan = current_plan();
+    Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     std::memset(&out, 0, sizeof out);
     return plan != nullptr && plan->get_current_database(out);
 }
@@ -89,7 +87,7 @@ void report(const char* first, const char* second) {
 // The elements of a type in the current database, as new wrappers.
 template <class Wrapper> std::vector<std::unique_ptr<Archi_frame::Archi_element>> elements_of_type(UInt32 type) {
     std::vector<std::unique_ptr<Archi_frame::Archi_element>> found;
-    Archi_plan* plan = current_plan();
+    Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr) return found;
     if (plan->set_scan(0, type, nullptr, 0)) {
         do {
@@ -194,7 +192,7 @@ void cloud_manager::rebuild_clouds(cloud_scope scope, bool include_external, gui
 }
 
 void cloud_manager::delete_clouds(cloud_scope scope, bool) {
-    if (current_plan() == nullptr) return;
+    if (Archi_environment::current_plan(plan_scan::none) == nullptr) return;
     database_switch start;
     if (!start.is_remembered()) return;
     if (!require_library_part(label_part)) {
@@ -236,7 +234,8 @@ void cloud_manager::layouts_in_scope(cloud_scope scope, std::vector<UInt64>& ids
     }
     case all_layouts: {
         std::vector<API_DatabaseUnId> found;
-        if (Archi_plan* plan = current_plan(); plan != nullptr && plan->get_layout_databases(found))
+        if (Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
+            plan != nullptr && plan->get_layout_databases(found))
             for (const API_DatabaseUnId& id : found) ids.push_back(database_id_value(id));
         break;
     }
@@ -248,7 +247,7 @@ void cloud_manager::load_drawing_elements(const std::vector<UInt64>& ids, std::v
     Archi_frame::Archi_progress_window quiet;
     Archi_frame::Archi_progress_window& bar = progress != nullptr ? *progress : quiet;
     bar.set_phase(user_text(146), UInt32(ids.size()));
-    Archi_plan* plan = current_plan();
+    Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr) return;
     for (UInt64 id : ids) {
         bar.advance(1);
@@ -281,7 +280,7 @@ void cloud_manager::scan_project(std::map<std::string, drawing_refs>& by_source,
 }
 
 void cloud_manager::collect_internal_clouds(const drawing_refs& drawings, rebuild_state& state) {
-    Archi_plan* plan = current_plan();
+    Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr) return;
     for (cloud_drawing* drawing : drawings) {
         if (!drawing->switch_to_source_view(*plan)) {
@@ -327,7 +326,7 @@ void cloud_manager::refresh_all_layouts(std::map<std::string, drawing_refs>& by_
                                         rebuild_state& state, guid_paged_array& reserved, bool& reservation_failed,
                                         Archi_frame::Archi_progress_window& progress) {
     progress.set_phase(user_text(148), UInt32(by_layout.size()));
-    Archi_plan* plan = current_plan();
+    Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     for (auto& [key, list] : by_layout) {
         progress.advance(1);
         layout_record* layout = folioset::instance()->find_or_add_internal_layout(key);
@@ -390,14 +389,14 @@ void cloud_manager::remove_stale_labels(cloud_drawing::label_list& labels, bool 
 }
 
 void cloud_manager::refresh_window() {
-    if (Archi_plan* plan = current_plan()) plan->rebuild();
+    if (Archi_plan* plan = Archi_environment::current_plan(plan_scan::none)) plan->rebuild();
     Archi_frame::broadcast_event changed(1, 0);
     the_application.broadcast(&changed);
 }
 
 void cloud_manager::on_drawing_event(const Archi_frame::element_event& event) {
     if (event.element_type() != Int32(api_placed_drawing_element)) return;
-    Archi_plan* plan = current_plan();
+    Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr) return;
     std::unique_ptr<Archi_frame::Archi_element> element(
         plan->element_by_guid(event.element_guid(), api_placed_drawing_element));
@@ -471,7 +470,7 @@ void cloud_manager::execute_clud_command(Archi_frame::addon_command_event& event
     {
         // The answering side puts its current database back, whatever happens on the way.
         std::optional<database_switch> start;
-        if (current_plan() != nullptr) start.emplace();
+        if (Archi_environment::current_plan(plan_scan::none) != nullptr) start.emplace();
         // This project's own register names the revisions of its clouds.
         folioset reg;
         module_data_block block{};
@@ -479,7 +478,7 @@ void cloud_manager::execute_clud_command(Archi_frame::addon_command_event& event
             reg.load_from_module_data_block(block);
             BMKillHandle(&block.data_handle);
         }
-        Archi_plan* plan = current_plan();
+        Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
         if (plan == nullptr) return;
         for (cloud_drawing& drawing : drawings) drawing.collect_clouds(*plan, reg);
     }

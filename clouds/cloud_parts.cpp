@@ -1,6 +1,5 @@
 #include "clouds/cloud_parts.h"
 
-#include "addon/archi_application.h"
 #include "database/archi_environment.h"
 #include "database/archi_object.h"
 #include "database/archi_parameter_memo.h"
@@ -45,8 +44,7 @@ void write_outline(Archi_parameter_memo& object, const Archi_polygon& polygon, c
 } // namespace
 
 bool find_library_part_object(const std::string& part_name, std::unique_ptr<Archi_frame::Archi_object>& out) {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    Archi_frame::Archi_library* library = environment != nullptr ? environment->library() : nullptr;
+    Archi_frame::Archi_library* library = Archi_frame::Archi_environment::current_library();
     if (library == nullptr) return false;
     std::unique_ptr<Archi_frame::Archi_lib_part> part =
         Archi_frame::Archi_lib_part::create_by_name(part_name, library, 0);

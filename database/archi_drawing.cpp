@@ -1,5 +1,6 @@
 #include "database/archi_drawing.h"
 
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 #include "host_calls/host_scopes.h"
 #include "database/archi_attribute.h"
@@ -19,6 +20,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace Archi_frame {
 namespace {
@@ -271,16 +273,15 @@ auto_element_hold Archi_drawing::hold_element_by_index(Int32 index, UInt32 type_
 namespace {
 
 // The memo a write sends: the caller's, or for a stored element whose record says it has one, the
-// stored memo (`read` tells the caller to dispose it). False when the memo is needed and cannot be had.
-bool memo_to_send(const API_Element& record, API_ElementMemo* memo, API_ElementMemo& stored, bool& read,
-                  API_ElementMemo*& send) {
-    read = false;
+// stored memo, held by `stored` once read. False when the memo is needed and cannot be had.
+bool memo_to_send(const API_Element& record, API_ElementMemo* memo,
+                  std::optional<host_calls::element_memo>& stored, API_ElementMemo*& send) {
     send = memo;
     if (!record.header.has_memo || memo != nullptr) return true;
     if (record.header.index == 0) return false;
-    if (!Archi_drawing::get_memo(record.header, stored, api_memo_all_parts)) return false;
-    read = true;
-    send = &stored;
+    API_ElementMemo read{};
+    if (!Archi_drawing::get_memo(record.header, read, api_memo_all_parts)) return false;
+    send = stored.emplace(read).get();
     return true;
 }
 
@@ -290,10 +291,9 @@ bool Archi_drawing::create_element_with_subelements(API_Element& record, API_Ele
                                                     API_Element* sub_record, API_ElementMemo* sub_memo,
                                                     API_Element* second_sub_record,
                                                     API_ElementMemo* second_sub_memo) {
-    API_ElementMemo stored{};
-    bool read = false;
+    std::optional<host_calls::element_memo> stored;
     API_ElementMemo* send = nullptr;
-    if (!memo_to_send(record, memo, stored, read, send)) return false;
+    if (!memo_to_send(record, memo, stored, send)) return false;
     std::vector<API_SubElement> subs;
     const API_Element full = api_full_element_mask();
     for (auto [sub, sub_memo_of] :
@@ -319,15 +319,13 @@ bool Archi_drawing::create_element_with_subelements(API_Element& record, API_Ele
     } else {
         record.header = old;
     }
-    if (read) host_dispose_element_memo(&stored);
     return created;
 }
 
 bool Archi_drawing::create_element(API_Element& record, API_ElementMemo* memo) {
-    API_ElementMemo stored{};
-    bool read = false;
+    std::optional<host_calls::element_memo> stored;
     API_ElementMemo* send = nullptr;
-    if (!memo_to_send(record, memo, stored, read, send)) return false;
+    if (!memo_to_send(record, memo, stored, send)) return false;
     // A stored element is replaced: the new one first, and the old one is deleted only once the new
     // one exists; when the old one cannot be deleted the new one goes again, so nothing is doubled.
     const API_Elem_Head old = record.header;
@@ -337,25 +335,22 @@ bool Archi_drawing::create_element(API_Element& record, API_ElementMemo* memo) {
         created = false;
     }
     if (!created) record.header = old;
-    if (read) host_dispose_element_memo(&stored);
     return created;
 }
 
 bool Archi_drawing::modify_element(API_Element& record, const API_Element* values, API_ElementMemo* memo,
                                    const API_Element* mask) {
-    API_ElementMemo stored{};
-    bool read = false;
+    std::optional<host_calls::element_memo> stored;
     API_ElementMemo* send = memo;
     if (record.header.has_memo && memo == nullptr) {
-        if (!get_memo(record.header, stored, api_memo_all_parts)) return false;
-        read = true;
-        send = &stored;
+        API_ElementMemo read{};
+        if (!get_memo(record.header, read, api_memo_all_parts)) return false;
+        send = stored.emplace(read).get();
     }
     const API_Element full = mask ? API_Element{} : api_full_element_mask();
     const bool changed =
         host_element_change_list(&record.header, 1, values ? values : &record,
                                  record.header.has_memo ? send : nullptr, mask ? mask : &full) == NoError;
-    if (read) host_dispose_element_memo(&stored);
     return changed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 #include "database/archi_attribute.h"
 #include "database/archi_drawing.h"
@@ -314,10 +315,11 @@ API_Neig Archi_element::get_pick_record() const {
 
 API_Element& Archi_element::get_default_record(API_Element& out_record, UInt32 type_code) {
     API_Element record{};
-    API_ElementMemo memo{};
+    API_ElementMemo filled{};
     record.header.type_code = type_code;
-    if (host_element_get_defaults(&record, &memo) == NoError) {
-        host_dispose_element_memo(&memo);
+    if (host_element_get_defaults(&record, &filled) == NoError) {
+        // Only the record is wanted.
+        const host_calls::element_memo memo(filled);
         header = record.header;
     }
     out_record = record;
@@ -355,6 +357,10 @@ bool Archi_element::store(API_Element& record, const API_Element* change_record,
 Archi_drawing* Archi_element::resolve_database(Archi_drawing* given) {
     if (database == nullptr) database = given;
     return given != nullptr ? given : database;
+}
+
+Archi_drawing* Archi_element::working_database(plan_scan scan) const {
+    return database != nullptr ? database : Archi_environment::current_plan(scan);
 }
 
 bool Archi_element::create(API_Element& record, API_ElementMemo* memo, Archi_drawing* given) {

@@ -9,6 +9,7 @@
 // write, so a refused write leaves the wrapper as it was.
 #pragma once
 
+#include "database/archi_environment.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/element_user_data.h"
 #include "platform/gsroot/gs_types.h"
@@ -186,6 +187,9 @@ protected:
 
     // The database create and its kin use; null (and nothing sent) when there is none.
     Archi_drawing* resolve_database(Archi_drawing* database);
+    // The database the element came or went through; the current plan, made with `scan`, for an
+    // element that has had none yet.
+    Archi_drawing* working_database(plan_scan scan) const;
 
     std::unique_ptr<API_Neig> selection_record;
     API_Elem_Head header{};

@@ -1,5 +1,6 @@
 #include "database/archi_environment.h"
 
+#include "addon/archi_application.h"
 #include "addon/environment_maker.h"
 #include "database/archi_drawing.h"
 #include "database/story_list.h"
@@ -21,8 +22,37 @@ Archi_environment::~Archi_environment() {
     delete stories;
 }
 
-Archi_plan* Archi_environment::plan(bool no_scan) {
-    if (plan_ == nullptr) plan_ = new (std::nothrow) Archi_plan(this, no_scan);
+Archi_environment* Archi_environment::current() {
+    return the_application.environment(0);
+}
+
+Archi_plan* Archi_environment::current_plan(plan_scan scan) {
+    Archi_environment* environment = current();
+    return environment != nullptr ? environment->plan(scan) : nullptr;
+}
+
+Archi_library* Archi_environment::current_library() {
+    Archi_environment* environment = current();
+    return environment != nullptr ? environment->library() : nullptr;
+}
+
+Archi_lib_cache* Archi_environment::current_lib_cache() {
+    Archi_environment* environment = current();
+    return environment != nullptr ? environment->lib_cache() : nullptr;
+}
+
+Archi_specification* Archi_environment::current_specification() {
+    Archi_environment* environment = current();
+    return environment != nullptr ? environment->specification() : nullptr;
+}
+
+Archi_spec_cache* Archi_environment::current_spec_cache() {
+    Archi_environment* environment = current();
+    return environment != nullptr ? environment->spec_cache() : nullptr;
+}
+
+Archi_plan* Archi_environment::plan(plan_scan scan) {
+    if (plan_ == nullptr) plan_ = new (std::nothrow) Archi_plan(this, scan == plan_scan::none);
     return plan_;
 }
 
@@ -32,7 +62,7 @@ Archi_frame::story_list* Archi_environment::story_list() {
 }
 
 void Archi_environment::clear_selection_cache() {
-    if (Archi_plan* drawing = plan()) drawing->clear_selection_cache();
+    if (Archi_plan* drawing = plan(plan_scan::scan)) drawing->clear_selection_cache();
 }
 
 namespace {

@@ -22,6 +22,9 @@ class Archi_value_request;
 class story_list;
 class environment_maker;
 
+// Whether a plan made by the call walks to the first element of the current database when it is made.
+enum class plan_scan : bool { scan, none };
+
 class Archi_environment {
 public:
     // `owner` is the application's owner-data word, kept for the typed value store.
@@ -32,9 +35,19 @@ public:
     Archi_environment(const Archi_environment&) = delete;
     Archi_environment& operator=(const Archi_environment&) = delete;
 
-    // Made on the first call, with that call's `no_scan`; later arguments have no effect. Null when it
-    // cannot be made (the next call tries again).
-    Archi_plan* plan(bool no_scan = false);
+    // The current project's environment (the application's, made on first use); null without one.
+    static Archi_environment* current();
+    // What plan(), library(), specification() and the caches answer for the current environment; null
+    // without one.
+    static Archi_plan* current_plan(plan_scan scan);
+    static Archi_library* current_library();
+    static Archi_lib_cache* current_lib_cache();
+    static Archi_specification* current_specification();
+    static Archi_spec_cache* current_spec_cache();
+
+    // Made on the first call, scanning as that call says; later calls' `scan` has no effect. Null when
+    // it cannot be made (the next call tries again).
+    Archi_plan* plan(plan_scan scan);
     // Made on first use; null when it cannot be made.
     Archi_frame::story_list* story_list();
     // The cursor over the loaded library and the cache of its definitions, each made on first use;

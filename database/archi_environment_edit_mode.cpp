@@ -111,7 +111,7 @@ GSErrCode Archi_environment::apply_edit_mode(edit_mode_value value) {
     API_DatabaseInfo window{};
     const GSErrCode front = host_database_request(api_database::get_front_window, &window, nullptr, nullptr);
     if (front != NoError) return front;
-    Archi_plan* drawing = plan();
+    Archi_plan* drawing = plan(plan_scan::scan);
     if (drawing != nullptr) {
         if (window.type_code == 2 || window.type_code == 10) {
             drawing->rebuild_database();

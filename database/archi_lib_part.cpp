@@ -1,11 +1,11 @@
 #include "database/archi_lib_part.h"
 
-#include "addon/archi_application.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
 #include "database/archi_libpart_definition.h"
 #include "database/archi_library.h"
 #include "database/creator_registry.h"
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/request_selectors.h"
 
@@ -97,16 +97,6 @@ bool same_main_guid(const std::string& a, const std::string& b) {
            });
 }
 
-Archi_lib_cache* application_cache() {
-    Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->lib_cache() : nullptr;
-}
-
-Archi_library* application_library() {
-    Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->library() : nullptr;
-}
-
 } // namespace
 
 Archi_lib_part::Archi_lib_part(UInt32 type_code) : Archi_element(type_code) {}
@@ -134,7 +124,7 @@ Archi_lib_part& Archi_lib_part::operator=(const Archi_lib_part& other) {
 Archi_lib_part::~Archi_lib_part() = default;
 
 Archi_libpart_definition* Archi_lib_part::definition() {
-    Archi_lib_cache* cache = application_cache();
+    Archi_lib_cache* cache = Archi_environment::current_lib_cache();
     return cache != nullptr ? cache->cached_definition(library_index_) : nullptr;
 }
 
@@ -193,11 +183,11 @@ bool Archi_lib_part::init_memo() {
 bool Archi_lib_part::reload_memo() {
     if (is_new()) return load_memo();
     loaded = false;
-    API_ElementMemo memo{};
-    if (!get_memo(memo)) return false;
+    API_ElementMemo read{};
+    if (!get_memo(read)) return false;
+    const host_calls::element_memo memo(read);
     // The gables are not read when the parameters failed.
-    loaded = read_parameters(memo, 0) && read_gables(memo);
-    host_dispose_element_memo(&memo);
+    loaded = read_parameters(*memo, 0) && read_gables(*memo);
     return loaded;
 }
 
@@ -247,7 +237,7 @@ lib_part_kind Archi_lib_part::part_kind(const API_LibPart& record) {
 }
 
 void Archi_lib_part::lookup_subtype_ids() {
-    Archi_library* library = application_library();
+    Archi_library* library = Archi_environment::current_library();
     if (library == nullptr) return;
     for (const template_row& row : template_rows) {
         std::unique_ptr<Archi_libpart_definition> part =
@@ -278,7 +268,7 @@ void Archi_lib_part::forget_subtype_ids() {
 }
 
 Int32 Archi_lib_part::find_library_index(const wide_string& name, Archi_library* library) {
-    if (library == nullptr) library = application_library();
+    if (library == nullptr) library = Archi_environment::current_library();
     return library != nullptr ? library->find_index(name, 0) : 0;
 }
 

@@ -1,8 +1,8 @@
 #include "database/archi_libpart_definition.h"
 
-#include "addon/archi_application.h"
 #include "database/archi_environment.h"
 #include "database/archi_library.h"
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/element_types.h"
 #include "platform/gsroot/bm_owned.h"
@@ -58,8 +58,7 @@ Archi_libpart_definition::Archi_libpart_definition(Int32 library_index) {
 }
 
 Archi_libpart_definition::Archi_libpart_definition(const std::string& name) {
-    Archi_environment* environment = the_application.environment(0);
-    Archi_library* library = environment != nullptr ? environment->library() : nullptr;
+    Archi_library* library = Archi_environment::current_library();
     const Int32 index = library != nullptr ? library->find_index(wide_from_narrow(name), 0) : 0;
     if (index != 0) {
         load_by_index(index);
@@ -207,11 +206,10 @@ bool Archi_libpart_definition::set_as_object_default(API_ElementMemo& memo) {
 
 bool Archi_libpart_definition::store_parameters() {
     if (!loaded) return false;
-    API_ElementMemo memo{};
-    if (!write_memo(memo)) return false;
-    const bool written = write_parameter_section(memo);
-    host_dispose_element_memo(&memo);
-    return written;
+    API_ElementMemo written{};
+    if (!write_memo(written)) return false;
+    host_calls::element_memo memo(written);
+    return write_parameter_section(*memo);
 }
 
 bool Archi_libpart_definition::read_parameter_handle(GSHandle handle) {

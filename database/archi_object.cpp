@@ -1,6 +1,5 @@
 #include "database/archi_object.h"
 
-#include "addon/archi_application.h"
 #include "database/archi_attribute.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
@@ -14,6 +13,7 @@
 #include "geometry/line.h"
 #include "geometry/numeric.h"
 #include "geometry/point.h"
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/attribute_types.h"
 #include "platform/acapi/element_commands.h"
@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace Archi_frame {
 
@@ -33,20 +34,12 @@ Int32 library_index_of(const API_Element& record) {
     return api_kind_part<API_ObjectRecord>(record).library_index;
 }
 
-Archi_environment* application_environment() {
-    return the_application.environment(0);
-}
-
-// A zeroed record and memo of the object tool's defaults; false when the host has none.
-bool read_tool_defaults(API_Element& record, API_ElementMemo& memo, UInt32 variation) {
+// The object tool's defaults in a zeroed record and a fresh memo; false when the host has none.
+bool read_tool_defaults(API_Element& record, host_calls::element_memo& memo, UInt32 variation) {
     record = API_Element{};
-    memo = API_ElementMemo{};
     record.header.type_code = api_object_element;
     record.header.variation = variation;
-    if (host_element_get_defaults(&record, &memo) != NoError) {
-        host_dispose_element_memo(&memo);
-        return false;
-    }
+    if (host_element_get_defaults(&record, memo.get()) != NoError) return false;
     // The variation asked for stays, whatever the defaults' header says.
     record.header.variation = variation;
     return true;
@@ -89,7 +82,7 @@ Archi_element* Archi_object::new_from_record(const API_Element& record, Archi_dr
 
 Archi_lib_part* Archi_object::new_from_library_part(const API_LibPart& part, UInt32 variation) {
     API_Element record;
-    API_ElementMemo memo;
+    host_calls::element_memo memo;
     if (!read_tool_defaults(record, memo, variation)) return nullptr;
     record.header.has_memo = 1;
     API_ObjectRecord object = api_kind_part<API_ObjectRecord>(record);
@@ -98,20 +91,18 @@ Archi_lib_part* Archi_object::new_from_library_part(const API_LibPart& part, UIn
     auto* made = new Archi_object(record, nullptr, nullptr);
     made->set_angle(0.0);
     made->set_mirrored(false);
-    host_dispose_element_memo(&memo);
     return made;
 }
 
 std::unique_ptr<Archi_object> Archi_object::new_with_defaults(UInt32 variation) {
     API_Element record;
-    API_ElementMemo memo;
+    host_calls::element_memo memo;
     if (!read_tool_defaults(record, memo, variation)) return nullptr;
     record.header.has_memo = 1;
     auto made = std::make_unique<Archi_object>(record, nullptr, nullptr);
     made->set_angle(0.0);
     made->set_mirrored(false);
-    made->read_handle(GSHandle(api_memo_handle(memo, api_memo_params_slot)));
-    host_dispose_element_memo(&memo);
+    made->read_handle(GSHandle(api_memo_handle(*memo, api_memo_params_slot)));
     return made;
 }
 
@@ -139,8 +130,7 @@ bool Archi_object::load() {
 }
 
 Archi_attribute* Archi_object::fill(Int32) {
-    Archi_environment* environment = application_environment();
-    Archi_spec_cache* cache = environment != nullptr ? environment->spec_cache() : nullptr;
+    Archi_spec_cache* cache = Archi_environment::current_spec_cache();
     if (cache == nullptr) return nullptr;
     return cache->cached_attribute(UInt16(object_record.section_fill), api_fill_type_attribute);
 }
@@ -261,15 +251,12 @@ void Archi_object::set_field(Int16& field, const Archi_attribute& attribute) {
 
 // --- Record-level operations. ---
 
-bool Archi_object::obtain_memo(API_ElementMemo& memo) {
-    memo = API_ElementMemo{};
-    if (write_memo(memo)) return true;
+bool Archi_object::obtain_memo(host_calls::element_memo& memo) {
+    if (write_memo(*memo)) return true;
     // A partly written memo is not kept.
-    host_dispose_element_memo(&memo);
-    memo = API_ElementMemo{};
-    if (get_memo(memo)) return true;
-    host_dispose_element_memo(&memo);
-    memo = API_ElementMemo{};
+    memo.reset();
+    if (get_memo(*memo)) return true;
+    memo.dispose();
     return false;
 }
 
@@ -284,55 +271,51 @@ void Archi_object::take_back(const API_Element& record) {
 }
 
 bool Archi_object::create_in(Archi_drawing* database) {
-    API_ElementMemo memo;
+    host_calls::element_memo memo;
     if (!obtain_memo(memo)) return false;
     API_Element record;
     full_record(record);
-    const bool created = Archi_element::create(record, &memo, database);
+    const bool created = Archi_element::create(record, memo.get(), database);
     if (created) take_back(record);
-    host_dispose_element_memo(&memo);
     return created;
 }
 
 bool Archi_object::store_with(const API_Element* change_record, API_ElementMemo* memo) {
-    API_ElementMemo own{};
-    const bool obtained = memo == nullptr;
-    if (obtained) {
-        if (!obtain_memo(own)) return false;
-        memo = &own;
+    // Only a memo obtained here is disposed here.
+    std::optional<host_calls::element_memo> own;
+    if (memo == nullptr) {
+        if (!obtain_memo(own.emplace())) return false;
+        memo = own->get();
     }
     API_Element record;
     full_record(record);
     const bool stored = Archi_element::store(record, change_record, memo);
     if (stored) take_back(record);
-    if (obtained) host_dispose_element_memo(&own);
     return stored;
 }
 
 bool Archi_object::change_all(Archi_drawing* database) {
-    API_ElementMemo memo;
+    host_calls::element_memo memo;
     if (!obtain_memo(memo)) return false;
     API_Element record;
     full_record(record);
-    const bool changed = Archi_element::change(record, &memo, database);
+    const bool changed = Archi_element::change(record, memo.get(), database);
     if (changed) take_back(record);
-    host_dispose_element_memo(&memo);
     return changed;
 }
 
 bool Archi_object::set_as_tool_default(Archi_drawing* database) {
-    API_ElementMemo memo;
+    host_calls::element_memo memo;
     if (!obtain_memo(memo)) return false;
     API_Element record;
     full_record(record);
-    const bool set = set_default_record(record, &memo, database);
-    host_dispose_element_memo(&memo);
-    return set;
+    return set_default_record(record, memo.get(), database);
 }
 
-API_ElementMemo& Archi_object::build_memo(API_ElementMemo& out) {
-    out = API_ElementMemo{};
-    obtain_memo(out);
+host_calls::element_memo Archi_object::build_memo() {
+    host_calls::element_memo out;
+    // A failure hands on a zeroed memo, which its holder still disposes.
+    if (!obtain_memo(out)) out.reset();
     return out;
 }
 
@@ -363,11 +346,10 @@ void Archi_object::load_parameters_from_handle(GSHandle handle) {
 bool Archi_object::store_as_part_defaults(bool also_tool_default) {
     Archi_libpart_definition* part = definition();
     if (part == nullptr) return false;
-    API_ElementMemo memo;
+    host_calls::element_memo memo;
     if (!obtain_memo(memo)) return false;
-    bool written = part->write_parameter_section(memo);
-    if (written && also_tool_default) written = part->set_as_object_default(memo);
-    host_dispose_element_memo(&memo);
+    bool written = part->write_parameter_section(*memo);
+    if (written && also_tool_default) written = part->set_as_object_default(*memo);
     return written;
 }
 
@@ -446,15 +428,13 @@ void Archi_object::set_layer(const Archi_attribute* layer) {
 }
 
 Archi_attribute* Archi_object::layer_from_record_byte() {
-    Archi_environment* environment = application_environment();
-    Archi_spec_cache* cache = environment != nullptr ? environment->spec_cache() : nullptr;
+    Archi_spec_cache* cache = Archi_environment::current_spec_cache();
     return cache != nullptr ? cache->cached_attribute(object_record.layer_byte, api_layer_attribute)
                             : nullptr;
 }
 
 std::unique_ptr<Archi_layer> Archi_object::layer_by_name(const std::string& name) {
-    Archi_environment* environment = application_environment();
-    Archi_specification* attributes = environment != nullptr ? environment->specification() : nullptr;
+    Archi_specification* attributes = Archi_environment::current_specification();
     if (attributes == nullptr) return nullptr;
     API_Attribute record{};
     if (attributes->find_by_name_into(name, api_layer_attribute, record))
@@ -467,14 +447,13 @@ std::unique_ptr<Archi_layer> Archi_object::layer_by_name(const std::string& name
 
 bool Archi_object::write_memo_if_same_part(Archi_lib_part& other) {
     if (*other.library_index_field() != object_record.library_index) return false;
-    API_ElementMemo memo{};
-    const bool read = other.get_memo(memo);
+    host_calls::element_memo held;
+    const bool read = other.get_memo(*held);
     // What the other held is written over, so its handles go first.
-    host_dispose_element_memo(&memo);
+    held.dispose();
     if (!read) return false;
-    const bool written = write_memo(memo);
-    host_dispose_element_memo(&memo);
-    return written;
+    host_calls::element_memo memo;
+    return write_memo(*memo);
 }
 
 Archi_object* Archi_object::cast(Archi_element* element) {

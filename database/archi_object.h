@@ -9,6 +9,7 @@
 #pragma once
 
 #include "database/archi_lib_part.h"
+#include "host_calls/element_memo.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/gs_memory.h"
@@ -100,8 +101,8 @@ public:
     bool store_with(const API_Element* change_record, API_ElementMemo* memo);
     bool change_all(Archi_drawing* database);
     bool set_as_tool_default(Archi_drawing* database);
-    // The memo (the caller's, to release), zeroed first; empty when none could be had.
-    API_ElementMemo& build_memo(API_ElementMemo& out);
+    // The memo to write with; zeroed when none could be had.
+    host_calls::element_memo build_memo();
     // With refresh: written, parameters read back from the host, written again.
     bool store_refreshed(const API_Element* change_record, API_ElementMemo* memo, bool refresh);
     bool create_refreshed(Archi_drawing* database, bool refresh);
@@ -180,8 +181,9 @@ public:
     static bool ask_layer_choice(GSErrCode& error, Int32 code, const std::string& layer_name);
 
 protected:
-    // A memo to write with: the object's own, or the stored one; false when neither can be had.
-    bool obtain_memo(API_ElementMemo& memo);
+    // A memo to write with, into a fresh owner: the object's own, or the stored one; false (and nothing
+    // left to dispose) when neither can be had.
+    bool obtain_memo(host_calls::element_memo& memo);
     // The working copy in the front of a whole element record.
     API_Element& full_record(API_Element& out) const;
     void take_back(const API_Element& record);
@@ -199,7 +201,7 @@ struct object_defaults_keeper {
 
     bool saved = false;
     API_Element record{};
-    API_ElementMemo memo{};
+    host_calls::element_memo memo;
 };
 
 } // namespace Archi_frame

@@ -1,6 +1,5 @@
 // Interactive placement of a new object: the user places it with the host's object input; the layer it
 // would land on is checked, and the user may show or unlock it, choose another layer, or cancel.
-#include "addon/archi_application.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
 #include "database/archi_object.h"
@@ -66,12 +65,12 @@ void Archi_object::restore_tool_defaults(API_Element& record, API_ElementMemo& m
 }
 
 object_defaults_keeper::object_defaults_keeper() {
-    saved = Archi_object::save_tool_defaults(record, memo);
+    saved = Archi_object::save_tool_defaults(record, *memo);
 }
 
+// The memo is disposed after, by its owner.
 object_defaults_keeper::~object_defaults_keeper() {
-    if (saved) Archi_object::restore_tool_defaults(record, memo);
-    host_dispose_element_memo(&memo);
+    if (saved) Archi_object::restore_tool_defaults(record, *memo);
 }
 
 std::unique_ptr<Archi_object> Archi_object::place_interactively(std::unique_ptr<Archi_object>& template_slot,
@@ -88,8 +87,7 @@ std::unique_ptr<Archi_object> Archi_object::place_interactively(std::unique_ptr<
     std::unique_ptr<object_defaults_keeper> keeper;
     if (keep_tool_defaults) keeper = std::make_unique<object_defaults_keeper>();
 
-    Archi_environment* environment = the_application.environment(0);
-    template_slot->set_as_tool_default(environment != nullptr ? environment->plan() : nullptr);
+    template_slot->set_as_tool_default(Archi_environment::current_plan(plan_scan::scan));
     API_ObjectRecord object = api_kind_part<API_ObjectRecord>(placement->element);
     object.library_index = *template_slot->library_index_field();
     std::memcpy(&placement->element, &object, sizeof object);

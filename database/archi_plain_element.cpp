@@ -1,17 +1,20 @@
 #include "database/archi_plain_element.h"
 
-#include "host_calls/host_calls.h"
+#include "host_calls/element_memo.h"
+
+#include <optional>
 
 namespace Archi_frame {
 namespace {
 
-// The stored memo of an element that has one (null for one that has none, or is not stored); false
-// when it cannot be read.
-bool stored_memo(Archi_element& element, const API_Elem_Head& header, API_ElementMemo& memo, bool& have) {
-    have = false;
+// The stored memo of an element that has one, held by `memo` (left empty for one that has none, or is
+// not stored); false when it cannot be read.
+bool stored_memo(Archi_element& element, const API_Elem_Head& header,
+                 std::optional<host_calls::element_memo>& memo) {
     if (!header.has_memo || header.index == 0) return true;
-    if (!element.get_memo(memo)) return false;
-    have = true;
+    API_ElementMemo read{};
+    if (!element.get_memo(read)) return false;
+    memo.emplace(read);
     return true;
 }
 
@@ -31,21 +34,15 @@ Archi_element* Archi_plain_element::creator(const API_Element& record, Archi_dra
 }
 
 bool Archi_plain_element::store(const API_Element* change_record, API_ElementMemo* memo) {
-    API_ElementMemo own{};
-    bool have = false;
-    if (memo == nullptr && !stored_memo(*this, header, own, have)) return false;
-    const bool stored = Archi_element::store(record_, change_record, have ? &own : memo);
-    if (have) host_dispose_element_memo(&own);
-    return stored;
+    std::optional<host_calls::element_memo> own;
+    if (memo == nullptr && !stored_memo(*this, header, own)) return false;
+    return Archi_element::store(record_, change_record, own ? own->get() : memo);
 }
 
 bool Archi_plain_element::create(Archi_drawing* database) {
-    API_ElementMemo own{};
-    bool have = false;
-    if (!stored_memo(*this, header, own, have)) return false;
-    const bool created = Archi_element::create(record_, have ? &own : nullptr, database);
-    if (have) host_dispose_element_memo(&own);
-    return created;
+    std::optional<host_calls::element_memo> own;
+    if (!stored_memo(*this, header, own)) return false;
+    return Archi_element::create(record_, own ? own->get() : nullptr, database);
 }
 
 bool Archi_plain_element::load() {

@@ -1,6 +1,5 @@
 // The dialog operations that show the project's font table and typed values. They live here, beside
 // the caches they read, so that the dialog framework stays below the database model.
-#include "addon/archi_application.h"
 #include "database/archi_environment.h"
 #include "database/archi_spec_cache.h"
 #include "database/value_node.h"
@@ -14,15 +13,10 @@
 namespace Archi_frame {
 namespace {
 
-Archi_spec_cache* project_spec_cache() {
-    Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->spec_cache() : nullptr;
-}
-
 } // namespace
 
 void Archi_dialog::fill_font_popup(Int16 item, const std::string& selected, bool with_scripts) {
-    if (Archi_spec_cache* cache = project_spec_cache()) {
+    if (Archi_spec_cache* cache = Archi_environment::current_spec_cache()) {
         std::string family;
         for (bool more = cache->first_font_family(family, with_scripts); more;
              more = cache->next_font_family(family, with_scripts))
@@ -34,7 +28,7 @@ void Archi_dialog::fill_font_popup(Int16 item, const std::string& selected, bool
 void Archi_dialog::fill_script_popup(Int16 item, const std::string& family) {
     const std::string remembered = popup_text(item, -1);
     popup_delete(item, 0);
-    if (Archi_spec_cache* cache = project_spec_cache()) {
+    if (Archi_spec_cache* cache = Archi_environment::current_spec_cache()) {
         std::set<std::string> scripts;
         for (const std::string& script : cache->font_scripts(scripts, family)) popup_insert(item, script, -1, 0);
     }

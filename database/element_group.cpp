@@ -1,6 +1,5 @@
 #include "database/element_group.h"
 
-#include "addon/archi_application.h"
 #include "database/archi_drawing.h"
 #include "database/archi_element.h"
 #include "database/archi_environment.h"
@@ -145,8 +144,7 @@ void Archi_element_group::set_user_data(element_user_data* user_data) {
 
 bool Archi_element_group::for_each_member(element_functor& functor) {
     if (!can_load_members()) return false;
-    Archi_environment* environment = the_application.environment(0);
-    Archi_drawing* plan = environment != nullptr ? environment->plan(true) : nullptr;
+    Archi_drawing* plan = Archi_environment::current_plan(plan_scan::none);
     bool any = false;
     for (const API_Guid& guid : members_) {
         Archi_element* element = plan != nullptr ? plan->element_by_guid(guid, 0) : nullptr;

@@ -1,7 +1,6 @@
 #include "database/layer_state_saver.h"
 
 #include "host_calls/host_calls.h"
-#include "addon/archi_application.h"
 #include "database/archi_attribute.h"
 #include "database/archi_environment.h"
 #include "database/archi_layer.h"
@@ -13,11 +12,6 @@
 
 namespace Archi_frame {
 namespace {
-
-Archi_specification* attribute_database() {
-    Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->specification() : nullptr;
-}
 
 // Calls `visit` with every layer of the attribute database, each deleted before the next is made;
 // false when there are no layers.
@@ -53,7 +47,7 @@ bool layer_state_saver::capture() {
     if (asked && combination > 0) return true;
     // A refused request may have written the index all the same.
     combination = 0;
-    Archi_specification* database = attribute_database();
+    Archi_specification* database = Archi_environment::current_specification();
     if (database == nullptr) return true;
     std::vector<saved_layer_state> layers;
     const bool walked = for_each_layer(*database, [&layers](const Archi_layer& layer) {
@@ -69,7 +63,7 @@ bool layer_state_saver::restore() {
         return host_environment_request(api_environment::change_layer_combination, &index, nullptr,
                                         nullptr) == NoError;
     }
-    Archi_specification* database = attribute_database();
+    Archi_specification* database = Archi_environment::current_specification();
     if (database == nullptr) return true;
     bool all_stored = true;
     for (const saved_layer_state& entry : saved) {
@@ -83,13 +77,13 @@ bool layer_state_saver::restore() {
 }
 
 std::unique_ptr<Archi_attribute> layer_state_saver::layer_at(UInt16 index, UInt32 type_code) {
-    Archi_specification* database = attribute_database();
+    Archi_specification* database = Archi_environment::current_specification();
     if (database == nullptr) return nullptr;
     return std::unique_ptr<Archi_attribute>(database->attribute_at(Int16(index), type_code));
 }
 
 void layer_state_saver::show_and_unlock_all() {
-    Archi_specification* database = attribute_database();
+    Archi_specification* database = Archi_environment::current_specification();
     if (database == nullptr) return;
     for_each_layer(*database, [database](Archi_layer& layer) {
         layer.show(*database);

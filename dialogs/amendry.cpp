@@ -2,6 +2,7 @@
 
 #include "addon/archi_application.h"
 #include "database/archi_drawing.h"
+#include "database/archi_environment.h"
 #include "register/issue_record.h"
 
 namespace {
@@ -10,7 +11,7 @@ constexpr Int32 layout_window = 5;
 
 void amendry::refresh_layout_window() {
     if (!the_application.front_window_is(layout_window)) return;
-    Archi_frame::Archi_drawing drawing(the_application.environment(0), true);
+    Archi_frame::Archi_drawing drawing(Archi_frame::Archi_environment::current(), true);
     drawing.rebuild();
     drawing.touch_project();
 }

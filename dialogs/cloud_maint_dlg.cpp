@@ -1,6 +1,5 @@
 #include "dialogs/cloud_maint_dlg.h"
 
-#include "addon/archi_application.h"
 #include "addon/event_records.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
@@ -36,8 +35,7 @@ enum item : Int16 {
 cloud_maintenace_base::cloud_maintenace_base(UInt16 resource_id) : Archi_dialog(resource_id, false) {}
 
 bool cloud_maintenace_base::front_layout_known() {
-    Archi_environment* environment = the_application.environment(0);
-    Archi_plan* plan = environment != nullptr ? environment->plan() : nullptr;
+    Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan);
     API_DatabaseInfo window;
     if (plan == nullptr || !plan->get_current_window(window) || window.type_code != 5) return false;
     return folioset::instance()->find_layout_by_database(database_unid(window)) != nullptr;

@@ -74,8 +74,7 @@ bool document_transmittal_dlg::on_menu_command(menu_event& event) {
 }
 
 bool document_transmittal_dlg::check_library_part() {
-    Archi_environment* environment = the_application.environment(0);
-    Archi_library* library = environment != nullptr ? environment->library() : nullptr;
+    Archi_library* library = Archi_environment::current_library();
     if (library != nullptr &&
         library->definition_by_name(wide_from_narrow("velmoran transmittal form")) != nullptr)
         return true;

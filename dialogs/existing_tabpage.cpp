@@ -2,6 +2,7 @@
 
 #include "addon/archi_application.h"
 #include "database/archi_drawing.h"
+#include "database/archi_environment.h"
 #include "dialog_base/notify.h"
 #include "dialogs/amendry.h"
 #include "dialogs/dialog_texts.h"
@@ -381,7 +382,7 @@ bool revision_assignment_tab::lists_revision(const Archi_tree_view& tree,
 }
 
 layout_record* revision_assignment_tab::current_layout() {
-    Archi_drawing drawing(the_application.environment(0), true);
+    Archi_drawing drawing(Archi_environment::current(), true);
     API_DatabaseInfo info{};
     if (!drawing.get_current_database(info) || info.type_code != 5) return nullptr;
     API_DatabaseUnId id{};

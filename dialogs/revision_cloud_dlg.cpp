@@ -42,11 +42,6 @@ constexpr Int32 no_issue_text = 138;
 constexpr Int32 no_issue_advice = 139;
 constexpr Int32 new_revision_entry = 150;
 
-Archi_plan* the_plan() {
-    Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->plan() : nullptr;
-}
-
 // The issue the dialog lists and adds to: the newest one not deleted, where a cloud's revision made
 // by a rebuild goes too. With none the register counts as having no issue.
 issue_record* last_issue() {
@@ -98,7 +93,7 @@ bool revision_cloud_dlg::is_revision_cloud(Archi_element& element) {
 }
 
 void revision_cloud_dlg::on_new_element(const element_event& event) {
-    Archi_plan* plan = the_plan();
+    Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan);
     if (plan == nullptr) return;
     std::unique_ptr<Archi_element> cloud(plan->element_by_guid(event.element_guid(), api_object_element));
     if (cloud == nullptr || !is_revision_cloud(*cloud)) return;
@@ -244,7 +239,7 @@ bool revision_cloud_dlg::store_editor_fields() {
 }
 
 void revision_cloud_dlg::apply_to_selected_cloud() {
-    Archi_plan* plan = the_plan();
+    Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan);
     if (plan == nullptr) return;
     plan->clear_selection_cache();
     plan->cache_selection();

@@ -8,6 +8,7 @@
 #include "dialogs/revision_cloud_dlg.h"
 #include "framework/resource_strings.h"
 #include "framework/text.h"
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 #include "host_calls/host_scopes.h"
 #include "host_calls/module_codes.h"
@@ -65,27 +66,27 @@ revision_cloud_tabpage::~revision_cloud_tabpage() {
 bool revision_cloud_tabpage::revision_info(std::string& revision, GS::Guid& element) const {
     element = GS::Guid();
     std::vector<unsigned char> record(sizeof(API_Element), 0);
-    API_ElementMemo memo{};
-    if (!data.GetCurrentElement(record.data(), &memo)) return false;
+    API_ElementMemo current_memo{};
+    if (!data.GetCurrentElement(record.data(), &current_memo)) return false;
+    const host_calls::element_memo memo(current_memo);
     API_Element current;
     std::memcpy(&current, record.data(), sizeof current);
     bool found = false;
     if (current.header.type_code == api_object_element && current.header.variation == cloud_signature) {
         element = to_gs_guid(current.header.guid);
         std::string text;
-        if (text_parameter(memo, "revisionGuid", text)) {
+        if (text_parameter(*memo, "revisionGuid", text)) {
             revision = text;
             GS::Guid parsed;
             found = parsed.ConvertFromString(text.c_str()) == NoError;
         }
     }
-    host_dispose_element_memo(&memo);
     return found;
 }
 
 Int32 revision_cloud_tabpage::selection_count() {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    Archi_frame::Archi_plan* plan = environment != nullptr ? environment->plan() : nullptr;
+    Archi_frame::Archi_plan* plan =
+        Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::scan);
     if (plan == nullptr) return 0;
     plan->clear_selection_cache();
     plan->cache_selection();

@@ -70,11 +70,6 @@ void save_or_tell(folioset& reg) {
     error.show(message);
 }
 
-Archi_library* environment_library() {
-    Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->library() : nullptr;
-}
-
 } // namespace
 
 revision_history_dlg::revision_history_dlg() : Archi_dialog(UInt16(32422 + language_offset), false) {}
@@ -93,8 +88,7 @@ bool revision_history_dlg::on_menu_command(menu_event& event) {
         broadcast_event changed(1, 0);
         the_application.broadcast(&changed);
         if (the_application.front_window_is(5)) {
-            Archi_environment* environment = the_application.environment(0);
-            if (Archi_plan* plan = environment != nullptr ? environment->plan() : nullptr) {
+            if (Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan)) {
                 plan->rebuild();
                 plan->touch_project();
             }
@@ -108,7 +102,7 @@ bool revision_history_dlg::on_menu_command(menu_event& event) {
 }
 
 bool revision_history_dlg::check_library_part() {
-    Archi_library* library = environment_library();
+    Archi_library* library = Archi_environment::current_library();
     if (library != nullptr && library->definition_by_name(wide_from_narrow(form_part)) != nullptr)
         return true;
     const std::string heading = dialog_string(transmittal_text::history_heading);
@@ -121,7 +115,7 @@ bool revision_history_dlg::check_library_part() {
 
 void revision_history_dlg::load_key_texts(const std::string& parameter,
                                           std::map<signed char, std::string>& texts) {
-    Archi_library* library = environment_library();
+    Archi_library* library = Archi_environment::current_library();
     std::unique_ptr<Archi_libpart_definition> part =
         library != nullptr ? library->definition_by_name(wide_from_narrow(form_part)) : nullptr;
     if (part == nullptr) return;

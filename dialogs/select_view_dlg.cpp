@@ -35,11 +35,6 @@ constexpr const char* part_name = "Velmoran Transmittal Form";
 
 select_view_dlg* the_instance = nullptr;
 
-Archi_plan* the_plan() {
-    Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->plan() : nullptr;
-}
-
 void alert(const std::string& heading, const std::string& text) {
     Archi_notify notify(Archi_notify::error_kind, heading);
     notify.ask(Archi_notify::error_kind, heading, text, dialog_string(dialog_text::ok), "", "");
@@ -158,8 +153,7 @@ bool select_view_dlg::on_menu_command(menu_event& event) {
 }
 
 bool select_view_dlg::check_form_library_part() {
-    Archi_environment* environment = the_application.environment(0);
-    Archi_library* library = environment != nullptr ? environment->library() : nullptr;
+    Archi_library* library = Archi_environment::current_library();
     std::unique_ptr<Archi_lib_part> part =
         library != nullptr ? Archi_lib_part::create_by_name(part_name, library, 0) : nullptr;
     Archi_object* object = Archi_object::cast(part.get());
@@ -176,8 +170,7 @@ bool select_view_dlg::check_form_library_part() {
 }
 
 bool select_view_dlg::initialize_project(bool check_teamwork) {
-    Archi_environment* environment = the_application.environment(0);
-    Archi_library* library = environment != nullptr ? environment->library() : nullptr;
+    Archi_library* library = Archi_environment::current_library();
     if (library == nullptr || library->find_index(wide_from_narrow(part_name), 0) == 0) {
         missing_part_alert();
         return false;
@@ -219,9 +212,8 @@ bool select_view_dlg::create_form_view() {
 }
 
 bool select_view_dlg::place_form_object() {
-    Archi_plan* plan = the_plan();
-    Archi_environment* environment = the_application.environment(0);
-    Archi_library* library = environment != nullptr ? environment->library() : nullptr;
+    Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan);
+    Archi_library* library = Archi_environment::current_library();
     std::unique_ptr<Archi_lib_part> part =
         library != nullptr ? Archi_lib_part::create_by_name(part_name, library, 0) : nullptr;
     Archi_object* object = Archi_object::cast(part.get());
@@ -244,7 +236,7 @@ bool select_view_dlg::place_form_object() {
 }
 
 bool select_view_dlg::update_transmittal_forms() {
-    Archi_plan* plan = the_plan();
+    Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan);
     if (plan == nullptr) return false;
     form_collector collector;
     if (plan->set_scan(0, api_object_element, nullptr, 0)) plan->for_each(collector);

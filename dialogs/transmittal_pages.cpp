@@ -41,11 +41,6 @@ Int32 inform(const std::string& text, const std::string& first, const std::strin
     return alert.ask(Archi_notify::information_kind, the_application.full_name(), text, first, second, "");
 }
 
-Archi_library* environment_library() {
-    Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->library() : nullptr;
-}
-
 } // namespace
 
 // --- Release page. ---
@@ -92,7 +87,7 @@ void release_tabpage_dlg::fill_popup(Int16 item, const std::string& kind) {
     const std::string texts = reasons ? "reasons" : "formats";
     const std::string keys = reasons ? "reasonKeys" : "formatKeys";
     const std::string count = reasons ? "nReasons" : "nFormats";
-    Archi_library* library = environment_library();
+    Archi_library* library = Archi_environment::current_library();
     std::unique_ptr<Archi_libpart_definition> part =
         library != nullptr ? library->definition_by_name(wide_from_narrow("ZOLEK_Language")) : nullptr;
     if (part == nullptr) return;

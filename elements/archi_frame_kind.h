@@ -5,6 +5,7 @@
 #pragma once
 
 #include "elements/archi_kind_element.h"
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 
 namespace Archi_frame {
@@ -38,10 +39,8 @@ private:
     // `write` with the stored memo when the header says there is one, else with none.
     template <typename Write> bool with_stored_memo(Write&& write) {
         if (!this->header.has_memo) return write(nullptr);
-        API_ElementMemo stored{};
-        const bool written = this->get_memo(stored) && write(&stored);
-        host_dispose_element_memo(&stored);
-        return written;
+        host_calls::element_memo stored;
+        return this->get_memo(*stored) && write(stored.get());
     }
 };
 

@@ -1,6 +1,5 @@
 #include "elements/archi_kind_element.h"
 
-#include "addon/archi_application.h"
 #include "database/archi_environment.h"
 #include "database/archi_spec_cache.h"
 #include "platform/gsroot/ch.h"
@@ -10,8 +9,7 @@
 namespace Archi_frame {
 
 Archi_attribute* cached_attribute(Int16 index, UInt32 type_code) {
-    Archi_environment* environment = the_application.environment(0);
-    Archi_spec_cache* cache = environment != nullptr ? environment->spec_cache() : nullptr;
+    Archi_spec_cache* cache = Archi_environment::current_spec_cache();
     return cache != nullptr ? cache->cached_attribute(UInt16(index), type_code) : nullptr;
 }
 

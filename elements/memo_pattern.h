@@ -9,8 +9,10 @@
 
 #include "database/archi_element.h"
 #include "database/archi_memo.h"
-#include "host_calls/host_calls.h"
+#include "host_calls/element_memo.h"
 #include "platform/acapi/records/element_records.h"
+
+#include <optional>
 
 namespace Archi_frame::memo_pattern {
 
@@ -37,13 +39,9 @@ inline bool init(Archi_memo& memo, const Archi_element& element, bool has_data) 
 template <typename Read> bool reload(Archi_memo& memo, Archi_element& element, Read&& read) {
     if (element.get_index() == 0) return memo.load_memo();
     memo.set_loaded(false);
-    API_ElementMemo host_memo{};
-    if (!element.get_memo(host_memo)) {
-        host_dispose_element_memo(&host_memo);
-        return false;
-    }
-    memo.set_loaded(read(static_cast<const API_ElementMemo&>(host_memo)));
-    host_dispose_element_memo(&host_memo);
+    host_calls::element_memo host_memo;
+    if (!element.get_memo(*host_memo)) return false;
+    memo.set_loaded(read(static_cast<const API_ElementMemo&>(*host_memo)));
     return memo.is_loaded();
 }
 
@@ -52,9 +50,10 @@ template <typename Read> bool reload(Archi_memo& memo, Archi_element& element, R
 template <typename Write> bool write(Archi_memo& memo, API_ElementMemo& out, Write&& write) {
     if (!memo.load_memo()) return false;
     out = API_ElementMemo{};
-    if (write(out)) return true;
-    host_dispose_element_memo(&out);
-    return false;
+    host_calls::element_memo written;
+    if (!write(*written)) return false;
+    out = written.release();
+    return true;
 }
 
 // The memo a store or create hands over: the caller's when one is given; else a fresh one the
@@ -68,16 +67,13 @@ public:
             use_ = callers;
             return;
         }
-        made_ = true;
-        if (memo.write_memo(memo_)) {
-            use_ = &memo_;
+        host_calls::element_memo& made = made_.emplace();
+        if (memo.write_memo(*made)) {
+            use_ = made.get();
             return;
         }
         if (memo.is_loaded()) return;
-        if (element.get_memo(memo_)) use_ = &memo_;
-    }
-    ~store_memo() {
-        if (made_) host_dispose_element_memo(&memo_);
+        if (element.get_memo(*made)) use_ = made.get();
     }
     store_memo(const store_memo&) = delete;
     store_memo& operator=(const store_memo&) = delete;
@@ -87,9 +83,8 @@ public:
     explicit operator bool() const { return use_ != nullptr; }
 
 private:
-    API_ElementMemo memo_{};
+    std::optional<host_calls::element_memo> made_;
     API_ElementMemo* use_ = nullptr;
-    bool made_ = false;
 };
 
 } // namespace Archi_frame::memo_pattern

@@ -1,6 +1,5 @@
 #include "export/form_lookups.h"
 
-#include "addon/archi_application.h"
 #include "database/archi_environment.h"
 #include "database/archi_libpart_definition.h"
 #include "database/archi_library.h"
@@ -20,8 +19,7 @@ const char16_t* const form_part_names[] = {u"Velmoran Transmittal Form", u"Trans
 Archi_frame::seam<form_part_lookups>& form_part_lookups_seam() { return installed; }
 
 bool library_form_lookups::rows(const std::string& array_name, std::vector<lookup_row>& out) {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    Archi_frame::Archi_library* library = environment != nullptr ? environment->library() : nullptr;
+    Archi_frame::Archi_library* library = Archi_frame::Archi_environment::current_library();
     if (library == nullptr) return false;
     std::unique_ptr<Archi_frame::Archi_libpart_definition> part;
     for (const char16_t* name : form_part_names)

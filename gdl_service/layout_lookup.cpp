@@ -1,6 +1,5 @@
 #include "gdl_service/layout_lookup.h"
 
-#include "addon/archi_application.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
 #include "database/layout_book.h"
@@ -38,9 +37,8 @@ void read_layout_item(layout_database& database) {
 }
 
 bool list_layout_databases(std::vector<API_DatabaseUnId>& ids) {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    if (environment == nullptr) return false;
-    Archi_frame::Archi_plan* plan = environment->plan(true);
+    Archi_frame::Archi_plan* plan =
+        Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::none);
     return plan != nullptr && plan->get_layout_databases(ids);
 }
 

@@ -23,7 +23,9 @@
 #include <vector>
 
 using Archi_frame::Archi_element;
+using Archi_frame::Archi_environment;
 using Archi_frame::Archi_object;
+using Archi_frame::plan_scan;
 
 namespace {
 
@@ -31,11 +33,6 @@ constexpr Int32 layout_type = 5;
 constexpr Int32 master_layout_type = 9;
 constexpr Int32 step_name_index = 119;
 constexpr UInt16 user_texts = 32420;
-
-Archi_frame::Archi_plan* the_plan() {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->plan(true) : nullptr;
-}
 
 // Reads a database's record as a layout ('GDBI' with type 5, which finds master layouts too).
 bool layout_database_info(const API_DatabaseUnId& id, API_DatabaseInfo& info) {
@@ -167,7 +164,7 @@ bool master_layout::on_element_event(Archi_frame::element_event& event) {
 
 void master_layout::on_master_element(const Archi_frame::element_event& event, bool watch) {
     if (event.element_type() != Int32(api_object_element) || !current_is_master()) return;
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr) return;
     std::unique_ptr<Archi_element> element(plan->element_by_guid(event.element_guid(), api_object_element));
     if (element == nullptr || !is_revision_part(*element)) return;
@@ -187,7 +184,7 @@ void master_layout::on_master_element_deleted(const Archi_frame::element_event& 
 }
 
 bool master_layout::current_is_master() {
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     API_DatabaseInfo info{};
     return plan != nullptr && plan->get_current_database(info) && info.type_code == master_layout_type;
 }
@@ -215,7 +212,7 @@ bool master_layout::is_revision_part(Archi_element& element) {
 }
 
 bool master_layout::collect_parts(bool api_created_only, part_list& out) {
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr) return false;
     Archi_frame::Archi_select selection(nullptr, 20);
     selection.clear(false);
@@ -239,7 +236,7 @@ part_list master_layout::current_parts() {
 }
 
 bool master_layout::load_master_parts(const API_DatabaseUnId& layout, part_list& out) {
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr) return false;
     const API_DatabaseUnId master = master_of_layout(layout);
     if (!plan->change_database_to(layout_type, master)) return false;
@@ -261,7 +258,8 @@ void master_layout::sync_layout(part_list& master_parts) {
         API_Elem_Head header;
         headers.push_back(copy->get_header(header));
     }
-    if (Archi_frame::Archi_plan* plan = the_plan()) plan->delete_elements(headers);
+    if (Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none))
+        plan->delete_elements(headers);
 }
 
 void master_layout::copy_from_master(Archi_object& copy, Archi_object& master_part) {
@@ -280,14 +278,12 @@ void master_layout::copy_from_master(Archi_object& copy, Archi_object& master_pa
 }
 
 void master_layout::sync_part(Archi_object& master_part, part_list& copies) {
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr) return;
     if (std::unique_ptr<Archi_object> copy = take_matching_copy(master_part, copies)) {
         copy_from_master(*copy, master_part);
         API_Elem_Head header;
-        Archi_frame::Archi_environment* environment = the_application.environment(0);
-        if (Archi_frame::Archi_specification* specification =
-                environment != nullptr ? environment->specification() : nullptr)
+        if (Archi_frame::Archi_specification* specification = Archi_environment::current_specification())
             specification->show_and_unlock_layer_at(UInt16(copy->get_header(header).layer_index));
         copy->unlock();
         copy->refresh_index();
@@ -304,7 +300,7 @@ void master_layout::sync_part(Archi_object& master_part, part_list& copies) {
 }
 
 void master_layout::push_master() {
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr) return;
     part_list master_parts = current_parts();
     std::vector<API_DatabaseUnId> layouts;
@@ -319,7 +315,7 @@ void master_layout::push_master() {
 
 void master_layout::push_current_master() {
     if (!current_is_master()) return;
-    if (the_plan() == nullptr) return;
+    if (Archi_environment::current_plan(plan_scan::none) == nullptr) return;
     const database_switch current;
     if (!current.is_remembered()) return;
     push_master();
@@ -331,7 +327,7 @@ void master_layout::watch_parts(part_list& parts) {
 }
 
 void master_layout::watch_all_masters() {
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr) return;
     std::vector<API_DatabaseUnId> masters;
     if (!plan->get_master_databases(masters)) return;
@@ -346,7 +342,7 @@ void master_layout::watch_all_masters() {
 
 void master_layout::rebuild_layout_masters() {
     layout_masters.clear();
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     std::vector<API_DatabaseUnId> layouts;
     if (plan == nullptr || !plan->get_layout_databases(layouts)) return;
     layout_masters.reserve(layouts.size());
@@ -375,7 +371,7 @@ void master_layout::on_layout_added(const API_Guid& guid) {
     const bool known = known_master(to_gs_guid(guid)) != nullptr;
     set_master(to_gs_guid(guid), master_of_layout(layout));
     if (known) return;
-    if (the_plan() == nullptr) return;
+    if (Archi_environment::current_plan(plan_scan::none) == nullptr) return;
     const database_switch current;
     if (!current.is_remembered()) return;
     part_list master_parts;
@@ -396,7 +392,7 @@ void master_layout::on_layout_changed(const API_Guid& guid) {
     const bool changed = known != nullptr && !same_database(*known, master);
     set_master(to_gs_guid(guid), master);
     if (!changed) return;
-    if (the_plan() == nullptr) return;
+    if (Archi_environment::current_plan(plan_scan::none) == nullptr) return;
     database_switch current;
     if (!current.is_remembered()) return;
     part_list master_parts;

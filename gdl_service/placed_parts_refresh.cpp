@@ -12,7 +12,9 @@
 #include <memory>
 
 using Archi_frame::Archi_element;
+using Archi_frame::Archi_environment;
 using Archi_frame::Archi_object;
+using Archi_frame::plan_scan;
 
 namespace {
 
@@ -23,11 +25,6 @@ constexpr Int32 step_name_index = 51;
 bool is_refreshed_part(const std::string& lower_name) {
     return lower_name == "velmoran revisions" || lower_name == "velmoran transmittal form" ||
            lower_name == "velmoran layout info";
-}
-
-Archi_frame::Archi_plan* the_plan() {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->plan(true) : nullptr;
 }
 
 // 'STVS' 1 for the rewrite, and 0 on every way out of it.
@@ -47,7 +44,8 @@ void placed_parts_refresh::refresh_revision_parts() {
         rewrite_reload_data(parts);
         return;
     }
-    if (Archi_frame::Archi_plan* plan = the_plan()) plan->touch_project();
+    if (Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none))
+        plan->touch_project();
 }
 
 bool placed_parts_refresh::front_window_is_layout() {
@@ -55,7 +53,7 @@ bool placed_parts_refresh::front_window_is_layout() {
 }
 
 Int32 placed_parts_refresh::collect_placed_parts(part_list& out) {
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr || !plan->set_scan(0, api_object_element, nullptr, 0)) return 0;
     do {
         std::unique_ptr<Archi_element> element(plan->current_element());
@@ -71,9 +69,7 @@ void placed_parts_refresh::rewrite_reload_data(part_list& parts) {
     // The user's hidden and locked layers come back as they were, whatever ends the rewrite.
     Archi_frame::layer_state_saver layers(true);
     stvs_bracket stvs;
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    Archi_frame::Archi_specification* specification =
-        environment != nullptr ? environment->specification() : nullptr;
+    Archi_frame::Archi_specification* specification = Archi_environment::current_specification();
     for (auto& part : parts) {
         API_Elem_Head header;
         part->get_header(header);

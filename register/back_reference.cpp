@@ -1,6 +1,5 @@
 #include "register/back_reference.h"
 
-#include "addon/archi_application.h"
 #include "addon/event_records.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
@@ -29,11 +28,6 @@ constexpr UInt32 addon_id[2] = {0x42332F37, 0x962B6FAF};
 
 void report(const std::string& note) {
     Archi_frame::write_report_line("Amendry: " + note, 0);
-}
-
-Archi_frame::Archi_plan* current_plan() {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->plan(true) : nullptr;
 }
 
 // The referenced item and its drawing items, read from the stream. False, nothing given out, when a
@@ -179,7 +173,7 @@ void reference_manager::on_back_reference_command(Archi_frame::addon_command_eve
     {
         // The refreshes leave their source views current; the caller's database comes back after them.
         std::optional<database_switch> saved;
-        if (current_plan() != nullptr) saved.emplace();
+        if (Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::none) != nullptr) saved.emplace();
         item->resolve_view();
         for (drawing_item_external& drawing : items)
             drawing.refresh();

@@ -1,6 +1,5 @@
 #include "register/doc_trans_manager.h"
 
-#include "addon/archi_application.h"
 #include "addon/event_records.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
@@ -27,11 +26,6 @@ constexpr Int32 form_deleted_heading = 157;
 constexpr Int32 form_deleted_text = 158;
 constexpr Int32 ok_text = 3;
 
-Archi_frame::Archi_plan* the_plan() {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->plan() : nullptr;
-}
-
 // Both names the form search accepts: a copy of an older form must lose the data as well.
 bool is_form_object(Archi_frame::Archi_object& object) {
     const std::string name = object.part_name();
@@ -57,7 +51,8 @@ void doc_trans_manager::check_form_object(const Archi_frame::element_event& even
     }
     if (code != api_element_notification::code_2 && code != api_element_notification::code_14) return;
     if (UInt32(event.element_type()) != api_object_element) return;
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan =
+        Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::scan);
     if (plan == nullptr) return;
     std::unique_ptr<Archi_frame::Archi_element> element(plan->element_by_guid(event.element_guid(), api_object_element));
     auto* object = dynamic_cast<Archi_frame::Archi_object*>(element.get());
@@ -92,7 +87,7 @@ void doc_trans_manager::keep_form_object() {
     bool created = false;
     {
         undo_session step(register_string(register_text::update_form_step));
-        created = step.opened() && object->create(the_plan());
+        created = step.opened() && object->create(Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::scan));
     }
     part.reset();
     if (!created) return;

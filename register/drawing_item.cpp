@@ -1,6 +1,5 @@
 #include "register/drawing_item.h"
 
-#include "addon/archi_application.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
 #include "database/archi_object.h"
@@ -26,8 +25,10 @@
 #include <tuple>
 
 using Archi_frame::Archi_element;
+using Archi_frame::Archi_environment;
 using Archi_frame::Archi_object;
 using Archi_frame::Archi_select;
+using Archi_frame::plan_scan;
 
 namespace {
 
@@ -43,11 +44,6 @@ API_Guid guid_of_text(const std::string& text) {
     GS::Guid guid;
     if (guid.ConvertFromString(text.c_str()) != NoError) return API_Guid{};
     return to_api_guid(guid);
-}
-
-Archi_frame::Archi_plan* current_plan() {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->plan(true) : nullptr;
 }
 
 // One stored marker: the view's two numbers and at least the text's NUL.
@@ -171,12 +167,12 @@ bool drawing_item::switch_to_source_view() {
         report_failure("switch_to_source_view() during a call to 'APIEnv_GetNavigatorItemID'.");
         return false;
     }
-    Archi_frame::Archi_plan* plan = current_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     return plan != nullptr && plan->change_database(item.database);
 }
 
 void drawing_item::collect_markers(Archi_select& selection) {
-    Archi_frame::Archi_plan* plan = current_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr) return;
     for (const UInt32 type :
          {UInt32(api_detail_element), UInt32(api_cut_plane_element), UInt32(api_elevation_element)}) {
@@ -193,7 +189,7 @@ void drawing_item::collect_markers(Archi_select& selection) {
 
 void drawing_item::record_markers(Archi_select& selection) {
     markers.clear();
-    Archi_frame::Archi_plan* plan = current_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     for (Int32 i = 0; i < selection.count(); ++i) {
         Archi_element* element = selection.pick_at(i)->element();
         if (auto* line = Archi_frame::Archi_cut_plane::cast(element)) {
@@ -240,7 +236,7 @@ bool drawing_item_internal::refresh() {
     const marker_set before = markers;
     // The link request names the drawing by its GUID; the item keeps its index.
     API_Guid drawing{};
-    if (Archi_frame::Archi_plan* plan = current_plan()) {
+    if (Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none)) {
         std::unique_ptr<Archi_element> placed(
             plan->element_by_index(drawing_index, api_placed_drawing_element));
         if (placed != nullptr) drawing = placed->get_guid();
@@ -282,7 +278,7 @@ drawing_item::marker_filter::marker_filter(const std::string& view_guid) {
 }
 
 void drawing_item::marker_filter::determine_database_view() {
-    Archi_frame::Archi_plan* plan = current_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr || !read_current_is_floor_plan(*plan, floor_plan))
         report_failure("marker_filter::determine_database_view() while retrieving information on the active "
                        "database.");

@@ -29,17 +29,14 @@
 #include <vector>
 
 using Archi_frame::Archi_element;
+using Archi_frame::Archi_environment;
 using Archi_frame::Archi_lib_part;
 using Archi_frame::Archi_object;
+using Archi_frame::plan_scan;
 
 namespace {
 
 constexpr UInt16 form_data_version = 4;
-
-Archi_frame::Archi_plan* the_plan() {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->plan() : nullptr;
-}
 
 // Keeps every element the walk offers.
 class element_collector : public Archi_frame::Archi_element_functor {
@@ -139,7 +136,7 @@ private:
 // objects get a wrapper, and the walk ends when the finder has what it wants: a large plan holds
 // thousands of other objects, and every save and open looks for the form.
 void find_form(form_finder& finder) {
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan);
     Int32 count = 0;
     if (plan == nullptr || host_element_get_count(api_object_element, &count) != NoError) return;
     // One record for the walk: the host fills it whole each time, so only the header asked by is reset.
@@ -188,7 +185,7 @@ bool write_user_data(Archi_object& form, GSConstHandle bytes) {
 class form_database {
 public:
     explicit form_database(const transmittal_form_view& view) {
-        if (the_plan() == nullptr || !view.is_set()) return;
+        if (Archi_environment::current_plan(plan_scan::scan) == nullptr || !view.is_set()) return;
         database_.emplace(database_switch::changed);
         if (!database_->is_remembered()) return;
         API_DatabaseUnId id{};
@@ -305,7 +302,7 @@ form_update host_register_services::update_form_object(folioset& reg, bool relea
 }
 
 bool host_register_services::is_form_window_current(const transmittal_form_view& view) const {
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan);
     API_DatabaseInfo front{};
     if (plan == nullptr || !plan->get_current_window(front)) return false;
     return UInt32(front.type_code) == view.window_type() && front.window_index == view.window_index() &&
@@ -313,11 +310,12 @@ bool host_register_services::is_form_window_current(const transmittal_form_view&
 }
 
 void host_register_services::touch_project() const {
-    if (Archi_frame::Archi_plan* plan = the_plan()) plan->touch_project();
+    if (Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan))
+        plan->touch_project();
 }
 
 void host_register_services::synchronise_layout_book(folioset& reg) {
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan);
     std::vector<API_DatabaseUnId> ids;
     if (plan == nullptr || !plan->get_layout_databases(ids)) return;
     // One walk of the book rather than a search per layout database.
@@ -330,7 +328,7 @@ void host_register_services::synchronise_layout_book(folioset& reg) {
 
 void host_register_services::refresh_drawing_scales(layout_record& layout) {
     std::string text;
-    Archi_frame::Archi_plan* plan = the_plan();
+    Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan);
     if (layout.type() == layout_record::internal_layout && plan != nullptr) {
         database_switch saved;
         if (saved.is_remembered() && saved.change_to(API_LayoutDatabase, database_unid_of(layout.database_id()))) {

@@ -1,6 +1,5 @@
 #include "register/preference_data.h"
 
-#include "addon/archi_application.h"
 #include "host_calls/host_calls.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
@@ -47,8 +46,8 @@ void preference_data::load() {
 }
 
 bool preference_data::save() {
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    Archi_frame::Archi_plan* plan = environment != nullptr ? environment->plan() : nullptr;
+    Archi_frame::Archi_plan* plan =
+        Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::scan);
     memo_stream stream;
     stream.write_int(Int32(view_mode))
         .write_byte(palette_open ? 1 : 0)

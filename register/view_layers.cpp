@@ -1,6 +1,5 @@
 #include "register/view_layers.h"
 
-#include "addon/archi_application.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
 #include "database/archi_layer.h"
@@ -66,8 +65,7 @@ void add_visible_layers(const API_NavigatorView& view, std::set<Int16>& layers) 
         });
         return;
     }
-    Archi_frame::Archi_environment* environment = the_application.environment(0);
-    Archi_frame::Archi_spec_cache* cache = environment != nullptr ? environment->spec_cache() : nullptr;
+    Archi_frame::Archi_spec_cache* cache = Archi_frame::Archi_environment::current_spec_cache();
     if (cache == nullptr) return;
     const std::string name(view.layer_combination, name_length);
     if (!cache->find_by_name(name, api_layer_comb_attribute)) return;

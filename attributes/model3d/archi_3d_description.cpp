@@ -1,6 +1,5 @@
 #include "attributes/model3d/archi_3d_description.h"
 
-#include "addon/archi_application.h"
 #include "host_calls/host_calls.h"
 #include "framework/report_line.h"
 #include "database/archi_environment.h"
@@ -28,7 +27,7 @@ const Archi_matrix opening_upright(1, 0, 0, 0, 0, -1, 0, 1, 0);
 // The level of the story of that index in the environment's story list; without an environment, in
 // the host's stories as they are now.
 double story_level(Int16 index) {
-    Archi_environment* environment = the_application.environment(0);
+    Archi_environment* environment = Archi_environment::current();
     if (environment != nullptr && environment->story_list() != nullptr)
         return environment->story_list()->find_by_index(index).level();
     story_list stories;

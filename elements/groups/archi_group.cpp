@@ -67,15 +67,6 @@ bool Archi_hotspot::centre(Archi_point& out) {
     return true;
 }
 
-bool Archi_hotspot::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen, attribute);
-}
-
-void Archi_hotspot::replace_pen(const Archi_attribute& attribute) {
-    part.pen = field_value(attribute);
-    mark_modified();
-}
-
 void Archi_hotspot::set_pen(const Archi_pen& pen) {
     replace_pen(pen);
 }

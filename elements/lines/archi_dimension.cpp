@@ -46,24 +46,6 @@ bool Archi_dimension::load() {
     return true;
 }
 
-bool Archi_dimension::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen_1, attribute) || field_holds(part.pen_3, attribute) ||
-           field_holds(part.pen_2, attribute);
-}
-
-bool Archi_dimension::uses_font(const Archi_attribute& attribute) {
-    return field_holds(part.font, attribute);
-}
-
-void Archi_dimension::replace_pen(const Archi_attribute& attribute) {
-    part.pen_1 = part.pen_3 = part.pen_2 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_dimension::replace_font(const Archi_attribute& attribute) {
-    set_field(part.font, attribute);
-}
-
 void Archi_dimension::set_font(const Archi_font& font) {
     set_field(part.font, font);
 }
@@ -160,14 +142,6 @@ Archi_element* Archi_dimension_radial::new_from_record(const API_Element& record
     return new Archi_dimension_radial(record, database, selection);
 }
 
-bool Archi_dimension_radial::uses_pen(const Archi_attribute& attribute) {
-    using R = API_RadialDimensionType;
-    return any_pen(attribute, &R::pen_1, &R::pen_2, &R::pen_3);
-}
-void Archi_dimension_radial::replace_pen(const Archi_attribute& attribute) {
-    using R = API_RadialDimensionType;
-    put_pens(attribute, &R::pen_1, &R::pen_2, &R::pen_3);
-}
 void Archi_dimension_radial::set_pen_1(const Archi_pen& pen) {
     put_pens(pen, &API_RadialDimensionType::pen_1);
 }
@@ -190,14 +164,6 @@ Archi_element* Archi_dimension_level::new_from_record(const API_Element& record,
     return new Archi_dimension_level(record, database, selection);
 }
 
-bool Archi_dimension_level::uses_pen(const Archi_attribute& attribute) {
-    using R = API_LevelDimensionType;
-    return any_pen(attribute, &R::pen_1, &R::pen_2);
-}
-void Archi_dimension_level::replace_pen(const Archi_attribute& attribute) {
-    using R = API_LevelDimensionType;
-    put_pens(attribute, &R::pen_1, &R::pen_2);
-}
 void Archi_dimension_level::set_pen_1(const Archi_pen& pen) {
     put_pens(pen, &API_LevelDimensionType::pen_1);
 }
@@ -217,14 +183,6 @@ Archi_element* Archi_dimension_angle::new_from_record(const API_Element& record,
     return new Archi_dimension_angle(record, database, selection);
 }
 
-bool Archi_dimension_angle::uses_pen(const Archi_attribute& attribute) {
-    using R = API_AngleDimensionType;
-    return any_pen(attribute, &R::pen_1, &R::pen_2, &R::pen_3);
-}
-void Archi_dimension_angle::replace_pen(const Archi_attribute& attribute) {
-    using R = API_AngleDimensionType;
-    put_pens(attribute, &R::pen_1, &R::pen_2, &R::pen_3);
-}
 void Archi_dimension_angle::set_pen_1(const Archi_pen& pen) {
     put_pens(pen, &API_AngleDimensionType::pen_1);
 }

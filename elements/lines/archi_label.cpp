@@ -1,12 +1,12 @@
 #include "elements/lines/archi_label.h"
 
-#include "addon/archi_application.h"
 #include "attributes/archi_attribute_kinds.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
 #include "database/archi_specification.h"
 #include "elements/memo_pattern.h"
 #include "geometry/point.h"
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/attribute_types.h"
 #include "platform/acapi/records/attribute_record.h"
@@ -32,11 +32,6 @@ bool label_defaults(API_Element& record, API_ElementMemo& memo) {
     return host_element_get_defaults(&record, &memo) == NoError;
 }
 
-Archi_specification* specification() {
-    Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->specification() : nullptr;
-}
-
 } // namespace
 
 Archi_label::Archi_label() : Archi_kind_element(type, tool_defaults) {}
@@ -56,11 +51,8 @@ Archi_element* Archi_label::new_from_record(const API_Element& record, Archi_dra
 
 Archi_label* Archi_label::new_default(UInt32 kind, Int32 library_index) {
     API_Element record;
-    API_ElementMemo memo;
-    if (!label_defaults(record, memo)) {
-        host_dispose_element_memo(&memo);
-        return nullptr;
-    }
+    host_calls::element_memo memo;
+    if (!label_defaults(record, *memo)) return nullptr;
     bool same_part = false;
     if (kind == api_label_symbol) {
         API_LabelType part = label_part_of(record);
@@ -73,8 +65,7 @@ Archi_label* Archi_label::new_default(UInt32 kind, Int32 library_index) {
     }
     auto* label = new Archi_label(record, nullptr, nullptr);
     // Left unloaded: a new symbol label with parameters counts as loaded on its first load.
-    if (same_part) label->read_parameters(memo, 0);
-    host_dispose_element_memo(&memo);
+    if (same_part) label->read_parameters(*memo, 0);
     return label;
 }
 
@@ -94,24 +85,6 @@ bool Archi_label::load() {
     if (!load_part()) return false;
     loaded = false;
     return true;
-}
-
-bool Archi_label::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen_2, attribute) || field_holds(part.pen_3, attribute) ||
-           field_holds(part.pen_1, attribute);
-}
-
-bool Archi_label::uses_font(const Archi_attribute& attribute) {
-    return field_holds(part.font, attribute);
-}
-
-void Archi_label::replace_pen(const Archi_attribute& attribute) {
-    part.pen_2 = part.pen_3 = part.pen_1 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_label::replace_font(const Archi_attribute& attribute) {
-    set_field(part.font, attribute);
 }
 
 bool Archi_label::load_library_defaults() {
@@ -255,14 +228,11 @@ bool Archi_label::make_default(Archi_drawing* database_to) {
 
 bool Archi_label::load_default_parameters() {
     API_Element record;
-    API_ElementMemo memo;
-    if (!label_defaults(record, memo)) {
-        host_dispose_element_memo(&memo);
-        return false;
-    }
+    host_calls::element_memo memo;
+    if (!label_defaults(record, *memo)) return false;
     const API_LabelType defaults = label_part_of(record);
-    if (defaults.kind == api_label_symbol && defaults.header.has_memo != 0) loaded = read_parameters(memo, 0);
-    host_dispose_element_memo(&memo);
+    if (defaults.kind == api_label_symbol && defaults.header.has_memo != 0)
+        loaded = read_parameters(*memo, 0);
     return loaded;
 }
 
@@ -284,14 +254,14 @@ void Archi_label::copy_style(const API_Element& record) {
 }
 
 std::string Archi_label::font_name() {
-    Archi_specification* attributes = specification();
+    Archi_specification* attributes = Archi_environment::current_specification();
     if (attributes == nullptr) return {};
     const std::unique_ptr<Archi_attribute> font(attributes->attribute_at(part.font_2, api_font_attribute));
     return font != nullptr ? font->name() : std::string();
 }
 
 void Archi_label::set_font_name(const std::string& name) {
-    Archi_specification* attributes = specification();
+    Archi_specification* attributes = Archi_environment::current_specification();
     API_Attribute record{};
     if (attributes == nullptr || !attributes->find_by_name_into(name, api_font_attribute, record)) return;
     part.font_2 = record.header.index;

@@ -58,24 +58,6 @@ bool Archi_line::centre(Archi_point& out) {
     return true;
 }
 
-bool Archi_line::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen, attribute) || field_holds(part.pen_2, attribute);
-}
-
-bool Archi_line::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type, attribute);
-}
-
-void Archi_line::replace_pen(const Archi_attribute& attribute) {
-    part.pen = part.pen_2 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_line::replace_line_type(const Archi_attribute& attribute) {
-    part.line_type = field_value(attribute);
-    mark_modified();
-}
-
 void Archi_line::set_line_type(const Archi_line_type& line_type) {
     replace_line_type(line_type);
 }
@@ -162,15 +144,6 @@ Archi_element* Archi_arc::new_from_record(const API_Element& record, Archi_drawi
     return new Archi_ellipse_arc(record, database, selection);
 }
 
-bool Archi_arc::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen, attribute) || field_holds(part.pen_2, attribute);
-}
-
-void Archi_arc::replace_pen(const Archi_attribute& attribute) {
-    part.pen = part.pen_2 = field_value(attribute);
-    mark_modified();
-}
-
 void Archi_arc::set_pen_2(const Archi_pen& pen) {
     set_field(part.pen_2, pen);
 }
@@ -213,14 +186,6 @@ Archi_element* Archi_circle::new_from_record(const API_Element& record, Archi_dr
                                              const API_Neig* selection) {
     if (ratio_of<API_CircleType>(record) == 1.0) return new Archi_circle(record, database, selection);
     return new Archi_ellipse(record, database, selection);
-}
-
-bool Archi_circle::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen, attribute);
-}
-
-void Archi_circle::replace_pen(const Archi_attribute& attribute) {
-    set_field(part.pen, attribute);
 }
 
 void Archi_circle::set_pen(const Archi_pen& pen) {

@@ -130,23 +130,6 @@ void Archi_spline::set_record_text(const std::string& text) {
     mark_modified();
 }
 
-bool Archi_spline::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen, attribute) || field_holds(part.pen_2, attribute);
-}
-
-bool Archi_spline::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type, attribute);
-}
-
-void Archi_spline::replace_pen(const Archi_attribute& attribute) {
-    part.pen = part.pen_2 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_spline::replace_line_type(const Archi_attribute& attribute) {
-    set_field(part.line_type, attribute);
-}
-
 void Archi_spline::set_line_type(const Archi_line_type& line_type) {
     set_field(part.line_type, line_type);
 }

@@ -1,6 +1,5 @@
 #include "elements/lines/archi_text.h"
 
-#include "addon/archi_application.h"
 #include "attributes/archi_attribute_kinds.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
@@ -13,10 +12,8 @@
 namespace Archi_frame {
 namespace {
 
-double plan_scale() {
-    Archi_environment* environment = the_application.environment(0);
-    Archi_drawing* plan = environment != nullptr ? environment->plan() : nullptr;
-    return plan != nullptr ? plan->drawing_scale() : 0.0;
+double scale_of(Archi_drawing* drawing) {
+    return drawing != nullptr ? drawing->drawing_scale() : 0.0;
 }
 
 // The offset from the anchor point to the block's centre, in halves of the block's width and height;
@@ -93,24 +90,6 @@ bool Archi_text::box(Archi_rect& out) {
     return true;
 }
 
-bool Archi_text::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen, attribute);
-}
-
-bool Archi_text::uses_font(const Archi_attribute& attribute) {
-    return field_holds(part.font, attribute);
-}
-
-void Archi_text::replace_pen(const Archi_attribute& attribute) {
-    part.pen = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_text::replace_font(const Archi_attribute& attribute) {
-    part.font = field_value(attribute);
-    mark_modified();
-}
-
 void Archi_text::set_font(const Archi_font& font) {
     replace_font(font);
 }
@@ -120,11 +99,11 @@ void Archi_text::set_pen(const Archi_pen& pen) {
 }
 
 double Archi_text::block_width() {
-    return part.block_width * plan_scale() / 1000.0;
+    return part.block_width * scale_of(working_database(plan_scan::scan)) / 1000.0;
 }
 
 double Archi_text::block_height() {
-    return part.block_height * plan_scale() / 1000.0;
+    return part.block_height * scale_of(working_database(plan_scan::scan)) / 1000.0;
 }
 
 bool Archi_text::load_memo() {

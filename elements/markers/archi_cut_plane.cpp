@@ -1,6 +1,5 @@
 #include "elements/markers/archi_cut_plane.h"
 
-#include "addon/archi_application.h"
 #include "attributes/archi_attribute_kinds.h"
 #include "database/archi_drawing.h"
 #include "database/archi_object.h"
@@ -74,24 +73,6 @@ bool Archi_cut_plane::height(double& out) {
     return true;
 }
 
-bool Archi_cut_plane::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen_1, attribute) || field_holds(part.pen_2, attribute) ||
-           field_holds(part.pen_3, attribute) || field_holds(part.pen_4, attribute);
-}
-
-bool Archi_cut_plane::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type, attribute);
-}
-
-void Archi_cut_plane::replace_pen(const Archi_attribute& attribute) {
-    part.pen_1 = part.pen_2 = part.pen_3 = part.pen_4 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_cut_plane::replace_line_type(const Archi_attribute& attribute) {
-    set_field(part.line_type, attribute);
-}
-
 void Archi_cut_plane::set_pen_3(const Archi_pen& pen) {
     set_field(part.pen_3, pen);
 }
@@ -132,10 +113,9 @@ bool Archi_cut_plane::write_memo(API_ElementMemo& memo) {
 }
 
 Archi_object* Archi_cut_plane::marker(Int32 database_index) {
-    Archi_environment* environment = the_application.environment(0);
-    Archi_plan* plan = environment != nullptr ? environment->plan() : nullptr;
-    if (plan == nullptr) return nullptr;
-    auto_element_hold object(plan->element_by_index(database_index, api_object_element));
+    Archi_drawing* drawing = working_database(plan_scan::scan);
+    if (drawing == nullptr) return nullptr;
+    auto_element_hold object(drawing->element_by_index(database_index, api_object_element));
     // A wrapper of another class is deleted with the hold.
     if (Archi_object::cast(object.get()) == nullptr) return nullptr;
     return static_cast<Archi_object*>(object.release());

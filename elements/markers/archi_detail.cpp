@@ -3,6 +3,7 @@
 #include "attributes/archi_attribute_kinds.h"
 #include "database/archi_object.h"
 #include "elements/memo_pattern.h"
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 
 #include <cstring>
@@ -47,18 +48,6 @@ bool Archi_boundary_marker::load() {
     return load_part();
 }
 
-bool Archi_boundary_marker::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen, attribute);
-}
-bool Archi_boundary_marker::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type, attribute);
-}
-void Archi_boundary_marker::replace_pen(const Archi_attribute& attribute) {
-    set_field(part.pen, attribute);
-}
-void Archi_boundary_marker::replace_line_type(const Archi_attribute& attribute) {
-    set_field(part.line_type, attribute);
-}
 void Archi_boundary_marker::set_line_type(const Archi_line_type& line_type) {
     set_field(part.line_type, line_type);
 }
@@ -107,11 +96,8 @@ bool Archi_boundary_marker::create_with_marker(Archi_drawing* database, const AP
 bool Archi_boundary_marker::create_with_marker(Archi_drawing* database, Archi_object& marker_object) {
     API_Element marker;
     std::memcpy(static_cast<void*>(&marker), &marker_object.object_part(), sizeof(API_ObjectRecord));
-    API_ElementMemo marker_memo;
-    marker_object.build_memo(marker_memo);
-    const bool created = create_with_marker(database, marker, &marker_memo);
-    host_dispose_element_memo(&marker_memo);
-    return created;
+    host_calls::element_memo marker_memo = marker_object.build_memo();
+    return create_with_marker(database, marker, marker_memo.get());
 }
 
 API_DatabaseInfo& Archi_boundary_marker::view_database_record(API_DatabaseInfo& out) const {

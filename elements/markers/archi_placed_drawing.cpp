@@ -1,6 +1,5 @@
 #include "elements/markers/archi_placed_drawing.h"
 
-#include "addon/archi_application.h"
 #include "attributes/archi_attribute_kinds.h"
 #include "database/archi_drawing.h"
 #include "database/archi_object.h"
@@ -85,18 +84,6 @@ bool Archi_placed_drawing::load() {
     return load_part();
 }
 
-bool Archi_placed_drawing::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen, attribute);
-}
-bool Archi_placed_drawing::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type, attribute);
-}
-void Archi_placed_drawing::replace_pen(const Archi_attribute& attribute) {
-    set_field(part.pen, attribute);
-}
-void Archi_placed_drawing::replace_line_type(const Archi_attribute& attribute) {
-    set_field(part.line_type, attribute);
-}
 void Archi_placed_drawing::set_line_type(const Archi_line_type& line_type) {
     set_field(part.line_type, line_type);
 }
@@ -197,10 +184,9 @@ std::string Archi_placed_drawing::title_text_2() {
 
 Archi_object* Archi_placed_drawing::linked_object() {
     if (part.linked_object < 1) return nullptr;
-    Archi_environment* environment = the_application.environment(0);
-    Archi_plan* plan = environment != nullptr ? environment->plan() : nullptr;
-    if (plan == nullptr) return nullptr;
-    auto_element_hold object(plan->element_by_index(part.linked_object, api_object_element));
+    Archi_drawing* drawing = working_database(plan_scan::scan);
+    if (drawing == nullptr) return nullptr;
+    auto_element_hold object(drawing->element_by_index(part.linked_object, api_object_element));
     // A wrapper of another class is deleted with the hold.
     if (Archi_object::cast(object.get()) == nullptr) return nullptr;
     return static_cast<Archi_object*>(object.release());

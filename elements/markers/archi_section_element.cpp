@@ -1,6 +1,5 @@
 #include "elements/markers/archi_section_element.h"
 
-#include "addon/archi_application.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
 #include "database/element_3d_model.h"
@@ -28,8 +27,7 @@ Archi_element* Archi_section_element::new_from_record(const API_Element& record,
 }
 
 template <typename Use> bool Archi_section_element::with_parent_cut(Use&& use) {
-    Archi_environment* environment = the_application.environment(0);
-    Archi_drawing* plan = environment != nullptr ? environment->plan(true) : nullptr;
+    Archi_drawing* plan = working_database(plan_scan::none);
     if (plan == nullptr) return false;
     const std::unique_ptr<Archi_path> cut_line(plan->find_view_cut_plane());
     if (cut_line == nullptr || cut_line->edge_count() == 0) return false;
@@ -78,8 +76,7 @@ bool Archi_section_element::section_polygons(Archi_poly_collection& out) {
 }
 
 Archi_element* Archi_section_element::parent_element() {
-    Archi_environment* environment = the_application.environment(0);
-    Archi_drawing* plan = environment != nullptr ? environment->plan(true) : nullptr;
+    Archi_drawing* plan = working_database(plan_scan::none);
     if (plan == nullptr) return nullptr;
     database_switch recorded;
     if (!recorded.is_remembered()) return nullptr;

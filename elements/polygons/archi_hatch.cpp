@@ -83,40 +83,6 @@ void Archi_hatch::set_record_text(const std::string& text) {
     mark_modified();
 }
 
-bool Archi_hatch::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen_1, attribute) || field_holds(part.pen_2, attribute) ||
-           field_holds(part.pen_3, attribute) || field_holds(part.pen_4, attribute);
-}
-
-bool Archi_hatch::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type, attribute);
-}
-
-bool Archi_hatch::uses_fill(const Archi_attribute& attribute) {
-    return field_holds(part.fill, attribute);
-}
-
-bool Archi_hatch::uses_composite(const Archi_attribute& attribute) {
-    return field_holds(part.fill, attribute);
-}
-
-void Archi_hatch::replace_pen(const Archi_attribute& attribute) {
-    part.pen_1 = part.pen_2 = part.pen_3 = part.pen_4 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_hatch::replace_line_type(const Archi_attribute& attribute) {
-    set_field(part.line_type, attribute);
-}
-
-void Archi_hatch::replace_fill(const Archi_attribute& attribute) {
-    set_field(part.fill, attribute);
-}
-
-void Archi_hatch::replace_composite(const Archi_attribute& attribute) {
-    set_field(part.fill, attribute);
-}
-
 void Archi_hatch::set_line_type(const Archi_line_type& line_type) {
     set_field(part.line_type, line_type);
 }

@@ -80,51 +80,6 @@ void Archi_mesh::set_record_text(const std::string& text) {
     mark_modified();
 }
 
-bool Archi_mesh::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen_1, attribute) || field_holds(part.pen_2, attribute) ||
-           field_holds(part.pen_3, attribute) || field_holds(part.pen_4, attribute) ||
-           field_holds(part.pen_5, attribute);
-}
-
-bool Archi_mesh::uses_material(const Archi_attribute& attribute) {
-    return field_holds(part.material_1, attribute) || field_holds(part.material_2, attribute) ||
-           field_holds(part.material_3, attribute);
-}
-
-bool Archi_mesh::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type, attribute);
-}
-
-bool Archi_mesh::uses_fill(const Archi_attribute& attribute) {
-    return field_holds(part.fill, attribute);
-}
-
-bool Archi_mesh::uses_composite(const Archi_attribute& attribute) {
-    return field_holds(part.fill, attribute);
-}
-
-void Archi_mesh::replace_pen(const Archi_attribute& attribute) {
-    part.pen_1 = part.pen_2 = part.pen_3 = part.pen_4 = part.pen_5 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_mesh::replace_material(const Archi_attribute& attribute) {
-    part.material_1 = part.material_2 = part.material_3 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_mesh::replace_line_type(const Archi_attribute& attribute) {
-    set_field(part.line_type, attribute);
-}
-
-void Archi_mesh::replace_fill(const Archi_attribute& attribute) {
-    set_field(part.fill, attribute);
-}
-
-void Archi_mesh::replace_composite(const Archi_attribute& attribute) {
-    set_field(part.fill, attribute);
-}
-
 void Archi_mesh::set_material_1(const Archi_material& material) {
     set_field(part.material_1, material);
 }

@@ -104,50 +104,6 @@ void Archi_roof::set_record_text(const std::string& text) {
     mark_modified();
 }
 
-bool Archi_roof::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen_1, attribute) || field_holds(part.pen_2, attribute) ||
-           field_holds(part.pen_3, attribute) || field_holds(part.pen_4, attribute);
-}
-
-bool Archi_roof::uses_material(const Archi_attribute& attribute) {
-    return field_holds(part.material_1, attribute) || field_holds(part.material_2, attribute) ||
-           field_holds(part.material_3, attribute);
-}
-
-bool Archi_roof::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type, attribute);
-}
-
-bool Archi_roof::uses_fill(const Archi_attribute& attribute) {
-    return field_holds(part.fill, attribute);
-}
-
-bool Archi_roof::uses_composite(const Archi_attribute& attribute) {
-    return field_holds(part.fill, attribute);
-}
-
-void Archi_roof::replace_pen(const Archi_attribute& attribute) {
-    part.pen_1 = part.pen_2 = part.pen_3 = part.pen_4 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_roof::replace_material(const Archi_attribute& attribute) {
-    part.material_1 = part.material_2 = part.material_3 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_roof::replace_line_type(const Archi_attribute& attribute) {
-    set_field(part.line_type, attribute);
-}
-
-void Archi_roof::replace_fill(const Archi_attribute& attribute) {
-    set_field(part.fill, attribute);
-}
-
-void Archi_roof::replace_composite(const Archi_attribute& attribute) {
-    set_field(part.fill, attribute);
-}
-
 void Archi_roof::set_fill(const Archi_fill_type& fill) {
     set_field(part.fill, fill);
 }

@@ -6,6 +6,7 @@
 #include "elements/walls/lib_part_creation.h"
 #include "geometry/poly_collection.h"
 #include "geometry/rect.h"
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/records/element_kind_records.h"
 
@@ -140,24 +141,6 @@ void Archi_zone::set_record_text(const std::string& text) {
     mark_modified();
 }
 
-bool Archi_zone::uses_zone_category(const Archi_attribute& attribute) {
-    return field_holds(part.zone_category, attribute);
-}
-
-bool Archi_zone::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen, attribute);
-}
-
-void Archi_zone::replace_zone_category(const Archi_attribute& attribute) {
-    part.zone_category = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_zone::replace_pen(const Archi_attribute& attribute) {
-    part.pen = field_value(attribute);
-    mark_modified();
-}
-
 void Archi_zone::set_pen(const Archi_pen& pen) {
     replace_pen(pen);
 }
@@ -183,22 +166,22 @@ bool Archi_zone::init_memo() {
 bool Archi_zone::reload_memo() {
     if (is_new()) return load_memo();
     loaded = false;
-    API_ElementMemo memo{};
-    if (!get_memo(memo)) {
-        host_dispose_element_memo(&memo);
-        return false;
-    }
-    loaded = read_polygon(part.polygon, memo) && read_parameters(memo, 0) && read_gables(memo);
-    host_dispose_element_memo(&memo);
+    host_calls::element_memo memo;
+    if (!get_memo(*memo)) return false;
+    loaded = read_polygon(part.polygon, *memo) && read_parameters(*memo, 0) && read_gables(*memo);
     return loaded;
 }
 
 bool Archi_zone::write_memo(API_ElementMemo& memo) {
     if (!load_memo()) return false;
     std::memset(&memo, 0, sizeof memo);
-    if (write_polygon(part.polygon, memo, false, false) && write_parameters(memo) && write_gables(memo))
+    // Handed on only when whole: a partly written memo goes back to the host.
+    host_calls::element_memo written;
+    if (write_polygon(part.polygon, *written, false, false) && write_parameters(*written) &&
+        write_gables(*written)) {
+        memo = written.release();
         return true;
-    host_dispose_element_memo(&memo);
+    }
     return false;
 }
 

@@ -62,51 +62,6 @@ void Archi_column::set_record_text(const std::string& text) {
     mark_modified();
 }
 
-bool Archi_column::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen_1, attribute) || field_holds(part.pen_2, attribute) ||
-           field_holds(part.pen_3, attribute) || field_holds(part.pen_4, attribute) ||
-           field_holds(part.pen_5, attribute) || field_holds(part.pen_6, attribute);
-}
-
-bool Archi_column::uses_material(const Archi_attribute& attribute) {
-    return field_holds(part.material, attribute);
-}
-
-bool Archi_column::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type, attribute);
-}
-
-bool Archi_column::uses_fill(const Archi_attribute& attribute) {
-    return field_holds(part.fill_1, attribute) || field_holds(part.fill_2, attribute);
-}
-
-bool Archi_column::uses_composite(const Archi_attribute& attribute) {
-    return field_holds(part.fill_1, attribute) || field_holds(part.fill_2, attribute);
-}
-
-void Archi_column::replace_pen(const Archi_attribute& attribute) {
-    part.pen_1 = part.pen_2 = part.pen_3 = part.pen_4 = part.pen_5 = part.pen_6 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_column::replace_material(const Archi_attribute& attribute) {
-    set_field(part.material, attribute);
-}
-
-void Archi_column::replace_line_type(const Archi_attribute& attribute) {
-    set_field(part.line_type, attribute);
-}
-
-void Archi_column::replace_fill(const Archi_attribute& attribute) {
-    part.fill_1 = part.fill_2 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_column::replace_composite(const Archi_attribute& attribute) {
-    part.fill_1 = part.fill_2 = field_value(attribute);
-    mark_modified();
-}
-
 void Archi_column::set_fill_1(const Archi_fill_type& fill) {
     set_field(part.fill_1, fill);
 }
@@ -190,47 +145,6 @@ std::string Archi_beam::record_text() {
 void Archi_beam::set_record_text(const std::string& text) {
     put_record_text(part.record_text, text);
     mark_modified();
-}
-
-bool Archi_beam::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen_1, attribute) || field_holds(part.pen_3, attribute) ||
-           field_holds(part.pen_4, attribute) || field_holds(part.pen_5, attribute) ||
-           field_holds(part.pen_2, attribute);
-}
-
-bool Archi_beam::uses_material(const Archi_attribute& attribute) {
-    return field_holds(part.material_1, attribute) || field_holds(part.material_2, attribute) ||
-           field_holds(part.material_3, attribute) || field_holds(part.material_4, attribute) ||
-           field_holds(part.material_5, attribute);
-}
-
-bool Archi_beam::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type_1, attribute) || field_holds(part.line_type_2, attribute) ||
-           field_holds(part.line_type_3, attribute);
-}
-
-bool Archi_beam::uses_fill(const Archi_attribute& attribute) {
-    return field_holds(part.fill, attribute);
-}
-
-void Archi_beam::replace_pen(const Archi_attribute& attribute) {
-    part.pen_1 = part.pen_3 = part.pen_4 = part.pen_5 = part.pen_2 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_beam::replace_material(const Archi_attribute& attribute) {
-    part.material_1 = part.material_2 = part.material_3 = part.material_4 = part.material_5 =
-        field_value(attribute);
-    mark_modified();
-}
-
-void Archi_beam::replace_line_type(const Archi_attribute& attribute) {
-    part.line_type_1 = part.line_type_2 = part.line_type_3 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_beam::replace_fill(const Archi_attribute& attribute) {
-    set_field(part.fill, attribute);
 }
 
 void Archi_beam::set_fill(const Archi_fill_type& fill) {

@@ -1,6 +1,5 @@
 #include "elements/walls/archi_joinery.h"
 
-#include "addon/archi_application.h"
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/archi_comp_wall.h"
 #include "attributes/archi_material.h"
@@ -42,8 +41,7 @@ Archi_joinery* Archi_joinery::cast(Archi_element* element) {
 
 Archi_poly_collection Archi_joinery::opening_outlines() {
     Archi_poly_collection result;
-    Archi_environment* environment = the_application.environment(0);
-    Archi_plan* plan = environment != nullptr ? environment->plan() : nullptr;
+    Archi_drawing* plan = working_database(plan_scan::scan);
     Archi_wall wall;
     wall.set_start_point(Archi_point(100.0, 100.0, 0.0));
     wall.set_end_point(Archi_point(wall_position() + 102.0 + opening_width(), 100.0, 0.0));
@@ -205,39 +203,6 @@ template <typename D> std::string Archi_opening_kind<D>::record_text() {
 template <typename D> void Archi_opening_kind<D>::set_record_text(const std::string& text) {
     put_record_text(part.record_text, text);
     mark_modified();
-}
-
-template <typename D> bool Archi_opening_kind<D>::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen_1, attribute) || field_holds(part.pen_2, attribute) ||
-           field_holds(part.pen_3, attribute) || field_holds(part.pen_4, attribute);
-}
-template <typename D> bool Archi_opening_kind<D>::uses_material(const Archi_attribute& attribute) {
-    return field_holds(part.material, attribute);
-}
-template <typename D> bool Archi_opening_kind<D>::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type, attribute);
-}
-template <typename D> bool Archi_opening_kind<D>::uses_fill(const Archi_attribute& attribute) {
-    return field_holds(part.fill, attribute);
-}
-template <typename D> bool Archi_opening_kind<D>::uses_composite(const Archi_attribute& attribute) {
-    return field_holds(part.fill, attribute);
-}
-template <typename D> void Archi_opening_kind<D>::replace_pen(const Archi_attribute& attribute) {
-    part.pen_1 = part.pen_2 = part.pen_3 = part.pen_4 = field_value(attribute);
-    mark_modified();
-}
-template <typename D> void Archi_opening_kind<D>::replace_material(const Archi_attribute& attribute) {
-    set_field(part.material, attribute);
-}
-template <typename D> void Archi_opening_kind<D>::replace_line_type(const Archi_attribute& attribute) {
-    set_field(part.line_type, attribute);
-}
-template <typename D> void Archi_opening_kind<D>::replace_fill(const Archi_attribute& attribute) {
-    set_field(part.fill, attribute);
-}
-template <typename D> void Archi_opening_kind<D>::replace_composite(const Archi_attribute& attribute) {
-    set_field(part.fill, attribute);
 }
 
 template <typename D> void Archi_opening_kind<D>::set_field(Int16& field, const Archi_attribute& attribute) {

@@ -1,6 +1,5 @@
 #include "elements/walls/archi_wall.h"
 
-#include "addon/archi_application.h"
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/archi_comp_wall.h"
 #include "attributes/archi_material.h"
@@ -16,6 +15,7 @@
 #include "geometry/matrix.h"
 #include "geometry/numeric.h"
 #include "geometry/plane.h"
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/attribute_types.h"
 #include "platform/acapi/records/wall_openings.h"
@@ -28,16 +28,6 @@
 
 namespace Archi_frame {
 namespace {
-
-Archi_plan* environment_plan() {
-    Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->plan() : nullptr;
-}
-
-Archi_specification* environment_specification() {
-    Archi_environment* environment = the_application.environment(0);
-    return environment != nullptr ? environment->specification() : nullptr;
-}
 
 Archi_point flat(Archi_point p) {
     p.z() = 0.0;
@@ -151,50 +141,6 @@ void Archi_wall::set_record_text(const std::string& text) {
 }
 
 // --- Attributes. ---
-
-bool Archi_wall::uses_pen(const Archi_attribute& attribute) {
-    return field_holds(part.pen_1, attribute) || field_holds(part.pen_2, attribute) ||
-           field_holds(part.pen_3, attribute) || field_holds(part.pen_4, attribute);
-}
-
-bool Archi_wall::uses_material(const Archi_attribute& attribute) {
-    return field_holds(part.reference_material, attribute) || field_holds(part.opposite_material, attribute) ||
-           field_holds(part.edge_material, attribute);
-}
-
-bool Archi_wall::uses_line_type(const Archi_attribute& attribute) {
-    return field_holds(part.line_type, attribute);
-}
-
-bool Archi_wall::uses_fill(const Archi_attribute& attribute) {
-    return field_holds(part.fill, attribute);
-}
-
-bool Archi_wall::uses_composite(const Archi_attribute& attribute) {
-    return field_holds(part.fill, attribute);
-}
-
-void Archi_wall::replace_pen(const Archi_attribute& attribute) {
-    part.pen_1 = part.pen_2 = part.pen_3 = part.pen_4 = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_wall::replace_material(const Archi_attribute& attribute) {
-    part.reference_material = part.opposite_material = part.edge_material = field_value(attribute);
-    mark_modified();
-}
-
-void Archi_wall::replace_line_type(const Archi_attribute& attribute) {
-    set_field(part.line_type, attribute);
-}
-
-void Archi_wall::replace_fill(const Archi_attribute& attribute) {
-    set_field(part.fill, attribute);
-}
-
-void Archi_wall::replace_composite(const Archi_attribute& attribute) {
-    set_field(part.fill, attribute);
-}
 
 void Archi_wall::set_field(Int16& field, const Archi_attribute& attribute) {
     field = field_value(attribute);
@@ -354,7 +300,7 @@ bool Archi_wall::middle(bool core, double& m) {
     double a = -o;
     double b = a + part.thickness;
     if (core && part.fill < 0) {
-        Archi_specification* specification = environment_specification();
+        Archi_specification* specification = Archi_environment::current_specification();
         std::unique_ptr<Archi_attribute> attribute(
             specification != nullptr ? specification->attribute_at(Int16(-part.fill), api_composite_attribute)
                                      : nullptr);
@@ -444,18 +390,16 @@ bool Archi_wall::opposite_line(Archi_geo_line& out) {
 }
 
 std::unique_ptr<Archi_polygon> Archi_wall::polygon() {
-    API_ElementMemo memo{};
+    host_calls::element_memo memo;
     char* block = reinterpret_cast<char*>(&part) + api_wall_polygon_block_offset;
-    if (host_database_request(api_database::wall_polygon, block, &memo, nullptr) != NoError) {
-        host_dispose_element_memo(&memo);
+    if (host_database_request(api_database::wall_polygon, block, memo.get(), nullptr) != NoError)
         return nullptr;
-    }
     Archi_polygon outline(false, 5);
     {
-        const memo_entries<API_Coord2D> coords(memo.coords);
-        const memo_entries<Int32> ends(memo.polygon_ends);
-        const handle_lock coords_lock(memo.coords);
-        const handle_lock ends_lock(memo.polygon_ends);
+        const memo_entries<API_Coord2D> coords(memo->coords);
+        const memo_entries<Int32> ends(memo->polygon_ends);
+        const handle_lock coords_lock(memo->coords);
+        const handle_lock ends_lock(memo->polygon_ends);
         for (Int32 c = 1; c <= part.polygon.contour_count && ends.has(c); ++c) {
             for (Int32 k = ends.at(c - 1) + 1; k < ends.at(c) && coords.has(k); ++k) {
                 const API_Coord2D xy = coords.at(k);
@@ -463,7 +407,7 @@ std::unique_ptr<Archi_polygon> Archi_wall::polygon() {
             }
         }
     }
-    host_dispose_element_memo(&memo);
+    memo.dispose();
     if (!outline.has_points()) return nullptr;
     return std::make_unique<Archi_polygon>(outline);
 }
@@ -509,7 +453,7 @@ Archi_poly_collection Archi_wall::centre_plan(bool core) {
         throw;
     }
     const Archi_point u = body_direction().unit_vector();
-    Archi_specification* specification = environment_specification();
+    Archi_specification* specification = Archi_environment::current_specification();
     std::unique_ptr<Archi_attribute> fill_type =
         specification != nullptr ? first_attribute(*specification, api_fill_type_attribute) : nullptr;
     if (!fill_type) {
@@ -555,7 +499,7 @@ Archi_poly_collection Archi_wall::centre_plan(bool core) {
     temporary->set_start_point(start_point());
     temporary->set_end_point(end_point());
     temporary->put_layer_index(1);
-    if (!temporary->create(environment_plan())) {
+    if (!temporary->create(working_database(plan_scan::scan))) {
         temporary->remove();
         return result;
     }
@@ -599,17 +543,17 @@ UInt32 Archi_wall::opening_mask() const {
 }
 
 bool Archi_wall::copy_openings_into(Archi_wall& copy, UInt32 mask) {
-    API_ElementMemo memo{};
+    host_calls::element_memo memo;
     const API_Guid wall = copy.get_guid();
-    if (host_element_get_memo(&wall, &memo, mask) != NoError) {
-        host_dispose_element_memo(&memo);
+    if (host_element_get_memo(&wall, memo.get(), mask) != NoError) {
+        memo.dispose();
         copy.remove();
         return false;
     }
     // The lists are read first: copying an opening asks the host again.
-    const std::vector<API_Guid> doors = api_opening_guids(memo, api_memo_door_list_slot);
-    const std::vector<API_Guid> windows = api_opening_guids(memo, api_memo_window_list_slot);
-    host_dispose_element_memo(&memo);
+    const std::vector<API_Guid> doors = api_opening_guids(*memo, api_memo_door_list_slot);
+    const std::vector<API_Guid> windows = api_opening_guids(*memo, api_memo_window_list_slot);
+    memo.dispose();
     for (const API_Guid& door : doors)
         copy_opening(wall, door, api_door_element);
     for (const API_Guid& window : windows)
@@ -651,7 +595,7 @@ std::unique_ptr<Archi_wall> Archi_wall::copy_at(const Archi_point& at) {
 }
 
 bool Archi_wall::copy_opening(const API_Guid& wall, const API_Guid& opening, UInt32 type_code) {
-    Archi_plan* plan = environment_plan();
+    Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan);
     if (plan == nullptr) return false;
     std::unique_ptr<Archi_element> element(plan->element_by_guid(opening, type_code));
     Archi_joinery* joinery = Archi_joinery::cast(element.get());
@@ -667,7 +611,7 @@ bool Archi_wall::perimeter(Archi_polygon& out) {
     copy->set_has_windows(0);
     copy->put_layer_index(1);
     bool found = false;
-    if (copy->create(environment_plan())) {
+    if (copy->create(working_database(plan_scan::scan))) {
         Archi_poly_collection section;
         if (copy->collect_polygons(section) && section.count() > 0) {
             out = *section.get(0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "database/archi_lib_part.h"
+#include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/library_records.h"
@@ -18,21 +19,16 @@ template <typename Kind, typename Record>
 Archi_lib_part* new_placed_part(const API_LibPart& part, UInt32 variation, Int32 Record::*library_index) {
     static_assert(sizeof(Record) <= sizeof(API_Element));
     API_Element record{};
-    API_ElementMemo memo{};
+    host_calls::element_memo memo;
     record.header.type_code = Kind::type;
     record.header.variation = variation;
-    if (host_element_get_defaults(&record, &memo) != NoError) {
-        host_dispose_element_memo(&memo);
-        return nullptr;
-    }
+    if (host_element_get_defaults(&record, memo.get()) != NoError) return nullptr;
     record.header.has_memo = 1;
     Record kind;
     std::memcpy(&kind, &record, sizeof kind);
     kind.*library_index = part.index;
     std::memcpy(static_cast<void*>(&record), &kind, sizeof kind);
-    Kind* made = new (std::nothrow) Kind(record, nullptr, nullptr);
-    host_dispose_element_memo(&memo);
-    return made;
+    return new (std::nothrow) Kind(record, nullptr, nullptr);
 }
 
 } // namespace Archi_frame

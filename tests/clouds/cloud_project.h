@@ -206,7 +206,9 @@ protected:
         return *project().find_database(1, 0, cloud_project::plan_id);
     }
     static host::database_model& layout() { return *project().find_database(5, 0, cloud_project::layout_id); }
-    static Archi_frame::Archi_plan& plan() { return *the_application.environment(0)->plan(true); }
+    static Archi_frame::Archi_plan& plan() {
+        return *Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::none);
+    }
     static std::string view_text(UInt32 number) { return fixture::gs_guid(number).ToString(); }
     // The wrapper of a stored element of the current database, the caller's.
     static std::unique_ptr<Archi_frame::Archi_element> fetched(UInt32 number, UInt32 type) {

@@ -48,7 +48,8 @@ TEST_F(report_line_test, a_source_view_the_navigator_does_not_know_is_told_and_n
     module_data_stream none(module_data_stream::reading, 0);
     cloud_drawing drawing(none);
     drawing.source_view_guid = "00000000-0000-0000-0000-0000000000AB";
-    Archi_frame::Archi_plan& plan = *the_application.environment(0)->plan(true);
+    Archi_frame::Archi_plan& plan =
+        *Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::none);
     clear_calls();
     EXPECT_FALSE(drawing.switch_to_source_view(plan));
     EXPECT_EQ(report_lines(),

@@ -93,7 +93,7 @@ TEST_F(edit_mode_test, the_window_kind_chooses_the_rebuild) {
         SCOPED_TRACE(c.what);
         project().front_window = {c.type, c.id, 0};
         project().current_database = {c.type, c.id, 0};
-        environment().plan(true);
+        environment().plan(plan_scan::none);
         clear_calls();
         ASSERT_EQ(environment().set_edit_mode_int("Revisions", 1), NoError);
         EXPECT_EQ(calls().back(), c.last_call);

@@ -5,6 +5,7 @@
 #include "database/archi_drawing.h"
 #include "database/archi_plain_element.h"
 #include "host/operations/elements.h"
+#include "host_calls/element_memo.h"
 #include "platform/gsroot/gs_memory.h"
 #include "tests/database/database_fixture.h"
 
@@ -316,12 +317,12 @@ TEST_F(element_root_test, a_new_element_is_created_with_the_hosts_index_and_guid
 
     Archi_plain_element second(fixture::wall);
     API_Element record{};
-    API_ElementMemo memo{};
+    host_calls::element_memo memo;
     const char bytes[] = "new parameters";
-    memo.params = BMAllocateHandle(sizeof bytes, 0, 0);
-    std::memcpy(*memo.params, bytes, sizeof bytes);
-    ASSERT_TRUE(second.create(record, &memo, plan.get()));
-    host_dispose_element_memo(&memo);
+    memo->params = BMAllocateHandle(sizeof bytes, 0, 0);
+    std::memcpy(*memo->params, bytes, sizeof bytes);
+    ASSERT_TRUE(second.create(record, memo.get(), plan.get()));
+    memo.dispose();
     EXPECT_EQ(second.get_index(), 5);
     EXPECT_EQ(floor_plan().find(to_gs_guid(second.get_guid()))->memo.count(4), 1u) << "created with the memo";
 }

@@ -26,10 +26,10 @@ protected:
 TEST_F(environment_test, members_are_made_once_on_first_use) {
     Archi_environment environment(0, 0);
     EXPECT_FALSE(environment.has_plan());
-    Archi_plan* plan = environment.plan(true);
+    Archi_plan* plan = environment.plan(plan_scan::none);
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->current_index(), 0) << "the first caller chose no scan";
-    EXPECT_EQ(environment.plan(false), plan) << "later arguments have no effect";
+    EXPECT_EQ(environment.plan(plan_scan::scan), plan) << "later arguments have no effect";
     EXPECT_EQ(plan->current_index(), 0);
     EXPECT_EQ(plan->environment(), &environment);
 
@@ -50,7 +50,7 @@ TEST_F(environment_test, clearing_the_selection_cache_makes_the_plan_first) {
     Archi_environment environment(0, 0);
     environment.clear_selection_cache();
     ASSERT_TRUE(environment.has_plan());
-    Archi_plan* plan = environment.plan();
+    Archi_plan* plan = environment.plan(plan_scan::scan);
     EXPECT_EQ(plan->current_index(), 1) << "made with a scan";
     ASSERT_TRUE(plan->cache_selection());
     environment.clear_selection_cache();
@@ -61,7 +61,7 @@ TEST_F(environment_test, the_application_makes_one_environment_and_drops_it_when
     Archi_environment* first = application.environment(0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(application.environment(0), first);
-    Archi_plan* plan = first->plan();
+    Archi_plan* plan = first->plan(plan_scan::scan);
 
     floor_plan().selection = {fixture::gs_guid(fixture::arc_1)};
     ASSERT_TRUE(plan->cache_selection());
@@ -73,9 +73,33 @@ TEST_F(environment_test, the_application_makes_one_environment_and_drops_it_when
         host::project_model::key_of(*project().find_database(5, 0, fixture::layout_a1_id));
     Archi_environment* second = application.environment(0);
     ASSERT_NE(second, nullptr);
-    ASSERT_TRUE(second->plan()->first());
-    EXPECT_EQ(second->plan()->current_type(), fixture::placed_drawing)
+    ASSERT_TRUE(second->plan(plan_scan::scan)->first());
+    EXPECT_EQ(second->plan(plan_scan::scan)->current_type(), fixture::placed_drawing)
         << "the new plan reads the current database";
+}
+
+TEST_F(environment_test, the_current_environment_answers_what_it_holds_and_null_without_one) {
+    Archi_application::environment_maker_seam().uninstall();
+    EXPECT_EQ(Archi_environment::current(), nullptr);
+    EXPECT_EQ(Archi_environment::current_plan(plan_scan::scan), nullptr);
+    EXPECT_EQ(Archi_environment::current_library(), nullptr);
+    EXPECT_EQ(Archi_environment::current_specification(), nullptr);
+    EXPECT_EQ(Archi_environment::current_spec_cache(), nullptr);
+    EXPECT_EQ(Archi_environment::current_lib_cache(), nullptr);
+
+    Archi_application::environment_maker_seam().install(&database_environment_maker());
+    Archi_environment* environment = Archi_environment::current();
+    ASSERT_NE(environment, nullptr);
+    EXPECT_EQ(environment, the_application.environment(0));
+    Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->current_index(), 0) << "made without a scan, as the first caller asked";
+    EXPECT_EQ(Archi_environment::current_plan(plan_scan::scan), plan);
+    EXPECT_EQ(Archi_environment::current_library(), environment->library());
+    EXPECT_EQ(Archi_environment::current_lib_cache(), environment->lib_cache());
+    EXPECT_EQ(Archi_environment::current_specification(), environment->specification());
+    EXPECT_EQ(Archi_environment::current_spec_cache(), environment->spec_cache());
+    the_application.drop_environment();
 }
 
 TEST_F(environment_test, the_owner_word_reaches_the_environment) {

@@ -7,6 +7,7 @@
 #include "database/archi_libpart_definition.h"
 #include "database/archi_library.h"
 #include "host/operations/elements.h"
+#include "host_calls/element_memo.h"
 #include "tests/database/library_fixture.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ protected:
     }
     std::unique_ptr<test_part> stored_chair(double seats) {
         const API_Guid guid = place_chair(seats);
-        Archi_plan* plan = environment().plan(true);
+        Archi_plan* plan = environment().plan(plan_scan::none);
         Archi_element* element = plan->element_by_guid(guid, fixture::object);
         return std::unique_ptr<test_part>(dynamic_cast<test_part*>(element));
     }
@@ -120,11 +121,11 @@ TEST_F(lib_part_test, a_stored_element_reads_its_parameters_and_gables_from_its_
     EXPECT_TRUE(chair->set_integer("seats", 2, 0, 0, false));
     EXPECT_TRUE(chair->is_modified());
 
-    API_ElementMemo memo{};
-    ASSERT_TRUE(chair->write_memo(memo));
+    host_calls::element_memo memo;
+    ASSERT_TRUE(chair->write_memo(*memo));
     host::element_model written;
-    host::take_memo(memo, written, api_memo_all_parts);
-    host_dispose_element_memo(&memo);
+    host::take_memo(*memo, written, api_memo_all_parts);
+    memo.dispose();
     ASSERT_TRUE(written.parameters.has_value());
     EXPECT_EQ(written.parameters->at(0).numbers, (std::vector<double>{2}));
     EXPECT_EQ(written.memo.at(5).size(), 88u);
@@ -167,7 +168,7 @@ TEST_F(lib_part_test, the_database_reads_a_placed_elements_parameters_from_the_h
     const host::element_model* placed = floor_plan().find(to_gs_guid(guid));
     API_Elem_Head header{};
     host::fill_header(*placed, header);
-    Archi_plan* plan = environment().plan(true);
+    Archi_plan* plan = environment().plan(plan_scan::none);
     clear_calls();
     API_GetParams values{};
     ASSERT_TRUE(plan->get_element_parameters(header, values));

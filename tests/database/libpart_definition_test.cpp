@@ -4,6 +4,7 @@
 
 #include "database/archi_library.h"
 #include "framework/exceptions.h"
+#include "host_calls/element_memo.h"
 #include "platform/gsroot/bm_owned.h"
 #include "tests/database/library_fixture.h"
 
@@ -193,10 +194,10 @@ TEST_F(definition_test, parameters_written_back_become_the_parts_defaults) {
     EXPECT_EQ(stored[1].numbers, (std::vector<double>{0.1, 0.2, 0.3, 0.9}));
     EXPECT_DOUBLE_EQ(library_part(chair_part).size_a, 0.5);
 
-    API_ElementMemo memo{};
-    ASSERT_TRUE(chair->write_memo(memo));
-    ASSERT_TRUE(chair->set_as_object_default(memo));
-    host_dispose_element_memo(&memo);
+    host_calls::element_memo memo;
+    ASSERT_TRUE(chair->write_memo(*memo));
+    ASSERT_TRUE(chair->set_as_object_default(*memo));
+    memo.dispose();
     const host::element_model& defaults = project().element_defaults.at(api_object_element);
     EXPECT_EQ(defaults.library_part_id, id_of(10));
 }
@@ -207,14 +208,14 @@ TEST_F(definition_test, the_built_section_is_freed_when_reading_or_updating_the_
     for (const char* failing :
          {"library_part_get_section", "library_part_update_section", "library_part_build_param_section"}) {
         SCOPED_TRACE(failing);
-        API_ElementMemo memo{};
-        ASSERT_TRUE(chair->write_memo(memo));
+        host_calls::element_memo memo;
+        ASSERT_TRUE(chair->write_memo(*memo));
         const Int64 blocks = BMLiveBlockCount();
         host::state().fail(failing, APIERR_GENERAL);
-        EXPECT_FALSE(chair->write_parameter_section(memo));
+        EXPECT_FALSE(chair->write_parameter_section(*memo));
         host::state().clear_faults();
         EXPECT_EQ(BMLiveBlockCount(), blocks) << "nothing left behind";
-        host_dispose_element_memo(&memo);
+        memo.dispose();
     }
     EXPECT_EQ(library_part(chair_part).parameters[0].numbers, (std::vector<double>{4})) << "nothing written";
 }

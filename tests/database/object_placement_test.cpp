@@ -42,7 +42,7 @@ protected:
         element.library_part_id = id_of(20);
         element.points = std::move(points);
         const API_Guid guid = to_api_guid(floor_plan().add(element).guid);
-        Archi_element* made = environment().plan(true)->element_by_guid(guid, fixture::object);
+        Archi_element* made = environment().plan(plan_scan::none)->element_by_guid(guid, fixture::object);
         return std::unique_ptr<Archi_object>(Archi_object::cast(made));
     }
 

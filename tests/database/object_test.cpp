@@ -65,7 +65,7 @@ protected:
     }
     std::unique_ptr<Archi_object> stored_table(const API_ObjectRecord& object, double height) {
         const API_Guid guid = place_table(object, height);
-        Archi_element* element = environment().plan(true)->element_by_guid(guid, fixture::object);
+        Archi_element* element = environment().plan(plan_scan::none)->element_by_guid(guid, fixture::object);
         return std::unique_ptr<Archi_object>(Archi_object::cast(element));
     }
     host::element_model* host_element(const Archi_object& object) {
@@ -227,7 +227,7 @@ TEST_F(object_test, a_new_object_is_created_from_the_tool_defaults_then_refreshe
     EXPECT_FALSE(table->is_mirrored());
     ASSERT_TRUE(table->set_integer("seats", 8, 0, 0, false)) << "the part's defaults, taken on first need";
 
-    Archi_plan* plan = environment().plan(true);
+    Archi_plan* plan = environment().plan(plan_scan::none);
     host::state().fail("element_create", APIERR_GENERAL);
     EXPECT_FALSE(table->create(plan));
     EXPECT_TRUE(table->is_new()) << "a refused create takes no header back";

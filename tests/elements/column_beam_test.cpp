@@ -4,6 +4,7 @@
 
 #include "attributes/archi_attribute_kinds.h"
 #include "geometry/point.h"
+#include "host_calls/element_memo.h"
 #include "platform/acapi/attribute_types.h"
 #include "platform/gsroot/gs_memory.h"
 #include "tests/elements/element_fixture.h"
@@ -100,10 +101,10 @@ TEST_F(column_beam_test, gables_go_back_with_a_store_and_a_copy_reads_them_again
     Archi_column copy(*c);
     EXPECT_FALSE(copy.is_loaded());
     EXPECT_TRUE(copy.gable_records().empty());
-    API_ElementMemo memo{};
-    ASSERT_TRUE(copy.write_memo(memo));
-    EXPECT_EQ(BMGetHandleSize(memo.gables), 176) << "read from the copied column's memo";
-    host_dispose_element_memo(&memo);
+    host_calls::element_memo memo;
+    ASSERT_TRUE(copy.write_memo(*memo));
+    EXPECT_EQ(BMGetHandleSize(memo->gables), 176) << "read from the copied column's memo";
+    memo.dispose();
 }
 
 TEST_F(column_beam_test, new_columns_and_beams_take_the_tool_defaults_and_are_created_at_once) {

@@ -3,6 +3,7 @@
 #include "elements/markers/archi_detail.h"
 
 #include "database/archi_object.h"
+#include "host_calls/element_memo.h"
 #include "platform/gsroot/gs_memory.h"
 
 #include "geometry/polygon.h"
@@ -129,11 +130,11 @@ TEST_F(detail_test, a_detail_whose_memo_can_be_neither_written_nor_read_creates_
 TEST_F(detail_test, a_marker_without_a_boundary_is_stored_without_a_memo) {
     auto w = worksheet();
     ASSERT_EQ(w->kind_part().boundary.coordinate_count, 0);
-    API_ElementMemo memo{};
+    host_calls::element_memo memo;
     auto d = detail();
-    ASSERT_TRUE(d->write_memo(memo)) << "a memo with coordinates to hand over";
-    ASSERT_TRUE(w->store(nullptr, &memo));
-    host_dispose_element_memo(&memo);
+    ASSERT_TRUE(d->write_memo(*memo)) << "a memo with coordinates to hand over";
+    ASSERT_TRUE(w->store(nullptr, memo.get()));
+    memo.dispose();
     EXPECT_TRUE(stored(1, plan_id, worksheet_w).memo.empty()) << "the caller's memo was not sent";
 
     d->set_polygon(square(0, 0, 1));

@@ -202,7 +202,9 @@ protected:
     static void clear_calls() { host::state().clear_calls(); }
 
     // The environment's plan: the drawing database of the host's current database.
-    static Archi_frame::Archi_plan& plan() { return *the_application.environment(0)->plan(true); }
+    static Archi_frame::Archi_plan& plan() {
+        return *Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::none);
+    }
     // The wrapper the registry makes for the element of the current database, as Kind; null when it is
     // none or of another class.
     template <typename Kind> static std::unique_ptr<Kind> fetched(UInt32 number, UInt32 type) {

@@ -3,6 +3,7 @@
 #include "elements/markers/archi_placed_drawing.h"
 
 #include "geometry/polygon.h"
+#include "host_calls/element_memo.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/io/io_location.h"
 #include "tests/elements/element_fixture.h"
@@ -142,10 +143,10 @@ TEST_F(placed_drawing_test, a_copy_reads_its_boundary_again_and_a_store_passes_o
     clear_calls();
     EXPECT_FALSE(d->store(nullptr, nullptr));
     EXPECT_EQ(calls_of("element_change_list"), 0u);
-    API_ElementMemo memo{};
-    ASSERT_TRUE(d->get_memo(memo));
-    EXPECT_TRUE(d->store(nullptr, &memo));
-    host_dispose_element_memo(&memo);
+    host_calls::element_memo memo;
+    ASSERT_TRUE(d->get_memo(*memo));
+    EXPECT_TRUE(d->store(nullptr, memo.get()));
+    memo.dispose();
     EXPECT_EQ(stored_drawing(drawing_internal).memo.count(0), 1u);
     EXPECT_EQ(d->get_scale_factor_1(), 0.5);
     EXPECT_EQ(d->get_scale_factor_2(), 0.1);

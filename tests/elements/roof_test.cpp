@@ -5,6 +5,7 @@
 #include "attributes/archi_attribute_kinds.h"
 #include "geometry/line.h"
 #include "geometry/poly_collection.h"
+#include "host_calls/element_memo.h"
 #include "platform/acapi/attribute_types.h"
 #include "platform/gsroot/gs_memory.h"
 #include "tests/elements/element_fixture.h"
@@ -234,10 +235,10 @@ TEST_F(roof_test, a_roof_from_a_record_and_a_memo_reads_both_at_once) {
     record.header.type_code = api_roof_element;
     record.header.guid = fixture::fixture_guid(roof_1);
     ASSERT_EQ(host_element_get(&record), NoError);
-    API_ElementMemo memo{};
-    ASSERT_EQ(host_element_get_memo(&record.header.guid, &memo, api_memo_all_parts), NoError);
-    Archi_roof r(record, memo, &plan());
-    host_dispose_element_memo(&memo);
+    host_calls::element_memo memo;
+    ASSERT_EQ(host_element_get_memo(&record.header.guid, memo.get(), api_memo_all_parts), NoError);
+    Archi_roof r(record, *memo, &plan());
+    memo.dispose();
     EXPECT_TRUE(r.is_loaded());
     EXPECT_EQ(r.roof_records().size(), 2u);
     EXPECT_EQ(Archi_roof::cast(&r), &r);

@@ -6,6 +6,7 @@
 #include "attributes/archi_comp_wall.h"
 #include "elements/archi_kind_element.h"
 #include "geometry/poly_collection.h"
+#include "host_calls/element_memo.h"
 #include "tests/elements/element_fixture.h"
 
 #include <cstring>
@@ -227,10 +228,10 @@ TEST_F(slab_test, a_slab_from_a_record_and_a_memo_reads_its_outline_at_once) {
     record.header.type_code = api_slab_element;
     record.header.guid = fixture::fixture_guid(slab_1);
     ASSERT_EQ(host_element_get(&record), NoError);
-    API_ElementMemo memo{};
-    ASSERT_EQ(host_element_get_memo(&record.header.guid, &memo, api_memo_all_parts), NoError);
-    Archi_slab s(record, memo, &plan());
-    host_dispose_element_memo(&memo);
+    host_calls::element_memo memo;
+    ASSERT_EQ(host_element_get_memo(&record.header.guid, memo.get(), api_memo_all_parts), NoError);
+    Archi_slab s(record, *memo, &plan());
+    memo.dispose();
     EXPECT_TRUE(s.is_loaded());
     clear_calls();
     double width = 0.0;

@@ -167,7 +167,9 @@ protected:
     static host::database_model& floor_plan() {
         return *project().find_database(1, 0, marker_project::plan_id);
     }
-    static Archi_frame::Archi_plan& plan() { return *the_application.environment(0)->plan(true); }
+    static Archi_frame::Archi_plan& plan() {
+        return *Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::none);
+    }
     static std::string view_text(UInt32 number) { return fixture::gs_guid(number).ToString(); }
     static std::string marker_text(UInt32 k) {
         return fixture::gs_guid(marker_project::first_marker_object + k).ToString();
