@@ -2,6 +2,7 @@
 // revisions it carries under each issue of the register.
 #include "export/exporter_xml_excel.h"
 
+#include "byte_scan/byte_scan.h"
 #include "database/layout_book.h"
 #include "export/excel_texts.h"
 #include "register/folioset.h"
@@ -56,19 +57,17 @@ void prefetch_revisions(const std::vector<const layout_revision*>& links,
     try {
         for (std::size_t i = 0; i < links.size(); ++i) {
             revisions[i] = &links[i]->revision();
-            const char* first = reinterpret_cast<const char*>(revisions[i]);
-            for (std::size_t line = 0; line < sizeof(revision_record); line += 64)
-                __builtin_prefetch(first + line);
+            byte_scan::prefetch_lines(revisions[i], sizeof(revision_record));
         }
     } catch (...) {
     }
     // Their texts lie apart from them: asked for once the records are on their way.
     for (const revision_record* revision : revisions) {
         if (revision == nullptr) break;
-        __builtin_prefetch(revision->description().data());
-        __builtin_prefetch(revision->notes().data());
-        __builtin_prefetch(revision->drawn().data());
-        __builtin_prefetch(revision->approved().data());
+        byte_scan::prefetch(revision->description().data());
+        byte_scan::prefetch(revision->notes().data());
+        byte_scan::prefetch(revision->drawn().data());
+        byte_scan::prefetch(revision->approved().data());
     }
 }
 
