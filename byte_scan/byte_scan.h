@@ -173,21 +173,23 @@ struct wide_window {
     }
 };
 
-// Told once per module, as it is loaded: the processor's features are read first, as a static
-// initializer may run before they are.
+// Told once per module, at the first question: the processor's features are read first, as a static
+// initializer may ask before they are.
 inline bool detect_wide_compares() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("bmi2");
 }
-inline const bool wide_compares = detect_wide_compares();
-#else
-inline constexpr bool wide_compares = false;
 #endif
 
 // Whether wide_window may be used.
 inline bool has_wide_compares() {
-    return wide_compares;
+#if defined(__SSE2__)
+    static const bool wide = detect_wide_compares();
+    return wide;
+#else
+    return false;
+#endif
 }
 
 // Where the first zero byte among the n bytes at p is; n when there is none. Most texts are short (a
