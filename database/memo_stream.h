@@ -8,20 +8,17 @@
 // Callers test `failed` once after reading a whole layout.
 #pragma once
 
+#include "byte_scan/byte_scan.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_types.h"
 #include "platform/gsroot/iv.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace Archi_frame {
 class Archi_point;
@@ -143,42 +140,8 @@ public:
     }
     void advance(Int32 n) { write_position_ += n; }
 
-    // Where the first NUL among the n bytes at p is; n when there is none. Stored texts are mostly
-    // short (a GUID text is 36 bytes), so their first bytes are tested a word at a time here rather
-    // than through a library call.
-    static std::size_t nul_position(const char* p, std::size_t n) {
-        if constexpr (std::endian::native == std::endian::little) {
-            constexpr std::size_t inline_bytes = 64;
-            constexpr std::uint64_t ones = 0x0101010101010101u;
-            const std::size_t words = (n < inline_bytes ? n : inline_bytes) / 8;
-            for (std::size_t i = 0; i < words; ++i) {
-                std::uint64_t word;
-                std::memcpy(&word, p + 8 * i, 8);
-                // The lowest flagged byte is the first NUL; flags above it may be false.
-                const std::uint64_t nul = (word - ones) & ~word & (ones << 7);
-                if (nul != 0) return 8 * i + std::size_t(std::countr_zero(nul)) / 8;
-            }
-            const std::size_t scanned = 8 * words;
-            if (n <= inline_bytes) {
-                if (scanned == n) return n;
-                if (n < 8) {
-                    for (std::size_t i = 0; i < n; ++i)
-                        if (p[i] == 0) return i;
-                    return n;
-                }
-                // The last eight bytes, overlapping the words already tested (which hold no NUL).
-                std::uint64_t word;
-                std::memcpy(&word, p + n - 8, 8);
-                const std::uint64_t nul = (word - ones) & ~word & (ones << 7);
-                return nul == 0 ? n : n - 8 + std::size_t(std::countr_zero(nul)) / 8;
-            }
-            const void* nul = std::memchr(p + scanned, 0, n - scanned);
-            return nul == nullptr ? n : std::size_t(static_cast<const char*>(nul) - p);
-        } else {
-            const void* nul = std::memchr(p, 0, n);
-            return nul == nullptr ? n : std::size_t(static_cast<const char*>(nul) - p);
-        }
-    }
+    // Where the first NUL among the n bytes at p is; n when there is none.
+    static std::size_t nul_position(const char* p, std::size_t n) { return byte_scan::first_zero(p, n); }
     // memcpy for the few bytes (n > 0) of most texts, without a library call: two copies that may
     // overlap. Short texts are told apart first, each in three steps at most.
     [[gnu::always_inline]] static void copy_text(char* to, const char* from, std::size_t n) {
@@ -204,22 +167,18 @@ public:
     template <std::size_t Width>
     [[gnu::always_inline]] static void copy_pair(char* to, const char* from, std::size_t n) {
         // Both halves are read before either is written, held in registers.
-#if defined(__SSE2__)
         if constexpr (Width >= 16) {
             constexpr std::size_t lanes = Width / 16;
-            __m128i head[lanes], tail[lanes];
+            byte_scan::block head[lanes], tail[lanes];
             for (std::size_t i = 0; i < lanes; ++i) {
-                head[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
-                tail[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - Width + 16 * i));
+                head[i] = byte_scan::load(from + 16 * i);
+                tail[i] = byte_scan::load(from + n - Width + 16 * i);
             }
             for (std::size_t i = 0; i < lanes; ++i) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * i), head[i]);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - Width + 16 * i), tail[i]);
+                byte_scan::store(to + 16 * i, head[i]);
+                byte_scan::store(to + n - Width + 16 * i, tail[i]);
             }
-            return;
-        }
-#endif
-        if constexpr (Width == 8 || Width == 4) {
+        } else if constexpr (Width == 8 || Width == 4) {
             using word = std::conditional_t<Width == 8, std::uint64_t, std::uint32_t>;
             word head, tail;
             std::memcpy(&head, from, Width);

@@ -4,6 +4,7 @@
 // they are.
 #pragma once
 
+#include "byte_scan/byte_scan.h"
 #include "export/xml_lines.h"
 #include "platform/gsroot/gs_types.h"
 
@@ -11,9 +12,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace export_xml {
 
@@ -37,7 +35,7 @@ struct escaped_bytes {
     bool of[256] = {};
     constexpr escaped_bytes() {
         for (int c = 0; c < 256; ++c)
-            of[c] = c < 0x20 || c >= 0x80 || c == '&' || c == '"' || c == '\'' || c == '<' || c == '>';
+            of[c] = byte_scan::reference::escaped(static_cast<unsigned char>(c));
     }
 };
 inline constexpr escaped_bytes escaped{};
@@ -48,26 +46,13 @@ inline constexpr escaped_bytes escaped{};
 [[gnu::always_inline]] inline bool plain_text(std::string_view text) {
     const char* const data = text.data();
     const std::size_t n = text.size();
-#if defined(__SSE2__)
     if (n < 8) {
-#endif
         bool any = false;
         for (std::size_t i = 0; i < n; ++i)
             any |= escaped.of[static_cast<unsigned char>(data[i])];
         return !any;
-#if defined(__SSE2__)
     }
-    const auto hits = [](const char* at) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        // Signed: the bytes from 128 up count as below the blank too.
-        __m128i hit = _mm_cmplt_epi8(b, _mm_set1_epi8(0x20));
-        hit = _mm_or_si128(
-            hit, _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('&')), _mm_cmpeq_epi8(b, _mm_set1_epi8('"'))));
-        hit = _mm_or_si128(
-            hit, _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\'')), _mm_cmpeq_epi8(b, _mm_set1_epi8('<'))));
-        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(b, _mm_set1_epi8('>')));
-        return unsigned(_mm_movemask_epi8(hit));
-    };
+    const auto hits = [](const char* at) { return byte_scan::escape_bits(byte_scan::load(at)); };
     if (n < 16) {
         // The first and the last eight bytes, overlapping, as one block.
         char block[16];
@@ -80,7 +65,6 @@ inline constexpr escaped_bytes escaped{};
         if (hits(data + i) != 0) return false;
     // The last block overlaps bytes already looked at.
     return i == n || hits(data + n - 16) == 0;
-#endif
 }
 
 inline constexpr std::string_view cell_end = "</Data></Cell>\r\n";

@@ -1,5 +1,6 @@
 #include "export/xml_lines.h"
 
+#include "byte_scan/byte_scan.h"
 #include "platform/gsroot/ch.h"
 
 #include <algorithm>
@@ -7,9 +8,6 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace export_xml {
 namespace {
@@ -105,42 +103,17 @@ const upper_table& upper() {
 std::size_t upper_into(char* out, std::string_view value) {
     const upper_table& table = upper();
     std::size_t i = 0;
-#if defined(__SSE2__)
     if (table.ascii) {
         for (; i + 16 <= value.size(); i += 16) {
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + i));
-            if ((_mm_movemask_epi8(b) | _mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_setzero_si128()))) != 0) break;
-            const __m128i small = _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('a' - 1)),
-                                                _mm_cmplt_epi8(b, _mm_set1_epi8('z' + 1)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                             _mm_sub_epi8(b, _mm_and_si128(small, _mm_set1_epi8(0x20))));
+            const byte_scan::block b = byte_scan::load(value.data() + i);
+            if ((byte_scan::high_bits(b) | byte_scan::zero_bits(b)) != 0) break;
+            byte_scan::store(out + i, byte_scan::ascii_upper(b));
         }
     }
-#endif
     for (; i < value.size() && value[i] != '\0'; ++i)
         out[i] = table.of[static_cast<unsigned char>(value[i])];
     return i;
 }
-
-#if defined(__SSE2__)
-// The bytes of a block that may need replacing: a control (tabs and line ends included), a byte from
-// 128 up, or one of & " ' < >. Their table entry decides.
-inline unsigned special_bytes(__m128i b) {
-    // Signed: the bytes from 128 up count as below the blank too.
-    __m128i hit = _mm_cmplt_epi8(b, _mm_set1_epi8(0x20));
-    hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('&')),
-                                         _mm_cmpeq_epi8(b, _mm_set1_epi8('"'))));
-    hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\'')),
-                                         _mm_cmpeq_epi8(b, _mm_set1_epi8('<'))));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(b, _mm_set1_epi8('>')));
-    return unsigned(_mm_movemask_epi8(hit));
-}
-
-// Sixteen bytes from p can be read without reaching into the next page, which may not be there.
-inline bool block_within_page(const char* p) {
-    return (reinterpret_cast<std::uintptr_t>(p) & 4095) <= 4096 - 16;
-}
-#endif
 
 // Most values are shorter than a block, so a value's last block is read whole where that cannot cross
 // into the next page; the bytes past the value are left out of the test and overwritten later. The
@@ -151,18 +124,18 @@ __attribute__((no_sanitize("address")))
 char* escape_with(char* p, std::string_view text, const std::array<replacement, 256>& table) {
     const char* s = text.data();
     std::size_t n = text.size();
-#if defined(__SSE2__)
     // The room left holds 8 bytes for every byte left, so a block may be stored whole while two bytes
     // are left, and a replacement copied as 8 bytes.
     while (n >= 2) {
         unsigned valid = 0xFFFF;
         if (n < 16) {
-            if (!block_within_page(s)) break;
+            if (!byte_scan::block_within_page(s)) break;
             valid = (1u << n) - 1;
         }
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), b);
-        const unsigned hits = special_bytes(b) & valid;
+        // The bytes that may need replacing; their table entry decides.
+        const byte_scan::block b = byte_scan::load(s);
+        byte_scan::store(p, b);
+        const unsigned hits = byte_scan::escape_bits(b) & valid;
         if (hits == 0) {
             const std::size_t k = n < 16 ? n : 16;
             p += k, s += k, n -= k;
@@ -179,7 +152,6 @@ char* escape_with(char* p, std::string_view text, const std::array<replacement, 
         }
         ++s, --n;
     }
-#endif
     for (; n > 0; ++s, --n) {
         const replacement& r = table[static_cast<unsigned char>(*s)];
         if (r.length != 0)
@@ -450,20 +422,16 @@ void xml_lines::upper_element(const column& c, std::string_view value, std::size
     if (max_length > 0 && value.size() > max_length) value = value.substr(0, max_length);
     char* p = begin_element(c, value.size() * 8);
     std::size_t i = 0;
-#if defined(__SSE2__)
     // Blocks of 7-bit bytes that need no escaping (all of a GUID's text but its end) go straight into
     // the line, upper-cased.
     if (upper().ascii) {
         for (; i + 16 <= value.size(); i += 16) {
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + i));
-            if (special_bytes(b) != 0) break;
-            const __m128i small = _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('a' - 1)),
-                                                _mm_cmplt_epi8(b, _mm_set1_epi8('z' + 1)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_sub_epi8(b, _mm_and_si128(small, _mm_set1_epi8(0x20))));
+            const byte_scan::block b = byte_scan::load(value.data() + i);
+            if (byte_scan::escape_bits(b) != 0) break;
+            byte_scan::store(p, byte_scan::ascii_upper(b));
             p += 16;
         }
     }
-#endif
     const std::string_view rest = value.substr(i);
     char small[64];
     std::string large;

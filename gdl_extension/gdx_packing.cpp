@@ -1,14 +1,13 @@
 #include "gdl_extension/gdx_packing.h"
 
 #include "gdl_extension/gdx_requests.h"
+
+#include "byte_scan/byte_scan.h"
 #include "platform/gsroot/ch.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <string>
 #include <string_view>
 
@@ -107,17 +106,13 @@ GS::UniString short_cell_texts::convert(std::string_view cell) {
     unsigned char high = 0;
     std::size_t n = 0;
     const std::size_t end = std::min(cell.size(), on_stack);
-#if defined(__SSE2__)
     // Sixteen bytes widened at once while they hold no zero byte; the rest one by one below.
-    const __m128i zero = _mm_setzero_si128();
     for (; n + 16 <= end; n += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell.data() + n));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)) != 0) break;
-        if (_mm_movemask_epi8(bytes) != 0) high = 0x80;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + n), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + n + 8), _mm_unpackhi_epi8(bytes, zero));
+        const byte_scan::block bytes = byte_scan::load(cell.data() + n);
+        if (byte_scan::zero_bits(bytes) != 0) break;
+        if (byte_scan::high_bits(bytes) != 0) high = 0x80;
+        byte_scan::widen(bytes, units + n);
     }
-#endif
     // Widened up to the first zero byte while it is looked for.
     for (; n < end; ++n) {
         const unsigned char byte = static_cast<unsigned char>(cell[n]);

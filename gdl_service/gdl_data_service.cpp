@@ -293,23 +293,45 @@ struct link_order {
     }
 };
 
+// The revision the link names where it can be read; null where layout_revision::revision would raise
+// (a link outside any register, or naming an issue or a revision the register does not hold).
+const revision_record* readable_revision(const layout_revision& link) {
+    const folioset* const the_register = link.owner();
+    if (the_register == nullptr) return nullptr;
+    const auto& issues = the_register->issue_list();
+    const Int32 issue = link.issue_index();
+    if (issue < 0 || std::size_t(issue) >= issues.size()) return nullptr;
+    const auto& revisions = issues[std::size_t(issue)].revisions();
+    const Int32 revision = link.revision_index();
+    if (revision < 0 || std::size_t(revision) >= revisions.size()) return nullptr;
+    return &revisions[std::size_t(revision)];
+}
+
+// True when recipient_copies::recipient reads the entry's recipient rather than raising.
+bool names_a_recipient(const recipient_copies& entry) {
+    folioset* const the_register = entry.owner();
+    const Int32 index = entry.recipient_index();
+    return the_register != nullptr && index >= 0 && std::size_t(index) < the_register->recipient_list().size();
+}
+
 // The links in revision_link_less's order. A layout links a revision once, so no two links are equal
-// in it and the order is the same however it is sorted. A link whose revision cannot be read is
-// sorted by revision_link_less itself, which reads revisions only where it needs them.
+// in it and the order is the same however it is sorted. When a link's revision cannot be read, the
+// links are sorted by revision_link_less itself, which reads revisions only where it needs them and
+// raises where it meets that one.
 void sort_revision_links(std::vector<layout_revision*>& links) {
     std::vector<link_order> order;
     order.reserve(links.size());
-    try {
-        for (layout_revision* link : links) {
-            const bool released = link->is_released();
-            const revision_record& revision = link->revision();
-            order.push_back({link->issue_index(), !released, released ? link->release_index() : 0,
-                             Int32(revision.date()), revision.revision_index(), link});
+    for (layout_revision* link : links) {
+        const revision_record* const revision = readable_revision(*link);
+        if (revision == nullptr) {
+            std::sort(links.begin(), links.end(), [](const layout_revision* a, const layout_revision* b) {
+                return revision_link_less(*a, *b);
+            });
+            return;
         }
-    } catch (...) {
-        std::sort(links.begin(), links.end(),
-                  [](const layout_revision* a, const layout_revision* b) { return revision_link_less(*a, *b); });
-        return;
+        const bool released = link->is_released();
+        order.push_back({link->issue_index(), !released, released ? link->release_index() : 0,
+                         Int32(revision->date()), revision->revision_index(), link});
     }
     std::sort(order.begin(), order.end());
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -624,14 +646,12 @@ Int16 gdl_data_service::release_recipients(const release_list& releases, gdx_tab
     std::stable_sort(recipients.begin(), recipients.end(),
                      [](const recipient_record* a, const recipient_record* b) { return recipient_name_less(*a, *b); });
     // Each release's entries are read once, as copies_for reads them: the recipient index of every
-    // entry, the first one of an index counting. When an entry cannot be read, the answer is made as
-    // copies_for makes it, which raises where it meets that entry.
-    std::vector<std::vector<std::pair<Int32, UInt32>>> copies(releases.size());
-    try {
-        for (std::size_t r = 0; r < releases.size(); ++r)
-            for (const recipient_copies& entry : releases[r]->copies())
-                copies[r].emplace_back(entry.recipient().index(), entry.copies());
-    } catch (...) {
+    // entry, the first one of an index counting. When an entry names no recipient, the answer is made
+    // as copies_for makes it, which raises where it meets that entry.
+    const bool readable = std::all_of(releases.begin(), releases.end(), [](const release_record* release) {
+        return std::all_of(release->copies().begin(), release->copies().end(), names_a_recipient);
+    });
+    if (!readable) {
         for (const recipient_record* recipient : recipients) {
             if (recipient->deleted()) continue;
             table.add_row({recipient->name()});
@@ -640,6 +660,10 @@ Int16 gdl_data_service::release_recipients(const release_list& releases, gdx_tab
         }
         return 0;
     }
+    std::vector<std::vector<std::pair<Int32, UInt32>>> copies(releases.size());
+    for (std::size_t r = 0; r < releases.size(); ++r)
+        for (const recipient_copies& entry : releases[r]->copies())
+            copies[r].emplace_back(entry.recipient().index(), entry.copies());
     for (const recipient_record* recipient : recipients) {
         if (recipient->deleted()) continue;
         table.add_row({recipient->name()});
