@@ -19,7 +19,6 @@ namespace Archi_frame {
 
 class Archi_control;
 class Archi_image;
-class value_list;
 
 class Archi_dialog : public Archi_task, public Archi_pane {
 public:
@@ -279,19 +278,6 @@ public:
     // index array cannot be made.
     GSErrCode attach_material_picker(Int16 item, const std::vector<Int32>& indexes);
     void detach_material_picker(Int16 item);
-
-    // --- Filled from the project's font table and typed values; defined with the database model,
-    // which holds them. ---
-    // Appends the font families (each with its scripts when `with_scripts`), then selects `selected`,
-    // else entry 1.
-    void fill_font_popup(Int16 item, const std::string& selected, bool with_scripts);
-    // Replaces the entries by the family's scripts, keeping the selected text when it is among them.
-    void fill_script_popup(Int16 item, const std::string& family);
-    // Inserts the values of `list` below `parent` (0: the whole tree, emptied first): texts and
-    // numbers with the value icon, labelled "name - value" with `name_prefix`; vectors by name with the
-    // group icon, their elements below them.
-    void fill_value_tree(Int16 item, const value_list* list, bool name_prefix, Int32 parent, Int16 group_icon,
-                         Int16 value_icon);
 
 protected:
     // For a dialog run through `invoke` that overrides `on_dialog_message`: takes the event when its

@@ -54,7 +54,21 @@ template <typename... Fields> void put_field_value(Int16 value, Fields&... field
     template bool Archi_opening_kind<Archi_window>::uses_##use(const Archi_attribute&);                      \
     template void Archi_opening_kind<Archi_door>::replace_##use(const Archi_attribute&);                     \
     template void Archi_opening_kind<Archi_window>::replace_##use(const Archi_attribute&);
+// The same for the arcs' and circles' shared round kind.
+#define ROUND_ATTRIBUTE_FIELDS(use, ...)                                                                     \
+    template <typename R> bool Archi_round_kind<R>::uses_##use(const Archi_attribute& attribute) {           \
+        return any_field_holds(attribute, __VA_ARGS__);                                                      \
+    }                                                                                                        \
+    template <typename R> void Archi_round_kind<R>::replace_##use(const Archi_attribute& attribute) {        \
+        put_field_value(field_value(attribute), __VA_ARGS__);                                                \
+        this->mark_modified();                                                                               \
+    }                                                                                                        \
+    template bool Archi_round_kind<API_ArcType>::uses_##use(const Archi_attribute&);                         \
+    template bool Archi_round_kind<API_CircleType>::uses_##use(const Archi_attribute&);                      \
+    template void Archi_round_kind<API_ArcType>::replace_##use(const Archi_attribute&);                      \
+    template void Archi_round_kind<API_CircleType>::replace_##use(const Archi_attribute&);
 #include "elements/attribute_fields.def"
+#undef ROUND_ATTRIBUTE_FIELDS
 #undef OPENING_ATTRIBUTE_FIELDS
 #undef ATTRIBUTE_FIELDS
 

@@ -105,7 +105,6 @@ public:
 
     bool is_sent() const { return sent_; }
     void mark_sent() { sent_ = true; }
-    void clear_sent() { sent_ = false; }
 
     // --- The issue timeline. ---
 

@@ -13,6 +13,7 @@
 #include "platform/acapi/callbacks.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/notification_codes.h"
+#include "platform/acapi/records/menu_item_ref.h"
 #include "platform/acapi/records/navigator_records.h"
 
 #include <cstring>
@@ -97,7 +98,7 @@ GSErrCode register_addon_interface() {
     host_table_call_13(0);
     host_table_call_15();
     host_register_menu(Int16(localised(32401)), 0, 0, 0);
-    host_register_menu(Int16(localised(32402)), 0, 12, 0);
+    host_register_menu(Int16(localised(32402)), 0, API_MenuPositionPalettes, 0);
     host_register_addon_command(module_code::back_reference_command, 1);
     host_register_addon_command(module_code::cloud_command, 1);
     host_register_settings_panel(cloud_panel_refcon, api_object_element, module_code::cloud_tool,

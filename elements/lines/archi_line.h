@@ -75,12 +75,8 @@ public:
         put_record_text(this->part.record_text, text);
         this->mark_modified();
     }
-    bool uses_line_type(const Archi_attribute& attribute) override {
-        return field_holds(this->part.line_type, attribute);
-    }
-    void replace_line_type(const Archi_attribute& attribute) override {
-        set_field(this->part.line_type, attribute);
-    }
+    bool uses_line_type(const Archi_attribute& attribute) override;
+    void replace_line_type(const Archi_attribute& attribute) override;
     // Slot 46.
     virtual void set_line_type(const Archi_line_type& line_type);
 

@@ -1,5 +1,6 @@
 // The dialog operations that show the project's font table and typed values.
 #include "addon/archi_application.h"
+#include "database/dialog_fills.h"
 #include "database/archi_environment.h"
 #include "database/value_node.h"
 #include "dialog_base/archi_dialog.h"
@@ -70,11 +71,11 @@ protected:
 using texts = std::vector<std::string>;
 
 TEST_F(dialog_fills_test, the_font_popup_lists_families_or_families_with_scripts) {
-    dialog.fill_font_popup(1, "Courier", false);
+    fill_font_popup(dialog, 1, "Courier", false);
     EXPECT_EQ(popup_texts(1), (texts{"Arial", "Courier"}));
     EXPECT_EQ(dialog.popup_selected(1), 2);
     dialog.popup_delete(1, 0);
-    dialog.fill_font_popup(1, "Times", true);
+    fill_font_popup(dialog, 1, "Times", true);
     // The bare family comes trimmed of the space its empty script leaves.
     EXPECT_EQ(popup_texts(1), (texts{"Arial", "Arial Black", "Arial Narrow", "Courier New"}));
     EXPECT_EQ(dialog.popup_selected(1), 1) << "an unknown name selects the first entry";
@@ -82,15 +83,15 @@ TEST_F(dialog_fills_test, the_font_popup_lists_families_or_families_with_scripts
 }
 
 TEST_F(dialog_fills_test, the_script_popup_keeps_the_selected_script_when_the_family_has_it) {
-    dialog.fill_script_popup(2, "Arial");
+    fill_script_popup(dialog, 2, "Arial");
     EXPECT_EQ(popup_texts(2), (texts{"", "Black", "Narrow"}));
     dialog.popup_select(2, 3);
-    dialog.fill_script_popup(2, "Arial");
+    fill_script_popup(dialog, 2, "Arial");
     EXPECT_EQ(dialog.popup_selected(2), 3);
-    dialog.fill_script_popup(2, "Courier");
+    fill_script_popup(dialog, 2, "Courier");
     EXPECT_EQ(popup_texts(2), (texts{"New"}));
     EXPECT_EQ(dialog.popup_selected(2), 1);
-    dialog.fill_script_popup(2, "Verdana");
+    fill_script_popup(dialog, 2, "Verdana");
     EXPECT_EQ(dialog.popup_item_count(2), 0);
 }
 
@@ -104,13 +105,13 @@ TEST_F(dialog_fills_test, the_value_tree_shows_texts_numbers_and_vectors) {
     top.append(std::make_unique<Archi_value_node>("Frame", &frame, "", "", false, false, false));
     top.append(nullptr);
 
-    dialog.fill_value_tree(3, &top, true, 0, 32413, 32429);
+    fill_value_tree(dialog, 3, &top, true, 0, 32413, 32429);
     EXPECT_EQ(tree(), (texts{"Count - 3 (32429)", "Frame (32413)", "  Height - 2400 (32429)",
                              "  Width - 900.5 (32429)"}))
         << "a product shows nothing";
-    dialog.fill_value_tree(3, &frame, false, 0, 32413, 32429);
+    fill_value_tree(dialog, 3, &frame, false, 0, 32413, 32429);
     EXPECT_EQ(tree(), (texts{"2400 (32429)", "900.5 (32429)"})) << "parent 0 empties the tree first";
-    dialog.fill_value_tree(3, nullptr, false, 0, 32413, 32429);
+    fill_value_tree(dialog, 3, nullptr, false, 0, 32413, 32429);
     EXPECT_TRUE(tree().empty());
 }
 
