@@ -2,11 +2,15 @@
 // number, reference and name, then the input request, from the stand-in GDL interpreter through the GDL
 // extension into the add-on module, whose answer comes back packed as GDL values. Registers of 2,000 and
 // 20,000 layouts with 20 revision links each (in two transmittals of one issue and unreleased in the
-// next), over a stand-in layout book of the same layouts.
+// next), over a stand-in layout book of the same layouts. Two kinds of register: every revision with its
+// own initials, notes and date, as a real register's are (the short cells of an answer then seldom
+// repeat from answer to answer), and the older data, where every revision is drawn and approved by the
+// same two people within a few days.
 //
 // The module cannot be reached from outside, so this file also builds into a copy of the module
 // (VELMORAN_GDL_BENCH_MODULE) where it gives the register its content. With --dump_answers=PATH it
-// writes every answer of both registers to PATH instead, for comparing two builds' answers.
+// writes every answer of both registers of the older data to PATH instead, and with
+// --dump_distinct_answers=PATH those of the distinct data, for comparing two builds' answers.
 #if defined(VELMORAN_GDL_BENCH_MODULE)
 
 #include "register/folioset.h"
@@ -25,18 +29,38 @@ std::string revision_guid(int issue, int n) {
     return text;
 }
 
-issue_record& add_issue(folioset& reg, const char* code) {
+// Initials of two or three letters, one set for each number below 26 x 26 x 26.
+std::string initials(int n, bool three) {
+    std::string text;
+    text += char('A' + n % 26);
+    text += char('A' + n / 26 % 26);
+    if (three) text += char('A' + n / 676 % 26);
+    return text;
+}
+
+issue_record& add_issue(folioset& reg, const char* code, bool distinct) {
     reg.issue_list().push_back(
         issue_record(code, std::string("Issue ") + code, "Planner", 1267747200, false));
     issue_record& issue = reg.issue_list().back();
     issue.set_index(reg.issue_count() - 1);
     for (int n = 0; n < revisions_per_issue; ++n) {
         revision_record& revision = issue.add_revision_for_guid(revision_guid(issue.index(), n));
-        revision.set_description("Revised door schedule and stair details " + std::to_string(n));
-        revision.set_notes("See the sheet notes");
-        revision.set_drawn("JS");
-        revision.set_approved("AB");
-        revision.set_date(1267747200 + UInt32(n) * 3600);
+        if (!distinct) {
+            revision.set_description("Revised door schedule and stair details " + std::to_string(n));
+            revision.set_notes("See the sheet notes");
+            revision.set_drawn("JS");
+            revision.set_approved("AB");
+            revision.set_date(1267747200 + UInt32(n) * 3600);
+            continue;
+        }
+        // Numbered over both issues: no two revisions share a text, initials or a day.
+        const int number = issue.index() * revisions_per_issue + n;
+        revision.set_description("Revised door schedule and stair details " + std::string(code) + "." +
+                                 std::to_string(n));
+        revision.set_notes("See sheet notes " + std::to_string(number * 7 + 3));
+        revision.set_drawn(initials(number, false));
+        revision.set_approved(initials(number * 7 + 11, true));
+        revision.set_date(1267747200 + UInt32(number) * 86400 + UInt32(number % 24) * 3600);
     }
     return issue;
 }
@@ -61,7 +85,7 @@ void send_all(folioset& reg, issue_record& issue) {
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) void velmoran_bench_seed_register(const char* const* guids,
-                                                                                    int count) {
+                                                                                    int count, int distinct) {
     folioset& reg = *folioset::instance();
     reg = folioset();
     auto& layouts = reg.layout_list(false);
@@ -70,12 +94,12 @@ extern "C" __attribute__((visibility("default"))) void velmoran_bench_seed_regis
         layouts.push_back(layout_record(&reg, guids[i]));
         layouts.back().set_index(i);
     }
-    issue_record& tender = add_issue(reg, "A");
+    issue_record& tender = add_issue(reg, "A", distinct != 0);
     link_revisions(reg, tender, 0, links_per_issue / 2);
     send_all(reg, tender);
     link_revisions(reg, reg.phases(0), links_per_issue / 2, links_per_issue);
     send_all(reg, reg.phases(0));
-    add_issue(reg, "B");
+    add_issue(reg, "B", distinct != 0);
     link_revisions(reg, reg.phases(1), 0, links_per_issue);
 }
 
@@ -126,7 +150,7 @@ struct output_values {
 // The host, the module and the extension, with a register of `count` layouts; rebuilt for another size.
 class road {
 public:
-    explicit road(int count) {
+    road(int count, bool distinct) : distinct_(distinct) {
         host::state().reset();
         std::vector<std::string> guids;
         const GS::Guid subset = host::state().project.book.add_subset("Drawings");
@@ -141,13 +165,13 @@ public:
         std::string error;
         module = host::loaded_module::load(tools_folder + "/Velmoran Revisions.apx", error);
         if (!module || module->bind(host::function_table()) != NoError) throw std::runtime_error(error);
-        auto seed = reinterpret_cast<void (*)(const char* const*, int)>(
+        auto seed = reinterpret_cast<void (*)(const char* const*, int, int)>(
             module->symbol("velmoran_bench_seed_register"));
         if (seed == nullptr) throw std::runtime_error("the module has no seed");
         std::vector<const char*> texts;
         for (const std::string& guid : guids)
             texts.push_back(guid.c_str());
-        seed(texts.data(), count);
+        seed(texts.data(), count, distinct ? 1 : 0);
         gdl = host::gdl_interpreter::load(extension_path, error);
         if (!gdl) throw std::runtime_error(error);
         gdl->locate();
@@ -213,6 +237,7 @@ public:
     }
 
     std::size_t size() const { return layouts.size(); }
+    bool distinct() const { return distinct_; }
 
     // Every answer the register gives, written to `out` as the interpreter sees it, so that two builds'
     // answers can be compared byte for byte.
@@ -294,6 +319,7 @@ private:
         }
     }
 
+    bool distinct_;
     std::vector<layout_texts> layouts;
     std::unique_ptr<host::loaded_module> module;
     std::unique_ptr<host::gdl_interpreter> gdl;
@@ -311,18 +337,30 @@ private:
 // Torn down by main before the process exits, while the host and the platform are whole.
 std::unique_ptr<road> current_road;
 
-road& road_of(int count) {
-    if (!current_road || int(current_road->size()) != count) {
+road& road_of(int count, bool distinct) {
+    if (!current_road || int(current_road->size()) != count || current_road->distinct() != distinct) {
         current_road.reset();
-        current_road = std::make_unique<road>(count);
+        current_road = std::make_unique<road>(count, distinct);
     }
     return *current_road;
 }
 
-// The last whole-road and deliverables' figures on 2,000 layouts, in microseconds, for the ratios of
-// the larger register.
-double road_2000_us = 0;
-double deliverables_2000_us = 0;
+// The benchmarks' second argument: which register's texts.
+enum register_data { older_data = 0, distinct_data = 1 };
+
+road& road_of(const benchmark::State& state) {
+    const bool distinct = state.range(1) == distinct_data;
+    return road_of(int(state.range(0)), distinct);
+}
+
+const char* data_label(const benchmark::State& state) {
+    return state.range(1) == distinct_data ? "distinct texts" : "older data";
+}
+
+// The last whole-road and deliverables' figures on 2,000 layouts of each data, in microseconds, for the
+// ratios of the larger register.
+double road_2000_us[2] = {};
+double deliverables_2000_us[2] = {};
 
 // Runs `ask` on layouts all over the register, not one layout again and again; answers the microseconds
 // per request.
@@ -344,22 +382,29 @@ template <typename Ask> double measure(benchmark::State& state, road& r, Ask ask
 
 // The whole road: the stand-in interpreter, the extension and the module.
 void BM_layout_revisions_road(benchmark::State& state) {
-    road& r = road_of(int(state.range(0)));
+    road& r = road_of(state);
     const double us = measure(state, r, [&](std::size_t layout) { return r.ask(layout); });
+    state.SetLabel(data_label(state));
+    const std::size_t data = std::size_t(state.range(1));
     if (state.range(0) == 2000) {
-        road_2000_us = us;
+        road_2000_us[data] = us;
         state.counters["of_goal_15us"] = us / road_goal_us;
-    } else if (road_2000_us > 0) {
-        state.counters["x_2000_goal_1.5"] = us / road_2000_us;
-        state.counters["of_goal_1.5"] = us / road_2000_us / larger_register_goal;
+    } else if (road_2000_us[data] > 0) {
+        state.counters["x_2000_goal_1.5"] = us / road_2000_us[data];
+        state.counters["of_goal_1.5"] = us / road_2000_us[data] / larger_register_goal;
     }
 }
-BENCHMARK(BM_layout_revisions_road)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_layout_revisions_road)
+    ->Args({2000, distinct_data})
+    ->Args({20000, distinct_data})
+    ->Args({2000, older_data})
+    ->Args({20000, older_data})
+    ->Unit(benchmark::kMicrosecond);
 
 // The deliverables' share: the time inside the extension's handlers, with the module behind them and
 // the stand-in host's answers to the module's questions, without the interpreter's own work.
 void BM_layout_revisions_deliverables(benchmark::State& state) {
-    road& r = road_of(int(state.range(0)));
+    road& r = road_of(state);
     std::chrono::duration<double> spent{0}, total{0};
     if (r.ask_deliverables(0, spent) != 20) state.SkipWithError("a layout does not answer its 20 revisions");
     std::size_t layout = 0;
@@ -372,39 +417,52 @@ void BM_layout_revisions_deliverables(benchmark::State& state) {
         if (++asked % 4096 == 0) host::state().clear_calls();
     }
     state.SetItemsProcessed(state.iterations());
+    state.SetLabel(data_label(state));
     if (state.iterations() == 0) return;
     const double us = total.count() * 1e6 / double(state.iterations());
     state.counters["of_goal_8us"] = us / deliverables_goal_us;
     // The larger register beside the smaller one, as for the whole road.
+    const std::size_t data = std::size_t(state.range(1));
     if (state.range(0) == 2000)
-        deliverables_2000_us = us;
-    else if (deliverables_2000_us > 0)
-        state.counters["x_2000"] = us / deliverables_2000_us;
+        deliverables_2000_us[data] = us;
+    else if (deliverables_2000_us[data] > 0)
+        state.counters["x_2000"] = us / deliverables_2000_us[data];
 }
 BENCHMARK(BM_layout_revisions_deliverables)
-    ->Arg(2000)
-    ->Arg(20000)
+    ->Args({2000, distinct_data})
+    ->Args({20000, distinct_data})
+    ->Args({2000, older_data})
+    ->Args({20000, older_data})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 // The module's entry alone, without the extension's packing.
 void BM_layout_revisions_module(benchmark::State& state) {
-    road& r = road_of(int(state.range(0)));
+    road& r = road_of(state);
     measure(state, r, [&](std::size_t layout) { return r.ask_module(layout); });
+    state.SetLabel(data_label(state));
 }
-BENCHMARK(BM_layout_revisions_module)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_layout_revisions_module)
+    ->Args({2000, distinct_data})
+    ->Args({20000, distinct_data})
+    ->Args({2000, older_data})
+    ->Args({20000, older_data})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // --dump_answers=PATH writes every answer of both registers to PATH instead of measuring.
-    const std::string dump_flag = "--dump_answers=";
+    // --dump_answers=PATH writes every answer of both registers of the older data to PATH instead of
+    // measuring, --dump_distinct_answers=PATH those of the distinct data.
+    const std::string dump_flag = "--dump_answers=", distinct_flag = "--dump_distinct_answers=";
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]).rfind(dump_flag, 0) != 0) continue;
-        std::FILE* out = std::fopen(argv[i] + dump_flag.size(), "wb");
+        const std::string arg = argv[i];
+        const bool distinct = arg.rfind(distinct_flag, 0) == 0;
+        if (!distinct && arg.rfind(dump_flag, 0) != 0) continue;
+        std::FILE* out = std::fopen(argv[i] + (distinct ? distinct_flag : dump_flag).size(), "wb");
         if (out == nullptr) return 1;
         for (int count : {2000, 20000})
-            road_of(count).dump_answers(out);
+            road_of(count, distinct).dump_answers(out);
         std::fclose(out);
         current_road.reset();
         return 0;

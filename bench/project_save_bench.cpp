@@ -16,6 +16,9 @@
 // the stream round trip alone: as many bytes as the two stored halves written as stream primitives and
 // read back. The goal: the register's share of a save and a reopen together less than twice that.
 //
+// The same at 1x, 4x and 16x an eighth of that project (8x is the project above: its layouts, each
+// issue's revisions and the clouds scaled), with the growth over the 1x figures.
+//
 // With --dump_stored=PATH it writes the stored halves after a save, and after a reopen and a second
 // save, to PATH instead, for comparing two builds' stored bytes.
 #include "host/cli/module_start.h"
@@ -47,8 +50,8 @@
 
 namespace {
 
-constexpr int layout_count = 2000;
-constexpr int cloud_count = 2000;
+constexpr int full_layout_count = 2000;
+constexpr int full_cloud_count = 2000;
 constexpr double stream_ratio_goal = 2;
 
 const std::string module_path = VELMORAN_MODULE_PATH;
@@ -123,8 +126,11 @@ std::vector<unsigned char> bytes_of(GSHandle handle) {
     return bytes;
 }
 
-// The large project with its register stored in it, as the module stores it in format version 4.
-host::project_model large_project() {
+// The large project with its register stored in it, as the module stores it in format version 4; at
+// `eighths` of its full size.
+host::project_model large_project(int eighths) {
+    const int layout_count = full_layout_count * eighths / 8;
+    const int cloud_count = full_cloud_count * eighths / 8;
     host::project_model project;
     project.untitled = false;
     // Directly in the book: a project file keeps no navigator, and a reopen gives the layouts their
@@ -150,7 +156,7 @@ host::project_model large_project() {
     test_support::register_seed seed;
     seed.recipients = 100;
     seed.issues = 50;
-    seed.revisions_per_issue = 800;
+    seed.revisions_per_issue = 800 * eighths / 8;
     seed.releases_per_issue = 4;
     seed.links_per_layout = 20;
     seed.copies_per_release = 10;
@@ -215,11 +221,11 @@ stored_halves stored_in_project() {
 // The host with the large project open, the module started and its register loaded.
 class session {
 public:
-    session() {
+    explicit session(int eighths) : eighths(eighths) {
         std::filesystem::create_directories(folder);
         host::state().reset();
         IO::set_host_home(folder.string());
-        host::state().project = large_project();
+        host::state().project = large_project(eighths);
         if (host::start_module(module_path, false, running) != host::start_result::started)
             throw std::runtime_error("the module does not start: " + module_path);
         module_callback = host::state().registered.project;
@@ -252,6 +258,7 @@ public:
     }
     bool alerted() const { return !host::state().alerts.shown().empty(); }
 
+    const int eighths;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("velmoran_project_save_bench_" + std::to_string(::getpid()));
     const std::string file = (folder / "large_project.json").string();
@@ -263,16 +270,24 @@ private:
 // Torn down by main before the process exits, while the host and the platform are whole.
 std::unique_ptr<session> current;
 
-session& the_session() {
-    if (!current) current = std::make_unique<session>();
+session& the_session(int eighths = 8) {
+    if (!current || current->eighths != eighths) {
+        current.reset();
+        current = std::make_unique<session>(eighths);
+    }
     return *current;
 }
+
+// The register's share at 1x, for the growth.
+double register_1x_ms = 0;
+double stream_1x_ms = 0;
 
 // One iteration: the save step, the reopen step, and the stream round trip of the stored bytes.
 void project_save_and_reopen(benchmark::State& state) {
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-    session& s = the_session();
+    const int eighths = int(state.range(0));
+    session& s = the_session(eighths);
     // The register as the first save stores it must come back whole from a reopen.
     if (s.save() < 0) return state.SkipWithError("the project file is not written");
     const stored_halves first = stored_in_project();
@@ -312,8 +327,17 @@ void project_save_and_reopen(benchmark::State& state) {
     state.counters["stream_ms"] = ms(stream);
     state.counters["x_stream_goal_2"] = register_ms / ms(stream);
     state.counters["of_goal_2x"] = register_ms / ms(stream) / stream_ratio_goal;
+    state.SetLabel("size " + std::to_string(eighths) + "x (in eighths of the full project)");
+    if (eighths == 1) {
+        register_1x_ms = register_ms;
+        stream_1x_ms = ms(stream);
+    } else if (register_1x_ms > 0) {
+        state.counters["x_1x"] = register_ms / register_1x_ms;
+        state.counters["x_1x_stream"] = ms(stream) / stream_1x_ms;
+        state.counters["x_1x_size"] = double(eighths);
+    }
 }
-BENCHMARK(project_save_and_reopen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(project_save_and_reopen)->Arg(8)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void write_half(std::FILE* out, const std::vector<unsigned char>& bytes) {
     const Int32 n = Int32(bytes.size());

@@ -64,9 +64,9 @@ bool string_values_valid(const GDL_ValueArray& values, const GDL_TextArray& text
 
 const GS::UniString& short_cell_texts::of(std::string_view cell) {
     const key k = key_of(cell);
-    // The multiplier's top bits spread the bytes of the words over the sets; a few dozen texts in use
-    // at once seldom put more than `ways` of them in one set.
-    const std::size_t set = std::size_t(((k.low ^ k.high * 0xC2B2AE3D27D4EB4Fu) * 0x9E3779B97F4A7C15u) >> 58);
+    // The multiplier's top bits spread the bytes of the words over the sets.
+    const std::size_t set =
+        std::size_t(((k.low ^ k.high * 0xC2B2AE3D27D4EB4Fu) * 0x9E3779B97F4A7C15u) >> (64 - set_bits));
     const std::size_t first = set * ways;
     for (std::size_t i = first; i < first + ways; ++i)
         if (keys_[i].low == k.low && keys_[i].high == k.high) return texts_[i];

@@ -64,7 +64,10 @@ public:
     static GS::UniString convert(std::string_view cell);
 
 private:
-    static constexpr std::size_t set_count = 64;
+    // Room for the short cells of a register whose every revision has its own initials and date:
+    // a couple of thousand texts, which a few answers apart recur as the layouts share revisions.
+    static constexpr std::size_t set_bits = 9;
+    static constexpr std::size_t set_count = std::size_t(1) << set_bits;
     static constexpr std::size_t ways = 4;
     // The cell's bytes and, in the sixteenth byte, its size plus one; all zero for an empty slot.
     struct key {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 using namespace gdl_extension;
 
@@ -291,6 +293,38 @@ TEST(packing, cell_texts_widened_and_kept) {
         ASSERT_EQ(texts.GetSize(), std::size(cases));
         for (std::size_t i = 0; i < texts.GetSize(); ++i)
             EXPECT_EQ(texts[i].units(), cases[i].text) << "answer " << answer << ", cell " << i;
+    }
+}
+
+// Thousands of short texts in use at once, as a register whose every revision has its own initials and
+// dates gives them: each answer's texts are its own cells, however the kept texts are found or replaced.
+TEST(packing, kept_short_texts_of_many_distinct_cells) {
+    std::vector<std::string> cells;
+    for (int n = 0; n < 3000; ++n) {
+        char text[16];
+        if (n % 3 == 0)
+            std::snprintf(text, sizeof text, "%c%c%c", 'A' + n % 26, 'A' + n / 26 % 26, 'A' + n / 676 % 26);
+        else if (n % 3 == 1)
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", 2010 + n / 336, n / 28 % 12 + 1, n % 28 + 1);
+        else
+            std::snprintf(text, sizeof text, "R%d", n);
+        cells.push_back(text);
+    }
+    short_cell_texts kept;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t first = 0; first < cells.size(); first += 250) {
+            gdx_table table;
+            for (std::size_t i = first; i < first + 250; ++i) {
+                if ((i - first) % 10 == 0) table.add_row();
+                table.add_cell(cells[i]);
+            }
+            GDL_ValueArray values;
+            GDL_TextArray texts;
+            pack_answer(table, values, texts, &kept);
+            ASSERT_EQ(texts.GetSize(), 250u);
+            for (std::size_t i = 0; i < 250; ++i)
+                ASSERT_EQ(texts[i].ToCStr(), cells[first + i]) << "pass " << pass << ", cell " << first + i;
+        }
     }
 }
 
