@@ -96,40 +96,46 @@ std::size_t revision_guid_index::hash(const GS::Guid& guid) noexcept {
     std::uint64_t halves[2];
     static_assert(sizeof halves == sizeof guid);
     std::memcpy(halves, &guid, sizeof halves);
-    // Numbered GUIDs differ only in their last bytes: both halves are mixed.
-    std::uint64_t h = halves[0] ^ (halves[1] * 0x9E3779B97F4A7C15ULL);
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ULL;
-    h ^= h >> 32;
+    // Numbered GUIDs differ only in their last bytes: every bit of both halves reaches every bit.
+    const auto mix = [](std::uint64_t h) {
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ULL;
+        h ^= h >> 33;
+        return h;
+    };
+    const std::uint64_t h = mix(halves[0] ^ mix(halves[1]));
     return std::size_t(h);
 }
 
 void revision_guid_index::put_bare(const GS::Guid& guid, place where, bool replace) {
-    if (2 * (used_ + 1) > slots_.size()) grow();
+    if (2 * (entries_.size() + 1) > slots_.size()) grow(std::max<std::size_t>(64, 2 * slots_.size()));
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash(guid) & mask;; at = (at + 1) & mask) {
-        slot& s = slots_[at];
-        if (!s.filled) {
-            s = slot{guid, where.first, where.second, true};
-            ++used_;
+        UInt32& slot = slots_[at];
+        if (slot == 0) {
+            entries_.push_back(entry{guid, where});
+            slot = UInt32(entries_.size());
             return;
         }
-        if (s.guid == guid) {
-            if (replace) {
-                s.issue = where.first;
-                s.revision = where.second;
-            }
+        entry& held = entries_[slot - 1];
+        if (held.guid == guid) {
+            if (replace) held.where = where;
             return;
         }
     }
 }
 
-void revision_guid_index::grow() {
-    std::vector<slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
-    old.swap(slots_);
-    used_ = 0;
-    for (const slot& s : old)
-        if (s.filled) put_bare(s.guid, place(s.issue, s.revision), false);
+void revision_guid_index::grow(std::size_t size) {
+    slots_.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::size_t at = hash(entries_[i].guid) & mask;
+        while (slots_[at] != 0)
+            at = (at + 1) & mask;
+        slots_[at] = UInt32(i + 1);
+    }
 }
 
 void revision_guid_index::put(std::string_view guid, place where, bool replace) {
@@ -153,7 +159,8 @@ revision_guid_index::revision_guid_index(folioset& reg) : reg_(reg) {
     std::size_t size = 64;
     while (size < 2 * total + total / 8)
         size *= 2;
-    slots_.resize(size);
+    grow(size);
+    entries_.reserve(total);
     // The newest issue first, and in an issue the first revision: the first one found keeps its place.
     for (std::size_t i = reg.issue_list().size(); i-- > 0;)
         for (const revision_record& revision : reg.issue_list()[i].revisions())
@@ -165,9 +172,10 @@ revision_record* revision_guid_index::find(std::string_view guid) const {
     if (bare_guid(guid, bytes)) {
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t at = hash(bytes) & mask;; at = (at + 1) & mask) {
-            const slot& s = slots_[at];
-            if (!s.filled) return nullptr;
-            if (s.guid == bytes) return &reg_.revisions(reg_.phases(s.issue), s.revision);
+            const UInt32 slot = slots_[at];
+            if (slot == 0) return nullptr;
+            const entry& held = entries_[slot - 1];
+            if (held.guid == bytes) return &reg_.revisions(reg_.phases(held.where.first), held.where.second);
         }
     }
     if (other_places_.empty()) return nullptr;

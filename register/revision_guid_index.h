@@ -29,13 +29,9 @@ public:
 
 private:
     using place = std::pair<Int32, Int32>;
-    // One slot of the table of bare GUIDs, open addressed: no allocation per revision, and a look-up
-    // reads one slot or a few neighbours.
-    struct slot {
+    struct entry {
         GS::Guid guid;
-        Int32 issue = 0;
-        Int32 revision = 0;
-        bool filled = false;
+        place where;
     };
     // The 16 bytes of a GUID text in the bare 8-4-4-4-12 form, of either case, read as far as its first
     // zero byte as the register's search reads it; false for every other text, braced ones included.
@@ -43,13 +39,15 @@ private:
     static std::size_t hash(const GS::Guid& guid) noexcept;
     void put(std::string_view guid, place where, bool replace);
     void put_bare(const GS::Guid& guid, place where, bool replace);
-    void grow();
+    void grow(std::size_t size);
 
     folioset& reg_;
     // Bare GUIDs by their bytes: two texts of that form are equal lower-cased exactly when these are.
-    // At most half full, its size a power of two.
-    std::vector<slot> slots_;
-    std::size_t used_ = 0;
+    // Found through an open-addressed table of positions (one more than the entry's, 0 for none), at
+    // most half full and its size a power of two: small enough to stay in the cache while the entries
+    // are written in order, and with no allocation per revision.
+    std::vector<entry> entries_;
+    std::vector<UInt32> slots_;
     // Every other text (braced, renamed on abandoning, not a GUID) lower-cased, as the search compares.
     std::unordered_map<std::string, place> other_places_;
 };
