@@ -160,12 +160,13 @@ void teamwork_merge(benchmark::State& state) {
     state.counters["merge_ms"] = merge_ms;
     state.counters["x_round_trip_goal_2.5"] = merge_ms / round_trip_ms;
     state.counters["of_goal_2.5x"] = merge_ms / round_trip_ms / merge_goal_x_round_trip;
-    // The growth from 1x: at 16x the size the goal is at most 18x; the round trip's beside it.
+    // The growth from 1x beside the round trip's. The goal, at most 18x at 16x the size, is held at
+    // every size as at most 18/16 of the size's own growth: of_growth_goal at 16x is the 18x goal's.
     if (merge_ms_1x > 0) {
+        const double grown = double(eighths) / sizes[0];
         state.counters["merge_x_1x_goal_18_at_16x"] = merge_ms / merge_ms_1x;
         state.counters["round_trip_x_1x"] = round_trip_ms / round_trip_ms_1x;
-        if (eighths == 16 * sizes[0])
-            state.counters["of_goal_18x"] = merge_ms / merge_ms_1x / growth_goal_16x;
+        state.counters["of_growth_goal"] = merge_ms / merge_ms_1x / (grown * growth_goal_16x / 16);
     }
     state.SetComplexityN(eighths);
 }
