@@ -4,6 +4,7 @@
 // change becomes a conflict message that the user is shown at the end. The merge runs in a register of
 // its own, so a failure leaves the module's register and the host's data as they were.
 #include "register/folioset.h"
+#include "register/folioset_store.h"
 
 #include "addon/archi_application.h"
 #include "dialog_base/notify.h"
@@ -35,6 +36,33 @@ bool copy_block(const module_data_block& from, module_data_block& to) {
     to.platform_sign = from.platform_sign;
     return true;
 }
+
+// Until a merged block replaces it, the host is given a copy of the first block back: made only on a
+// way out that leaves no merged block, an exception's included.
+class first_block_back {
+public:
+    first_block_back(const module_data_block& first, module_data_block& result) : first_(first), result_(result) {
+        std::memset(&result_, 0, sizeof result_);
+    }
+    ~first_block_back() {
+        if (!settled_) copy_block(first_, result_);
+    }
+    first_block_back(const first_block_back&) = delete;
+    first_block_back& operator=(const first_block_back&) = delete;
+
+    // The copy given back now; false when the bytes cannot be copied.
+    bool give_back() {
+        settled_ = true;
+        return copy_block(first_, result_);
+    }
+    // The result is another block, or none at all.
+    void settle() { settled_ = true; }
+
+private:
+    const module_data_block& first_;
+    module_data_block& result_;
+    bool settled_ = false;
+};
 
 void tell_user(const std::string& message) {
     Archi_frame::Archi_notify alert(Archi_frame::Archi_notify::information_kind, the_application.full_name());
@@ -74,18 +102,20 @@ std::string merge_string(Int32 index) {
 
 bool folioset::merge_module_data(UInt32 mode, const module_data_block& first, const module_data_block& second,
                                  module_data_block& result) {
-    // Until a merged block replaces it, the host is given the first copy back.
-    if (!copy_block(first, result)) return false;
     if (mode != teamwork_merge_mode) {
+        if (!copy_block(first, result)) return false;
         load_from_module_data_block(result);
         return true;
     }
+    first_block_back first_back(first, result);
     if (first.data_version > current_format_version || second.data_version > current_format_version) {
         // What a newer member wrote cannot be read here, and must not be lost by writing over it: nor
         // by the next save, unless the user changes the register.
         if (first.data_version <= current_format_version) {
-            BMKillHandle(&result.data_handle);
+            first_back.settle();
             if (!copy_block(second, result)) return false;
+        } else if (!first_back.give_back()) {
+            return false;
         }
         store_.hold_stored_data();
         tell_user(merge_string(merge_text::newer_copy));
@@ -94,9 +124,12 @@ bool folioset::merge_module_data(UInt32 mode, const module_data_block& first, co
     folioset first_copy;
     folioset second_copy;
     // A copy read in part would merge as one that lost what it did not read: the host keeps the user's
-    // own copy, the first, and the register stays as it is.
-    const bool first_whole = first_copy.load_from_module_data_block(first);
+    // own copy, the first, and the register stays as it is. The first copy is read where the host's
+    // block lies, as nothing of it outlives the merge; the second's revisions are taken over, and with
+    // them one copy of its bytes.
+    const bool first_whole = first_copy.store().load_in_place_from_module_data_block(first);
     if (!first_whole || !second_copy.load_from_module_data_block(second)) {
+        if (!first_back.give_back()) return false;
         tell_user(merge_string(merge_text::damaged_copy));
         return true;
     }
@@ -114,10 +147,12 @@ bool folioset::merge_module_data(UInt32 mode, const module_data_block& first, co
         merged.commit_baseline();
         merged.sent_ = false;
     }
-    module_data_block written;
-    if (!merged.write_module_data_block(written, current_format_version)) return false;
-    BMKillHandle(&result.data_handle);
-    result = written;
+    // Written once, into the handle the host is given.
+    if (!merged.store_.hand_over_module_data_block(result)) {
+        first_back.give_back();
+        return false;
+    }
+    first_back.settle();
 
     // The bytes this register was loaded from go with the lists read from them; the merged texts are
     // copies, or views of the second copy's bytes, which the merged register took over.
@@ -241,4 +276,25 @@ void folioset::open_teamwork_project() {
     publish_issues();
     // Opening is no change of the user's.
     if (unchanged) store_.hold_stored_data();
+}
+
+// --- The store's reading and writing for the merge ---
+
+bool folioset_store::load_in_place_from_module_data_block(const module_data_block& block) {
+    if (block.data_handle == nullptr) return load_from_module_data_block(block);
+    module_data_stream stream(module_data_stream::reading, current_format_version);
+    // As a copy would be read: in the block's byte order, a later format read as the current one.
+    stream.attach_handle_in_place(block.data_handle, true);
+    stream.read_in_place(block.data_handle, GS::PlatformSign(block.platform_sign));
+    stream.set_version(std::min(block.data_version, current_format_version));
+    std::string message;
+    return load_stream(stream, false, message);
+}
+
+bool folioset_store::hand_over_module_data_block(module_data_block& block) {
+    std::memset(&block, 0, sizeof block);
+    if (!owner_->form_view_.is_set()) return false;
+    module_data_stream stream(module_data_stream::writing, current_format_version);
+    write_module_data(stream);
+    return stream.release_to_module_data_block(block);
 }

@@ -60,6 +60,11 @@ public:
     bool read_from_form_object();
     bool write_to_form_object();
     bool write_module_data_block(module_data_block& block, UInt32 version);
+    // The merge's own (folioset_merge.cpp). A load from a block read where it lies, its texts views of
+    // it: the block must stay as it is while this register lives, which keeps nothing of it. And the
+    // module data of the current format written into the handle `block` is then given, not copied.
+    bool load_in_place_from_module_data_block(const module_data_block& block);
+    bool hand_over_module_data_block(module_data_block& block);
     bool save(std::string& message);
     bool save_old_format(Int32 file_type, module_data_table* table);
     void load_and_report();

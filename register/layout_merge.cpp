@@ -14,6 +14,8 @@
 #include "register/revision_record.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -49,27 +51,141 @@ const revision_record& source_revision(const folioset& source, const layout_revi
 
 } // namespace
 
+namespace {
+
+// Each character's value as a hexadecimal digit, either case; -1 for every other character.
+struct hex_digits {
+    constexpr hex_digits() {
+        for (int& value : values)
+            value = -1;
+        for (int c = 0; c < 10; ++c)
+            values['0' + c] = c;
+        for (int c = 0; c < 6; ++c)
+            values['a' + c] = values['A' + c] = 10 + c;
+    }
+    int values[256] = {};
+};
+constexpr hex_digits hex;
+
+} // namespace
+
+bool revision_guid_index::bare_guid(std::string_view text, GS::Guid& guid) noexcept {
+    constexpr std::size_t length = 36;
+    // The search compares texts as C strings: what follows a zero byte is not part of them.
+    if (text.size() < length || (text.size() > length && text[length] != '\0')) return false;
+    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
+    // Where each byte's two digits start.
+    static constexpr std::size_t starts[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+    UInt8 bytes[16];
+    int invalid = 0;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const int high = hex.values[static_cast<unsigned char>(text[starts[i]])];
+        const int low = hex.values[static_cast<unsigned char>(text[starts[i] + 1])];
+        invalid |= high | low;
+        bytes[i] = UInt8(high << 4 | low);
+    }
+    if (invalid < 0) return false;
+    guid.data1 = UInt32(bytes[0]) << 24 | UInt32(bytes[1]) << 16 | UInt32(bytes[2]) << 8 | bytes[3];
+    guid.data2 = UInt16(bytes[4] << 8 | bytes[5]);
+    guid.data3 = UInt16(bytes[6] << 8 | bytes[7]);
+    std::memcpy(guid.data4, bytes + 8, sizeof guid.data4);
+    return true;
+}
+
+std::size_t revision_guid_index::hash(const GS::Guid& guid) noexcept {
+    std::uint64_t halves[2];
+    static_assert(sizeof halves == sizeof guid);
+    std::memcpy(halves, &guid, sizeof halves);
+    // Numbered GUIDs differ only in their last bytes: every bit of both halves reaches every bit.
+    const auto mix = [](std::uint64_t h) {
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ULL;
+        h ^= h >> 33;
+        return h;
+    };
+    const std::uint64_t h = mix(halves[0] ^ mix(halves[1]));
+    return std::size_t(h);
+}
+
+void revision_guid_index::put_bare(const GS::Guid& guid, place where, bool replace) {
+    if (2 * (entries_.size() + 1) > slots_.size()) grow(std::max<std::size_t>(64, 2 * slots_.size()));
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash(guid) & mask;; at = (at + 1) & mask) {
+        UInt32& slot = slots_[at];
+        if (slot == 0) {
+            entries_.push_back(entry{guid, where});
+            slot = UInt32(entries_.size());
+            return;
+        }
+        entry& held = entries_[slot - 1];
+        if (held.guid == guid) {
+            if (replace) held.where = where;
+            return;
+        }
+    }
+}
+
+void revision_guid_index::grow(std::size_t size) {
+    slots_.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::size_t at = hash(entries_[i].guid) & mask;
+        while (slots_[at] != 0)
+            at = (at + 1) & mask;
+        slots_[at] = UInt32(i + 1);
+    }
+}
+
+void revision_guid_index::put(std::string_view guid, place where, bool replace) {
+    GS::Guid bytes;
+    if (bare_guid(guid, bytes)) {
+        put_bare(bytes, where, replace);
+        return;
+    }
+    std::string lowered = Archi_frame::to_lower(std::string(guid));
+    if (replace)
+        other_places_.insert_or_assign(std::move(lowered), where);
+    else
+        other_places_.try_emplace(std::move(lowered), where);
+}
+
 revision_guid_index::revision_guid_index(folioset& reg) : reg_(reg) {
     std::size_t total = 0;
     for (const issue_record& issue : reg.issue_list())
         total += issue.revisions().size();
-    places_.reserve(total);
+    // Room for all at once, and for some appended by the merge.
+    std::size_t size = 64;
+    while (size < 2 * total + total / 8)
+        size *= 2;
+    grow(size);
+    entries_.reserve(total);
     // The newest issue first, and in an issue the first revision: the first one found keeps its place.
     for (std::size_t i = reg.issue_list().size(); i-- > 0;)
         for (const revision_record& revision : reg.issue_list()[i].revisions())
-            places_.try_emplace(Archi_frame::to_lower(revision.guid().str()), revision.issue_index(),
-                                revision.revision_index());
+            put(revision.guid(), place(revision.issue_index(), revision.revision_index()), false);
 }
 
 revision_record* revision_guid_index::find(std::string_view guid) const {
-    const auto it = places_.find(Archi_frame::to_lower(std::string(guid)));
-    if (it == places_.end()) return nullptr;
+    GS::Guid bytes;
+    if (bare_guid(guid, bytes)) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash(bytes) & mask;; at = (at + 1) & mask) {
+            const UInt32 slot = slots_[at];
+            if (slot == 0) return nullptr;
+            const entry& held = entries_[slot - 1];
+            if (held.guid == bytes) return &reg_.revisions(reg_.phases(held.where.first), held.where.second);
+        }
+    }
+    if (other_places_.empty()) return nullptr;
+    const auto it = other_places_.find(Archi_frame::to_lower(std::string(guid)));
+    if (it == other_places_.end()) return nullptr;
     return &reg_.revisions(reg_.phases(it->second.first), it->second.second);
 }
 
 void revision_guid_index::note(const revision_record& revision) {
-    places_.insert_or_assign(Archi_frame::to_lower(revision.guid().str()),
-                             std::pair(revision.issue_index(), revision.revision_index()));
+    put(revision.guid(), place(revision.issue_index(), revision.revision_index()), true);
 }
 
 // --- Links ---

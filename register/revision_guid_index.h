@@ -1,16 +1,19 @@
-// The revisions of one register by GUID text, letter case ignored, the newest issue's first, as
+// The revisions of one register by GUID, letter case ignored, the newest issue's first, as
 // `folioset::find_revision` finds them: the teamwork merge looks up thousands of GUIDs, and one walk
 // of the register per look-up would make it quadratic. Records are held by (issue, revision) index, so
 // appending to the register's lists leaves the index valid; what the register appends or re-GUIDs
 // after the index was built is told to it with `note`.
 #pragma once
 
+#include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_types.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 class folioset;
 class revision_record;
@@ -25,6 +28,26 @@ public:
     void note(const revision_record& revision);
 
 private:
+    using place = std::pair<Int32, Int32>;
+    struct entry {
+        GS::Guid guid;
+        place where;
+    };
+    // The 16 bytes of a GUID text in the bare 8-4-4-4-12 form, of either case, read as far as its first
+    // zero byte as the register's search reads it; false for every other text, braced ones included.
+    static bool bare_guid(std::string_view text, GS::Guid& guid) noexcept;
+    static std::size_t hash(const GS::Guid& guid) noexcept;
+    void put(std::string_view guid, place where, bool replace);
+    void put_bare(const GS::Guid& guid, place where, bool replace);
+    void grow(std::size_t size);
+
     folioset& reg_;
-    std::unordered_map<std::string, std::pair<Int32, Int32>> places_;
+    // Bare GUIDs by their bytes: two texts of that form are equal lower-cased exactly when these are.
+    // Found through an open-addressed table of positions (one more than the entry's, 0 for none), at
+    // most half full and its size a power of two: small enough to stay in the cache while the entries
+    // are written in order, and with no allocation per revision.
+    std::vector<entry> entries_;
+    std::vector<UInt32> slots_;
+    // Every other text (braced, renamed on abandoning, not a GUID) lower-cased, as the search compares.
+    std::unordered_map<std::string, place> other_places_;
 };
