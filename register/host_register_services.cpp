@@ -27,7 +27,6 @@
 #include <vector>
 
 using Archi_frame::Archi_element;
-using Archi_frame::Archi_lib_part;
 using Archi_frame::Archi_object;
 
 namespace {

@@ -82,7 +82,7 @@ struct script_line {
     script_step step;
 };
 
-script_line read_script_line(std::string_view line);
+script_line read_script_line(std::string_view text);
 
 // The lines of the script file. False, with the cause and the system's reason in `error`, when it
 // cannot be read (a folder among them).
