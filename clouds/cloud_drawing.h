@@ -35,10 +35,10 @@ public:
     // Picks the cloud objects of the source view that belong to the drawing (cloud_filter.h).
     class cloud_filter;
 
-    // The drawing as it lies on the layout. `label_template` is the cloud manager's slot, held by
+    // The drawing as it lies on the layout. `template_slot` is the cloud manager's slot, held by
     // address only.
     cloud_drawing(const layout_record& layout, Archi_frame::Archi_placed_drawing& drawing,
-                  Archi_frame::Archi_object** label_template);
+                  Archi_frame::Archi_object** template_slot);
     // An empty drawing, then read from the stream unless the stream writes.
     explicit cloud_drawing(module_data_stream& stream);
     cloud_drawing(const cloud_drawing& other) = default;

@@ -137,15 +137,15 @@ public:
     // Modifies a stored element in place, or creates a new one (and so replaces a stored arc or circle):
     // false without a database, or when the header says there is a memo and none is given.
     bool store(API_Element& record, const API_Element* change_record, API_ElementMemo* memo);
-    // Through `database`, or the element's own when null (an element without one adopts `database`);
+    // Through `given`, or the element's own when null (an element without one adopts `given`);
     // false with neither.
-    bool create(API_Element& record, API_ElementMemo* memo, Archi_drawing* database);
-    bool change(API_Element& record, API_ElementMemo* memo, Archi_drawing* database);
-    bool create_with_marker(API_Element& record, API_ElementMemo* memo, Archi_drawing* database,
+    bool create(API_Element& record, API_ElementMemo* memo, Archi_drawing* given);
+    bool change(API_Element& record, API_ElementMemo* memo, Archi_drawing* given);
+    bool create_with_marker(API_Element& record, API_ElementMemo* memo, Archi_drawing* given,
                             API_Element* sub_record, API_ElementMemo* sub_memo,
                             API_Element* second_sub_record, API_ElementMemo* second_sub_memo);
     // Makes the record (and memo) the tool defaults of the element's type.
-    bool set_default_record(API_Element& record, API_ElementMemo* memo, Archi_drawing* database);
+    bool set_default_record(API_Element& record, API_ElementMemo* memo, Archi_drawing* given);
 
     // --- Host services on the element. ---
     // The answers of the lock commands are not reported.
@@ -186,7 +186,7 @@ protected:
     virtual UInt16 ask_layer_hidden(const std::string& layer_name);
 
     // The database create and its kin use; null (and nothing sent) when there is none.
-    Archi_drawing* resolve_database(Archi_drawing* database);
+    Archi_drawing* resolve_database(Archi_drawing* given);
     // The database the element came or went through; the current plan, made with `scan`, for an
     // element that has had none yet.
     Archi_drawing* working_database(plan_scan scan) const;

@@ -46,7 +46,7 @@ public:
     // member who holds the reservation in state 4, empty when unknown. Answers whether the dialog may
     // let the user edit: false in states 2, 4, 5 and 6, true otherwise (also for an unknown state,
     // which changes nothing on screen).
-    bool set_state(UInt32 state, std::string user_name);
+    bool set_state(UInt32 shown, std::string user_name);
     // The dialog grew by `h` and `v`: the area moves down by `v` and its texts widen by `h`.
     void move_grow(Int16 h, Int16 v);
     // Works the state out from the host's teamwork and the reservation code (0 to 4), with the first

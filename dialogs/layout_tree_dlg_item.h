@@ -41,6 +41,8 @@ public:
     bool is_layout_item(Int32 item) const { return item_user_data(item) != -1; }
     bool is_checked(Int32 item) const;
     bool is_unchecked(Int32 item) const { return !is_checked(item); }
+    // Beside the control's own is_enabled(), not hiding it.
+    using Archi_frame::Archi_tree_view::is_enabled;
     bool is_enabled(Int32 item) const;
     bool all_children_checked(Int32 item) const;
     // -1 for no selection and for several.

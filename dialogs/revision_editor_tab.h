@@ -29,9 +29,9 @@ public:
 
     // False when no revision is shown or the register no longer has it.
     bool revision_exists(revision_record*& found) const;
-    void show_revision(const revision_record& revision);
-    void set_revision(revision_record& revision);
-    void read_fields(revision_record& revision);
+    void show_revision(const revision_record& shown);
+    void set_revision(revision_record& shown);
+    void read_fields(revision_record& target);
     void clear();
     void refresh();
     void refresh_shown();
@@ -48,7 +48,7 @@ private:
     enum class pair_state { editable, read_only, disabled };
     void set_pair(Int16 field, pair_state state);
     void fill_pair(Int16 field, const std::string& text);
-    void fill(const revision_record& revision);
+    void fill(const revision_record& shown);
     bool host_open() const;
     // The palette and the cloud dialog store each change at once.
     bool stores_at_once() const { return mode_ == palette_mode || mode_ == cloud_mode; }

@@ -174,7 +174,7 @@ void revision_history_dlg::initialise(DGMessageData) {
 std::string revision_history_dlg::release_text(const release_record& release) const {
     char date[64] = {};
     TIGetTimeString(GSTime(release.date()), date, 0x810);
-    const auto text_of = [this](const std::vector<UInt8>& keys,
+    const auto text_of = [](const std::vector<UInt8>& keys,
                                 const std::map<signed char, std::string>& texts) {
         if (keys.empty()) return dialog_string(transmittal_text::not_supplied);
         const auto found = texts.find(static_cast<signed char>(keys.front()));

@@ -25,8 +25,6 @@ using namespace Archi_frame;
 
 namespace {
 
-constexpr UInt16 parent_resource = 32407;
-
 bool has_issue() {
     return folioset::instance()->issue_count() > 0;
 }

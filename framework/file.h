@@ -73,18 +73,18 @@ public:
     Archi_file parent() const;
     std::string parent_path() const;
     // The subfolder of exactly that name (case counts); an object without location when there is none.
-    Archi_file subfolder(const std::string& name) const;
+    Archi_file subfolder(const std::string& wanted) const;
     // Names in this folder in the host's listing order: the subfolders, or the files whose names end
     // with `extension` (any case; "." put in front when missing), given without their last extension.
     // Empty when the folder gives no listing.
     std::vector<std::string> contents(bool folders, std::string extension) const;
 
     // --- Opening and closing ---
-    // True when the file is open in `mode` afterwards; a folder or a missing file fails.
-    bool open(UInt32 mode);
+    // True when the file is open in mode `wanted` afterwards; a folder or a missing file fails.
+    bool open(UInt32 wanted);
     // Makes the file when nothing is there, opens it and sets its type (from the extension) and
     // creator codes. False when it cannot be made or opened.
-    bool create(UInt32 creator, std::string extension, UInt32 mode);
+    bool create(UInt32 creator, std::string extension, UInt32 wanted);
     // False when the host reports a failure on closing; true when nothing was open.
     bool close();
     // False when no file is open (the output is then untouched).

@@ -64,14 +64,13 @@ wide_string xml_text_escape(const wide_string& text, bool attribute) {
         default:
             break;
         }
-        if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
-            out += replacement_reference;
-        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                   text[i + 1] <= 0xDFFF) {
+        // A surrogate pair is one reference; a lone surrogate is replaced like a control character.
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             append_reference(out,
                              0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
             ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
+        } else if (c < 0x20 || c == 0xFFFE || c == 0xFFFF || (c >= 0xD800 && c <= 0xDFFF)) {
             out += replacement_reference;
         } else if (c >= 128) {
             append_reference(out, c);

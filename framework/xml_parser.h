@@ -30,10 +30,10 @@ public:
     // written (not unescaped); null when there is none or the file cannot be read.
     Archi_xml_element* read_root_tag(const wide_string& path);
 
-    // The expat handlers; `parser` is this object.
-    static void start_element(void* parser, const char* name, const char** attributes);
-    static void end_element(void* parser, const char* name);
-    static void character_data(void* parser, const char* chunk, int length);
+    // The expat handlers; `data` is this object.
+    static void start_element(void* data, const char* name, const char** attributes);
+    static void end_element(void* data, const char* name);
+    static void character_data(void* data, const char* chunk, int length);
 
 private:
     // The document's own bytes: UTF-8 unless its declaration says otherwise.

@@ -69,10 +69,7 @@ double Archi_corner::angle_of_bend(int which) const {
     const double a = polar_angle(t_out());
     const double b = polar_angle(-t_in());
     double d = std::abs(b - a);
-    if (which == 0 && d > geo_pi)
-        d = geo_two_pi - d;
-    else if (which == 1 && d < geo_pi)
-        d = geo_two_pi - d;
+    if ((which == 0 && d > geo_pi) || (which == 1 && d < geo_pi)) d = geo_two_pi - d;
     return d;
 }
 

@@ -30,7 +30,6 @@
 
 using Archi_frame::Archi_element;
 using Archi_frame::Archi_environment;
-using Archi_frame::Archi_lib_part;
 using Archi_frame::Archi_object;
 using Archi_frame::plan_scan;
 

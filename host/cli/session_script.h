@@ -82,7 +82,7 @@ struct script_line {
     script_step step;
 };
 
-script_line read_script_line(std::string_view line);
+script_line read_script_line(std::string_view text);
 
 // The steps a script is written in, one a line ("menu PATH  choose a menu item ..."), in the order the
 // run command's help lists them.

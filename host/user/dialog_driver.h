@@ -70,8 +70,8 @@ struct dialog_step {
     static dialog_step idle();
     static dialog_step point_at(Int16 item, Int16 x, Int16 y);
     static dialog_step inspect(std::function<void(Int16 dialog_id)> check);
-    // The same step on page `page` of the tab control `tab_item`.
-    dialog_step on_page(Int16 tab_item, Int16 page) const;
+    // The same step on page `number` of the tab control `tab_item`.
+    dialog_step on_page(Int16 tab_item, Int16 number) const;
 
     // For reports: "click item 4", "type \"ab\" into item 3 on page 1 of item 12".
     std::string describe() const;

@@ -22,7 +22,7 @@ public:
     // Null when no dialog of that id is open.
     dialog_state* dialog(Int16 id);
     // Null when the dialog or the item is missing, or the item is not of `type` (0: any type).
-    item_state* item(Int16 dialog_id, Int16 item, Int16 type = 0);
+    item_state* item(Int16 dialog_id, Int16 number, Int16 type = 0);
 
     // Opens a dialog from resource `resource_id` of the active module, with a tab page dialog for
     // every page its tab controls name; 0 when the resource is missing (or no id is free).

@@ -50,10 +50,10 @@ private:
 
     bool in_band(const arc_shape& arc, const Coord& p) const;
     bool in_sweep(const arc_shape& arc, const Coord& p) const;
-    bool holds_edge(int arc, const Coord& p, const Coord& q) const;
+    bool holds_edge(int index, const Coord& p, const Coord& q) const;
     // The arcs whose box holds p.
     std::pair<const int*, const int*> candidates(const Coord& p) const;
-    double chain_sweep(int arc, const Coord& first, const Coord& second, const Coord& last) const;
+    double chain_sweep(int index, const Coord& first, const Coord& second, const Coord& last) const;
     // Moves run ends onto their circles and brings the sweeps of the runs in line with their moved ends.
     void settle_ends(contour_2d& contour, const std::vector<int>& owners) const;
 

@@ -274,7 +274,7 @@ void appendSigned(std::u16string& out, const Spec& spec, va_list& args) {
     else if (l == "h")
         v = static_cast<short>(va_arg(args, int));
     else if (l == "l")
-        v = va_arg(args, long);
+        v = va_arg(args, long); // NOLINT(bugprone-branch-clone): ptrdiff_t and intmax_t are long here
     else if (l == "ll")
         v = va_arg(args, long long);
     else if (l == "z" || l == "t")
@@ -294,7 +294,7 @@ void appendUnsigned(std::u16string& out, const Spec& spec, va_list& args) {
     else if (l == "h")
         v = static_cast<unsigned short>(va_arg(args, unsigned));
     else if (l == "l")
-        v = va_arg(args, unsigned long);
+        v = va_arg(args, unsigned long); // NOLINT(bugprone-branch-clone): size_t and uintmax_t are too
     else if (l == "ll")
         v = va_arg(args, unsigned long long);
     else if (l == "z" || l == "t")

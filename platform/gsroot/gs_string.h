@@ -124,8 +124,8 @@ UniChar toulower(UniChar c);
 // c (an 8-bit character; "%lc" a UniChar), p and %%, each with flags, width and precision ("*" too); a
 // null string prints "(null)"; "%n" writes nothing; an unknown conversion is copied as it stands.
 // A null buffer or a `limit` of 0 answers -1.
-Int32 snuprintf(UniChar* buffer, USize limit, const UniChar* format, ...);
-Int32 vsnuprintf(UniChar* buffer, USize limit, const UniChar* format, va_list args);
+Int32 snuprintf(UniChar* buffer, USize limit, const UniChar* fmt, ...);
+Int32 vsnuprintf(UniChar* buffer, USize limit, const UniChar* fmt, va_list args);
 
 // Number from UTF-16 text as strtod/strtol read it (in the C locale); 0 for text that is no number. A unit
 // above 127 ends the number. *end (when given) gets the position after the number, or `s` itself when

@@ -11,7 +11,6 @@
 
 using namespace Archi_frame;
 using geometry_test::circle;
-using geometry_test::pi;
 using geometry_test::polygon_of;
 using geometry_test::square;
 

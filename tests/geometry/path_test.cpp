@@ -11,7 +11,6 @@
 using namespace Archi_frame;
 using geometry_test::expect_near;
 using geometry_test::path_of;
-using geometry_test::vertex;
 
 namespace {
 
