@@ -1,5 +1,5 @@
-// A stand-in host for the library-part upkeep: the module's resources, the element and attribute
-// wrappers and the database model's environment. The project "master with one revisions part, two
+// A stand-in host for the library-part upkeep: the module's resources and the module's seams as the
+// shell installs them (the element and attribute wrappers, the database model's environment, ...). The project "master with one revisions part, two
 // layouts": layers 1 "Default Layer", 2 hidden, 3 locked; the parts "Velmoran Revisions", "Velmoran
 // Layout Info" (both with `apiCreated` and `reloadData`) and "Chair"; the master layout with one
 // revisions part at (0.1, 0.2), and the layouts L1 and L2 that use it. The floor plan is current and in
@@ -7,11 +7,7 @@
 #pragma once
 
 #include "addon/archi_application.h"
-#include "attributes/attribute_wrappers.h"
 #include "database/archi_environment.h"
-#include "database/attribute_creators.h"
-#include "database/element_creators.h"
-#include "elements/element_wrappers.h"
 #include "host/project/element_shapes.h"
 #include "host/project/layout_book.h"
 #include "platform/acapi/element_types.h"
@@ -21,7 +17,9 @@
 #include "tests/support/bound_host.h"
 #include "tests/support/fixture_project.h"
 #include "tests/support/module_resources.h"
+#include "tests/support/module_wiring.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,21 +79,15 @@ class upkeep_test : public bound_host_test {
 protected:
     void SetUp() override {
         bound_host_test::SetUp();
-        Archi_frame::element_creators::clear();
-        Archi_frame::attribute_creator_registry::clear();
-        Archi_frame::element_creators::registry().install(&Archi_frame::element_wrapper_creators());
-        Archi_frame::lib_part_kinds::registry().install(&Archi_frame::placed_part_creators());
-        Archi_frame::attribute_creator_registry::registry().install(&Archi_frame::attribute_wrapper_creators());
-        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
+        wiring.emplace();
         build();
     }
     void TearDown() override {
-        the_application.drop_environment();
-        Archi_frame::Archi_application::environment_maker_seam().uninstall();
-        Archi_frame::element_creators::clear();
-        Archi_frame::attribute_creator_registry::clear();
+        wiring.reset();
         bound_host_test::TearDown();
     }
+
+    std::optional<test_support::module_wiring> wiring;
     void rebind() override {
         resources.offer();
         bound_host_test::rebind();

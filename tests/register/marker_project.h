@@ -6,17 +6,13 @@
 //   the views: story 0, 1 and 2 of the plan, story 0 through "Print", story 0 without layer settings,
 //     and the section, elevation and detail views;
 //   the layout (id 10) with a drawing of the story-0 view.
-// The element and attribute wrappers are installed, the application's environment is the database
-// model's, and the floor plan is current.
+// The module's seams are installed as the shell installs them (the element and attribute wrappers, the
+// database model's environment, ...), and the floor plan is current.
 #pragma once
 
 #include "addon/archi_application.h"
-#include "attributes/attribute_wrappers.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
-#include "database/attribute_creators.h"
-#include "database/element_creators.h"
-#include "elements/element_wrappers.h"
 #include "host/host_state.h"
 #include "host/project/element_shapes.h"
 #include "platform/acapi/element_types.h"
@@ -24,7 +20,9 @@
 #include "platform/acapi/records/element_kinds.h"
 #include "register_host_fixture.h"
 #include "tests/support/fixture_project.h"
+#include "tests/support/module_wiring.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,21 +147,15 @@ class marker_project_test : public register_host_test {
 protected:
     void SetUp() override {
         register_host_test::SetUp();
-        Archi_frame::element_creators::clear();
-        Archi_frame::attribute_creator_registry::clear();
-        Archi_frame::element_creators::registry().install(&Archi_frame::element_wrapper_creators());
-        Archi_frame::lib_part_kinds::registry().install(&Archi_frame::placed_part_creators());
-        Archi_frame::attribute_creator_registry::registry().install(&Archi_frame::attribute_wrapper_creators());
-        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
+        wiring.emplace();
         marker_project::build(project());
     }
     void TearDown() override {
-        the_application.drop_environment();
-        Archi_frame::Archi_application::environment_maker_seam().uninstall();
-        Archi_frame::element_creators::clear();
-        Archi_frame::attribute_creator_registry::clear();
+        wiring.reset();
         register_host_test::TearDown();
     }
+
+    std::optional<test_support::module_wiring> wiring;
     static host::database_model& floor_plan() {
         return *project().find_database(1, 0, marker_project::plan_id);
     }

@@ -1,6 +1,6 @@
 // The module's seams as the shell installs them at start-up (shell/module_seams.h), for tests that run
-// the subsystems together: every row is installed when the wiring is made and uninstalled when it goes,
-// and a registry left holding something then fails the test.
+// the subsystems together: every registry starts empty, as at load, every row is installed when the
+// wiring is made and uninstalled when it goes, and a registry left holding something then fails the test.
 #pragma once
 
 #include "addon/archi_application.h"
@@ -12,7 +12,11 @@ namespace test_support {
 
 class module_wiring {
 public:
-    module_wiring() { Archi_frame::install_module_seams(); }
+    module_wiring() {
+        // What a test without the wiring left in a registry would otherwise be added to.
+        Archi_frame::uninstall_module_seams();
+        Archi_frame::install_module_seams();
+    }
     ~module_wiring() {
         // The environment goes while its maker is installed, as at the module's free.
         the_application.drop_environment();
