@@ -86,12 +86,7 @@ protected:
     void SetUp() override {
         element_test::SetUp();
         Archi_frame::Archi_parameter_memo::register_creators();
-        Archi_frame::element_3d_model_maker_seam().install(&Archi_frame::description_maker());
         wall_fixture::build(floor_plan());
-    }
-    void TearDown() override {
-        Archi_frame::element_3d_model_maker_seam().uninstall();
-        element_test::TearDown();
     }
     // Live elements of a type on the floor plan.
     static std::size_t live(UInt32 type) {
