@@ -20,6 +20,7 @@
 #include "platform/acapi/records/library_records.h"
 #include "platform/acapi/records/parameter_records.h"
 #include "tests/support/fixture_project.h"
+#include "tests/support/parameter_builders.h"
 
 #include <array>
 #include <cstddef>
@@ -54,31 +55,9 @@ enum element_number : UInt32 { drawing_of_story_0 = 201, drawing_bare = 202, fir
 constexpr Int32 plan_id = 1, section_id = 2, layout_id = 10;
 constexpr double drawing_scale = 0.01, drawing_angle = std::numbers::pi / 2, drawing_x = 0.2, drawing_y = 0.1;
 
-inline host::parameter_model real_array(const std::string& name, Int32 rows, Int32 columns,
-                                        std::vector<double> values) {
-    host::parameter_model p;
-    p.type_code = Int32(API_ParameterType::real_number);
-    p.name = name;
-    p.array = true;
-    p.rows = rows;
-    p.columns = columns;
-    p.numbers = std::move(values);
-    return p;
-}
-inline host::parameter_model integer(const std::string& name, double value) {
-    host::parameter_model p;
-    p.type_code = Int32(API_ParameterType::integer);
-    p.name = name;
-    p.numbers = {value};
-    return p;
-}
-inline host::parameter_model text(const std::string& name, const std::u16string& value) {
-    host::parameter_model p;
-    p.type_code = Int32(API_ParameterType::text);
-    p.name = name;
-    p.texts = {value};
-    return p;
-}
+using test_support::integer;
+using test_support::real_array;
+using test_support::text;
 // The cloud parameters of an outline given row by row.
 inline std::vector<host::parameter_model> cloud_parameters(const std::vector<std::array<double, 2>>& outline,
                                                            double count, const std::u16string& revision) {

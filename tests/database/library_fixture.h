@@ -21,6 +21,7 @@
 #include "host/operations/library.h"
 #include "host/project/library_model.h"
 #include "tests/database/database_fixture.h"
+#include "tests/support/parameter_builders.h"
 
 #include <cstdio>
 #include <string>
@@ -79,17 +80,8 @@ inline host::library_part_model part(const std::u16string& name, UInt32 type, co
     return model;
 }
 
-inline host::parameter_model number(Int32 type, const std::string& name, double value) {
-    host::parameter_model parameter = host::make_parameter(type, name);
-    parameter.numbers[0] = value;
-    return parameter;
-}
-
-inline host::parameter_model text(const std::string& name, const std::u16string& value) {
-    host::parameter_model parameter = host::make_parameter(Int32(API_ParameterType::text), name);
-    parameter.texts[0] = value;
-    return parameter;
-}
+using test_support::number;
+using test_support::text;
 
 // Appends a part to the project's library and answers its library index.
 inline Int32 add(host::project_model& project, host::library_part_model model) {

@@ -17,6 +17,7 @@
 #include "tests/support/bound_host.h"
 #include "tests/support/fixture_project.h"
 #include "tests/support/module_resources.h"
+#include "tests/support/parameter_builders.h"
 #include "tests/support/module_wiring.h"
 
 #include <optional>
@@ -32,20 +33,8 @@ inline const std::string layout_info_id =
 inline const std::string chair_id =
     "{7A000003-0000-4000-8000-000000000001}-{7A000003-0000-4000-8000-000000000002}";
 
-inline host::parameter_model boolean(const std::string& name, bool value) {
-    host::parameter_model p;
-    p.type_code = Int32(API_ParameterType::boolean);
-    p.name = name;
-    p.numbers = {value ? 1.0 : 0.0};
-    return p;
-}
-inline host::parameter_model text(const std::string& name, const std::u16string& value) {
-    host::parameter_model p;
-    p.type_code = Int32(API_ParameterType::text);
-    p.name = name;
-    p.texts = {value};
-    return p;
-}
+using test_support::boolean;
+using test_support::text;
 inline std::vector<host::parameter_model> part_parameters(bool api_created, const std::u16string& note) {
     return {boolean("apiCreated", api_created), boolean("reloadData", false), text("note", note)};
 }
