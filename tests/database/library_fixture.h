@@ -21,9 +21,11 @@
 #include "host/operations/library.h"
 #include "host/project/library_model.h"
 #include "tests/database/database_fixture.h"
+#include "tests/support/module_wiring.h"
 #include "tests/support/parameter_builders.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,23 +117,23 @@ inline void build_standard(host::project_model& project) {
 } // namespace library_fixture
 
 // The database fixture with the standard library, the application's environment made by the database
-// model, and the subtype ids and kind creators forgotten before and after each test.
+// model (its row of the shell's table), and the subtype ids and kind creators forgotten before and after
+// each test.
 class library_test : public database_test {
 protected:
     void SetUp() override {
         database_test::SetUp();
         library_fixture::build_standard(project());
-        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
+        // The kind creators start empty, as the wiring leaves every registry but its rows'.
+        wiring.emplace({"environment maker"});
         Archi_frame::Archi_lib_part::forget_subtype_ids();
-        Archi_frame::lib_part_kinds::clear();
     }
     void TearDown() override {
-        the_application.drop_environment();
-        Archi_frame::Archi_application::environment_maker_seam().uninstall();
+        wiring.reset();
         Archi_frame::Archi_lib_part::forget_subtype_ids();
-        Archi_frame::lib_part_kinds::clear();
         database_test::TearDown();
     }
+    std::optional<test_support::module_wiring> wiring;
     static Archi_frame::Archi_environment& environment() { return *the_application.environment(0); }
     static host::library_part_model& library_part(Int32 index) {
         return project().library_parts[std::size_t(index - 1)];

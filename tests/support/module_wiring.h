@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace test_support {
 
 class module_wiring {
@@ -16,6 +22,20 @@ public:
         // What a test without the wiring left in a registry would otherwise be added to.
         Archi_frame::uninstall_module_seams();
         Archi_frame::install_module_seams();
+    }
+    // Only the rows of those names, for the tests of one layer that the rest would change (the element
+    // wrappers in place of the database's plain elements, ...).
+    explicit module_wiring(std::initializer_list<const char*> rows) {
+        Archi_frame::uninstall_module_seams();
+        for (const std::string_view name : rows) {
+            const auto table = Archi_frame::module_seams();
+            const auto row = std::find_if(table.begin(), table.end(),
+                                          [name](const Archi_frame::seam_row& r) { return r.name == name; });
+            if (row == table.end())
+                ADD_FAILURE() << "The shell's table has no seam \"" << name << "\".";
+            else
+                row->install();
+        }
     }
     ~module_wiring() {
         // The environment goes while its maker is installed, as at the module's free.
