@@ -1,9 +1,9 @@
 // A stand-in host for the library-part upkeep: the module's resources and the module's seams as the
-// shell installs them (the element and attribute wrappers, the database model's environment, ...). The project "master with one revisions part, two
-// layouts": layers 1 "Default Layer", 2 hidden, 3 locked; the parts "Velmoran Revisions", "Velmoran
-// Layout Info" (both with `apiCreated` and `reloadData`) and "Chair"; the master layout with one
-// revisions part at (0.1, 0.2), and the layouts L1 and L2 that use it. The floor plan is current and in
-// front.
+// shell installs them (the element and attribute wrappers, the database model's environment, ...). The
+// project "master with one revisions part, two layouts": layers 1 "Default Layer", 2 hidden, 3 locked;
+// the parts "Velmoran Revisions", "Velmoran Layout Info" (both with `apiCreated` and `reloadData`) and
+// "Chair"; the master layout with one revisions part at (0.1, 0.2), and the layouts L1 and L2 that use
+// it. The floor plan is current and in front.
 #pragma once
 
 #include "addon/archi_application.h"

@@ -73,7 +73,9 @@ TEST_F(entry_faults_test, an_exception_in_any_entry_is_shown_and_answered_with_a
          },
          "Error instantiating select view dialog."},
         {"free_addon_data",
-         [] { free_entry_probe_seam().install([] { throw Archi_exception("", "The memory manager is gone."); }); },
+         [] {
+             free_entry_probe_seam().install([] { throw Archi_exception("", "The memory manager is gone."); });
+         },
          [](const API_EntryTable& table) { return table.free_addon_data(nullptr); },
          "The memory manager is gone."},
     };
