@@ -17,6 +17,7 @@
 #include "host/operations/function_table.h"
 #include "host/project/model3d.h"
 #include "host_calls/host_calls.h"
+#include "fuzz/fuzz_input.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -32,16 +33,11 @@ using namespace Archi_frame;
 
 namespace {
 
-void fail_at(int line) {
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-#define check(condition) ((condition) ? void() : fail_at(__LINE__))
-
-class reader {
+using fuzz_input::check;
+// The bytes as the harness's mesh indices and small coordinates.
+class reader : public fuzz_input::reader {
 public:
-    reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+    using fuzz_input::reader::reader;
     Int32 index() {
         const std::uint8_t b = byte();
         if (b != 0xFF) return Int32(b) - 16;
@@ -56,11 +52,6 @@ public:
         const double y = coordinate();
         return {x, y, coordinate()};
     }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
 };
 
 host::body_model body_from(reader& in) {

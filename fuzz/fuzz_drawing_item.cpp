@@ -4,6 +4,7 @@
 #include "platform/gsroot/gs_memory.h"
 #include "register/drawing_item.h"
 #include "register/module_data_stream.h"
+#include "tests/support/byte_stream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,15 +19,7 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
-std::unique_ptr<module_data_stream> reader(const void* data, std::size_t size, UInt32 version) {
-    auto stream = std::make_unique<module_data_stream>(module_data_stream::reading, version);
-    GSHandle handle = BMAllocateHandle(GSSize(size), 0, 0);
-    if (handle == nullptr) return nullptr;
-    if (size > 0) std::memcpy(*handle, data, size);
-    stream->attach_handle(handle);
-    BMKillHandle(&handle);
-    return stream;
-}
+using test_support::reader;
 
 std::string stored(const drawing_item& item) {
     module_data_stream out(module_data_stream::writing, 1);

@@ -20,6 +20,7 @@
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/memo_entries.h"
 #include "platform/gsroot/gs_memory.h"
+#include "fuzz/fuzz_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,34 +35,8 @@ using namespace Archi_frame;
 
 namespace {
 
-void fail_at(int line) {
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-#define check(condition) ((condition) ? void() : fail_at(__LINE__))
-
-class reader {
-public:
-    reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    template <typename T> T value() {
-        T v{};
-        const std::size_t got = std::min(sizeof v, size_ - at_);
-        if (got > 0) std::memcpy(&v, data_ + at_, got);
-        at_ += got;
-        return v;
-    }
-    std::vector<std::uint8_t> bytes(std::size_t n) {
-        const std::size_t got = std::min(n, size_ - at_);
-        std::vector<std::uint8_t> out(data_ + at_, data_ + at_ + got);
-        at_ += got;
-        return out;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
+using fuzz_input::check;
+using fuzz_input::reader;
 
 struct memo_counts {
     API_PolygonSummary summary;

@@ -13,6 +13,7 @@
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/parameter_records.h"
 #include "platform/gsroot/gs_memory.h"
+#include "fuzz/fuzz_input.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -27,42 +28,8 @@ using namespace Archi_frame;
 
 namespace {
 
-void fail_at(int line) {
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-#define check(condition) ((condition) ? void() : fail_at(__LINE__))
-
-class reader {
-public:
-    reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::size_t take(void* target, std::size_t n) {
-        const std::size_t got = std::min(n, size_ - at_);
-        if (got > 0) std::memcpy(target, data_ + at_, got);
-        at_ += got;
-        return got;
-    }
-    std::uint8_t byte() {
-        std::uint8_t b = 0;
-        take(&b, 1);
-        return b;
-    }
-    Int32 int32() {
-        Int32 v = 0;
-        take(&v, 4);
-        return v;
-    }
-    UInt16 uint16() {
-        UInt16 v = 0;
-        take(&v, 2);
-        return v;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
+using fuzz_input::check;
+using fuzz_input::reader;
 
 class list_owner final : public Archi_parameter_memo {
 public:
@@ -118,14 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         record.type_code = mode & 0x1F;
         const std::uint8_t flag = in.byte();
         record.array_flag = flag == 1 ? api_parameter_array : Int16(flag);
-        record.rows = in.int32();
-        record.columns = in.int32();
+        record.rows = in.value<Int32>();
+        record.columns = in.value<Int32>();
         in.take(record.name, std::min<std::size_t>(in.byte(), sizeof record.name));
         in.take(&record.value, std::size_t(in.byte()) * 2);
     }
     std::vector<GSHandle> value_handles;
     for (host_parameter_record& record : records) {
-        const UInt16 length = in.uint16();
+        const UInt16 length = in.value<UInt16>();
         if (record.array_flag != api_parameter_array) continue;
         record.value.array = nullptr;
         if (length == 0xFFFF) continue;

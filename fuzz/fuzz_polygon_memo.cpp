@@ -16,6 +16,7 @@
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/memo_entries.h"
 #include "platform/gsroot/gs_memory.h"
+#include "fuzz/fuzz_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,32 +31,8 @@ using namespace Archi_frame;
 
 namespace {
 
-void fail_at(int line) {
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-#define check(condition) ((condition) ? void() : fail_at(__LINE__))
-
-class reader {
-public:
-    reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    void take(void* target, std::size_t n) {
-        const std::size_t got = std::min(n, size_ - at_);
-        std::memset(target, 0, n);
-        if (got > 0) std::memcpy(target, data_ + at_, got);
-        at_ += got;
-    }
-    template <typename T> T value() {
-        T v;
-        take(&v, sizeof v);
-        return v;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
+using fuzz_input::check;
+using fuzz_input::reader;
 
 // A polygon memo that is simply loaded.
 class probe final : public Archi_polygon_memo {

@@ -12,6 +12,7 @@
 #include "register/release_record.h"
 #include "register/revision_record.h"
 #include "register/transmittal_form_view.h"
+#include "tests/support/byte_stream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,15 +26,7 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
-std::unique_ptr<module_data_stream> reader(const std::uint8_t* data, std::size_t size, UInt32 version) {
-    auto stream = std::make_unique<module_data_stream>(module_data_stream::reading, version);
-    GSHandle handle = BMAllocateHandle(GSSize(size), 0, 0);
-    if (handle == nullptr) return nullptr;
-    if (size > 0) std::memcpy(*handle, data, size);
-    stream->attach_handle(handle);
-    BMKillHandle(&handle);
-    return stream;
-}
+using test_support::reader;
 
 std::unique_ptr<module_data_stream> reader_of(const module_data_stream& written, UInt32 version) {
     return reader(reinterpret_cast<const std::uint8_t*>(written.data()), std::size_t(written.size()),

@@ -34,7 +34,7 @@ void install_new_element_handler(UInt32 element_type, UInt32 variation) {
     host_install_new_element_handler(&item, callback(&element_event_callback));
 }
 
-free_entry_probe the_free_entry_probe = nullptr;
+seam<free_entry_probe> the_free_entry_probe;
 
 // No exception may cross into the host: an entry that throws is shown in the internal-error dialog and
 // answers a host error code.
@@ -68,7 +68,7 @@ GSErrCode initialize_entry(API_AddonToken token) {
 GSErrCode free_entry(API_AddonToken) {
     if (!host_binding::is_bound()) return APIERR_REFUSEDENTRY;
     GSErrCode result = shielded([] {
-        if (the_free_entry_probe != nullptr) the_free_entry_probe();
+        if (free_entry_probe* probe = the_free_entry_probe.installed()) probe();
         return free_addon_data();
     });
     host_binding::set_token(nullptr);
@@ -77,7 +77,7 @@ GSErrCode free_entry(API_AddonToken) {
 
 } // namespace
 
-void set_free_entry_probe(free_entry_probe probe) { the_free_entry_probe = probe; }
+seam<free_entry_probe>& free_entry_probe_seam() { return the_free_entry_probe; }
 
 GSErrCode describe_addon(void* environment_record) {
     install_language_location();

@@ -1,6 +1,7 @@
 // The module's four entries, which the host calls in turn, and the entry table that names them.
 #pragma once
 
+#include "framework/seam.h"
 #include "platform/acapi/host_table.h"
 
 // Version word, the four entry wrappers, trailer.
@@ -17,8 +18,8 @@ GSErrCode initialize_addon();
 GSErrCode free_addon_data();
 
 // Test seam: called first inside free_addon_data's entry, so that a test can make that entry throw
-// (nothing in free_addon_data fails on its own). Null unless a test installs one.
-using free_entry_probe = void (*)();
-void set_free_entry_probe(free_entry_probe probe);
+// (nothing in free_addon_data fails on its own). Empty unless a test installs one.
+using free_entry_probe = void();
+seam<free_entry_probe>& free_entry_probe_seam();
 
 } // namespace Archi_frame

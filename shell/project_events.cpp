@@ -8,7 +8,7 @@ namespace Archi_frame {
 namespace {
 
 project_events built_in;
-project_events* installed = nullptr;
+seam<project_events> installed;
 
 } // namespace
 
@@ -45,8 +45,11 @@ void project_events::save_event(bool after_host_save) {
     save_and_report(true, untouched);
 }
 
-project_events& installed_project_events() { return installed != nullptr ? *installed : built_in; }
+project_events& installed_project_events() {
+    project_events* events = installed.installed();
+    return events != nullptr ? *events : built_in;
+}
 
-void set_project_events(project_events* events) { installed = events; }
+seam<project_events>& project_events_seam() { return installed; }
 
 } // namespace Archi_frame

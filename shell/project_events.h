@@ -4,6 +4,7 @@
 // the preferences directly.
 #pragma once
 
+#include "framework/seam.h"
 #include "platform/gsroot/gs_types.h"
 
 #include <string>
@@ -37,8 +38,8 @@ private:
     UInt64 entries_after_store_ = 0;
 };
 
-// The installed events (the built-in ones while none is installed); null goes back to them.
+// The installed events (the built-in ones while none is installed); tests install doubles.
 project_events& installed_project_events();
-void set_project_events(project_events* events);
+seam<project_events>& project_events_seam();
 
 } // namespace Archi_frame

@@ -53,9 +53,9 @@ Archi_task* make_cloud_palette_dlg() {
     return new revision_cloud_dlg(revision_cloud_dlg::palette_mode);
 }
 
-const std::array<task_maker, kind_count>& default_makers() {
-    static const std::array<task_maker, kind_count> all = [] {
-        std::array<task_maker, kind_count> m{};
+const std::array<task_maker*, kind_count>& default_makers() {
+    static const std::array<task_maker*, kind_count> all = [] {
+        std::array<task_maker*, kind_count> m{};
         m[std::size_t(task_kind::amendry_dlg)] = &make<::amendry_dlg>;
         m[std::size_t(task_kind::amendry_pal)] = &make<::amendry_pal>;
         m[std::size_t(task_kind::export_data)] = &make<::export_data>;
@@ -81,8 +81,8 @@ const std::array<task_maker, kind_count>& default_makers() {
     return all;
 }
 
-std::array<task_maker, kind_count>& makers() {
-    static std::array<task_maker, kind_count> all = default_makers();
+std::array<seam<task_maker>, kind_count>& installed_makers() {
+    static std::array<seam<task_maker>, kind_count> all;
     return all;
 }
 
@@ -104,10 +104,11 @@ const std::vector<task_kind>& registration_order() {
     return order;
 }
 
-void install_task_maker(task_kind kind, task_maker maker) {
-    makers()[std::size_t(kind)] = maker != nullptr ? maker : default_makers()[std::size_t(kind)];
-}
+seam<task_maker>& task_maker_seam(task_kind kind) { return installed_makers()[std::size_t(kind)]; }
 
-Archi_task* make_task(task_kind kind) { return makers()[std::size_t(kind)](); }
+Archi_task* make_task(task_kind kind) {
+    task_maker* maker = task_maker_seam(kind).installed();
+    return (maker != nullptr ? maker : default_makers()[std::size_t(kind)])();
+}
 
 } // namespace Archi_frame

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "addon/archi_task.h"
+#include "framework/seam.h"
 
 #include <memory>
 #include <string>
@@ -35,10 +36,10 @@ enum class task_kind {
 // The order initialize_addon creates and registers them in.
 const std::vector<task_kind>& registration_order();
 
-// Another maker for a kind (tests make a task's construction fail this way); null puts the module's
-// own maker back.
-using task_maker = Archi_task* (*)();
-void install_task_maker(task_kind kind, task_maker maker);
+// Another maker for a kind (tests make a task's construction fail this way); while none is installed
+// the module's own maker makes it.
+using task_maker = Archi_task*();
+seam<task_maker>& task_maker_seam(task_kind kind);
 
 // The task; never null (throws on no memory).
 Archi_task* make_task(task_kind kind);

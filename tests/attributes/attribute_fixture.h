@@ -1,5 +1,5 @@
 // A stand-in host with a small attribute table, bound to the module's host wrappers, and the attribute
-// wrappers installed in a fresh creator registry:
+// wrappers installed by their row of the shell's table in a fresh creator registry:
 //   pens 1 "Pen 1", 2 "Pen 2"; line type 1 "Solid"; fill type 1 "Brick"; composites 1 "Sandwich"
 //   (fills 2, core 10, 3, core 5), 2 "Skins" (fills 4 and 6, none core), 3 "Bare" (no fills);
 //   material 1 "Plaster" (no texture); city 1 "Harbour"; zone category 1 "Office"; font 1 "Plain".
@@ -14,9 +14,11 @@
 #include "database/attribute_creators.h"
 #include "host/host_state.h"
 #include "tests/support/bound_host.h"
+#include "tests/support/module_wiring.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,15 +39,15 @@ protected:
         attributes[10] = {attribute(1, "Plain")};
         project().composite_fills[1] = {{0, 2.0}, {2, 10.0}, {0, 3.0}, {2, 5.0}};
         project().composite_fills[2] = {{0, 4.0}, {1, 6.0}};
-        Archi_frame::attribute_creator_registry::clear();
-        Archi_frame::attribute_creator_registry::registry().install(&Archi_frame::attribute_wrapper_creators());
+        wiring.emplace({"attribute creators"});
         spec = std::make_unique<Archi_frame::Archi_specification>(environment);
     }
     void TearDown() override {
         spec.reset();
-        Archi_frame::attribute_creator_registry::clear();
+        wiring.reset();
         bound_host_test::TearDown();
     }
+    std::optional<test_support::module_wiring> wiring;
 
     static host::attribute_model attribute(Int16 index, const std::string& name) {
         host::attribute_model a{index, 0, name, {}, {}};

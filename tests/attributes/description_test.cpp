@@ -264,7 +264,8 @@ TEST_F(Description, HostBoxesOfWallsSlabsAndObjects) {
 }
 
 TEST_F(Description, DoorsAndWindowsAreMovedIntoTheirWallsFrame) {
-    Archi_application::environment_maker_seam().install(&database_environment_maker());
+    test_support::module_wiring::swap(Archi_application::environment_maker_seam(),
+                                      &database_environment_maker());
     project().stories = {{0, 0.0, "Ground Floor"}, {1, 3.0, "First Floor"}};
     const host::element_model host_wall =
         add(api_wall_element, wall({2, 3}, {2, 13}, 0.3, centred, 3, 0.25), Int16(1));
@@ -314,8 +315,6 @@ TEST_F(Description, DoorsAndWindowsAreMovedIntoTheirWallsFrame) {
             EXPECT_NEAR(vertices[k]->point().z(), r.points[k].z(), 1e-9) << k;
         }
     }
-    the_application.drop_environment();
-    Archi_application::environment_maker_seam().uninstall();
 }
 
 TEST_F(Description, RefusedReadLeavesItNotLoadedAndStartsAfreshNextTime) {

@@ -17,8 +17,10 @@
 #include "host/project/model3d.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "tests/support/bound_host.h"
+#include "tests/support/module_wiring.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,12 +81,13 @@ class model3d_test : public bound_host_test {
 protected:
     void SetUp() override {
         bound_host_test::SetUp();
-        Archi_frame::element_3d_model_maker_seam().install(&Archi_frame::description_maker());
+        wiring.emplace({"3D description maker"});
     }
     void TearDown() override {
-        Archi_frame::element_3d_model_maker_seam().uninstall();
+        wiring.reset();
         bound_host_test::TearDown();
     }
+    std::optional<test_support::module_wiring> wiring;
 
     static host::project_model& project() { return host::state().project; }
     static host::database_model& plan() { return project().databases.front(); }

@@ -15,6 +15,7 @@
 #include "platform/acapi/records/module_data_block.h"
 #include "register/issue_record.h"
 #include "register/revision_record.h"
+#include "tests/support/parameter_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +34,8 @@ constexpr Int32 external_layout_id = 11;
 constexpr UInt32 internal_cloud = first_cloud, external_cloud = first_cloud + 1, external_drawing = 203,
                  external_view = 120;
 
-inline host::parameter_model boolean(const std::string& name, bool value) {
-    host::parameter_model p = integer(name, value ? 1 : 0);
-    p.type_code = Int32(API_ParameterType::boolean);
-    return p;
-}
-inline host::parameter_model of_type(API_ParameterType type, const std::string& name, double value) {
-    host::parameter_model p = integer(name, value);
-    p.type_code = Int32(type);
-    return p;
-}
+using test_support::boolean;
+using test_support::number;
 
 // The label part with every parameter the refresh reads and writes.
 inline host::library_part_model label_part() {
@@ -53,12 +46,12 @@ inline host::library_part_model label_part() {
     for (const char* name : {"fontName", "fontScript", "revisionText", "issueSeparator", "transSeparator"})
         parameters.push_back(text(name, u"Arial"));
     for (const char* name : {"labelHeight", "labelMarginTB", "labelMarginLR", "labelOffset"})
-        parameters.push_back(of_type(API_ParameterType::length, name, 0.005));
+        parameters.push_back(number(API_ParameterType::length, name, 0.005));
     for (const char* name : {"includeIssue", "includeTrans", "includeRevision", "textBold", "textItalic",
                              "textUnderlined"})
         parameters.push_back(boolean(name, true));
     for (const char* name : {"textPen", "borderPen", "borderBkgdPen", "referenceLinePen"})
-        parameters.push_back(of_type(API_ParameterType::pen, name, 3));
+        parameters.push_back(number(API_ParameterType::pen, name, 3));
     for (const char* name : {"borderShape", "referenceLine", "labelStyle"}) parameters.push_back(integer(name, 2));
     return part(u"velmoran revision label", label_id, object_base_id, parameters);
 }

@@ -20,6 +20,8 @@
 #include "platform/acapi/records/library_records.h"
 #include "platform/acapi/records/parameter_records.h"
 #include "tests/support/fixture_project.h"
+#include "tests/support/parameter_builders.h"
+#include "tests/support/view_map_project.h"
 
 #include <array>
 #include <cstddef>
@@ -40,45 +42,15 @@ inline const std::string label_id =
 inline const std::string object_base_id =
     "{F938E33A-329D-4A36-BE3E-85E126820996}-{521978C3-D372-4DCF-B035-CECAF1886F27}";
 
-// Navigator GUIDs of the views.
-enum view_number : UInt32 {
-    story_0 = 101,
-    story_1 = 102,
-    story_2 = 103,
-    story_0_print = 104,
-    story_0_no_layers = 105,
-    section_view = 106,
-    layout_item = 110,
-};
+// The views, the plan, the section and the layout of the view-map project; the layout's navigator item.
+using namespace view_map_project;
+enum : UInt32 { layout_item = 110 };
 enum element_number : UInt32 { drawing_of_story_0 = 201, drawing_bare = 202, first_cloud = 300 };
-constexpr Int32 plan_id = 1, section_id = 2, layout_id = 10;
 constexpr double drawing_scale = 0.01, drawing_angle = std::numbers::pi / 2, drawing_x = 0.2, drawing_y = 0.1;
 
-inline host::parameter_model real_array(const std::string& name, Int32 rows, Int32 columns,
-                                        std::vector<double> values) {
-    host::parameter_model p;
-    p.type_code = Int32(API_ParameterType::real_number);
-    p.name = name;
-    p.array = true;
-    p.rows = rows;
-    p.columns = columns;
-    p.numbers = std::move(values);
-    return p;
-}
-inline host::parameter_model integer(const std::string& name, double value) {
-    host::parameter_model p;
-    p.type_code = Int32(API_ParameterType::integer);
-    p.name = name;
-    p.numbers = {value};
-    return p;
-}
-inline host::parameter_model text(const std::string& name, const std::u16string& value) {
-    host::parameter_model p;
-    p.type_code = Int32(API_ParameterType::text);
-    p.name = name;
-    p.texts = {value};
-    return p;
-}
+using test_support::integer;
+using test_support::real_array;
+using test_support::text;
 // The cloud parameters of an outline given row by row.
 inline std::vector<host::parameter_model> cloud_parameters(const std::vector<std::array<double, 2>>& outline,
                                                            double count, const std::u16string& revision) {
@@ -126,17 +98,6 @@ inline host::element_model cloud(UInt32 number, const placement& at, const std::
     return e;
 }
 
-inline host::view_item_model view(UInt32 number, const std::string& name, Int32 type, Int32 id, Int16 story) {
-    host::view_item_model v;
-    v.guid = fixture::gs_guid(number);
-    v.name = name;
-    v.database_type = type;
-    v.database_id = id;
-    v.story_index = story;
-    v.layer_states = {{1, 0}, {2, 0}, {3, 1}};
-    return v;
-}
-
 inline host::element_model drawing(UInt32 number, const GS::Guid* view_guid) {
     host::element_model e = fixture::element(api_placed_drawing_element, number, 0, 1);
     e.kind_record.clear();
@@ -158,14 +119,7 @@ inline host::element_model drawing(UInt32 number, const GS::Guid* view_guid) {
 }
 
 inline void build(host::project_model& project) {
-    project = host::project_model{};
-    project.stories = {{0, 0.0, "Ground Floor"}, {1, 3.0, "First Floor"}, {2, 6.0, "Roof"}};
-    project.attributes[2] = {
-        {1, 0, "Default Layer", {}, {}}, {2, 0, "Notes", {}, {}}, {3, 1, "Hidden", {}, {}}};
-    host::attribute_model print{1, 0, "Print", {}, {}};
-    print.type_part.resize(304);
-    project.attributes[8] = {print};
-    project.layer_combination_states[1] = {{1, 0}, {2, 1}};
+    view_map_project::build(project);
     const std::vector<host::parameter_model> outline =
         cloud_parameters({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 4, u"");
     project.library_parts = {
@@ -182,15 +136,6 @@ inline void build(host::project_model& project) {
     layout.add(drawing(drawing_bare, nullptr));
     project.databases = {fixture::database(1, plan_id, u"Floor Plan"),
                          fixture::database(2, section_id, u"Section A"), layout};
-    project.view_map = {view(story_0, "Ground Floor", 1, plan_id, 0),
-                        view(story_1, "First Floor", 1, plan_id, 1),
-                        view(story_2, "Roof", 1, plan_id, 2),
-                        view(story_0_print, "Ground Floor (print)", 1, plan_id, 0),
-                        view(story_0_no_layers, "Ground Floor (as is)", 1, plan_id, 0),
-                        view(section_view, "Section A", 2, section_id, 0)};
-    project.view_map[3].layer_combination = "Print";
-    project.view_map[4].keeps_layers = false;
-    project.current_database = project.front_window = {1, plan_id, 0};
 }
 
 } // namespace cloud_project

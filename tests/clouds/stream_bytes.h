@@ -1,9 +1,10 @@
 // The cloud stream's primitives spelled out byte by byte (little-endian, no tags, no padding), so that
-// the tests state the stored layout item by item, and streams over given bytes.
+// the tests state the stored layout item by item, and streams over given bytes (tests/support).
 #pragma once
 
 #include "platform/gsroot/gs_memory.h"
 #include "register/module_data_stream.h"
+#include "tests/support/byte_stream.h"
 
 #include <cstdint>
 #include <cstring>
@@ -13,7 +14,9 @@
 
 namespace cloud_bytes {
 
-using bytes = std::vector<unsigned char>;
+using test_support::bytes;
+using test_support::reader;
+using test_support::written;
 
 inline void add_raw(bytes& out, const void* value, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(value);
@@ -49,20 +52,6 @@ inline void add_outline(bytes& out, const std::vector<std::pair<double, double>>
         add_double(out, 0.0);
     }
     add_int(out, 0);
-}
-
-inline bytes written(const memo_stream& stream) {
-    const auto* start = reinterpret_cast<const unsigned char*>(stream.data());
-    return bytes(start, start + stream.size());
-}
-
-inline std::unique_ptr<module_data_stream> reader(const bytes& content, UInt32 version) {
-    auto stream = std::make_unique<module_data_stream>(module_data_stream::reading, version);
-    GSHandle handle = BMAllocateHandle(GSSize(content.size()), 0, 0);
-    if (!content.empty()) std::memcpy(*handle, content.data(), content.size());
-    stream->attach_handle(handle);
-    BMKillHandle(&handle);
-    return stream;
 }
 
 } // namespace cloud_bytes

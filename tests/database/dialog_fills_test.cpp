@@ -7,8 +7,10 @@
 #include "platform/dg/dg.h"
 #include "tests/dialog_base/dialog_fixture.h"
 #include "tests/dialog_base/dialog_probe.h"
+#include "tests/support/module_wiring.h"
 
 #include <memory>
+#include <optional>
 
 using namespace Archi_frame;
 
@@ -26,17 +28,17 @@ protected:
     std::string resources() const override { return fill_resources; }
     void SetUp() override {
         dialog_fixture::SetUp();
-        Archi_application::environment_maker_seam().install(&database_environment_maker());
+        wiring.emplace({"environment maker"});
         set_fonts({"Arial", "Arial Black", "Arial Narrow", "Courier New", "@Gothic"});
         ASSERT_TRUE(dialog.open_modeless(true));
         id = Int16(dialog.dialog_id());
     }
     void TearDown() override {
         dialog.close_modeless();
-        the_application.drop_environment();
-        Archi_application::environment_maker_seam().uninstall();
+        wiring.reset();
         dialog_fixture::TearDown();
     }
+    std::optional<test_support::module_wiring> wiring;
     static void set_fonts(const std::vector<std::string>& names) {
         auto& fonts = host::state().project.attributes[10];
         fonts.clear();

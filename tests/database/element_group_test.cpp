@@ -11,9 +11,11 @@
 #include "framework/text.h"
 #include "host/host_state.h"
 #include "tests/database/database_fixture.h"
+#include "tests/support/module_wiring.h"
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,11 +33,12 @@ protected:
     }
     void TearDown() override {
         walls.clear();
-        the_application.drop_environment();
-        Archi_application::environment_maker_seam().uninstall();
+        wiring.reset();
         host::state().clear_faults();
         database_plan_test::TearDown();
     }
+    // Empty unless a test needs the application's environment.
+    std::optional<test_support::module_wiring> wiring;
     static host::database_model& floor_plan() {
         return *host::state().project.find_database(1, 0, fixture::floor_plan_id);
     }
@@ -167,7 +170,7 @@ TEST_F(element_group_test, each_member_is_handed_to_the_functor_and_any_true_ans
             return seen.size() == 2;
         }
     } functor;
-    Archi_application::environment_maker_seam().install(&database_environment_maker());
+    wiring.emplace({"environment maker"});
     EXPECT_TRUE(group.for_each_member(functor));
     EXPECT_EQ(functor.seen.size(), 3u);
     EXPECT_EQ(functor.seen[1], walls[1]->get_guid());

@@ -4,6 +4,9 @@
 #include "database/archi_drawing.h"
 #include "database/story_list.h"
 #include "tests/database/database_fixture.h"
+#include "tests/support/module_wiring.h"
+
+#include <optional>
 
 using namespace Archi_frame;
 
@@ -13,13 +16,14 @@ class environment_test : public database_test {
 protected:
     void SetUp() override {
         database_test::SetUp();
-        Archi_application::environment_maker_seam().install(&database_environment_maker());
+        wiring.emplace({"environment maker"});
     }
     void TearDown() override {
         application.drop_environment();
-        Archi_application::environment_maker_seam().uninstall();
+        wiring.reset();
         database_test::TearDown();
     }
+    std::optional<test_support::module_wiring> wiring;
     Archi_application application;
 };
 

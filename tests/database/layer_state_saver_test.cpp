@@ -9,8 +9,10 @@
 #include "database/attribute_creators.h"
 #include "platform/acapi/request_selectors.h"
 #include "tests/database/database_fixture.h"
+#include "tests/support/module_wiring.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -41,19 +43,17 @@ class layer_saver_test : public database_test {
 protected:
     void SetUp() override {
         database_test::SetUp();
-        attribute_creator_registry::clear();
         project().attributes[8] = {{1, 0, "Plan", {}, {}}, {2, 0, "Shut", {}, {}}};
         project().layer_combination_states[1] = {{1, 0}, {2, 0}, {3, 1}};
         project().layer_combination_states[2] = {{2, 3}};
-        Archi_application::environment_maker_seam().install(&database_environment_maker());
+        wiring.emplace({"environment maker"});
     }
     void TearDown() override {
-        the_application.drop_environment();
-        Archi_application::environment_maker_seam().uninstall();
-        attribute_creator_registry::clear();
+        wiring.reset();
         refused_layer::refused.clear();
         database_test::TearDown();
     }
+    std::optional<test_support::module_wiring> wiring;
     static Archi_specification& attributes() { return *the_application.environment(0)->specification(); }
     static std::unique_ptr<Archi_layer> layer(Int16 index) {
         return std::unique_ptr<Archi_layer>(dynamic_cast<Archi_layer*>(attributes().attribute_at(index, 2)));

@@ -5,10 +5,12 @@
 #include "framework/exceptions.h"
 #include "platform/gsroot/gs_memory.h"
 #include "tests/support/bound_host.h"
+#include "tests/support/temporary_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,8 @@ class library_browser_test : public bound_host_test {
 protected:
     void SetUp() override {
         bound_host_test::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "libraries_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        scratch.emplace("libraries");
+        root = scratch->path();
         for (const char* file : {"A/Bench.GSM", "A/Door.dor", "A/Lamp.lmp", "A/Notes.txt", "A/Table.gsm",
                                  "A/Signs/Arrow.gsm", "B/Chair.gsm", "B/Pane.WIN", "B/Readme.gdl"})
             add_file(file);
@@ -35,7 +36,7 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(BMLiveBlockCount(), blocks_before) << "the libraries' handle was left behind";
-        std::filesystem::remove_all(root);
+        scratch.reset();
         bound_host_test::TearDown();
     }
     void add_file(const std::string& relative) {
@@ -56,6 +57,7 @@ protected:
         return count;
     }
 
+    std::optional<test_support::temporary_folder> scratch;
     std::filesystem::path root;
     Int64 blocks_before = 0;
 };

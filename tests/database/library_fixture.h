@@ -21,8 +21,11 @@
 #include "host/operations/library.h"
 #include "host/project/library_model.h"
 #include "tests/database/database_fixture.h"
+#include "tests/support/module_wiring.h"
+#include "tests/support/parameter_builders.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,17 +82,8 @@ inline host::library_part_model part(const std::u16string& name, UInt32 type, co
     return model;
 }
 
-inline host::parameter_model number(Int32 type, const std::string& name, double value) {
-    host::parameter_model parameter = host::make_parameter(type, name);
-    parameter.numbers[0] = value;
-    return parameter;
-}
-
-inline host::parameter_model text(const std::string& name, const std::u16string& value) {
-    host::parameter_model parameter = host::make_parameter(Int32(API_ParameterType::text), name);
-    parameter.texts[0] = value;
-    return parameter;
-}
+using test_support::number;
+using test_support::text;
 
 // Appends a part to the project's library and answers its library index.
 inline Int32 add(host::project_model& project, host::library_part_model model) {
@@ -123,23 +117,23 @@ inline void build_standard(host::project_model& project) {
 } // namespace library_fixture
 
 // The database fixture with the standard library, the application's environment made by the database
-// model, and the subtype ids and kind creators forgotten before and after each test.
+// model (its row of the shell's table), and the subtype ids and kind creators forgotten before and after
+// each test.
 class library_test : public database_test {
 protected:
     void SetUp() override {
         database_test::SetUp();
         library_fixture::build_standard(project());
-        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
+        // The kind creators start empty, as the wiring leaves every registry but its rows'.
+        wiring.emplace({"environment maker"});
         Archi_frame::Archi_lib_part::forget_subtype_ids();
-        Archi_frame::lib_part_kinds::clear();
     }
     void TearDown() override {
-        the_application.drop_environment();
-        Archi_frame::Archi_application::environment_maker_seam().uninstall();
+        wiring.reset();
         Archi_frame::Archi_lib_part::forget_subtype_ids();
-        Archi_frame::lib_part_kinds::clear();
         database_test::TearDown();
     }
+    std::optional<test_support::module_wiring> wiring;
     static Archi_frame::Archi_environment& environment() { return *the_application.environment(0); }
     static host::library_part_model& library_part(Int32 index) {
         return project().library_parts[std::size_t(index - 1)];

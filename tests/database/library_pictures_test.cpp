@@ -29,11 +29,10 @@ class library_pictures_test : public library_test {
 protected:
     void SetUp() override {
         library_test::SetUp();
-        picture_part_finder_seam().install(&library_picture_finder());
+        test_support::module_wiring::swap(picture_part_finder_seam(), &library_picture_finder());
         library_part(chair_part).sections[0].data = preview_gif;
     }
     void TearDown() override {
-        picture_part_finder_seam().uninstall();
         if (!file.empty()) std::filesystem::remove(file);
         library_test::TearDown();
     }

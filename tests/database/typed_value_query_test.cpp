@@ -3,8 +3,10 @@
 #include "database/archi_environment.h"
 #include "database/value_store.h"
 #include "tests/database/database_fixture.h"
+#include "tests/support/module_wiring.h"
 
 #include <cstring>
+#include <optional>
 
 using namespace Archi_frame;
 
@@ -24,16 +26,17 @@ class typed_value_query_test : public database_test {
 protected:
     void SetUp() override {
         database_test::SetUp();
-        Archi_application::environment_maker_seam().install(&database_environment_maker());
+        wiring.emplace({"environment maker"});
         the_application.set_owner_data(value_store_owner_word(&owner));
     }
     void TearDown() override {
         for (GSHandle* h : {&codes, &numbers, &data}) BMKillHandle(h);
         the_application.drop_environment();
         the_application.set_owner_data(0);
-        Archi_application::environment_maker_seam().uninstall();
+        wiring.reset();
         database_test::TearDown();
     }
+    std::optional<test_support::module_wiring> wiring;
     UInt16 query(const char* path, const char* folder = nullptr) {
         for (GSHandle* h : {&codes, &numbers, &data}) BMKillHandle(h);
         return the_application.query_typed_values(path, 0, folder, nullptr, 0, &count, &codes, &numbers, &data);

@@ -4,9 +4,6 @@
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
 #include "clouds/cloud_parts.h"
-#include "database/archi_environment.h"
-#include "database/archi_object.h"
-#include "database/element_creators.h"
 #include "dialogs/cloud_maint_dlg.h"
 #include "dialogs/cloud_maintenance.h"
 #include "dialogs/revision_cloud_dlg.h"
@@ -23,11 +20,13 @@
 #include "register/revision_record.h"
 #include "tests/dialogs/register_dialog_fixture.h"
 #include "tests/support/register_seed.h"
+#include "tests/support/module_wiring.h"
 #include "tests/support/register_double.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,11 +61,13 @@ class cloud_dialog_test : public register_dialog_test {
 protected:
     void SetUp() override {
         register_dialog_test::SetUp();
-        test_support::put_register_double(services);
+        // The scripted register answers (over the built-in host answers) and cloud manager in place of
+        // the module's own.
+        wiring.emplace();
+        test_support::module_wiring::swap(folioset::host_seam(), &services);
+        test_support::module_wiring::swap(folioset::user_seam(), &services);
+        test_support::module_wiring::swap(cloud_maintenance_seam(), &maintenance);
         initialise_register();
-        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
-        Archi_frame::Archi_object::install();
-        cloud_maintenance_seam().install(&maintenance);
         host::library_part_model part;
         part.name = u"Velmoran Revision Cloud";
         part.own_id = std::string(revision_cloud_part_id);
@@ -79,13 +80,10 @@ protected:
         project().library_parts.push_back(other);
     }
     void TearDown() override {
-        cloud_maintenance_seam().uninstall();
-        the_application.drop_environment();
-        Archi_frame::Archi_application::environment_maker_seam().uninstall();
-        Archi_frame::element_creators::clear();
-        test_support::take_register_double();
+        wiring.reset();
         register_dialog_test::TearDown();
     }
+    std::optional<test_support::module_wiring> wiring;
 
     // A placed object of the cloud part (or of the chair), its GUID.
     static GS::Guid place(bool cloud = true) {

@@ -1,16 +1,15 @@
 // The transmittal form on the stand-in host: the form part in the library (with the reason and format
-// texts the history shows) and the module's register answering through the host.
+// texts the history shows) and the module's seams installed as the shell installs them, so that the
+// register answers through the host.
 #pragma once
 
 #include "addon/archi_application.h"
-#include "database/archi_environment.h"
-#include "database/archi_object.h"
-#include "database/element_creators.h"
 #include "host/host_state.h"
 #include "host/project/project.h"
-#include "register/host_register_services.h"
 #include "tests/dialogs/register_dialog_fixture.h"
+#include "tests/support/module_wiring.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +20,7 @@ class transmittal_host_test : public register_dialog_test {
 protected:
     void SetUp() override {
         register_dialog_test::SetUp();
-        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
-        Archi_frame::Archi_object::install();
-        folioset::host_seam().install(&the_host_register_services());
+        wiring.emplace();
         host::library_part_model form;
         form.name = u"Velmoran Transmittal Form";
         form.own_id = form_part_id;
@@ -66,12 +63,11 @@ protected:
         project().library_parts.push_back(language);
     }
     void TearDown() override {
-        folioset::host_seam().uninstall();
-        the_application.drop_environment();
-        Archi_frame::Archi_application::environment_maker_seam().uninstall();
-        Archi_frame::element_creators::clear();
+        wiring.reset();
         register_dialog_test::TearDown();
     }
+
+    std::optional<test_support::module_wiring> wiring;
     // The alerts shown so far, heading and text.
     static std::string alerts() {
         std::string out;

@@ -4,7 +4,6 @@
 #include "addon/event_records.h"
 #include "database/archi_environment.h"
 #include "database/archi_object.h"
-#include "database/element_creators.h"
 #include "dialogs/document_transmittal_dlg.h"
 #include "dialogs/revision_history_dlg.h"
 #include "dialogs/select_view_dlg.h"

@@ -1,6 +1,6 @@
 // A stand-in host holding a small project for the element wrappers, bound to the module's host wrappers,
-// with the element and attribute wrappers installed in fresh registries and the application's
-// environment made by the database model:
+// with the module's seams installed as the shell installs them (the element and attribute wrappers,
+// the application's environment made by the database model, ...):
 //   attributes: pens 1-7, line types 1-2, fill types 1-2, composites 1-3, materials 1-2;
 //   the floor plan (id 1): slabs 1 (a 4 x 3 square at the origin with a 1 x 1 hole at (1, 1), 0.25
 //     thick) and 2 (no outline), objects 1 (its record bytes 0xCD far past its object part) and 2 (the
@@ -15,18 +15,17 @@
 #pragma once
 
 #include "addon/archi_application.h"
-#include "attributes/attribute_wrappers.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
 #include "database/attribute_creators.h"
 #include "database/element_creators.h"
-#include "elements/element_wrappers.h"
 #include "host/host_state.h"
 #include "host/project/element_shapes.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 #include "tests/support/bound_host.h"
 #include "tests/support/fixture_project.h"
+#include "tests/support/module_wiring.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -169,20 +168,14 @@ protected:
     void SetUp() override {
         bound_host_test::SetUp();
         element_fixture::build(project());
-        Archi_frame::element_creators::clear();
-        Archi_frame::attribute_creator_registry::clear();
-        Archi_frame::element_creators::registry().install(&Archi_frame::element_wrapper_creators());
-        Archi_frame::lib_part_kinds::registry().install(&Archi_frame::placed_part_creators());
-        Archi_frame::attribute_creator_registry::registry().install(&Archi_frame::attribute_wrapper_creators());
-        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
+        wiring.emplace();
     }
     void TearDown() override {
-        the_application.drop_environment();
-        Archi_frame::Archi_application::environment_maker_seam().uninstall();
-        Archi_frame::element_creators::clear();
-        Archi_frame::attribute_creator_registry::clear();
+        wiring.reset();
         bound_host_test::TearDown();
     }
+
+    std::optional<test_support::module_wiring> wiring;
 
     static host::project_model& project() { return host::state().project; }
     static host::database_model& database(Int32 type, Int32 id) {

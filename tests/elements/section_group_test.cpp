@@ -23,7 +23,6 @@ class section_element_test : public element_test {
 protected:
     void SetUp() override {
         element_test::SetUp();
-        element_3d_model_maker_seam().install(&description_maker());
         host::element_model cut = element(api_slab_element, slab_cut);
         host::put_polygon(cut, offsetof(API_SlabType, polygon), {rectangle(2, -1, 6, 1)});
         host::put_field(cut, offsetof(API_SlabType, thickness), 0.25);
@@ -36,10 +35,6 @@ protected:
         section.add(segment(segment_cut, slab_cut));
         section.add(segment(segment_beside, slab_beside));
         section.add(segment(segment_orphan, 99));
-    }
-    void TearDown() override {
-        element_3d_model_maker_seam().uninstall();
-        element_test::TearDown();
     }
     static host::element_model segment(UInt32 number, UInt32 parent) {
         host::element_model e = element(api_section_element, number);

@@ -12,6 +12,7 @@
 #include "host/project/parameter_model.h"
 #include "platform/acapi/records/opening_zone_kinds.h"
 #include "tests/elements/element_fixture.h"
+#include "tests/support/parameter_builders.h"
 
 #include <vector>
 
@@ -42,13 +43,7 @@ inline host::element_model wall(UInt32 number, double x0, double y0, double x1, 
     return e;
 }
 
-inline host::parameter_model length(const char* name, double value) {
-    host::parameter_model p;
-    p.type_code = Int32(API_ParameterType::length);
-    p.name = name;
-    p.numbers = {value};
-    return p;
-}
+using test_support::length;
 
 inline host::element_model opening(UInt32 type, UInt32 number, UInt32 owner, double position, double w,
                                    double h) {
@@ -86,12 +81,7 @@ protected:
     void SetUp() override {
         element_test::SetUp();
         Archi_frame::Archi_parameter_memo::register_creators();
-        Archi_frame::element_3d_model_maker_seam().install(&Archi_frame::description_maker());
         wall_fixture::build(floor_plan());
-    }
-    void TearDown() override {
-        Archi_frame::element_3d_model_maker_seam().uninstall();
-        element_test::TearDown();
     }
     // Live elements of a type on the floor plan.
     static std::size_t live(UInt32 type) {

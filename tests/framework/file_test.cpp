@@ -2,6 +2,7 @@
 
 #include "platform/io/io_file.h"
 #include "platform/io/io_location.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,13 +25,12 @@ using names = std::vector<std::string>;
 class file_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "archi_file_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        scratch.emplace("archi_file");
+        root = scratch->path();
     }
     void TearDown() override {
         IO::SetWriteFailureCountdown(-1);
-        fs::remove_all(root);
+        scratch.reset();
     }
     // The module's path text ("\"-separated) of an entry below the test folder.
     std::string path(const std::string& relative = "") const {
@@ -51,6 +52,7 @@ protected:
         std::sort(all.begin(), all.end());
         return all;
     }
+    std::optional<test_support::temporary_folder> scratch;
     fs::path root;
 };
 

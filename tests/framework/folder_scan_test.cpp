@@ -1,4 +1,5 @@
 #include "framework/folder_scan.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,11 +42,10 @@ public:
 class folder_scan_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "folder_scan_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        scratch.emplace("folder_scan");
+        root = scratch->path();
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override { scratch.reset(); }
     std::string path(const std::string& relative = "") const {
         std::string text = (relative.empty() ? root : root / relative).string();
         std::replace(text.begin(), text.end(), '/', '\\');
@@ -64,6 +65,7 @@ protected:
         file_scan_state state;
         return Archi_file::scan(state, Archi_file(path(start)), &inspector, &filter);
     }
+    std::optional<test_support::temporary_folder> scratch;
     fs::path root;
     file_filter everything{"*", "*", "????", "????"};
 };

@@ -5,6 +5,7 @@
 #include "platform/io/io_file.h"
 #include "platform/io/io_file_system.h"
 #include "platform/io/io_location.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,9 +66,8 @@ public:
 class language_file_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "language_file_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        scratch.emplace("language_file");
+        root = scratch->path();
         IO::set_host_home((root / "home").string());
         fs::create_directories(root / "addons" / "VelmoranTools");
         module_file = root / "addons" / "VelmoranTools" / "Velmoran Revisions.apx";
@@ -82,7 +83,7 @@ protected:
         IO::SetWriteFailureCountdown(-1);
         IO::reset_host_home();
         module_file.clear();
-        fs::remove_all(root);
+        scratch.reset();
     }
     fs::path user_copy() const {
         return root / "home" / "Settings" / "Graphisoft" / "VelmoranTools" / "ArchiCAD 14" /
@@ -120,6 +121,7 @@ protected:
             texts.push_back(alert.text.value_or("(none)"));
         return texts;
     }
+    std::optional<test_support::temporary_folder> scratch;
     fs::path root;
     recording_user user;
 };

@@ -1,6 +1,7 @@
 #include "framework/xml_parser.h"
 
 #include "framework/xml_element.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -55,11 +57,10 @@ std::string difference(const Archi_xml_element& a, const Archi_xml_element& b,
 class xml_file_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "xml_parser_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        scratch.emplace("xml_parser");
+        root = scratch->path();
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override { scratch.reset(); }
     wide_string path(const std::string& name) const {
         std::string text = (root / name).string();
         std::replace(text.begin(), text.end(), '/', '\\');
@@ -72,6 +73,7 @@ protected:
         std::ifstream in(root / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
+    std::optional<test_support::temporary_folder> scratch;
     fs::path root;
 };
 

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "addon/archi_application.h"
-#include "database/archi_environment.h"
 #include "gdl_service/gdl_data_service.h"
 #include "tests/register/layout_book_fixture.h"
+#include "tests/support/module_wiring.h"
 #include "tests/support/register_seed.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,16 @@ protected:
 
     void SetUp() override {
         layout_book_test::SetUp();
-        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
+        // The module's seams, with the register's scripted answers in place of its own.
+        wiring.emplace();
+        test_support::module_wiring::swap(folioset::host_seam(), &services);
+        test_support::module_wiring::swap(folioset::user_seam(), &services);
     }
     void TearDown() override {
-        the_application.drop_environment();
-        Archi_frame::Archi_application::environment_maker_seam().uninstall();
+        wiring.reset();
         layout_book_test::TearDown();
     }
+    std::optional<test_support::module_wiring> wiring;
 
     // The parameters a script hands over: the number and one row of one cell per text.
     static gdx_parameters parameters(Int32 number, const std::vector<std::string>& texts) {

@@ -1,17 +1,13 @@
-// A stand-in host for the library-part upkeep: the module's resources, the element and attribute
-// wrappers and the database model's environment. The project "master with one revisions part, two
-// layouts": layers 1 "Default Layer", 2 hidden, 3 locked; the parts "Velmoran Revisions", "Velmoran
-// Layout Info" (both with `apiCreated` and `reloadData`) and "Chair"; the master layout with one
-// revisions part at (0.1, 0.2), and the layouts L1 and L2 that use it. The floor plan is current and in
-// front.
+// A stand-in host for the library-part upkeep: the module's resources and the module's seams as the
+// shell installs them (the element and attribute wrappers, the database model's environment, ...). The
+// project "master with one revisions part, two layouts": layers 1 "Default Layer", 2 hidden, 3 locked;
+// the parts "Velmoran Revisions", "Velmoran Layout Info" (both with `apiCreated` and `reloadData`) and
+// "Chair"; the master layout with one revisions part at (0.1, 0.2), and the layouts L1 and L2 that use
+// it. The floor plan is current and in front.
 #pragma once
 
 #include "addon/archi_application.h"
-#include "attributes/attribute_wrappers.h"
 #include "database/archi_environment.h"
-#include "database/attribute_creators.h"
-#include "database/element_creators.h"
-#include "elements/element_wrappers.h"
 #include "host/project/element_shapes.h"
 #include "host/project/layout_book.h"
 #include "platform/acapi/element_types.h"
@@ -21,7 +17,10 @@
 #include "tests/support/bound_host.h"
 #include "tests/support/fixture_project.h"
 #include "tests/support/module_resources.h"
+#include "tests/support/parameter_builders.h"
+#include "tests/support/module_wiring.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,20 +33,8 @@ inline const std::string layout_info_id =
 inline const std::string chair_id =
     "{7A000003-0000-4000-8000-000000000001}-{7A000003-0000-4000-8000-000000000002}";
 
-inline host::parameter_model boolean(const std::string& name, bool value) {
-    host::parameter_model p;
-    p.type_code = Int32(API_ParameterType::boolean);
-    p.name = name;
-    p.numbers = {value ? 1.0 : 0.0};
-    return p;
-}
-inline host::parameter_model text(const std::string& name, const std::u16string& value) {
-    host::parameter_model p;
-    p.type_code = Int32(API_ParameterType::text);
-    p.name = name;
-    p.texts = {value};
-    return p;
-}
+using test_support::boolean;
+using test_support::text;
 inline std::vector<host::parameter_model> part_parameters(bool api_created, const std::u16string& note) {
     return {boolean("apiCreated", api_created), boolean("reloadData", false), text("note", note)};
 }
@@ -81,21 +68,15 @@ class upkeep_test : public bound_host_test {
 protected:
     void SetUp() override {
         bound_host_test::SetUp();
-        Archi_frame::element_creators::clear();
-        Archi_frame::attribute_creator_registry::clear();
-        Archi_frame::element_creators::registry().install(&Archi_frame::element_wrapper_creators());
-        Archi_frame::lib_part_kinds::registry().install(&Archi_frame::placed_part_creators());
-        Archi_frame::attribute_creator_registry::registry().install(&Archi_frame::attribute_wrapper_creators());
-        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
+        wiring.emplace();
         build();
     }
     void TearDown() override {
-        the_application.drop_environment();
-        Archi_frame::Archi_application::environment_maker_seam().uninstall();
-        Archi_frame::element_creators::clear();
-        Archi_frame::attribute_creator_registry::clear();
+        wiring.reset();
         bound_host_test::TearDown();
     }
+
+    std::optional<test_support::module_wiring> wiring;
     void rebind() override {
         resources.offer();
         bound_host_test::rebind();

@@ -15,6 +15,7 @@
 #include "platform/gsroot/rs.h"
 #include "tests/support/bound_host.h"
 #include "tests/support/fixture_project.h"
+#include "tests/support/parameter_builders.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -40,18 +41,8 @@ constexpr const char* chair_id =
 constexpr const char* chair_revised =
     "{00000004-0000-4000-8000-0000000000AB}-{00000002-0000-4000-8000-0000000000CD}";
 
-host::parameter_model number(T type, const std::string& name, double value) {
-    host::parameter_model parameter = host::make_parameter(Int32(type), name);
-    parameter.numbers[0] = value;
-    return parameter;
-}
-
-host::parameter_model texts(const std::string& name, Int32 rows, Int32 columns,
-                            std::vector<std::u16string> values) {
-    host::parameter_model parameter = host::make_array(Int32(T::text), name, rows, columns);
-    parameter.texts = std::move(values);
-    return parameter;
-}
+using test_support::number;
+using test_support::text_array;
 
 API_LibPart record_of(Int32 index) {
     API_LibPart record{};
@@ -85,7 +76,7 @@ protected:
         chair().size_b = 0.7;
         chair().fixed_size = true;
         chair().parameters = {number(T::integer, "seats", 4),
-                              texts("fabrics", 2, 2, {u"L", u"Leather", u"W", u"Wool"}),
+                              text_array("fabrics", 2, 2, {u"L", u"Leather", u"W", u"Wool"}),
                               host::make_parameter(Int32(T::title), "Looks")};
         chair().sections = {{api_picture_section, 65535, {'G', 'I', 'F'}, u"preview"}};
     }

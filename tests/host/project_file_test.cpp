@@ -1,6 +1,7 @@
 #include "host/project/project_file.h"
 
 #include "tests/support/fixture_project.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include <csignal>
@@ -301,15 +303,14 @@ std::string content(const std::filesystem::path& file) {
 class project_file_folder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmoran_save_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        scratch.emplace("velmoran_save");
+        folder = scratch->path();
         fixture::build(project);
     }
     void TearDown() override {
         std::error_code ignored;
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(folder, ignored);
+        scratch.reset();
     }
     // The names in the folder, sorted.
     std::vector<std::string> names() const {
@@ -319,6 +320,7 @@ protected:
         std::sort(found.begin(), found.end());
         return found;
     }
+    std::optional<test_support::temporary_folder> scratch;
     std::filesystem::path folder;
     project_model project;
 };
@@ -425,9 +427,8 @@ TEST_F(project_file_folder, a_save_that_fails_midway_keeps_the_previous_file_byt
 }
 
 TEST(project_file, files_are_saved_whole_and_loaded) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("velmoran_project_file_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const test_support::temporary_folder scratch("velmoran_project_file");
+    const std::filesystem::path& folder = scratch.path();
     const std::string path = (folder / "project.json").string();
     project_model project;
     fixture::build(project);
@@ -444,7 +445,6 @@ TEST(project_file, files_are_saved_whole_and_loaded) {
     std::ofstream(folder / "bad.json") << "{";
     EXPECT_FALSE(host::load_project_file((folder / "bad.json").string(), loaded, error));
     EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
-    std::filesystem::remove_all(folder);
 }
 
 TEST(project_file, the_summary_lists_databases_and_their_elements) {

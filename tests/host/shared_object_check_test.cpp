@@ -2,6 +2,7 @@
 #include "host/gdl/gdl_interpreter.h"
 #include "host/loader/module_loader.h"
 #include "host/loader/shared_object_check.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -68,13 +70,12 @@ std::size_t loaded_end(const std::string& bytes) {
 class shared_object_check_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmoran_elf_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        scratch.emplace("velmoran_elf");
+        folder = scratch->path();
         sound = content(host_library());
         ASSERT_GT(sound.size(), 4096u);
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override { scratch.reset(); }
 
     std::string write(const std::string& name, const std::string& bytes) const {
         const std::string path = (folder / name).string();
@@ -82,6 +83,7 @@ protected:
         return path;
     }
 
+    std::optional<test_support::temporary_folder> scratch;
     fs::path folder;
     std::string sound;
 };

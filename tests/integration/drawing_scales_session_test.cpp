@@ -9,6 +9,7 @@
 #include "platform/acapi/records/element_records.h"
 #include "tests/support/command_output.h"
 #include "tests/support/session_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,8 @@ bool set_factors(host::project_model& project, const std::u16string& layout, std
 }
 
 TEST(drawing_scales_session, factors_that_give_no_scale_are_left_out) {
-    std::string pattern = (fs::temp_directory_path() / "velmoran_scales_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const test_support::temporary_folder scratch("velmoran_scales");
+    const std::filesystem::path folder = scratch.path();
     fs::create_directories(folder / "home");
 
     host::project_model project;
@@ -72,8 +72,6 @@ TEST(drawing_scales_session, factors_that_give_no_scale_are_left_out) {
     EXPECT_NE(out.find("| Site Plan |  |  | Custom | 1:200 |"), std::string::npos) << out;
     EXPECT_EQ(out.find(":inf"), std::string::npos) << out;
 
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 // longer matches the dialogs it meets (a question that now comes first, a tree item that moved) would
 // otherwise only show as a quieter demo.
 #include "tests/support/command_output.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -27,17 +29,15 @@ void PrintTo(const example_session& example, std::ostream* out) { *out << exampl
 class example_sessions_test : public ::testing::TestWithParam<example_session> {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmoran_examples_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        scratch.emplace("velmoran_examples");
+        folder = scratch->path();
         // The sessions' paths are relative to a checkout: its examples and its build folder.
         fs::create_directories(folder / "home");
         fs::create_directories(folder / "build");
         fs::create_directory_symlink(VELMORAN_EXAMPLES, folder / "examples");
     }
     void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        scratch.reset();
     }
 
     // The session's output, with its exit status last.
@@ -48,6 +48,7 @@ protected:
         return test_support::command_output_and_exit(command);
     }
 
+    std::optional<test_support::temporary_folder> scratch;
     fs::path folder;
 };
 

@@ -3,6 +3,7 @@
 // classified as anything else, the form cannot be written and the register is gone after the reopen.
 #include "tests/support/command_output.h"
 #include "tests/support/session_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,9 +23,8 @@ using test_support::file_content;
 using test_support::between;
 
 TEST(form_part_without_parent, initialised_saved_and_reopened_the_register_is_whole) {
-    std::string pattern = (fs::temp_directory_path() / "velmoran_form_parent_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const test_support::temporary_folder scratch("velmoran_form_parent");
+    const std::filesystem::path folder = scratch.path();
     fs::create_directories(folder / "home");
 
     nlohmann::json project =
@@ -62,8 +62,6 @@ TEST(form_part_without_parent, initialised_saved_and_reopened_the_register_is_wh
     EXPECT_NE(saved.find("\"user_data\""), std::string::npos) << "the form holds its half";
     EXPECT_NE(saved.find("\"module_data\""), std::string::npos);
 
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // velmoran-host as a user meets it with damaged and hostile inputs: every fault ends in one line naming
 // its cause and a non-zero exit, and a redirected session shows what the user would have seen.
 #include "tests/support/command_output.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,14 +37,12 @@ std::string content(const fs::path& file) {
 class host_cli_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmoran_cli_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        scratch.emplace("velmoran_cli");
+        folder = scratch->path();
         fs::create_directories(folder / "home");
     }
     void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        scratch.reset();
     }
 
     std::string write(const std::string& name, const std::string& bytes) const {
@@ -81,6 +81,7 @@ protected:
         return module.substr(0, module.rfind('/'));
     }
 
+    std::optional<test_support::temporary_folder> scratch;
     fs::path folder;
 };
 

@@ -2,11 +2,13 @@
 // new clouds' and labels' GUIDs, the clock's times), so that they can be diffed; what the output tells of
 // the exports, the data requests and a dialog's date is checked on the way.
 #include "tests/support/command_output.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -19,14 +21,12 @@ namespace fs = std::filesystem;
 class repeatable_session_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmoran_repeat_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        scratch.emplace("velmoran_repeat");
+        folder = scratch->path();
         fs::create_directory_symlink(VELMORAN_EXAMPLES, folder / "examples");
     }
     void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        scratch.reset();
     }
 
     // The sessions from a fresh home and build folder each time, in the same place, so that the paths
@@ -49,6 +49,7 @@ protected:
         return out;
     }
 
+    std::optional<test_support::temporary_folder> scratch;
     fs::path folder;
 };
 

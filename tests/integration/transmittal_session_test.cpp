@@ -4,6 +4,7 @@
 // checked after each step.
 #include "tests/support/command_output.h"
 #include "tests/support/session_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,8 @@ using test_support::file_content;
 using test_support::between;
 
 TEST(transmittal_session, initialise_transmit_reopen_and_roll_back) {
-    std::string pattern = (fs::temp_directory_path() / "velmoran_transmittal_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const test_support::temporary_folder scratch("velmoran_transmittal");
+    const std::filesystem::path folder = scratch.path();
     fs::create_directories(folder / "home");
     const std::string examples = VELMORAN_EXAMPLES;
     const std::string command = "cd \"" + folder.string() + "\" && \"" + std::string(VELMORAN_HOST_PATH) +
@@ -61,8 +61,6 @@ TEST(transmittal_session, initialise_transmit_reopen_and_roll_back) {
         EXPECT_NE(saved.find("\"user_data\""), std::string::npos) << name;
         EXPECT_NE(saved.find("\"module_data\""), std::string::npos) << name;
     }
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 } // namespace

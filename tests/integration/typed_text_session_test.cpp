@@ -4,6 +4,7 @@
 #include "host/project/project_file.h"
 #include "tests/support/command_output.h"
 #include "tests/support/session_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,8 @@ std::string stored_bytes(const host::project_model& project) {
 }
 
 TEST(typed_text_session, umlauts_and_the_euro_sign_reach_the_register_and_every_export_unchanged) {
-    std::string pattern = (fs::temp_directory_path() / "velmoran_typed_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const test_support::temporary_folder scratch("velmoran_typed");
+    const std::filesystem::path folder = scratch.path();
     fs::create_directories(folder / "home");
     const std::string script = "dialog 32414 click 1\n"
                                "dialog 32411 text 7 \"Ausgabe für Müller\" text 10 AQ click 1\n"
@@ -66,8 +66,6 @@ TEST(typed_text_session, umlauts_and_the_euro_sign_reach_the_register_and_every_
         EXPECT_NE(exported.find("T&#252;r um 5 &#8364; versetzt"), std::string::npos);
         EXPECT_EQ(exported.find("&#195;"), std::string::npos);
     }
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/io/io_errors.h"
 #include "platform/io/io_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -18,13 +20,12 @@ namespace {
 class IoFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "io_file_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        scratch.emplace("io_file");
+        root = scratch->path();
     }
     void TearDown() override {
         IO::SetWriteFailureCountdown(-1);
-        fs::remove_all(root);
+        scratch.reset();
     }
     IO::Location at(const std::string& name) const { return IO::Location((root / name).string().c_str()); }
     void put(const std::string& name, const std::string& bytes) const {
@@ -34,6 +35,7 @@ protected:
         std::ifstream in(root / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
+    std::optional<test_support::temporary_folder> scratch;
     fs::path root;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/io/io_errors.h"
 #include "platform/io/io_file.h"
 #include "platform/io/io_file_system.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,14 +22,13 @@ namespace {
 class IoFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "io_folder_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        scratch.emplace("io_folder");
+        root = scratch->path();
     }
     void TearDown() override {
         IO::SetWriteFailureCountdown(-1);
         IO::reset_host_home();
-        fs::remove_all(root);
+        scratch.reset();
     }
     IO::Location at(const std::string& name = "") const {
         return IO::Location((name.empty() ? root : root / name).string().c_str());
@@ -46,6 +47,7 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+    std::optional<test_support::temporary_folder> scratch;
     fs::path root;
 };
 

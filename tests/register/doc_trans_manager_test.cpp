@@ -3,20 +3,18 @@
 // receives the register at the next pass, and a refused undoable step places nothing.
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
-#include "database/archi_environment.h"
-#include "database/archi_object.h"
-#include "database/element_creators.h"
 #include "framework/text.h"
 #include "platform/acapi/records/notifications.h"
 #include "register/doc_trans_manager.h"
-#include "register/host_register_services.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "register_fixture.h"
+#include "tests/support/module_wiring.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -28,9 +26,9 @@ class doc_trans_manager_test : public register_test {
 protected:
     void SetUp() override {
         register_test::SetUp();
-        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
-        Archi_frame::Archi_object::install();
-        folioset::host_seam().install(&the_host_register_services());
+        // The module's host answers, the scripted user's questions.
+        wiring.emplace();
+        test_support::module_wiring::swap(folioset::user_seam(), &services);
         add_part(u"Velmoran Transmittal Form", form_id);
         add_part(u"Transmittal Form", old_form_id);
         add_issue("1");
@@ -38,12 +36,10 @@ protected:
         project().front_window = {1, 1, 0};
     }
     void TearDown() override {
-        folioset::host_seam().uninstall();
-        the_application.drop_environment();
-        Archi_frame::Archi_application::environment_maker_seam().uninstall();
-        Archi_frame::element_creators::clear();
+        wiring.reset();
         register_test::TearDown();
     }
+    std::optional<test_support::module_wiring> wiring;
     static void add_part(const std::u16string& name, const char* id) {
         host::library_part_model form;
         form.name = name;

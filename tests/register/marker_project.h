@@ -6,17 +6,13 @@
 //   the views: story 0, 1 and 2 of the plan, story 0 through "Print", story 0 without layer settings,
 //     and the section, elevation and detail views;
 //   the layout (id 10) with a drawing of the story-0 view.
-// The element and attribute wrappers are installed, the application's environment is the database
-// model's, and the floor plan is current.
+// The module's seams are installed as the shell installs them (the element and attribute wrappers, the
+// database model's environment, ...), and the floor plan is current.
 #pragma once
 
 #include "addon/archi_application.h"
-#include "attributes/attribute_wrappers.h"
 #include "database/archi_drawing.h"
 #include "database/archi_environment.h"
-#include "database/attribute_creators.h"
-#include "database/element_creators.h"
-#include "elements/element_wrappers.h"
 #include "host/host_state.h"
 #include "host/project/element_shapes.h"
 #include "platform/acapi/element_types.h"
@@ -24,40 +20,25 @@
 #include "platform/acapi/records/element_kinds.h"
 #include "register_host_fixture.h"
 #include "tests/support/fixture_project.h"
+#include "tests/support/module_wiring.h"
+#include "tests/support/view_map_project.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace marker_project {
 
-enum view_number : UInt32 {
-    story_0 = 101,
-    story_1 = 102,
-    story_2 = 103,
-    story_0_print = 104,
-    story_0_no_layers = 105,
-    section_view = 106,
-    elevation_view = 107,
-    detail_view = 108,
-};
+// The views beside those of the view-map project.
+using namespace view_map_project;
+enum : UInt32 { elevation_view = 107, detail_view = 108 };
 constexpr UInt32 first_marker_object = 300, drawing_number = 200, first_marker = 400;
-constexpr Int32 plan_id = 1, section_id = 2, elevation_id = 3, detail_id = 4, layout_id = 10;
+constexpr Int32 elevation_id = 3, detail_id = 4;
 
 inline API_DatabaseUnId view_id(Int32 number) {
     API_DatabaseUnId id{};
     id.number = number;
     return id;
-}
-
-inline host::view_item_model view(UInt32 number, const std::string& name, Int32 type, Int32 id, Int16 story) {
-    host::view_item_model v;
-    v.guid = fixture::gs_guid(number);
-    v.name = name;
-    v.database_type = type;
-    v.database_id = id;
-    v.story_index = story;
-    v.layer_states = {{1, 0}, {2, 0}, {3, 1}};
-    return v;
 }
 
 inline host::element_model marker_object(UInt32 number, double x, double y) {
@@ -114,14 +95,7 @@ inline host::element_model drawing(UInt32 number, UInt32 view, bool flag = false
 }
 
 inline void build(host::project_model& project) {
-    project = host::project_model{};
-    project.stories = {{0, 0.0, "Ground Floor"}, {1, 3.0, "First Floor"}, {2, 6.0, "Roof"}};
-    project.attributes[2] = {
-        {1, 0, "Default Layer", {}, {}}, {2, 0, "Notes", {}, {}}, {3, 1, "Hidden", {}, {}}};
-    host::attribute_model print{1, 0, "Print", {}, {}};
-    print.type_part.resize(304);
-    project.attributes[8] = {print};
-    project.layer_combination_states[1] = {{1, 0}, {2, 1}};
+    view_map_project::build(project);
     host::database_model plan = fixture::database(1, plan_id, u"Floor Plan");
     for (UInt32 k = 0; k < 6; ++k)
         plan.add(marker_object(first_marker_object + k, 1.0 + k, 1.0));
@@ -130,17 +104,8 @@ inline void build(host::project_model& project) {
     project.databases = {plan, fixture::database(2, section_id, u"Section A"),
                          fixture::database(10, elevation_id, u"Elevation A"),
                          fixture::database(3, detail_id, u"Detail A"), layout};
-    project.view_map = {view(story_0, "Ground Floor", 1, plan_id, 0),
-                        view(story_1, "First Floor", 1, plan_id, 1),
-                        view(story_2, "Roof", 1, plan_id, 2),
-                        view(story_0_print, "Ground Floor (print)", 1, plan_id, 0),
-                        view(story_0_no_layers, "Ground Floor (as is)", 1, plan_id, 0),
-                        view(section_view, "Section A", 2, section_id, 0),
-                        view(elevation_view, "Elevation A", 10, elevation_id, 0),
-                        view(detail_view, "Detail A", 3, detail_id, 0)};
-    project.view_map[3].layer_combination = "Print";
-    project.view_map[4].keeps_layers = false;
-    project.current_database = project.front_window = {1, plan_id, 0};
+    project.view_map.push_back(view(elevation_view, "Elevation A", 10, elevation_id, 0));
+    project.view_map.push_back(view(detail_view, "Detail A", 3, detail_id, 0));
 }
 
 } // namespace marker_project
@@ -149,21 +114,15 @@ class marker_project_test : public register_host_test {
 protected:
     void SetUp() override {
         register_host_test::SetUp();
-        Archi_frame::element_creators::clear();
-        Archi_frame::attribute_creator_registry::clear();
-        Archi_frame::element_creators::registry().install(&Archi_frame::element_wrapper_creators());
-        Archi_frame::lib_part_kinds::registry().install(&Archi_frame::placed_part_creators());
-        Archi_frame::attribute_creator_registry::registry().install(&Archi_frame::attribute_wrapper_creators());
-        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
+        wiring.emplace();
         marker_project::build(project());
     }
     void TearDown() override {
-        the_application.drop_environment();
-        Archi_frame::Archi_application::environment_maker_seam().uninstall();
-        Archi_frame::element_creators::clear();
-        Archi_frame::attribute_creator_registry::clear();
+        wiring.reset();
         register_host_test::TearDown();
     }
+
+    std::optional<test_support::module_wiring> wiring;
     static host::database_model& floor_plan() {
         return *project().find_database(1, 0, marker_project::plan_id);
     }

@@ -6,8 +6,10 @@
 #include "database/attribute_creators.h"
 #include "tests/support/bound_host.h"
 #include "tests/database/test_attribute.h"
+#include "tests/support/module_wiring.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace Archi_frame;
 
@@ -17,8 +19,7 @@ class preference_data_test : public bound_host_test {
 protected:
     void SetUp() override {
         bound_host_test::SetUp();
-        Archi_application::environment_maker_seam().install(&database_environment_maker());
-        attribute_creator_registry::clear();
+        wiring.emplace({"environment maker"});
         attribute_creator_registry::register_creator(3, &test_attribute::creator);
         host::state().project.attributes[3] = {{1, 0, "Solid", {}, {}}};
         // The record lives as long as the module: each test starts from the defaults, as in a fresh
@@ -26,11 +27,10 @@ protected:
         *preference_data::instance() = preference_data{};
     }
     void TearDown() override {
-        the_application.drop_environment();
-        Archi_application::environment_maker_seam().uninstall();
-        attribute_creator_registry::clear();
+        wiring.reset();
         bound_host_test::TearDown();
     }
+    std::optional<test_support::module_wiring> wiring;
     static std::size_t calls_of(const std::string& name) {
         const auto names = host::state().call_names();
         return std::size_t(std::count(names.begin(), names.end(), name));

@@ -2,9 +2,7 @@
 // transmittal form saved, its two stored halves compared with bytes written out by hand, reopened and
 // saved again; older formats read and written; damaged data refused without touching what is stored.
 #include "addon/archi_application.h"
-#include "database/archi_environment.h"
 #include "database/archi_object.h"
-#include "database/element_creators.h"
 #include "host/operations/project_save.h"
 #include "host/project/layout_book.h"
 #include "host/project/project_file.h"
@@ -16,9 +14,9 @@
 #include "register/module_data_stream.h"
 #include "register/register_texts.h"
 #include "register_fixture.h"
+#include "tests/support/module_wiring.h"
 
 #include "database/user_data.h"
-#include "elements/markers/archi_placed_drawing.h"
 #include "tests/support/register_double.h"
 
 #include <gtest/gtest.h>
@@ -88,10 +86,9 @@ class project_storage_test : public register_test {
 protected:
     void SetUp() override {
         register_test::SetUp();
-        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
-        Archi_frame::Archi_object::install();
         // The scripted answers stand in front of the module's own host answers.
-        services.rest = &the_host_register_services();
+        wiring.emplace();
+        test_support::put_register_double(services);
         plans = host::add_layout(project(), "Plans", "A-101", 841, 594);
         host::library_part_model form;
         form.name = u"Velmoran Transmittal Form";
@@ -119,12 +116,10 @@ protected:
         reg().form_view().set_window(1, 0, 1);
     }
     void TearDown() override {
-        services.rest = nullptr;
-        the_application.drop_environment();
-        Archi_frame::Archi_application::environment_maker_seam().uninstall();
-        Archi_frame::element_creators::clear();
+        wiring.reset();
         register_test::TearDown();
     }
+    std::optional<test_support::module_wiring> wiring;
 
     static host::element_model& form_object() { return project().databases[0].elements.at(6).back(); }
     static bytes module_bytes() { return project().module_data.at("").bytes; }
@@ -706,7 +701,6 @@ void place_drawing(host::database_model& layout, double s1, double s2, bool skip
 }
 
 TEST_F(form_object_test, drawing_scales_of_a_layout) {
-    Archi_frame::element_creators::register_creator(30, &Archi_frame::Archi_placed_drawing::new_from_record);
     host::database_model* layout = nullptr;
     for (host::database_model& database : project().databases)
         if (database.type_code == 5) layout = &database;

@@ -1,30 +1,19 @@
-// Helpers for the register's stream tests: reading streams over given bytes, and the bytes a writer made.
+// Helpers for the register's stream tests: reading streams over given bytes (tests/support), the bytes a
+// writer made, and both stored halves read in place.
 #pragma once
 
 #include "platform/gsroot/gs_memory.h"
 #include "register/folioset.h"
 #include "register/module_data_stream.h"
+#include "tests/support/byte_stream.h"
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
-using bytes = std::vector<unsigned char>;
-
-inline bytes written(const memo_stream& stream) {
-    const auto* start = reinterpret_cast<const unsigned char*>(stream.data());
-    return bytes(start, start + stream.size());
-}
-
-// A reading stream of the given version over the bytes.
-inline std::unique_ptr<module_data_stream> reader(const bytes& content, UInt32 version) {
-    auto stream = std::make_unique<module_data_stream>(module_data_stream::reading, version);
-    GSHandle handle = BMAllocateHandle(GSSize(content.size()), 0, 0);
-    if (!content.empty()) std::memcpy(*handle, content.data(), content.size());
-    stream->attach_handle(handle);
-    BMKillHandle(&handle);
-    return stream;
-}
+using test_support::bytes;
+using test_support::reader;
+using test_support::written;
 
 // Writes `record` with a stream of the version and answers the bytes.
 template <typename Record> bytes write_record(Record& record, UInt32 version) {

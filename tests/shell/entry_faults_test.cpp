@@ -24,8 +24,8 @@ class entry_faults_test : public installed_module_test {
 protected:
     void TearDown() override {
         Archi_language_file::own_location_seam().install(&host_get_own_file_location);
-        install_task_maker(task_kind::select_view_dlg, nullptr);
-        set_free_entry_probe(nullptr);
+        task_maker_seam(task_kind::select_view_dlg).uninstall();
+        free_entry_probe_seam().uninstall();
         for (auto* task : the_application.registered_tasks())
             the_application.remove_task(task), delete task;
         installed_module_test::TearDown();
@@ -64,7 +64,7 @@ TEST_F(entry_faults_test, an_exception_in_any_entry_is_shown_and_answered_with_a
         {"initialize_addon",
          [] {
              Archi_language_file::own_location_seam().install(&host_get_own_file_location);
-             install_task_maker(task_kind::select_view_dlg, []() -> Archi_task* {
+             task_maker_seam(task_kind::select_view_dlg).install([]() -> Archi_task* {
                  throw Archi_exception("", "Error instantiating select view dialog.");
              });
          },
@@ -73,7 +73,9 @@ TEST_F(entry_faults_test, an_exception_in_any_entry_is_shown_and_answered_with_a
          },
          "Error instantiating select view dialog."},
         {"free_addon_data",
-         [] { set_free_entry_probe([] { throw Archi_exception("", "The memory manager is gone."); }); },
+         [] {
+             free_entry_probe_seam().install([] { throw Archi_exception("", "The memory manager is gone."); });
+         },
          [](const API_EntryTable& table) { return table.free_addon_data(nullptr); },
          "The memory manager is gone."},
     };

@@ -28,7 +28,7 @@ namespace {
 class shell_test : public installed_module_test {
 protected:
     void TearDown() override {
-        set_project_events(nullptr);
+        project_events_seam().uninstall();
         installed_module_test::TearDown();
     }
     std::vector<Int16> registered_menus() {
@@ -154,7 +154,7 @@ TEST_F(shell_test, opening_a_project_enables_the_register_items_and_loads) {
         void load_and_report() override { ++loads; }
         void open_teamwork_project() override { ++teamwork_opens; }
     } events;
-    set_project_events(&events);
+    project_events_seam().install(&events);
     const int& loads = events.loads;
     const int& teamwork_opens = events.teamwork_opens;
     // Nothing is stored, so each reading of the preferences is one question to the host.
@@ -192,7 +192,7 @@ TEST_F(shell_test, a_failed_teamwork_receive_shows_the_reason_and_still_broadcas
             return false;
         }
     } events;
-    set_project_events(&events);
+    project_events_seam().install(&events);
     struct listener : Archi_task {
         int broadcasts = 0;
         std::string name() const override { return "listener"; }
@@ -234,7 +234,7 @@ TEST_F(shell_test, save_older_format_and_settings_panel_answers) {
     struct older_format_writer : project_events {
         bool save_old_format(Int32 file_type, void*) override { return file_type == 39; }
     } events;
-    set_project_events(&events);
+    project_events_seam().install(&events);
     EXPECT_EQ(save_old_format_callback(39, nullptr), NoError);
     EXPECT_EQ(save_old_format_callback(40, nullptr), APIERR_NOMODULEDATA);
     void* page = nullptr;
@@ -255,7 +255,7 @@ TEST_F(shell_test, the_store_after_a_save_knows_whether_the_module_ran_since_the
         }
         bool save_old_format(Int32, void*) override { return false; }
     } events;
-    set_project_events(&events);
+    project_events_seam().install(&events);
     struct between_case {
         const char* what;
         void (*call)();
@@ -330,7 +330,7 @@ TEST_F(shell_test, a_failure_in_a_task_is_shown_and_answered_with_an_error_code)
         }
         bool save_old_format(Int32, void*) override { throw std::bad_alloc(); }
     } events;
-    set_project_events(&events);
+    project_events_seam().install(&events);
     failing_task task;
     the_application.add_task(&task, false);
     for (bool fault : {false, true}) {

@@ -3,12 +3,15 @@
 // bundled ones), a file's bytes, a project file's base64, and the pieces of a session's output.
 #pragma once
 
+#include "tests/support/temporary_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -79,18 +82,14 @@ inline std::string base64_encoded(const std::string& bytes) {
 class session_folder_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmoran_session_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        scratch.emplace("velmoran_session");
+        folder = scratch->path();
         std::filesystem::create_directories(folder / "home");
         std::filesystem::create_directories(folder / "build");
         // Sessions of the examples name their files relative to a checkout.
         std::filesystem::create_directory_symlink(VELMORAN_EXAMPLES, folder / "examples");
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    void TearDown() override { scratch.reset(); }
 
     // Writes the file into the folder; its path.
     std::string write(const std::string& name, const std::string& text) const {
@@ -99,6 +98,7 @@ protected:
         return path.string();
     }
 
+    std::optional<test_support::temporary_folder> scratch;
     std::filesystem::path folder;
 };
 
