@@ -4,8 +4,8 @@
 // while the header inside the copy stays as it was read.
 #pragma once
 
-#include "database/archi_attribute.h"
-#include "database/archi_specification.h"
+#include "database/attributes/archi_attribute.h"
+#include "database/library/archi_specification.h"
 #include "platform/acapi/records/attribute_record.h"
 #include "platform/gsroot/gs_types.h"
 

@@ -1,7 +1,7 @@
 // The attribute wrappers of this folder as one table for the attribute-creator registry.
 #pragma once
 
-#include "database/attribute_creators.h"
+#include "database/attributes/attribute_creators.h"
 
 namespace Archi_frame {
 

@@ -7,9 +7,9 @@
 #include "addon/archi_application.h"
 #include "attributes/attribute_wrappers.h"
 #include "clouds/cloud_manager.h"
-#include "database/archi_environment.h"
-#include "database/attribute_creators.h"
-#include "database/element_creators.h"
+#include "database/elements/archi_environment.h"
+#include "database/attributes/attribute_creators.h"
+#include "database/elements/element_creators.h"
 #include "elements/element_wrappers.h"
 #include "host/host_state.h"
 #include "host/operations/function_table.h"
@@ -23,8 +23,8 @@
 #include "platform/acapi/records/module_data_block.h"
 #include "platform/acapi/records/parameter_records.h"
 #include "platform/gsroot/rs.h"
-#include "register/folioset.h"
-#include "register/issue_record.h"
+#include "register/records/folioset.h"
+#include "register/records/issue_record.h"
 #include "tests/support/register_seed.h"
 
 #include <benchmark/benchmark.h>

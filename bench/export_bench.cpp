@@ -9,7 +9,7 @@
 #include "export/xml_lines.h"
 #include "platform/gsroot/ti.h"
 #include "platform/io/io_location.h"
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 #include "tests/support/register_seed.h"
 
 #include <benchmark/benchmark.h>

@@ -13,7 +13,7 @@
 #include "host_calls/host_calls.h"
 #include "platform/gsroot/rs.h"
 #include "platform/io/io_location.h"
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 #include "tests/support/register_seed.h"
 
 #include <benchmark/benchmark.h>

@@ -13,7 +13,7 @@
 // --dump_distinct_answers=PATH those of the distinct data, for comparing two builds' answers.
 #if defined(VELMORAN_GDL_BENCH_MODULE)
 
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 
 #include <cstdio>
 #include <string>

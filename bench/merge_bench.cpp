@@ -10,9 +10,9 @@
 #include "platform/acapi/records/module_data_block.h"
 #include "tests/support/owned_block.h"
 #include "platform/gsroot/gs_memory.h"
-#include "register/folioset.h"
-#include "register/module_data_stream.h"
-#include "register/register_services.h"
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
+#include "register/host/register_services.h"
 #include "tests/support/register_seed.h"
 #include "tests/support/register_double.h"
 

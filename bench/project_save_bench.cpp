@@ -29,8 +29,8 @@
 #include "platform/acapi/notification_codes.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/io/io_file_system.h"
-#include "register/folioset.h"
-#include "register/module_data_stream.h"
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
 #include "tests/support/register_seed.h"
 
 #include "bench/stream_round_trip.h"

@@ -14,15 +14,15 @@
 // here and for the same register as an open gives it, with its store, load and drop reported apart, and
 // at 1x, 4x and 16x an eighth of the register's size (8x is the full register) beside the memcpy at
 // each, with the growth over the 1x figures.
-#include "database/memo_stream.h"
+#include "database/memo/memo_stream.h"
 #include "host/host_state.h"
 #include "host/operations/function_table.h"
 #include "host/project/layout_book.h"
 #include "host_calls/host_calls.h"
 #include "platform/gsroot/gs_memory.h"
-#include "register/folioset.h"
-#include "register/host_register_services.h"
-#include "register/module_data_stream.h"
+#include "register/records/folioset.h"
+#include "register/host/host_register_services.h"
+#include "register/storage/module_data_stream.h"
 #include "tests/support/register_double.h"
 
 #include "bench/stream_round_trip.h"

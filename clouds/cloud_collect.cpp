@@ -4,14 +4,14 @@
 
 #include "clouds/cloud_filter.h"
 #include "clouds/cloud_parts.h"
-#include "database/archi_drawing.h"
-#include "database/archi_environment.h"
-#include "database/archi_object.h"
-#include "database/archi_select.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_object.h"
+#include "database/selection/archi_select.h"
 #include "framework/text.h"
 #include "platform/acapi/element_types.h"
-#include "register/folioset.h"
-#include "register/revision_record.h"
+#include "register/records/folioset.h"
+#include "register/records/revision_record.h"
 
 #include <cmath>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "clouds/cloud_drawing.h"
 
 #include "clouds/cloud_texts.h"
-#include "database/archi_drawing.h"
+#include "database/elements/archi_drawing.h"
 #include "elements/markers/archi_placed_drawing.h"
 #include "framework/text.h"
 #include "platform/acapi/records/element_kind_records.h"
@@ -9,8 +9,8 @@
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_guid.h"
-#include "register/layout_record.h"
-#include "register/module_data_stream.h"
+#include "register/records/layout_record.h"
+#include "register/storage/module_data_stream.h"
 
 #include "host_calls/host_calls.h"
 

@@ -2,11 +2,11 @@
 
 #include "clouds/cloud_parts.h"
 #include "clouds/cloud_texts.h"
-#include "database/archi_drawing.h"
-#include "database/archi_object.h"
+#include "database/elements/archi_drawing.h"
+#include "database/library/archi_object.h"
 #include "geometry/poly_collection.h"
 #include "platform/acapi/records/navigator_view.h"
-#include "register/view_layers.h"
+#include "register/form/view_layers.h"
 
 #include <algorithm>
 #include <cmath>

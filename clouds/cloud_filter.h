@@ -7,7 +7,7 @@
 #pragma once
 
 #include "clouds/cloud_drawing.h"
-#include "database/screen_elem.h"
+#include "database/elements/screen_elem.h"
 #include "geometry/polygon.h"
 #include "platform/gsroot/gs_types.h"
 

@@ -5,10 +5,10 @@
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
 #include "clouds/cloud_parts.h"
-#include "database/archi_drawing.h"
-#include "database/archi_environment.h"
-#include "database/archi_object.h"
-#include "database/archi_parameter_memo.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_object.h"
+#include "database/parameters/archi_parameter_memo.h"
 #include "elements/markers/archi_placed_drawing.h"
 #include "framework/text.h"
 #include "geometry/poly_collection.h"
@@ -18,8 +18,8 @@
 #include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_memory.h"
-#include "register/folioset.h"
-#include "register/layout_record.h"
+#include "register/records/folioset.h"
+#include "register/records/layout_record.h"
 
 #include <cstring>
 

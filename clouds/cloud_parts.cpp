@@ -1,8 +1,8 @@
 #include "clouds/cloud_parts.h"
 
-#include "database/archi_environment.h"
-#include "database/archi_object.h"
-#include "database/archi_parameter_memo.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_object.h"
+#include "database/parameters/archi_parameter_memo.h"
 #include "geometry/polygon.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/request_selectors.h"

@@ -1,11 +1,11 @@
 #include "clouds/cloud_record.h"
 
 #include "clouds/cloud_texts.h"
-#include "register/folioset.h"
-#include "register/issue_record.h"
-#include "register/layout_record.h"
-#include "register/module_data_stream.h"
-#include "register/revision_record.h"
+#include "register/records/folioset.h"
+#include "register/records/issue_record.h"
+#include "register/records/layout_record.h"
+#include "register/storage/module_data_stream.h"
+#include "register/records/revision_record.h"
 
 #include <utility>
 

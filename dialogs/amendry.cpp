@@ -1,9 +1,9 @@
 #include "dialogs/amendry.h"
 
 #include "addon/archi_application.h"
-#include "database/archi_drawing.h"
-#include "database/archi_environment.h"
-#include "register/issue_record.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "register/records/issue_record.h"
 
 namespace {
 constexpr Int32 layout_window = 5;

@@ -12,9 +12,9 @@
 #include "dialogs/revision_page_rules.h"
 #include "framework/resource_strings.h"
 #include "platform/dg/dg_edit_delay.h"
-#include "register/folioset.h"
-#include "register/preference_data.h"
-#include "register/revision_record.h"
+#include "register/records/folioset.h"
+#include "register/records/preference_data.h"
+#include "register/records/revision_record.h"
 
 #include <initializer_list>
 

@@ -11,9 +11,9 @@
 #include "platform/acapi/records/project_info.h"
 #include "platform/acapi/request_selectors.h"
 #include "platform/dg/dg_types.h"
-#include "register/folioset.h"
-#include "register/preference_data.h"
-#include "register/revision_record.h"
+#include "register/records/folioset.h"
+#include "register/records/preference_data.h"
+#include "register/records/revision_record.h"
 
 #include <algorithm>
 

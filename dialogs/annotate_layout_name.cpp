@@ -1,7 +1,7 @@
 #include "dialogs/annotate_layout_name.h"
 
 #include "addon/archi_application.h"
-#include "database/layout_book.h"
+#include "database/elements/layout_book.h"
 #include "dialog_base/notify.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/revision_format_dlg.h"
@@ -11,8 +11,8 @@
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_memory.h"
-#include "register/folioset.h"
-#include "register/register_texts.h"
+#include "register/records/folioset.h"
+#include "register/records/register_texts.h"
 
 #include <algorithm>
 #include <cstring>

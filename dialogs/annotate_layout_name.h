@@ -8,8 +8,8 @@
 #include "addon/event_records.h"
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/project_info.h"
-#include "register/layout_name_format.h"
-#include "register/layout_record.h"
+#include "register/records/layout_name_format.h"
+#include "register/records/layout_record.h"
 
 #include <string>
 

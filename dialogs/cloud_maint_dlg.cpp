@@ -1,14 +1,14 @@
 #include "dialogs/cloud_maint_dlg.h"
 
 #include "addon/event_records.h"
-#include "database/archi_drawing.h"
-#include "database/archi_environment.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
 #include "dialogs/cloud_maintenance.h"
 #include "framework/resource_strings.h"
 #include "platform/acapi/records/project_info.h"
-#include "register/folioset.h"
-#include "register/issue_record.h"
-#include "register/release_record.h"
+#include "register/records/folioset.h"
+#include "register/records/issue_record.h"
+#include "register/records/release_record.h"
 
 using namespace Archi_frame;
 

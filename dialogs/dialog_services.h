@@ -2,7 +2,7 @@
 // start-up; everything else keeps the built-in answers.
 #pragma once
 
-#include "register/register_services.h"
+#include "register/host/register_services.h"
 
 class dialog_services : public register_user_questions {
 public:

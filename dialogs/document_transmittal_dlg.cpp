@@ -2,10 +2,10 @@
 
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
-#include "database/archi_environment.h"
-#include "database/archi_libpart_definition.h"
-#include "database/archi_library.h"
-#include "database/archi_object.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_libpart_definition.h"
+#include "database/library/archi_library.h"
+#include "database/library/archi_object.h"
 #include "dialog_base/archi_teamwork_status.h"
 #include "dialog_base/notify.h"
 #include "dialogs/dialog_texts.h"
@@ -18,9 +18,9 @@
 #include "framework/text.h"
 #include "host_calls/host_scopes.h"
 #include "platform/dg/dg_edit_delay.h"
-#include "register/folioset.h"
-#include "register/host_register_services.h"
-#include "register/release_record.h"
+#include "register/records/folioset.h"
+#include "register/host/host_register_services.h"
+#include "register/records/release_record.h"
 
 using namespace Archi_frame;
 

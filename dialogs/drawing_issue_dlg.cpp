@@ -6,9 +6,9 @@
 #include "framework/resource_strings.h"
 #include "framework/text.h"
 #include "platform/gsroot/ti.h"
-#include "register/folioset.h"
-#include "register/issue_numbering.h"
-#include "register/revision_code.h"
+#include "register/records/folioset.h"
+#include "register/records/issue_numbering.h"
+#include "register/records/revision_code.h"
 
 #include <cctype>
 

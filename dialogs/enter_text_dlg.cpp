@@ -4,7 +4,7 @@
 #include "framework/resource_strings.h"
 #include "framework/text.h"
 #include "platform/dg/dg_edit_delay.h"
-#include "register/revision_code.h"
+#include "register/records/revision_code.h"
 
 #include <cctype>
 

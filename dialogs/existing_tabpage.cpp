@@ -1,16 +1,16 @@
 #include "dialogs/existing_tabpage.h"
 
 #include "addon/archi_application.h"
-#include "database/archi_drawing.h"
-#include "database/archi_environment.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
 #include "dialog_base/notify.h"
 #include "dialogs/amendry.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/drawing_issue_dlg.h"
 #include "dialogs/revision_page_rules.h"
 #include "framework/resource_strings.h"
-#include "register/folioset.h"
-#include "register/revision_record.h"
+#include "register/records/folioset.h"
+#include "register/records/revision_record.h"
 
 #include <cstdio>
 #include <vector>

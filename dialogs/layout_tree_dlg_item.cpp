@@ -1,13 +1,13 @@
 #include "dialogs/layout_tree_dlg_item.h"
 
-#include "database/layout_book.h"
+#include "database/elements/layout_book.h"
 #include "dialogs/dialog_texts.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/request_selectors.h"
 #include "platform/dg/dg.h"
 #include "platform/gsroot/gs_memory.h"
-#include "register/check_state.h"
-#include "register/folioset.h"
+#include "register/records/check_state.h"
+#include "register/records/folioset.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,9 +4,9 @@
 #include "addon/event_records.h"
 #include "clouds/cloud_parts.h"
 #include "clouds/cloud_record.h"
-#include "database/archi_drawing.h"
-#include "database/archi_environment.h"
-#include "database/archi_object.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_object.h"
 #include "dialog_base/notify.h"
 #include "dialogs/cloud_maintenance.h"
 #include "dialogs/dialog_texts.h"
@@ -18,9 +18,9 @@
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/notification_codes.h"
 #include "platform/dg/dg.h"
-#include "register/folioset.h"
-#include "register/issue_record.h"
-#include "register/revision_record.h"
+#include "register/records/folioset.h"
+#include "register/records/issue_record.h"
+#include "register/records/revision_record.h"
 
 using namespace Archi_frame;
 

@@ -9,7 +9,7 @@
 
 #include "dialog_base/archi_dialog.h"
 #include "dialogs/amendry.h"
-#include "register/issue_record.h"
+#include "register/records/issue_record.h"
 
 #include <memory>
 #include <string>

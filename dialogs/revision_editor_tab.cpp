@@ -5,7 +5,7 @@
 #include "dialogs/revision_page_rules.h"
 #include "framework/resource_strings.h"
 #include "platform/gsroot/ti.h"
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 
 using namespace Archi_frame;
 

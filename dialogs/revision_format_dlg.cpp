@@ -2,7 +2,7 @@
 
 #include "dialogs/dialog_texts.h"
 #include "framework/resource_strings.h"
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 
 namespace {
 

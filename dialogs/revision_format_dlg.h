@@ -6,7 +6,7 @@
 
 #include "dialog_base/archi_dialog.h"
 #include "dialog_base/archi_teamwork_status.h"
-#include "register/layout_name_format.h"
+#include "register/records/layout_name_format.h"
 
 #include <memory>
 #include <string>

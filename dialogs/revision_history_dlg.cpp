@@ -2,10 +2,10 @@
 
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
-#include "database/archi_drawing.h"
-#include "database/archi_environment.h"
-#include "database/archi_libpart_definition.h"
-#include "database/archi_library.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_libpart_definition.h"
+#include "database/library/archi_library.h"
 #include "dialog_base/archi_teamwork_status.h"
 #include "dialog_base/archi_tree_view.h"
 #include "dialog_base/notify.h"
@@ -16,8 +16,8 @@
 #include "framework/resource_strings.h"
 #include "framework/text.h"
 #include "platform/gsroot/ti.h"
-#include "register/folioset.h"
-#include "register/release_record.h"
+#include "register/records/folioset.h"
+#include "register/records/release_record.h"
 
 #include <cstdio>
 

@@ -3,9 +3,9 @@
 #include "dialogs/amendry_dlg.h"
 #include "dialogs/revision_page_rules.h"
 #include "framework/resource_strings.h"
-#include "register/check_state.h"
-#include "register/folioset.h"
-#include "register/revision_record.h"
+#include "register/records/check_state.h"
+#include "register/records/folioset.h"
+#include "register/records/revision_record.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 #include "dialog_base/notify.h"
 #include "dialogs/dialog_texts.h"
 #include "framework/text.h"
-#include "register/folioset.h"
-#include "register/register_services.h"
+#include "register/records/folioset.h"
+#include "register/host/register_services.h"
 
 namespace revision_pages {
 

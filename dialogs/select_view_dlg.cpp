@@ -2,12 +2,12 @@
 
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
-#include "database/archi_drawing.h"
-#include "database/archi_environment.h"
-#include "database/archi_lib_part.h"
-#include "database/archi_libpart_definition.h"
-#include "database/archi_library.h"
-#include "database/archi_object.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_lib_part.h"
+#include "database/library/archi_libpart_definition.h"
+#include "database/library/archi_library.h"
+#include "database/library/archi_object.h"
 #include "dialog_base/notify.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/drawing_issue_dlg.h"
@@ -18,8 +18,8 @@
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/acapi/request_selectors.h"
-#include "register/folioset.h"
-#include "register/host_register_services.h"
+#include "register/records/folioset.h"
+#include "register/host/host_register_services.h"
 
 #include <cstring>
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include "dialog_base/archi_dialog.h"
 #include "dialog_base/archi_list_box.h"
-#include "register/conflict_message.h"
+#include "register/merge/conflict_message.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #include "dialogs/transmittal_pages.h"
 
 #include "addon/archi_application.h"
-#include "database/archi_environment.h"
-#include "database/archi_libpart_definition.h"
-#include "database/archi_library.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_libpart_definition.h"
+#include "database/library/archi_library.h"
 #include "dialog_base/notify.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/enter_text_dlg.h"
@@ -13,11 +13,11 @@
 #include "framework/text.h"
 #include "platform/dg/dg_list.h"
 #include "platform/gsroot/ti.h"
-#include "register/folioset.h"
-#include "register/layout_record.h"
-#include "register/package_record.h"
-#include "register/recipient_record.h"
-#include "register/release_record.h"
+#include "register/records/folioset.h"
+#include "register/records/layout_record.h"
+#include "register/records/package_record.h"
+#include "register/records/recipient_record.h"
+#include "register/records/release_record.h"
 
 #include <set>
 

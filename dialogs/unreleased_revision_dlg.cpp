@@ -4,7 +4,7 @@
 #include "platform/dg/dg.h"
 #include "platform/dg/dg_list.h"
 #include "platform/gsroot/gs_memory.h"
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 
 #include <set>
 

@@ -3,7 +3,7 @@
 #include "addon/event_records.h"
 #include "dialogs/select_view_dlg.h"
 #include "framework/resource_strings.h"
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 
 using namespace Archi_frame;
 

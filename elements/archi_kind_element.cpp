@@ -1,7 +1,7 @@
 #include "elements/archi_kind_element.h"
 
-#include "database/archi_environment.h"
-#include "database/archi_spec_cache.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_spec_cache.h"
 #include "platform/gsroot/ch.h"
 
 #include <cstring>

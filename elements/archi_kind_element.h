@@ -7,8 +7,8 @@
 // kind hands over is the kind's own business (memo_pattern.h for the kinds that build theirs).
 #pragma once
 
-#include "database/archi_attribute.h"
-#include "database/archi_element.h"
+#include "database/attributes/archi_attribute.h"
+#include "database/elements/archi_element.h"
 #include "platform/acapi/records/element_records.h"
 
 #include <cstddef>

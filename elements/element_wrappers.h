@@ -2,8 +2,8 @@
 // and library-part-kind registries.
 #pragma once
 
-#include "database/archi_lib_part.h"
-#include "database/element_creators.h"
+#include "database/library/archi_lib_part.h"
+#include "database/elements/element_creators.h"
 
 namespace Archi_frame {
 

@@ -7,8 +7,8 @@
 // element's come from the wrapper itself.
 #pragma once
 
-#include "database/archi_element.h"
-#include "database/archi_memo.h"
+#include "database/elements/archi_element.h"
+#include "database/elements/archi_memo.h"
 #include "host_calls/element_memo.h"
 #include "platform/acapi/records/element_records.h"
 

@@ -3,13 +3,13 @@
 #include "export/exporter_xml_excel.h"
 
 #include "byte_scan/byte_scan.h"
-#include "database/layout_book.h"
+#include "database/elements/layout_book.h"
 #include "export/excel_texts.h"
-#include "register/folioset.h"
-#include "register/issue_record.h"
-#include "register/layout_record.h"
-#include "register/layout_revision.h"
-#include "register/revision_record.h"
+#include "register/records/folioset.h"
+#include "register/records/issue_record.h"
+#include "register/records/layout_record.h"
+#include "register/records/layout_revision.h"
+#include "register/records/revision_record.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,9 +6,9 @@
 #include "export/excel_texts.h"
 #include "export/form_lookups.h"
 #include "gdl_service/gdl_data_service.h"
-#include "register/folioset.h"
-#include "register/issue_record.h"
-#include "register/release_record.h"
+#include "register/records/folioset.h"
+#include "register/records/issue_record.h"
+#include "register/records/release_record.h"
 
 #include <algorithm>
 #include <vector>

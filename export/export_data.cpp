@@ -12,7 +12,7 @@
 #include "platform/dg/dg_file_dialog.h"
 #include "platform/ftm/ftm.h"
 #include "platform/gsroot/gs_exception.h"
-#include "register/preference_data.h"
+#include "register/records/preference_data.h"
 
 #include <memory>
 #include <new>

@@ -3,7 +3,7 @@
 #include "export/form_lookups.h"
 #include "host_calls/host_scopes.h"
 #include "platform/gsroot/rs.h"
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 
 #include <vector>
 

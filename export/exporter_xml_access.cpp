@@ -1,7 +1,7 @@
 #include "export/exporter_xml_access.h"
 
 #include "host_calls/module_codes.h"
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "export/excel_texts.h"
 #include "host_calls/module_codes.h"
-#include "register/folioset.h"
-#include "register/issue_record.h"
-#include "register/layout_record.h"
+#include "register/records/folioset.h"
+#include "register/records/issue_record.h"
+#include "register/records/layout_record.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "export/form_lookups.h"
 
-#include "database/archi_environment.h"
-#include "database/archi_libpart_definition.h"
-#include "database/archi_library.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_libpart_definition.h"
+#include "database/library/archi_library.h"
 #include "framework/text.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // nothing; one read whole must write again to bytes that read back to the same bytes.
 #include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_memory.h"
-#include "register/back_reference.h"
+#include "register/drawing/back_reference.h"
 
 #include <cstddef>
 #include <cstdint>

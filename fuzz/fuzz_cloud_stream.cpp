@@ -5,7 +5,7 @@
 #include "clouds/cloud_drawing.h"
 #include "clouds/cloud_record.h"
 #include "platform/gsroot/gs_memory.h"
-#include "register/module_data_stream.h"
+#include "register/storage/module_data_stream.h"
 #include "tests/support/byte_stream.h"
 
 #include <cstddef>

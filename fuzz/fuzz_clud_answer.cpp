@@ -4,7 +4,7 @@
 #include "clouds/cloud_drawing.h"
 #include "clouds/cloud_manager.h"
 #include "platform/gsroot/gs_memory.h"
-#include "register/module_data_stream.h"
+#include "register/storage/module_data_stream.h"
 
 #include <cstddef>
 #include <cstdint>

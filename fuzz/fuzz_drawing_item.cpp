@@ -2,8 +2,8 @@
 // Whatever is read whole must write, read back and write again to the same bytes; whatever is cut
 // short must leave the item as it was.
 #include "platform/gsroot/gs_memory.h"
-#include "register/drawing_item.h"
-#include "register/module_data_stream.h"
+#include "register/drawing/drawing_item.h"
+#include "register/storage/module_data_stream.h"
 #include "tests/support/byte_stream.h"
 
 #include <cstddef>

@@ -7,7 +7,7 @@
 // value is then a kind byte and 8 value bytes; what remains are the texts, two bytes a UTF-16 unit,
 // each ended by a zero unit.
 #include "addon/archi_application.h"
-#include "database/archi_environment.h"
+#include "database/elements/archi_environment.h"
 #include "gdl_extension/gdx_packing.h"
 #include "gdl_extension/gdx_requests.h"
 #include "gdl_service/gdl_data_service.h"
@@ -15,7 +15,7 @@
 #include "host/operations/function_table.h"
 #include "host/project/layout_book.h"
 #include "host_calls/host_calls.h"
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 
 #include <cstddef>
 #include <cstdint>

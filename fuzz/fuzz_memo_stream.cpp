@@ -1,6 +1,6 @@
 // Arbitrary bytes as stored stream data, read by a sequence of readers that the input itself chooses.
 // No read may pass the data, and every value read back unharmed must survive a write and a second read.
-#include "database/memo_stream.h"
+#include "database/memo/memo_stream.h"
 
 #include "platform/gsroot/gs_memory.h"
 

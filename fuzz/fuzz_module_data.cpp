@@ -3,9 +3,9 @@
 // whole must write and read back unchanged.
 #include "framework/exceptions.h"
 #include "platform/gsroot/gs_memory.h"
-#include "register/folioset.h"
-#include "register/module_data_stream.h"
-#include "register/register_lists.h"
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
+#include "register/records/register_lists.h"
 #include "tests/support/register_halves.h"
 
 #include <cstddef>

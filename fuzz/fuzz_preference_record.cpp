@@ -5,7 +5,7 @@
 #include "host/operations/function_table.h"
 #include "host_calls/host_calls.h"
 #include "platform/gsroot/gs_memory.h"
-#include "register/preference_data.h"
+#include "register/records/preference_data.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // empty and held; whatever loads must store as both halves again and load back to the same bytes.
 #include "platform/acapi/records/module_data_block.h"
 #include "platform/gsroot/gs_memory.h"
-#include "register/folioset.h"
-#include "register/module_data_stream.h"
-#include "register/register_services.h"
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
+#include "register/host/register_services.h"
 #include "tests/support/register_double.h"
 
 #include <cstddef>

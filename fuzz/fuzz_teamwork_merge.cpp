@@ -17,9 +17,9 @@
 #include "tests/support/owned_block.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/rs.h"
-#include "register/folioset.h"
-#include "register/module_data_stream.h"
-#include "register/register_services.h"
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
+#include "register/host/register_services.h"
 #include "tests/support/register_double.h"
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "addon/archi_task.h"
-#include "database/screen_elem.h"
+#include "database/elements/screen_elem.h"
 #include "gdl_service/part_list.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_guid.h"

@@ -2,7 +2,7 @@
 // were found. The list owns them.
 #pragma once
 
-#include "database/archi_object.h"
+#include "database/library/archi_object.h"
 
 #include <memory>
 #include <string>

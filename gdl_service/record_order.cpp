@@ -1,10 +1,10 @@
 #include "gdl_service/record_order.h"
 
-#include "register/issue_record.h"
-#include "register/layout_record.h"
-#include "register/layout_revision.h"
-#include "register/recipient_record.h"
-#include "register/revision_record.h"
+#include "register/records/issue_record.h"
+#include "register/records/layout_record.h"
+#include "register/records/layout_revision.h"
+#include "register/records/recipient_record.h"
+#include "register/records/revision_record.h"
 
 #include <string>
 

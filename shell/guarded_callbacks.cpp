@@ -3,7 +3,7 @@
 #include "addon/archi_application.h"
 #include "addon/fault_translator.h"
 #include "addon/module_entry_count.h"
-#include "database/layout_book.h"
+#include "database/elements/layout_book.h"
 #include "host_calls/host_calls.h"
 #include "host_calls/module_codes.h"
 #include "shell/project_events.h"

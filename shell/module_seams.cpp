@@ -3,9 +3,9 @@
 #include "addon/archi_application.h"
 #include "attributes/attribute_wrappers.h"
 #include "attributes/model3d/archi_3d_description.h"
-#include "database/archi_environment.h"
-#include "database/element_3d_model.h"
-#include "database/library_pictures.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/element_3d_model.h"
+#include "database/library/library_pictures.h"
 #include "dialog_base/archi_image.h"
 #include "dialogs/cloud_maintenance.h"
 #include "dialogs/dialog_services.h"
@@ -14,8 +14,8 @@
 #include "export/form_lookups.h"
 #include "framework/language_file.h"
 #include "host_calls/host_calls.h"
-#include "register/folioset.h"
-#include "register/host_register_services.h"
+#include "register/records/folioset.h"
+#include "register/host/host_register_services.h"
 
 namespace Archi_frame {
 namespace {

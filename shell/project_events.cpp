@@ -2,7 +2,7 @@
 
 #include "addon/module_entry_count.h"
 #include "platform/acapi/records/module_data_block.h"
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 
 namespace Archi_frame {
 namespace {

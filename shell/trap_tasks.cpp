@@ -6,9 +6,9 @@
 #include "shell/language_offset.h"
 #include "shell/project_events.h"
 #include "dialog_base/notify.h"
-#include "register/back_reference.h"
-#include "register/folioset.h"
-#include "register/preference_data.h"
+#include "register/drawing/back_reference.h"
+#include "register/records/folioset.h"
+#include "register/records/preference_data.h"
 #include "platform/acapi/notification_codes.h"
 
 namespace Archi_frame {

@@ -2,8 +2,8 @@
 
 #include "host_calls/host_calls.h"
 #include "framework/report_line.h"
-#include "database/archi_environment.h"
-#include "database/story_list.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/story_list.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/model3d_records.h"

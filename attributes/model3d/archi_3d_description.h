@@ -9,7 +9,7 @@
 
 #include "attributes/model3d/archi_3d_body.h"
 
-#include "database/element_3d_model.h"
+#include "database/elements/element_3d_model.h"
 #include "geometry/matrix.h"
 #include "geometry/plane.h"
 #include "geometry/point.h"
@@ -98,7 +98,7 @@ private:
     std::vector<Archi_3d_body> bodies;
 };
 
-// The maker of Archi_3d_descriptions, for the element root's 3D models (database/element_3d_model.h).
+// The maker of Archi_3d_descriptions, for the element root's 3D models (database/elements/element_3d_model.h).
 element_3d_model_maker& description_maker();
 
 } // namespace Archi_frame

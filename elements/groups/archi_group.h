@@ -1,9 +1,9 @@
 // Groups (type 28), hotspots (type 24) and cameras (type 26): wrappers that do little more than carry
 // their host record. A group's memo holds nothing of its own; the group as a set of members is the
-// element-group holder's business (database/element_group.h), not this class's.
+// element-group holder's business (database/elements/element_group.h), not this class's.
 #pragma once
 
-#include "database/archi_memo.h"
+#include "database/elements/archi_memo.h"
 #include "elements/archi_frame_kind.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"

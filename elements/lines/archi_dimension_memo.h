@@ -2,8 +2,8 @@
 // and written to the memo's dimension-point handle (whole 344-byte records).
 #pragma once
 
-#include "database/archi_memo.h"
-#include "database/archi_dimension_point.h"
+#include "database/elements/archi_memo.h"
+#include "database/elements/archi_dimension_point.h"
 #include "platform/acapi/records/element_records.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 #include "elements/lines/archi_label.h"
 
 #include "attributes/archi_attribute_kinds.h"
-#include "database/archi_drawing.h"
-#include "database/archi_environment.h"
-#include "database/archi_specification.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_specification.h"
 #include "elements/memo_pattern.h"
 #include "geometry/point.h"
 #include "host_calls/element_memo.h"

@@ -4,7 +4,7 @@
 // loaded flag, and its kind chooses between them.
 #pragma once
 
-#include "database/archi_parameter_memo.h"
+#include "database/parameters/archi_parameter_memo.h"
 #include "elements/archi_kind_element.h"
 #include "elements/lines/archi_text_memo.h"
 #include "platform/acapi/element_types.h"

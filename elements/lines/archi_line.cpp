@@ -1,7 +1,7 @@
 #include "elements/lines/archi_line.h"
 
 #include "attributes/archi_attribute_kinds.h"
-#include "database/archi_dimension_point.h"
+#include "database/elements/archi_dimension_point.h"
 #include "geometry/point.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/attribute_types.h"

@@ -2,7 +2,7 @@
 // reads and writes nothing: a spline only ever stores the memo the host already holds for it.
 #pragma once
 
-#include "database/archi_memo.h"
+#include "database/elements/archi_memo.h"
 #include "elements/archi_kind_element.h"
 #include "elements/lines/archi_polyline_memo.h"
 #include "platform/acapi/element_types.h"

@@ -6,7 +6,7 @@
 // missing handle has no entries.
 #pragma once
 
-#include "database/archi_memo.h"
+#include "database/elements/archi_memo.h"
 #include "geometry/path.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/memo_entries.h"

@@ -1,8 +1,8 @@
 #include "elements/lines/archi_text.h"
 
 #include "attributes/archi_attribute_kinds.h"
-#include "database/archi_drawing.h"
-#include "database/archi_environment.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
 #include "elements/memo_pattern.h"
 #include "geometry/rect.h"
 

@@ -2,7 +2,7 @@
 // content (host code page, a NUL after them), without any conversion.
 #pragma once
 
-#include "database/archi_memo.h"
+#include "database/elements/archi_memo.h"
 #include "platform/acapi/records/element_records.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "elements/markers/archi_cut_plane.h"
 
 #include "attributes/archi_attribute_kinds.h"
-#include "database/archi_drawing.h"
-#include "database/archi_object.h"
-#include "database/archi_environment.h"
+#include "database/elements/archi_drawing.h"
+#include "database/library/archi_object.h"
+#include "database/elements/archi_environment.h"
 #include "elements/memo_pattern.h"
 #include "platform/acapi/attribute_types.h"
 

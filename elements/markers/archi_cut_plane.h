@@ -3,7 +3,7 @@
 // its memo. As a view_marker it tells the drawing database which line belongs to the view in front.
 #pragma once
 
-#include "database/view_marker.h"
+#include "database/elements/view_marker.h"
 #include "elements/archi_kind_element.h"
 #include "elements/markers/archi_cutplane_memo.h"
 #include "platform/acapi/element_types.h"

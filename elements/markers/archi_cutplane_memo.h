@@ -3,7 +3,7 @@
 // closing point) and read back from the host's section coordinates, the plain pointer of the memo.
 #pragma once
 
-#include "database/archi_memo.h"
+#include "database/elements/archi_memo.h"
 #include "geometry/path.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/gs_types.h"

@@ -1,7 +1,7 @@
 #include "elements/markers/archi_detail.h"
 
 #include "attributes/archi_attribute_kinds.h"
-#include "database/archi_object.h"
+#include "database/library/archi_object.h"
 #include "elements/memo_pattern.h"
 #include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"

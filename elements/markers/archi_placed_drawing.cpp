@@ -1,9 +1,9 @@
 #include "elements/markers/archi_placed_drawing.h"
 
 #include "attributes/archi_attribute_kinds.h"
-#include "database/archi_drawing.h"
-#include "database/archi_object.h"
-#include "database/archi_environment.h"
+#include "database/elements/archi_drawing.h"
+#include "database/library/archi_object.h"
+#include "database/elements/archi_environment.h"
 #include "elements/memo_pattern.h"
 #include "geometry/matrix.h"
 #include "host_calls/host_calls.h"

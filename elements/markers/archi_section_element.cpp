@@ -1,8 +1,8 @@
 #include "elements/markers/archi_section_element.h"
 
-#include "database/archi_drawing.h"
-#include "database/archi_environment.h"
-#include "database/element_3d_model.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/element_3d_model.h"
 #include "geometry/path.h"
 #include "geometry/plane.h"
 #include "geometry/poly_collection.h"

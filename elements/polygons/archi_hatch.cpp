@@ -2,7 +2,7 @@
 
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/archi_comp_wall.h"
-#include "database/archi_dimension_point.h"
+#include "database/elements/archi_dimension_point.h"
 #include "elements/groups/archi_elem_cutter.h"
 #include "elements/memo_pattern.h"
 #include "elements/polygons/outline_measures.h"

@@ -5,7 +5,7 @@
 // no entries.
 #pragma once
 
-#include "database/archi_memo.h"
+#include "database/elements/archi_memo.h"
 #include "geometry/path.h"
 #include "geometry/point.h"
 #include "platform/acapi/records/element_kinds.h"

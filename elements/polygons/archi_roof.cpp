@@ -3,7 +3,7 @@
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/archi_comp_wall.h"
 #include "attributes/archi_material.h"
-#include "database/story_list.h"
+#include "database/elements/story_list.h"
 #include "elements/memo_pattern.h"
 #include "elements/polygons/outline_measures.h"
 #include "geometry/matrix.h"

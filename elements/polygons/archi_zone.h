@@ -2,7 +2,7 @@
 // the outline, the parameters and the gables.
 #pragma once
 
-#include "database/archi_lib_part.h"
+#include "database/library/archi_lib_part.h"
 #include "elements/polygons/archi_polygon_memo.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/opening_zone_kinds.h"

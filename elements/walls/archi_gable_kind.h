@@ -4,7 +4,7 @@
 // the load slot clears the loaded flag, so that the gables are read again.
 #pragma once
 
-#include "database/archi_memo.h"
+#include "database/elements/archi_memo.h"
 #include "elements/archi_kind_element.h"
 #include "elements/memo_pattern.h"
 

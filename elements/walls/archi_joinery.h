@@ -3,7 +3,7 @@
 // sizes, and whether a copy keeps the loaded flag of the opening it copies (a window's does).
 #pragma once
 
-#include "database/archi_lib_part.h"
+#include "database/library/archi_lib_part.h"
 #include "geometry/point.h"
 #include "geometry/poly_collection.h"
 #include "platform/acapi/element_types.h"

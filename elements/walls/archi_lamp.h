@@ -1,7 +1,7 @@
 // Lamps (type 7): placed library-part objects with nothing of their own beyond the object's.
 #pragma once
 
-#include "database/archi_object.h"
+#include "database/library/archi_object.h"
 #include "platform/acapi/element_types.h"
 
 namespace Archi_frame {

@@ -3,7 +3,7 @@
 // the part's library index in its own record.
 #pragma once
 
-#include "database/archi_lib_part.h"
+#include "database/library/archi_lib_part.h"
 #include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/records/element_records.h"

@@ -8,10 +8,10 @@
 #pragma once
 
 #include "attributes/attribute_wrappers.h"
-#include "database/archi_attribute.h"
-#include "database/archi_environment.h"
-#include "database/archi_specification.h"
-#include "database/attribute_creators.h"
+#include "database/attributes/archi_attribute.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_specification.h"
+#include "database/attributes/attribute_creators.h"
 #include "host/host_state.h"
 #include "tests/support/bound_host.h"
 #include "tests/support/module_wiring.h"

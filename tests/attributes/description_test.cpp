@@ -1,8 +1,8 @@
 #include "attributes/model3d/archi_3d_description.h"
 
 #include "addon/archi_application.h"
-#include "database/archi_environment.h"
-#include "database/archi_plain_element.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/archi_plain_element.h"
 #include "geometry/plane.h"
 #include "geometry/poly_collection.h"
 #include "geometry/rect.h"

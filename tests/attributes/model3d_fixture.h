@@ -12,7 +12,7 @@
 
 #include "attributes/model3d/archi_3d_body.h"
 #include "attributes/model3d/archi_3d_description.h"
-#include "database/element_3d_model.h"
+#include "database/elements/element_3d_model.h"
 #include "host/host_state.h"
 #include "host/project/model3d.h"
 #include "platform/acapi/records/element_kind_records.h"

@@ -4,12 +4,12 @@
 #include "clouds/cloud_drawing.h"
 
 #include "cloud_project.h"
-#include "database/archi_object.h"
+#include "database/library/archi_object.h"
 #include "elements/markers/archi_placed_drawing.h"
-#include "register/issue_record.h"
-#include "register/layout_record.h"
-#include "register/module_data_stream.h"
-#include "register/revision_record.h"
+#include "register/records/issue_record.h"
+#include "register/records/layout_record.h"
+#include "register/storage/module_data_stream.h"
+#include "register/records/revision_record.h"
 
 #include <gtest/gtest.h>
 

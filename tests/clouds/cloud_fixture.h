@@ -5,12 +5,12 @@
 #pragma once
 
 #include "addon/archi_application.h"
-#include "database/archi_drawing.h"
-#include "database/archi_environment.h"
-#include "database/attribute_creators.h"
-#include "database/element_creators.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/attributes/attribute_creators.h"
+#include "database/elements/element_creators.h"
 #include "host/host_state.h"
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 #include "tests/support/bound_host.h"
 #include "tests/support/module_wiring.h"
 #include "tests/support/module_resources.h"

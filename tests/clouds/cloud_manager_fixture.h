@@ -7,14 +7,14 @@
 #include "clouds/cloud_manager.h"
 
 #include "cloud_project.h"
-#include "database/archi_object.h"
+#include "database/library/archi_object.h"
 #include "framework/text.h"
 #include "host/project/element_shapes.h"
 #include "host_calls/host_calls.h"
 #include "platform/dg/dg_alert_driver.h"
 #include "platform/acapi/records/module_data_block.h"
-#include "register/issue_record.h"
-#include "register/revision_record.h"
+#include "register/records/issue_record.h"
+#include "register/records/revision_record.h"
 #include "tests/support/parameter_builders.h"
 
 #include <gtest/gtest.h>

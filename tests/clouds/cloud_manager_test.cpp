@@ -7,8 +7,8 @@
 #include "framework/exceptions.h"
 
 #include "platform/acapi/records/notifications.h"
-#include "register/layout_record.h"
-#include "register/module_data_stream.h"
+#include "register/records/layout_record.h"
+#include "register/storage/module_data_stream.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/element_kinds.h"
-#include "register/module_data_stream.h"
+#include "register/storage/module_data_stream.h"
 
 #include <gtest/gtest.h>
 

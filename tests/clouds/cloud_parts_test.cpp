@@ -3,7 +3,7 @@
 #include "clouds/cloud_parts.h"
 
 #include "cloud_project.h"
-#include "database/archi_object.h"
+#include "database/library/archi_object.h"
 #include "framework/exceptions.h"
 #include "geometry/polygon.h"
 

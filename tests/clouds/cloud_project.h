@@ -12,7 +12,7 @@
 #pragma once
 
 #include "cloud_fixture.h"
-#include "database/archi_element.h"
+#include "database/elements/archi_element.h"
 #include "host/project/element_shapes.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kind_records.h"

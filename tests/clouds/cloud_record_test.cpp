@@ -3,9 +3,9 @@
 #include "clouds/cloud_record.h"
 
 #include "cloud_fixture.h"
-#include "register/issue_record.h"
-#include "register/layout_record.h"
-#include "register/revision_record.h"
+#include "register/records/issue_record.h"
+#include "register/records/layout_record.h"
+#include "register/records/revision_record.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "clouds/cloud_drawing.h"
 #include "clouds/cloud_record.h"
 
-#include "register/module_data_stream.h"
-#include "register/revision_record.h"
+#include "register/storage/module_data_stream.h"
+#include "register/records/revision_record.h"
 #include "stream_bytes.h"
 
 #include <gtest/gtest.h>

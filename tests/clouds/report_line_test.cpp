@@ -5,9 +5,9 @@
 #include "clouds/cloud_drawing.h"
 #include "clouds/cloud_texts.h"
 #include "cloud_fixture.h"
-#include "database/archi_environment.h"
+#include "database/elements/archi_environment.h"
 #include "platform/gsroot/gs_memory.h"
-#include "register/module_data_stream.h"
+#include "register/storage/module_data_stream.h"
 
 #include <gtest/gtest.h>
 

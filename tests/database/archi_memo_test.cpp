@@ -1,7 +1,7 @@
-#include "database/archi_memo.h"
+#include "database/elements/archi_memo.h"
 
-#include "database/archi_element.h"
-#include "database/archi_parameter_memo.h"
+#include "database/elements/archi_element.h"
+#include "database/parameters/archi_parameter_memo.h"
 #include "framework/exceptions.h"
 #include "tests/database/parameter_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "database/archi_parameter_memo.h"
+#include "database/parameters/archi_parameter_memo.h"
 
 #include "framework/exceptions.h"
 #include "tests/database/parameter_fixture.h"

@@ -1,6 +1,6 @@
-#include "database/archi_parameter.h"
+#include "database/parameters/archi_parameter.h"
 
-#include "database/archi_parameter_memo.h"
+#include "database/parameters/archi_parameter_memo.h"
 #include "tests/database/parameter_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // class of its own.
 #pragma once
 
-#include "database/archi_drawing.h"
-#include "database/element_creators.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/element_creators.h"
 #include "tests/support/fixture_project.h"
 
 #include <memory>

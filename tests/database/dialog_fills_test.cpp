@@ -1,8 +1,8 @@
 // The dialog operations that show the project's font table and typed values.
 #include "addon/archi_application.h"
-#include "database/dialog_fills.h"
-#include "database/archi_environment.h"
-#include "database/value_node.h"
+#include "database/selection/dialog_fills.h"
+#include "database/elements/archi_environment.h"
+#include "database/values/value_node.h"
 #include "dialog_base/archi_dialog.h"
 #include "platform/dg/dg.h"
 #include "tests/dialog_base/dialog_fixture.h"

@@ -1,8 +1,8 @@
-#include "database/archi_drawing.h"
+#include "database/elements/archi_drawing.h"
 
-#include "database/archi_element.h"
-#include "database/archi_plain_element.h"
-#include "database/element_creators.h"
+#include "database/elements/archi_element.h"
+#include "database/elements/archi_plain_element.h"
+#include "database/elements/element_creators.h"
 #include "tests/database/database_fixture.h"
 
 #include <memory>

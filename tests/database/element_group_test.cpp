@@ -1,13 +1,13 @@
 // The element-group holder over the stand-in host's groups, the user-data record's deep copy, and the
 // element listing read into components.
-#include "database/element_group.h"
+#include "database/elements/element_group.h"
 
 #include "addon/archi_application.h"
-#include "database/archi_drawing.h"
-#include "database/archi_environment.h"
-#include "database/archi_element.h"
-#include "database/element_component.h"
-#include "database/user_data.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/archi_element.h"
+#include "database/elements/element_component.h"
+#include "database/values/user_data.h"
 #include "framework/text.h"
 #include "host/host_state.h"
 #include "tests/database/database_fixture.h"

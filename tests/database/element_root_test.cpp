@@ -1,9 +1,9 @@
-#include "database/archi_element.h"
+#include "database/elements/archi_element.h"
 
 #include "addon/event_records.h"
-#include "database/archi_attribute.h"
-#include "database/archi_drawing.h"
-#include "database/archi_plain_element.h"
+#include "database/attributes/archi_attribute.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_plain_element.h"
 #include "host/operations/elements.h"
 #include "host_calls/element_memo.h"
 #include "platform/gsroot/gs_memory.h"

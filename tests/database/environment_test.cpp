@@ -1,8 +1,8 @@
-#include "database/archi_environment.h"
+#include "database/elements/archi_environment.h"
 
 #include "addon/archi_application.h"
-#include "database/archi_drawing.h"
-#include "database/story_list.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/story_list.h"
 #include "tests/database/database_fixture.h"
 #include "tests/support/module_wiring.h"
 

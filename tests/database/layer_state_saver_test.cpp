@@ -1,12 +1,12 @@
 // The layer state saver: what it captures, with and without a layer combination in use, and how it
 // puts the layers back, also when the host refuses one of the stores.
-#include "database/layer_state_saver.h"
+#include "database/attributes/layer_state_saver.h"
 
 #include "addon/archi_application.h"
-#include "database/archi_environment.h"
-#include "database/archi_layer.h"
-#include "database/archi_specification.h"
-#include "database/attribute_creators.h"
+#include "database/elements/archi_environment.h"
+#include "database/attributes/archi_layer.h"
+#include "database/library/archi_specification.h"
+#include "database/attributes/attribute_creators.h"
 #include "platform/acapi/request_selectors.h"
 #include "tests/database/database_fixture.h"
 #include "tests/support/module_wiring.h"

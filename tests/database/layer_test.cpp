@@ -1,8 +1,8 @@
-#include "database/archi_layer.h"
+#include "database/attributes/archi_layer.h"
 
-#include "database/archi_environment.h"
-#include "database/archi_specification.h"
-#include "database/attribute_creators.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_specification.h"
+#include "database/attributes/attribute_creators.h"
 #include "framework/exceptions.h"
 #include "host/project/project_file.h"
 #include "platform/gsroot/gs_memory.h"

@@ -1,5 +1,5 @@
 // The layout items read in one walk of the book answer as a search per database would.
-#include "database/layout_book.h"
+#include "database/elements/layout_book.h"
 
 #include "host/project/layout_book.h"
 #include "host_calls/host_calls.h"

@@ -1,8 +1,8 @@
 // Library-part definitions: the class the library makes for a part's subtype, loading the sizes and
 // default parameters, copies, sections and writing parameters back into the part.
-#include "database/archi_libpart_definition.h"
+#include "database/library/archi_libpart_definition.h"
 
-#include "database/archi_library.h"
+#include "database/library/archi_library.h"
 #include "framework/exceptions.h"
 #include "host_calls/element_memo.h"
 #include "platform/gsroot/bm_owned.h"

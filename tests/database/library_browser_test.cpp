@@ -1,6 +1,6 @@
 // The library-folder browser over a temporary tree of two libraries: which files each library-part type
 // lists, when it scans again, its name pattern, and what it does when the host gives no libraries.
-#include "database/library_browser.h"
+#include "database/library/library_browser.h"
 
 #include "framework/exceptions.h"
 #include "platform/gsroot/gs_memory.h"

@@ -16,8 +16,8 @@
 #pragma once
 
 #include "addon/archi_application.h"
-#include "database/archi_environment.h"
-#include "database/archi_lib_part.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_lib_part.h"
 #include "host/operations/library.h"
 #include "host/project/library_model.h"
 #include "tests/database/database_fixture.h"

@@ -1,6 +1,6 @@
 // Library-part pictures drawn by the image wrapper through the database model's finder: a part's GIF
 // preview section, converted by the host, and a picture part's file.
-#include "database/library_pictures.h"
+#include "database/library/library_pictures.h"
 
 #include "dialog_base/archi_image.h"
 #include "host/operations/pictures.h"

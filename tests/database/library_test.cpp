@@ -1,6 +1,6 @@
 // The library cursor and the cache: the walk and its filters, the searches by name, file name and
 // unique id, the definitions handed out, and one definition per part in the cache.
-#include "database/archi_library.h"
+#include "database/library/archi_library.h"
 
 #include "tests/database/library_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "database/memo_stream.h"
+#include "database/memo/memo_stream.h"
 
 #include "geometry/path_point.h"
 #include "geometry/point.h"

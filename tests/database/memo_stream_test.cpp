@@ -1,4 +1,4 @@
-#include "database/memo_stream.h"
+#include "database/memo/memo_stream.h"
 
 #include "platform/gsroot/gs_memory.h"
 

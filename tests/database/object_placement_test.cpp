@@ -1,9 +1,9 @@
 // An object's hotspots and their finders, and the interactive placement of a new object with its
 // layer check, answered by the stand-in host's scripted user.
-#include "database/archi_dimension_point.h"
-#include "database/archi_object.h"
+#include "database/elements/archi_dimension_point.h"
+#include "database/library/archi_object.h"
 
-#include "database/archi_drawing.h"
+#include "database/elements/archi_drawing.h"
 #include "geometry/point.h"
 #include "geometry/rect.h"
 #include "host/host_state.h"

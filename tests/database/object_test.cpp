@@ -1,9 +1,9 @@
 // Placed library-part objects: their record's geometry and attribute fields, and the writes with a
 // parameter refresh as the stand-in host sees them.
-#include "database/archi_object.h"
+#include "database/library/archi_object.h"
 
-#include "database/archi_drawing.h"
-#include "database/archi_layer.h"
+#include "database/elements/archi_drawing.h"
+#include "database/attributes/archi_layer.h"
 #include "geometry/line.h"
 #include "geometry/point.h"
 #include "host/operations/elements.h"

@@ -3,8 +3,8 @@
 // fixture, and a test ends with as many live memory blocks as it began with.
 #pragma once
 
-#include "database/archi_parameter.h"
-#include "database/archi_parameter_memo.h"
+#include "database/parameters/archi_parameter.h"
+#include "database/parameters/archi_parameter_memo.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/parameter_records.h"
 #include "platform/gsroot/gs_memory.h"

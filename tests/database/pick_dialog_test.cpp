@@ -1,9 +1,9 @@
 // The pick-list dialog marks every pick, none (and cancels), or the rows the user selected.
-#include "database/archi_pick_dialog.h"
+#include "database/selection/archi_pick_dialog.h"
 
-#include "database/archi_drawing.h"
-#include "database/archi_element.h"
-#include "database/archi_select.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_element.h"
+#include "database/selection/archi_select.h"
 #include "tests/database/database_fixture.h"
 #include "tests/dialog_base/dialog_fixture.h"
 #include "tests/support/module_resources.h"

@@ -1,8 +1,8 @@
-#include "database/archi_select.h"
+#include "database/selection/archi_select.h"
 
-#include "database/archi_drawing.h"
-#include "database/archi_element.h"
-#include "database/archi_plain_element.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_element.h"
+#include "database/elements/archi_plain_element.h"
 #include "framework/exceptions.h"
 #include "tests/database/database_fixture.h"
 

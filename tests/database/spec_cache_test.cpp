@@ -1,9 +1,9 @@
-#include "database/archi_spec_cache.h"
+#include "database/library/archi_spec_cache.h"
 
-#include "database/archi_attribute.h"
-#include "database/archi_environment.h"
-#include "database/archi_layer.h"
-#include "database/attribute_creators.h"
+#include "database/attributes/archi_attribute.h"
+#include "database/elements/archi_environment.h"
+#include "database/attributes/archi_layer.h"
+#include "database/attributes/attribute_creators.h"
 #include "tests/database/database_fixture.h"
 #include "tests/database/test_attribute.h"
 

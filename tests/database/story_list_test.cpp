@@ -1,4 +1,4 @@
-#include "database/story_list.h"
+#include "database/elements/story_list.h"
 
 #include "tests/database/database_fixture.h"
 

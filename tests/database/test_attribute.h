@@ -1,7 +1,7 @@
 // Stands in for the attribute classes of the other kinds (pens, fills, ...): the header only.
 #pragma once
 
-#include "database/archi_attribute.h"
+#include "database/attributes/archi_attribute.h"
 
 class test_attribute : public Archi_frame::Archi_attribute {
 public:

@@ -1,7 +1,7 @@
 // The application's typed value query, answered by the environment's value store.
 #include "addon/archi_application.h"
-#include "database/archi_environment.h"
-#include "database/value_store.h"
+#include "database/elements/archi_environment.h"
+#include "database/values/value_store.h"
 #include "tests/database/database_fixture.h"
 #include "tests/support/module_wiring.h"
 

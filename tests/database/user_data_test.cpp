@@ -1,8 +1,8 @@
-#include "database/user_data.h"
+#include "database/values/user_data.h"
 
-#include "database/archi_drawing.h"
-#include "database/archi_element.h"
-#include "database/memo_stream.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_element.h"
+#include "database/memo/memo_stream.h"
 #include "tests/database/database_fixture.h"
 
 #include <cstring>

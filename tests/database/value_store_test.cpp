@@ -1,11 +1,11 @@
 // The typed value store: setting and finding by path, the typed writes, list copies, the stored format
 // and its reading from damaged data, opening through the environment's owner, and answering queries.
-#include "database/value_store.h"
+#include "database/values/value_store.h"
 
-#include "database/archi_environment.h"
-#include "database/memo_stream.h"
-#include "database/value_node.h"
-#include "database/value_request.h"
+#include "database/elements/archi_environment.h"
+#include "database/memo/memo_stream.h"
+#include "database/values/value_node.h"
+#include "database/values/value_request.h"
 #include "host_calls/host_calls.h"
 #include "platform/acapi/records/module_data_block.h"
 #include "platform/gsroot/gs_memory.h"

@@ -5,8 +5,8 @@
 #include "dialogs/amendry_dlg.h"
 #include "dialogs/revision_editor_tab.h"
 #include "platform/dg/dg_edit_delay.h"
-#include "register/check_state.h"
-#include "register/revision_record.h"
+#include "register/records/check_state.h"
+#include "register/records/revision_record.h"
 #include "tests/dialogs/revision_dialog_fixture.h"
 
 namespace {

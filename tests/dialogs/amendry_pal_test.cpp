@@ -6,7 +6,7 @@
 #include "addon/event_records.h"
 #include "host/host_state.h"
 #include "platform/acapi/records/menu_item_ref.h"
-#include "register/revision_record.h"
+#include "register/records/revision_record.h"
 #include "tests/dialogs/revision_dialog_fixture.h"
 
 namespace {

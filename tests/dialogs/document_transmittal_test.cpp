@@ -5,7 +5,7 @@
 #include "dialogs/revision_history_dlg.h"
 #include "dialogs/select_view_dlg.h"
 #include "dialogs/transmittal_pages.h"
-#include "register/release_record.h"
+#include "register/records/release_record.h"
 #include "tests/dialogs/transmittal_fixture.h"
 #include "tests/support/register_seed.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "host/project/layout_book.h"
-#include "register/folioset.h"
-#include "register/register_services.h"
+#include "register/records/folioset.h"
+#include "register/host/register_services.h"
 #include "tests/dialog_base/dialog_fixture.h"
 #include "tests/support/module_resources.h"
 #include "tests/support/register_double.h"

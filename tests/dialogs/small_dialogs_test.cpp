@@ -4,7 +4,7 @@
 #include "dialogs/enter_text_dlg.h"
 #include "dialogs/unreleased_revision_dlg.h"
 #include "platform/gsroot/gs_memory.h"
-#include "register/issue_numbering.h"
+#include "register/records/issue_numbering.h"
 #include "tests/dialogs/register_dialog_fixture.h"
 #include "tests/support/register_seed.h"
 

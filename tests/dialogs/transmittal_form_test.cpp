@@ -2,8 +2,8 @@
 // object placed in it with the register's data and stamps, and the update command that rewrites it.
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
-#include "database/archi_environment.h"
-#include "database/archi_object.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_object.h"
 #include "dialogs/document_transmittal_dlg.h"
 #include "dialogs/revision_history_dlg.h"
 #include "dialogs/select_view_dlg.h"
@@ -12,7 +12,7 @@
 #include "host/host_state.h"
 #include "host/project/project.h"
 #include "platform/acapi/records/element_kind_records.h"
-#include "register/host_register_services.h"
+#include "register/host/host_register_services.h"
 #include "tests/dialogs/transmittal_fixture.h"
 #include "tests/support/register_seed.h"
 

@@ -2,7 +2,7 @@
 // (written as coordinates, read back from the host's section coordinates), and their texts.
 #include "elements/markers/archi_cut_plane.h"
 
-#include "database/archi_object.h"
+#include "database/library/archi_object.h"
 #include "geometry/path.h"
 #include "tests/elements/element_fixture.h"
 

@@ -2,7 +2,7 @@
 // and a detail created together with its marker object.
 #include "elements/markers/archi_detail.h"
 
-#include "database/archi_object.h"
+#include "database/library/archi_object.h"
 #include "host_calls/element_memo.h"
 #include "platform/gsroot/gs_memory.h"
 

@@ -1,8 +1,8 @@
 // The wrapper family: one class per element kind behind the creator registry, the subclasses the
 // creators choose from the record, and the frame's record steps (defaults, store, create, load) and
 // memo rules.
-#include "database/archi_object.h"
-#include "database/archi_plain_element.h"
+#include "database/library/archi_object.h"
+#include "database/elements/archi_plain_element.h"
 #include "elements/groups/archi_group.h"
 #include "elements/lines/archi_dimension.h"
 #include "elements/lines/archi_line.h"

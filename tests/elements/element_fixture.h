@@ -15,10 +15,10 @@
 #pragma once
 
 #include "addon/archi_application.h"
-#include "database/archi_drawing.h"
-#include "database/archi_environment.h"
-#include "database/attribute_creators.h"
-#include "database/element_creators.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/attributes/attribute_creators.h"
+#include "database/elements/element_creators.h"
 #include "host/host_state.h"
 #include "host/project/element_shapes.h"
 #include "platform/acapi/element_types.h"

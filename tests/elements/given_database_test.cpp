@@ -1,6 +1,6 @@
 // The element wrappers read through the database they came through, not through the environment's
 // plan: a drawing of the test's own, put in the wrapper's record, sees every request.
-#include "database/archi_object.h"
+#include "database/library/archi_object.h"
 #include "elements/lines/archi_text.h"
 #include "elements/markers/archi_cut_plane.h"
 #include "elements/markers/archi_placed_drawing.h"

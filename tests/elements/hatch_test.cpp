@@ -3,7 +3,7 @@
 #include "elements/polygons/archi_hatch.h"
 
 #include "attributes/archi_attribute_kinds.h"
-#include "database/archi_dimension_point.h"
+#include "database/elements/archi_dimension_point.h"
 #include "elements/groups/archi_elem_cutter.h"
 #include "platform/acapi/attribute_types.h"
 #include "tests/elements/element_fixture.h"

@@ -4,7 +4,7 @@
 #include "elements/walls/archi_joinery.h"
 
 #include "attributes/archi_attribute_kinds.h"
-#include "database/archi_lib_part.h"
+#include "database/library/archi_lib_part.h"
 #include "elements/archi_kind_element.h"
 #include "elements/walls/archi_wall.h"
 #include "tests/elements/wall_fixture.h"

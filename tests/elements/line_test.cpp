@@ -3,8 +3,8 @@
 // point.
 #include "elements/lines/archi_line.h"
 
-#include "database/element_creators.h"
-#include "database/archi_dimension_point.h"
+#include "database/elements/element_creators.h"
+#include "database/elements/archi_dimension_point.h"
 #include "geometry/point.h"
 #include "tests/elements/drafting_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/model3d/archi_3d_description.h"
-#include "database/element_3d_model.h"
+#include "database/elements/element_3d_model.h"
 #include "geometry/poly_collection.h"
 #include "geometry/rect.h"
 #include "tests/elements/element_fixture.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "attributes/model3d/archi_3d_description.h"
-#include "database/archi_parameter_memo.h"
+#include "database/parameters/archi_parameter_memo.h"
 #include "host/project/parameter_model.h"
 #include "platform/acapi/records/opening_zone_kinds.h"
 #include "tests/elements/element_fixture.h"

@@ -3,7 +3,7 @@
 #include "elements/polygons/archi_zone.h"
 
 #include "attributes/archi_attribute_kinds.h"
-#include "database/archi_lib_part.h"
+#include "database/library/archi_lib_part.h"
 #include "elements/archi_kind_element.h"
 #include "elements/walls/archi_lamp.h"
 #include "geometry/poly_collection.h"

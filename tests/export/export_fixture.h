@@ -4,7 +4,7 @@
 
 #include "export/form_lookups.h"
 #include "platform/gsroot/ti.h"
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 #include "tests/support/bound_host.h"
 #include "tests/support/module_resources.h"
 #include "tests/support/register_seed.h"

@@ -7,7 +7,7 @@
 #include "host/user/file_user.h"
 #include "platform/acapi/records/menu_item_ref.h"
 #include "platform/io/io_file.h"
-#include "register/preference_data.h"
+#include "register/records/preference_data.h"
 #include "tests/export/export_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "gdl_service/gdl_data_service.h"
 
 #include "gdl_service_fixture.h"
-#include "register/register_texts.h"
+#include "register/records/register_texts.h"
 #include "tests/support/register_double.h"
 
 #include <gtest/gtest.h>

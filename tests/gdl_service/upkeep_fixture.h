@@ -7,7 +7,7 @@
 #pragma once
 
 #include "addon/archi_application.h"
-#include "database/archi_environment.h"
+#include "database/elements/archi_environment.h"
 #include "host/project/element_shapes.h"
 #include "host/project/layout_book.h"
 #include "platform/acapi/element_types.h"

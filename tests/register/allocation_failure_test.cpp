@@ -4,10 +4,10 @@
 // run leaks no block and leaves the project and the register as they were; a run that gets through
 // stores or loads everything.
 #include "layout_book_fixture.h"
-#include "register/module_data_stream.h"
-#include "register/preference_data.h"
-#include "register/register_lists.h"
-#include "register/register_services.h"
+#include "register/storage/module_data_stream.h"
+#include "register/records/preference_data.h"
+#include "register/records/register_lists.h"
+#include "register/host/register_services.h"
 #include "stream_bytes.h"
 
 #include "platform/gsroot/gs_memory.h"

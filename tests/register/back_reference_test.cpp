@@ -1,6 +1,6 @@
 // Back references: the referenced item's stored form, the 'BAKR' request and answer bytes, the answer
 // given in another stand-in project, and the rows of the manager's stores.
-#include "register/back_reference.h"
+#include "register/drawing/back_reference.h"
 
 #include "addon/event_records.h"
 #include "host/host_state.h"

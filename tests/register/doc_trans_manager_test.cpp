@@ -5,7 +5,7 @@
 #include "addon/event_records.h"
 #include "framework/text.h"
 #include "platform/acapi/records/notifications.h"
-#include "register/doc_trans_manager.h"
+#include "register/form/doc_trans_manager.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "register_fixture.h"
 #include "tests/support/module_wiring.h"

@@ -1,9 +1,9 @@
 // Drawing items: their stored form, the marker filter's story and layer tests, and the refresh that
 // scans a source view for section, elevation and detail markers.
-#include "register/drawing_item.h"
+#include "register/drawing/drawing_item.h"
 
-#include "database/archi_object.h"
-#include "database/archi_select.h"
+#include "database/library/archi_object.h"
+#include "database/selection/archi_select.h"
 #include "marker_project.h"
 #include "stream_bytes.h"
 

@@ -1,6 +1,6 @@
 // The text of the scales of a layout's drawings, composed from their two scale factors: the form each
 // factor pair takes, the order and uniqueness of entries, and the pairs that give no scale at all.
-#include "register/layout_record.h"
+#include "register/records/layout_record.h"
 
 #include <gtest/gtest.h>
 

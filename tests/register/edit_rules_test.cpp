@@ -1,6 +1,6 @@
 // The teamwork edit rules: which changes of an incoming copy of a revision are taken, and the conflict
 // messages for the refused ones.
-#include "register/revision_record.h"
+#include "register/records/revision_record.h"
 #include "register_fixture.h"
 
 #include <gtest/gtest.h>

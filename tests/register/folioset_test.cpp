@@ -1,7 +1,7 @@
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 
 #include "framework/exceptions.h"
-#include "register/revision_code.h"
+#include "register/records/revision_code.h"
 #include "register_fixture.h"
 
 #include <gtest/gtest.h>

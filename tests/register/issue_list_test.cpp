@@ -1,8 +1,8 @@
 // The issue timeline: adding an issue with each answer to the unreleased-revisions question, the
 // initial issue, and taking the latest issue back.
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 
-#include "register/register_texts.h"
+#include "register/records/register_texts.h"
 #include "register_fixture.h"
 #include "tests/support/register_double.h"
 

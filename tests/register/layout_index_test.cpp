@@ -1,12 +1,12 @@
 // The register's internal layouts by the layout book's GUIDs: found from its index, added when the book
 // knows them, and never answered from a stale index after the list was reloaded, restored or merged.
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 
-#include "database/layout_book.h"
+#include "database/elements/layout_book.h"
 #include "framework/text.h"
 #include "layout_book_fixture.h"
-#include "register/layout_index.h"
-#include "register/register_lists.h"
+#include "register/records/layout_index.h"
+#include "register/records/register_lists.h"
 #include "stream_bytes.h"
 #include "tests/support/register_double.h"
 

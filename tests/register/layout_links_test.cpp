@@ -1,5 +1,5 @@
 // Revision codes on a layout: numbering from the base code, releasing and the links the register moves.
-#include "register/layout_record.h"
+#include "register/records/layout_record.h"
 #include "register_fixture.h"
 
 #include <gtest/gtest.h>

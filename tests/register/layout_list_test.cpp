@@ -1,5 +1,5 @@
 // The operations over the register's whole layout list.
-#include "register/layout_record.h"
+#include "register/records/layout_record.h"
 
 #include "register_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "register/layout_name_format.h"
+#include "register/records/layout_name_format.h"
 
 #include <gtest/gtest.h>
 

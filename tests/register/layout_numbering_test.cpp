@@ -1,6 +1,6 @@
 // Revision codes on one layout: numbering from the base code, linking, unlinking and relinking,
 // deleted revisions, transmittals and their rollback, renumbering from an issue, dropping an issue.
-#include "register/layout_record.h"
+#include "register/records/layout_record.h"
 
 #include "register_fixture.h"
 

@@ -1,5 +1,5 @@
 // Names of standard sheet sizes, in either orientation, within the tolerance.
-#include "register/paper_size.h"
+#include "register/records/paper_size.h"
 
 #include "register_host_fixture.h"
 

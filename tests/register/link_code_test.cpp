@@ -1,8 +1,8 @@
 // A layout link's code, held in the link while short and on the heap when longer.
-#include "register/folioset.h"
-#include "register/layout_revision.h"
-#include "register/link_code.h"
-#include "register/module_data_stream.h"
+#include "register/records/folioset.h"
+#include "register/records/layout_revision.h"
+#include "register/records/link_code.h"
+#include "register/storage/module_data_stream.h"
 #include "register_fixture.h"
 #include "stream_bytes.h"
 

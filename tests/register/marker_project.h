@@ -11,8 +11,8 @@
 #pragma once
 
 #include "addon/archi_application.h"
-#include "database/archi_drawing.h"
-#include "database/archi_environment.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
 #include "host/host_state.h"
 #include "host/project/element_shapes.h"
 #include "platform/acapi/element_types.h"

@@ -1,5 +1,5 @@
 // The register's stream as the project's module data: storing, reading, versions and the failure texts.
-#include "register/module_data_stream.h"
+#include "register/storage/module_data_stream.h"
 
 #include "platform/gsroot/gs_memory.h"
 #include "register_host_fixture.h"

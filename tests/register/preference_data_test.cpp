@@ -1,9 +1,9 @@
 // The user-interface preferences in the host's preference store.
-#include "register/preference_data.h"
+#include "register/records/preference_data.h"
 
 #include "addon/archi_application.h"
-#include "database/archi_environment.h"
-#include "database/attribute_creators.h"
+#include "database/elements/archi_environment.h"
+#include "database/attributes/attribute_creators.h"
 #include "tests/support/bound_host.h"
 #include "tests/database/test_attribute.h"
 #include "tests/support/module_wiring.h"

@@ -2,21 +2,21 @@
 // transmittal form saved, its two stored halves compared with bytes written out by hand, reopened and
 // saved again; older formats read and written; damaged data refused without touching what is stored.
 #include "addon/archi_application.h"
-#include "database/archi_object.h"
+#include "database/library/archi_object.h"
 #include "host/operations/project_save.h"
 #include "host/project/layout_book.h"
 #include "host/project/project_file.h"
 #include "platform/acapi/records/module_data_block.h"
-#include "register/doc_trans_manager.h"
-#include "register/host_register_services.h"
+#include "register/form/doc_trans_manager.h"
+#include "register/host/host_register_services.h"
 #include "addon/event_records.h"
 #include "platform/acapi/records/notifications.h"
-#include "register/module_data_stream.h"
-#include "register/register_texts.h"
+#include "register/storage/module_data_stream.h"
+#include "register/records/register_texts.h"
 #include "register_fixture.h"
 #include "tests/support/module_wiring.h"
 
-#include "database/user_data.h"
+#include "database/values/user_data.h"
 #include "tests/support/register_double.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // Behaviour of the register's records: issues, revisions, releases and recipients, the transmittal form
 // rights, packages and check states.
 #include "framework/exceptions.h"
-#include "register/check_state.h"
-#include "register/issue_record.h"
-#include "register/package_record.h"
-#include "register/recipient_record.h"
-#include "register/release_record.h"
-#include "register/revision_record.h"
+#include "register/records/check_state.h"
+#include "register/records/issue_record.h"
+#include "register/records/package_record.h"
+#include "register/records/recipient_record.h"
+#include "register/records/release_record.h"
+#include "register/records/revision_record.h"
 #include "register_fixture.h"
 
 #include <gtest/gtest.h>

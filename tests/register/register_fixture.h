@@ -4,8 +4,8 @@
 
 #include "framework/exceptions.h"
 #include "platform/gsroot/ti.h"
-#include "register/folioset.h"
-#include "register/register_services.h"
+#include "register/records/folioset.h"
+#include "register/host/register_services.h"
 #include "register_host_fixture.h"
 #include "tests/support/register_seed.h"
 #include "tests/support/register_double.h"

@@ -1,6 +1,6 @@
 // Records belong to the register that holds them: two registers side by side, copies, moves and
 // assignments of records and registers, and records outside any register.
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 
 #include "framework/exceptions.h"
 #include "register_fixture.h"

@@ -4,9 +4,9 @@
 // revisions are copied in runs, after edits that break those runs or change the values inside them; and
 // a store that runs out of memory midway.
 #include "platform/gsroot/gs_memory.h"
-#include "register/folioset.h"
-#include "register/module_data_stream.h"
-#include "register/record_bytes.h"
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
+#include "register/storage/record_bytes.h"
 #include "register_fixture.h"
 #include "stream_bytes.h"
 

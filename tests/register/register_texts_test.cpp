@@ -1,8 +1,8 @@
 // The register's texts come from the module's string tables in the user's language.
-#include "register/register_texts.h"
+#include "register/records/register_texts.h"
 
-#include "register/folioset.h"
-#include "register/module_data_stream.h"
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
 #include "register_fixture.h"
 
 #include <gtest/gtest.h>

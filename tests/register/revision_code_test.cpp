@@ -1,4 +1,4 @@
-#include "register/revision_code.h"
+#include "register/records/revision_code.h"
 
 #include "framework/exceptions.h"
 #include "register_fixture.h"

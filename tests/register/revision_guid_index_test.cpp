@@ -4,7 +4,7 @@
 #include "register_fixture.h"
 
 #include "framework/text.h"
-#include "register/revision_guid_index.h"
+#include "register/records/revision_guid_index.h"
 
 #include <gtest/gtest.h>
 

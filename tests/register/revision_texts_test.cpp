@@ -1,6 +1,6 @@
 // A revision's nine texts as one block in their stored form: views of loaded bytes until changed or
 // copied, a block of their own otherwise, with the values' room between the texts.
-#include "register/revision_texts.h"
+#include "register/records/revision_texts.h"
 
 #include <gtest/gtest.h>
 

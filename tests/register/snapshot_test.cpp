@@ -1,5 +1,5 @@
 // The register dialogs' snapshot (Cancel puts the register back, OK keeps it) and closing the project.
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 
 #include "register_fixture.h"
 

@@ -5,9 +5,9 @@
 // list and one record at a time, with the texts kept in place and copied. Each accelerator makes the
 // same records, raises the same and, but for a raise, leaves the stream where the values read does.
 #include "framework/exceptions.h"
-#include "register/issue_record.h"
-#include "register/layout_record.h"
-#include "register/stored_readers.h"
+#include "register/records/issue_record.h"
+#include "register/records/layout_record.h"
+#include "register/storage/stored_readers.h"
 #include "stream_bytes.h"
 
 #include <gtest/gtest.h>

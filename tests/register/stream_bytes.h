@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/gsroot/gs_memory.h"
-#include "register/folioset.h"
-#include "register/module_data_stream.h"
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
 #include "tests/support/byte_stream.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // block, the module's register after the merge, the conflicts shown, and what a failure leaves.
 #include "platform/acapi/records/module_data_block.h"
 #include "tests/support/owned_block.h"
-#include "register/module_data_stream.h"
+#include "register/storage/module_data_stream.h"
 #include "register_fixture.h"
 #include "tests/support/register_double.h"
 

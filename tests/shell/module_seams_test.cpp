@@ -4,12 +4,12 @@
 #include "shell/module_seams.h"
 
 #include "addon/archi_application.h"
-#include "database/element_creators.h"
+#include "database/elements/element_creators.h"
 #include "dialogs/cloud_maintenance.h"
 #include "framework/exceptions.h"
 #include "framework/language_file.h"
 #include "framework/resource_strings.h"
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 #include "shell/module_entries.h"
 
 #include "tests/shell/shell_fixture.h"

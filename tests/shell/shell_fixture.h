@@ -3,7 +3,7 @@
 // loads it.
 #pragma once
 
-#include "database/attribute_creators.h"
+#include "database/attributes/attribute_creators.h"
 #include "tests/support/bound_host.h"
 #include "tests/support/installed_module.h"
 #include "tests/support/module_resources.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/gsroot/gs_memory.h"
-#include "register/module_data_stream.h"
+#include "register/storage/module_data_stream.h"
 
 #include <cstddef>
 #include <cstring>

@@ -4,8 +4,8 @@
 // stand in front of the module's own host answers. Header only: it reaches the register itself.
 #pragma once
 
-#include "register/folioset.h"
-#include "register/register_services.h"
+#include "register/records/folioset.h"
+#include "register/host/register_services.h"
 
 namespace test_support {
 

@@ -6,17 +6,17 @@
 // reach the register includes it.
 #pragma once
 
-#include "register/add_only_vector.h"
-#include "register/issue_record.h"
-#include "register/layout_name_format.h"
-#include "register/layout_record.h"
-#include "register/layout_revision.h"
-#include "register/module_data_stream.h"
-#include "register/package_record.h"
-#include "register/recipient_record.h"
-#include "register/register_lists.h"
-#include "register/revision_record.h"
-#include "register/transmittal_form_view.h"
+#include "register/records/add_only_vector.h"
+#include "register/records/issue_record.h"
+#include "register/records/layout_name_format.h"
+#include "register/records/layout_record.h"
+#include "register/records/layout_revision.h"
+#include "register/storage/module_data_stream.h"
+#include "register/records/package_record.h"
+#include "register/records/recipient_record.h"
+#include "register/records/register_lists.h"
+#include "register/records/revision_record.h"
+#include "register/form/transmittal_form_view.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 // code that may reach the register includes it.
 #pragma once
 
-#include "register/folioset.h"
+#include "register/records/folioset.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // A new placed object made from a library part whose own allocation throws: the tool defaults' memo
 // read for it still goes back to the host. This binary replaces the global allocation functions, so
 // that one allocation of a chosen size can be made to throw; every other allocation goes on as before.
-#include "database/archi_object.h"
+#include "database/library/archi_object.h"
 
 #include "platform/gsroot/gs_memory.h"
 #include "tests/database/library_fixture.h"

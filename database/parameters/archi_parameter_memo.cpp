@@ -1,0 +1,327 @@
+#include "database/parameters/archi_parameter_memo.h"
+
+#include "database/values/value_node.h"
+#include "framework/exceptions.h"
+#include "framework/text.h"
+#include "platform/gsroot/bm_owned.h"
+#include "platform/gsroot/ch.h"
+
+#include <cstring>
+
+namespace Archi_frame {
+
+namespace {
+
+Archi_parameter_memo::creator_registry& registry() {
+    static Archi_parameter_memo::creator_registry creators;
+    return creators;
+}
+
+Archi_parameter_memo::parameter_creator creator_of(API_ParameterType type) {
+    switch (type) {
+    case API_ParameterType::integer:
+        return &Archi_int_parameter::create;
+    case API_ParameterType::length:
+        return &Archi_length_parameter::create;
+    case API_ParameterType::angle:
+        return &Archi_angle_parameter::create;
+    case API_ParameterType::real_number:
+        return &Archi_real_parameter::create;
+    case API_ParameterType::light_switch:
+        return &Archi_switch_parameter::create;
+    case API_ParameterType::colour:
+        return &Archi_colour_parameter::create;
+    case API_ParameterType::intensity:
+        return &Archi_intensity_parameter::create;
+    case API_ParameterType::line_type:
+        return &Archi_linetype_parameter::create;
+    case API_ParameterType::material:
+        return &Archi_material_parameter::create;
+    case API_ParameterType::fill_pattern:
+        return &Archi_pattern_parameter::create;
+    case API_ParameterType::pen:
+        return &Archi_pen_parameter::create;
+    case API_ParameterType::text:
+        return &Archi_string_parameter::create;
+    case API_ParameterType::boolean:
+        return &Archi_bool_parameter::create;
+    case API_ParameterType::separator:
+        return &Archi_separator_parameter::create;
+    case API_ParameterType::title:
+        return &Archi_title_parameter::create;
+    }
+    return nullptr;
+}
+
+constexpr Int64 record_bytes = api_parameter_record_size;
+
+// The value handles that write_parameters made for the first `written` records of a list handle.
+void free_value_handles(GSHandle list, Int64 written) {
+    for (Int64 i = 0; i < written; ++i) {
+        host_parameter_record record;
+        std::memcpy(&record, *list + i * record_bytes, sizeof record);
+        if (record.array_flag == api_parameter_array && record.value.array != nullptr)
+            BMKillHandle(&record.value.array);
+    }
+}
+
+// The names compared as lower-cased copies would compare, without making the copies: a look-up by name
+// runs over every parameter of the list, and labels look up dozens of names each.
+bool same_name(const std::string& wanted, const Archi_parameter& parameter) {
+    const char* stored = parameter.record().name;
+    // A name filling its whole field has no terminator to stop the comparison.
+    if (std::memchr(stored, 0, api_parameter_name_bytes) == nullptr)
+        return to_lower(parameter.name()) == to_lower(wanted);
+    return CHCompareTexts(wanted.c_str(), stored, CHCompareMode::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+Archi_parameter_memo::Archi_parameter_memo() {
+    register_creators();
+}
+
+Archi_parameter_memo::Archi_parameter_memo(const Archi_parameter_memo& other) : Archi_memo(other) {
+    register_creators();
+    parameters.reserve(other.parameters.size());
+    for (const auto& parameter : other.parameters)
+        parameters.push_back(parameter->clone());
+}
+
+Archi_parameter_memo& Archi_parameter_memo::operator=(const Archi_parameter_memo& other) {
+    if (this == &other) return *this;
+    parameter_list copies;
+    copies.reserve(other.parameters.size());
+    for (const auto& parameter : other.parameters)
+        copies.push_back(parameter->clone());
+    parameters = std::move(copies);
+    return *this;
+}
+
+Archi_parameter_memo::~Archi_parameter_memo() = default;
+
+std::string Archi_parameter_memo::part_name() {
+    return {};
+}
+
+void Archi_parameter_memo::clear_parameters() {
+    parameters.clear();
+}
+
+bool Archi_parameter_memo::read_parameters(const API_ElementMemo& memo, Int32 count) {
+    return read_records(memo.params, count);
+}
+
+bool Archi_parameter_memo::read_handle(GSHandle handle) {
+    return read_records(handle, 0);
+}
+
+bool Archi_parameter_memo::read_records(GSHandle handle, Int64 count) {
+    clear_parameters();
+    // Never more records than the handle holds, whatever count the caller was told.
+    const Int64 held = BMGetHandleSize(handle) / record_bytes;
+    if (count <= 0 || count > held) count = held;
+    BM::handle_lock lock(handle);
+    const creator_registry& creators = registry();
+    parameters.reserve(std::size_t(count));
+    for (Int64 i = 0; i < count; ++i) {
+        host_parameter_record record;
+        std::memcpy(&record, *handle + i * record_bytes, sizeof record);
+        const auto creator = creators.find(record.type_code);
+        if (creator == creators.end()) {
+            clear_parameters();
+            return false;
+        }
+        parameters.push_back(creator->second(record));
+    }
+    return true;
+}
+
+bool Archi_parameter_memo::write_parameters(API_ElementMemo& memo) {
+    if (!load_memo()) return false;
+    const Int64 count = Int64(parameters.size());
+    GSHandle list = BMAllocateHandle(GSSize(count * record_bytes), ALLOCATE_CLEAR, 0);
+    if (list == nullptr) return false;
+    {
+        BM::handle_lock lock(list);
+        for (Int64 i = 0; i < count; ++i) {
+            Archi_parameter& parameter = *parameters[std::size_t(i)];
+            // All records or none: a value handle that cannot be had undoes the ones already made.
+            if (!parameter.store_values()) {
+                free_value_handles(list, i);
+                BMModifyHandleState(list, BM_HANDLE_UNLOCK, nullptr);
+                BMKillHandle(&list);
+                return false;
+            }
+            std::memcpy(*list + i * record_bytes, &parameter.record(), sizeof(host_parameter_record));
+        }
+    }
+    memo.params = list;
+    return true;
+}
+
+Int32 Archi_parameter_memo::count() {
+    return load_memo() ? Int32(parameters.size()) : 0;
+}
+
+Archi_parameter* Archi_parameter_memo::at(Int32 position) {
+    if (!load_memo() || position < 0 || std::size_t(position) >= parameters.size()) return nullptr;
+    return parameters[std::size_t(position)].get();
+}
+
+Archi_parameter* Archi_parameter_memo::find(const std::string& name) {
+    if (!load_memo()) return nullptr;
+    for (const auto& parameter : parameters)
+        if (same_name(name, *parameter)) return parameter.get();
+    return nullptr;
+}
+
+Int32 Archi_parameter_memo::get_row_count(std::string name) {
+    const Archi_parameter* parameter = find(name);
+    return parameter == nullptr ? 0 : parameter->row_count();
+}
+
+Int32 Archi_parameter_memo::get_column_count(std::string name) {
+    const Archi_parameter* parameter = find(name);
+    return parameter == nullptr ? 0 : parameter->column_count();
+}
+
+bool Archi_parameter_memo::operator==(Archi_parameter_memo& other) {
+    if (!load_memo() || !other.load_memo()) return false;
+    if (parameters.size() != other.parameters.size()) return false;
+    for (std::size_t i = parameters.size(); i-- > 0;)
+        if (!parameters[i]->equals(*other.parameters[i])) return false;
+    return true;
+}
+
+template <typename Accepted>
+Accepted& Archi_parameter_memo::require(const std::string& name, const char* type_word) {
+    auto* found = dynamic_cast<Accepted*>(find(name));
+    if (found == nullptr) throw Archi_except_param(name, type_word, part_name());
+    return *found;
+}
+
+template <typename Accepted, typename Value>
+bool Archi_parameter_memo::set_cell(const std::string& name, const char* type_word, Value value, Int32 row,
+                                    Int32 column, bool grow) {
+    if (!require<Accepted>(name, type_word).set_value(std::move(value), row, column, grow)) return false;
+    parameters_changed();
+    return true;
+}
+
+namespace {
+// The cell's value, or the zero value outside the shape.
+template <typename Parameter>
+typename Parameter::value_type cell_or_zero(const Parameter& parameter, Int32 row, Int32 column) {
+    typename Parameter::value_type value{};
+    if (!parameter.get_value(value, row, column)) return {};
+    return value;
+}
+} // namespace
+
+double Archi_parameter_memo::get_angle(std::string name, Int32 row, Int32 column) {
+    return cell_or_zero(require<Archi_angle_parameter>(name, "angle"), row, column);
+}
+bool Archi_parameter_memo::get_boolean(std::string name, Int32 row, Int32 column) {
+    return cell_or_zero(require<Archi_bool_parameter>(name, "boolean"), row, column);
+}
+double Archi_parameter_memo::get_integer(std::string name, Int32 row, Int32 column) {
+    return double(cell_or_zero(require<Archi_int_parameter>(name, "integer"), row, column));
+}
+double Archi_parameter_memo::get_length(std::string name, Int32 row, Int32 column) {
+    return cell_or_zero(require<Archi_length_parameter>(name, "length"), row, column);
+}
+Int16 Archi_parameter_memo::get_line_type(std::string name, Int32 row, Int32 column) {
+    return Int16(cell_or_zero(require<Archi_linetype_parameter>(name, "line type"), row, column));
+}
+Int16 Archi_parameter_memo::get_pen(std::string name, Int32 row, Int32 column) {
+    return Int16(cell_or_zero(require<Archi_pen_parameter>(name, "pen"), row, column));
+}
+double Archi_parameter_memo::get_real(std::string name, Int32 row, Int32 column) {
+    return cell_or_zero(require<Archi_real_parameter>(name, "real"), row, column);
+}
+std::u16string Archi_parameter_memo::get_string(std::string name, Int32 row, Int32 column) {
+    return cell_or_zero(require<Archi_string_parameter>(name, "string"), row, column);
+}
+
+bool Archi_parameter_memo::set_angle(std::string name, double value, Int32 row, Int32 column, bool grow) {
+    return set_cell<Archi_angle_parameter>(name, "angle", value, row, column, grow);
+}
+bool Archi_parameter_memo::set_boolean(std::string name, bool value, Int32 row, Int32 column, bool grow) {
+    return set_cell<Archi_bool_parameter>(name, "boolean", value, row, column, grow);
+}
+bool Archi_parameter_memo::set_integer(std::string name, Int32 value, Int32 row, Int32 column, bool grow) {
+    return set_cell<Archi_int_parameter>(name, "integer", value, row, column, grow);
+}
+bool Archi_parameter_memo::set_length(std::string name, double value, Int32 row, Int32 column, bool grow) {
+    return set_cell<Archi_length_parameter>(name, "length", value, row, column, grow);
+}
+bool Archi_parameter_memo::set_line_type(std::string name, double value, Int32 row, Int32 column, bool grow) {
+    return set_cell<Archi_linetype_parameter>(name, "line type", truncate_to_int32(value), row, column, grow);
+}
+bool Archi_parameter_memo::set_pen(std::string name, double value, Int32 row, Int32 column, bool grow) {
+    return set_cell<Archi_pen_parameter>(name, "pen", truncate_to_int32(value), row, column, grow);
+}
+bool Archi_parameter_memo::set_real(std::string name, double value, Int32 row, Int32 column, bool grow) {
+    return set_cell<Archi_real_parameter>(name, "real", value, row, column, grow);
+}
+bool Archi_parameter_memo::set_string(std::string name, std::u16string value, Int32 row, Int32 column,
+                                      bool grow) {
+    return set_cell<Archi_string_parameter>(name, "string", std::move(value), row, column, grow);
+}
+
+void Archi_parameter_memo::copy_values_from(Archi_parameter_memo& other, bool keep_shape) {
+    if (!load_memo() || !other.load_memo()) return;
+    copy_values_from(other.parameters, keep_shape);
+}
+
+void Archi_parameter_memo::copy_values_from(const parameter_list& others, bool keep_shape) {
+    std::vector<std::string> other_names;
+    other_names.reserve(others.size());
+    for (const auto& parameter : others)
+        other_names.push_back(to_lower(parameter->name()));
+    for (const auto& parameter : parameters) {
+        const std::string wanted = to_lower(parameter->name());
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            if (other_names[i] != wanted) continue;
+            // assign_from itself refuses another class.
+            parameter->assign_from(*others[i], keep_shape);
+            break;
+        }
+    }
+}
+
+bool Archi_parameter_memo::reset_parameter(std::string name) {
+    Archi_parameter* parameter = find(name);
+    if (parameter == nullptr) throw Archi_except_param(name, "unknown", part_name());
+    const Int32 columns = parameter->column_count();
+    // No cell at all when either dimension is 0, however large the other.
+    const Int32 rows = columns <= 0 ? 0 : parameter->row_count();
+    for (Int32 r = 0; r < rows; ++r)
+        for (Int32 c = 0; c < columns; ++c)
+            if (!parameter->clear_cell(r, c)) return false;
+    return true;
+}
+
+bool Archi_parameter_memo::resize_parameter(std::string name, Int32 rows, Int32 columns) {
+    Archi_parameter* parameter = find(name);
+    if (parameter == nullptr) return false;
+    parameter->reshape(rows, columns);
+    parameters_changed();
+    return true;
+}
+
+void Archi_parameter_memo::register_creators() {
+    creator_registry& creators = registry();
+    if (!creators.empty()) return;
+#define ARCHI_REGISTER_PARAMETER_TYPE(code, name) creators[code] = creator_of(API_ParameterType::name);
+    API_PARAMETER_TYPES(ARCHI_REGISTER_PARAMETER_TYPE)
+#undef ARCHI_REGISTER_PARAMETER_TYPE
+}
+
+Archi_parameter_memo::creator_registry Archi_parameter_memo::creators() {
+    register_creators();
+    return registry();
+}
+
+} // namespace Archi_frame

@@ -1,0 +1,371 @@
+// The layouts of a teamwork copy merged into the receiving register: texts and flags of modified
+// layouts, release entries and revision links, under edit rules that protect what a team leader has
+// released. The copy's records name the copy's lists, so everything taken over is re-pointed to the
+// receiving register by GUIDs first.
+#include "register/records/layout_record.h"
+
+#include "framework/text.h"
+#include "register/records/folioset.h"
+#include "register/records/issue_record.h"
+#include "register/host/register_services.h"
+#include "register/merge/merge_texts.h"
+#include "register/records/register_texts.h"
+#include "register/records/revision_guid_index.h"
+#include "register/records/revision_record.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+// The register's texts of a refused link and a refused removal.
+constexpr Int32 link_refused = 38;
+constexpr Int32 unlink_refused = 39;
+// A conflict names at most this many characters of a revision's description.
+constexpr std::size_t described_characters = 250;
+
+// The receiving register's user leads the merge when they hold the form object or, with nobody
+// holding it, made its last change; asked afresh each time, as the host's answer may change.
+bool user_leads(const folioset& reg) {
+    const register_host_questions& services = folioset::host();
+    return reg.form_view().is_reserved_by_user(services) || reg.form_view().is_modified_by_user(services);
+}
+
+std::string described(std::string_view description) {
+    if (description.size() <= described_characters) return std::string(description);
+    return std::string(description.substr(0, described_characters)) + "...";
+}
+
+void append_link_conflict(const layout_revision& link, Int32 entry, conflict_list& conflicts) {
+    folioset& reg = *link.owner();
+    const std::string title = reg.layouts(link.layout_index()).title();
+    conflicts.emplace_back(
+        format_text(register_string(entry), {described(link.revision().description()), title}), 0);
+}
+
+const revision_record& source_revision(const folioset& source, const layout_revision& link) {
+    return source.revisions(source.phases(link.issue_index()), link.revision_index());
+}
+
+} // namespace
+
+namespace {
+
+// Each character's value as a hexadecimal digit, either case; -1 for every other character.
+struct hex_digits {
+    constexpr hex_digits() {
+        for (int& value : values)
+            value = -1;
+        for (int c = 0; c < 10; ++c)
+            values['0' + c] = c;
+        for (int c = 0; c < 6; ++c)
+            values['a' + c] = values['A' + c] = 10 + c;
+    }
+    int values[256] = {};
+};
+constexpr hex_digits hex;
+
+} // namespace
+
+bool revision_guid_index::bare_guid(std::string_view text, GS::Guid& guid) noexcept {
+    constexpr std::size_t length = 36;
+    // The search compares texts as C strings: what follows a zero byte is not part of them.
+    if (text.size() < length || (text.size() > length && text[length] != '\0')) return false;
+    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
+    // Where each byte's two digits start.
+    static constexpr std::size_t starts[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+    UInt8 bytes[16];
+    int invalid = 0;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const int high = hex.values[static_cast<unsigned char>(text[starts[i]])];
+        const int low = hex.values[static_cast<unsigned char>(text[starts[i] + 1])];
+        invalid |= high | low;
+        bytes[i] = UInt8(high << 4 | low);
+    }
+    if (invalid < 0) return false;
+    guid.data1 = UInt32(bytes[0]) << 24 | UInt32(bytes[1]) << 16 | UInt32(bytes[2]) << 8 | bytes[3];
+    guid.data2 = UInt16(bytes[4] << 8 | bytes[5]);
+    guid.data3 = UInt16(bytes[6] << 8 | bytes[7]);
+    std::memcpy(guid.data4, bytes + 8, sizeof guid.data4);
+    return true;
+}
+
+std::size_t revision_guid_index::hash(const GS::Guid& guid) noexcept {
+    std::uint64_t halves[2];
+    static_assert(sizeof halves == sizeof guid);
+    std::memcpy(halves, &guid, sizeof halves);
+    // Numbered GUIDs differ only in their last bytes: every bit of both halves reaches every bit.
+    const auto mix = [](std::uint64_t h) {
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ULL;
+        h ^= h >> 33;
+        return h;
+    };
+    const std::uint64_t h = mix(halves[0] ^ mix(halves[1]));
+    return std::size_t(h);
+}
+
+void revision_guid_index::put_bare(const GS::Guid& guid, place where, bool replace) {
+    if (2 * (entries_.size() + 1) > slots_.size()) grow(std::max<std::size_t>(64, 2 * slots_.size()));
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash(guid) & mask;; at = (at + 1) & mask) {
+        UInt32& slot = slots_[at];
+        if (slot == 0) {
+            entries_.push_back(entry{guid, where});
+            slot = UInt32(entries_.size());
+            return;
+        }
+        entry& held = entries_[slot - 1];
+        if (held.guid == guid) {
+            if (replace) held.where = where;
+            return;
+        }
+    }
+}
+
+void revision_guid_index::grow(std::size_t size) {
+    slots_.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::size_t at = hash(entries_[i].guid) & mask;
+        while (slots_[at] != 0)
+            at = (at + 1) & mask;
+        slots_[at] = UInt32(i + 1);
+    }
+}
+
+void revision_guid_index::put(std::string_view guid, place where, bool replace) {
+    GS::Guid bytes;
+    if (bare_guid(guid, bytes)) {
+        put_bare(bytes, where, replace);
+        return;
+    }
+    std::string lowered = Archi_frame::to_lower(std::string(guid));
+    if (replace)
+        other_places_.insert_or_assign(std::move(lowered), where);
+    else
+        other_places_.try_emplace(std::move(lowered), where);
+}
+
+revision_guid_index::revision_guid_index(folioset& reg) : reg_(reg) {
+    std::size_t total = 0;
+    for (const issue_record& issue : reg.issue_list())
+        total += issue.revisions().size();
+    // Room for all at once, and for some appended by the merge.
+    std::size_t size = 64;
+    while (size < 2 * total + total / 8)
+        size *= 2;
+    grow(size);
+    entries_.reserve(total);
+    // The newest issue first, and in an issue the first revision: the first one found keeps its place.
+    for (std::size_t i = reg.issue_list().size(); i-- > 0;)
+        for (const revision_record& revision : reg.issue_list()[i].revisions())
+            put(revision.guid(), place(revision.issue_index(), revision.revision_index()), false);
+}
+
+revision_record* revision_guid_index::find(std::string_view guid) const {
+    GS::Guid bytes;
+    if (bare_guid(guid, bytes)) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash(bytes) & mask;; at = (at + 1) & mask) {
+            const UInt32 slot = slots_[at];
+            if (slot == 0) return nullptr;
+            const entry& held = entries_[slot - 1];
+            if (held.guid == bytes) return &reg_.revisions(reg_.phases(held.where.first), held.where.second);
+        }
+    }
+    if (other_places_.empty()) return nullptr;
+    const auto it = other_places_.find(Archi_frame::to_lower(std::string(guid)));
+    if (it == other_places_.end()) return nullptr;
+    return &reg_.revisions(reg_.phases(it->second.first), it->second.second);
+}
+
+void revision_guid_index::note(const revision_record& revision) {
+    put(revision.guid(), place(revision.issue_index(), revision.revision_index()), true);
+}
+
+// --- Links ---
+
+void layout_revision::link_conflict(conflict_list& conflicts) const {
+    append_link_conflict(*this, link_refused, conflicts);
+}
+
+void layout_revision::unlink_conflict(conflict_list& conflicts) const {
+    append_link_conflict(*this, unlink_refused, conflicts);
+}
+
+void layout_revision::report_removal_change(conflict_list& conflicts) const {
+    if (removed_ == baseline_removed_) return;
+    if (removed_)
+        unlink_conflict(conflicts);
+    else
+        link_conflict(conflicts);
+}
+
+void layout_revision::merge_removal(const layout_revision& source_link, conflict_list& conflicts) {
+    if (source_link.removed_ == source_link.baseline_removed_) return;
+    if (!source_link.removed_) {
+        if (revision().locked()) {
+            link_conflict(conflicts);
+            return;
+        }
+        removed_ = false;
+        modified_ = true;
+        return;
+    }
+    if (release_index_ < 0) {
+        removed_ = true;
+        modified_ = true;
+    } else {
+        unlink_conflict(conflicts);
+    }
+}
+
+void layout_revision::merge(const layout_revision& source_link, conflict_list& conflicts) {
+    const folioset& reg = owner_.reach("folioset::phases");
+    if (user_leads(reg)) {
+        if (source_link.removed_ != source_link.baseline_removed_) {
+            removed_ = source_link.removed_;
+            modified_ = true;
+        }
+    } else if (issue_index_ + 1 != reg.issue_count()) {
+        source_link.report_removal_change(conflicts);
+    } else {
+        merge_removal(source_link, conflicts);
+    }
+    if (user_leads(reg) && release_index_ != source_link.release_index_) {
+        code_ = source_link.code_;
+        release_index_ = source_link.release_index_;
+        modified_ = true;
+        removed_ = source_link.removed_;
+    }
+}
+
+bool layout_revision::translate_indexes(const folioset& source, Int32 layout_index,
+                                        const revision_guid_index& revisions) {
+    const revision_record* found = revisions.find(source_revision(source, *this).guid());
+    if (found == nullptr) return false;
+    layout_index_ = layout_index;
+    issue_index_ = found->issue_index();
+    revision_index_ = found->revision_index();
+    return true;
+}
+
+void layout_revision::drop_refused_change(const folioset& source) {
+    if (modified_ && source_revision(source, *this).deletion_refused()) modified_ = false;
+}
+
+// --- Layouts ---
+
+std::vector<layout_revision> layout_record::translate_links(std::vector<layout_revision> links,
+                                                            const folioset& source,
+                                                            const revision_guid_index& revisions,
+                                                            conflict_list& conflicts) {
+    std::vector<layout_revision> kept;
+    kept.reserve(links.size());
+    for (layout_revision& link : links) {
+        if (link.translate_indexes(source, index_, revisions)) {
+            kept.push_back(std::move(link));
+            continue;
+        }
+        // The receiving register no longer holds the revision: the link goes, and the user is told.
+        const std::string title = this->title();
+        conflicts.emplace_back(format_text(merge_string(merge_text::link_dropped),
+                                           {described(source_revision(source, link).description()), title}),
+                               0);
+    }
+    // The keys changed: back in key order.
+    std::sort(kept.begin(), kept.end(),
+              [](const layout_revision& a, const layout_revision& b) { return a.key() < b.key(); });
+    return kept;
+}
+
+void layout_record::translate_indexes(const folioset& source, const revision_guid_index& revisions,
+                                      conflict_list& conflicts) {
+    // A release entry names its issue's release, which both copies number alike; only the layout
+    // index is the copy's own.
+    for (layout_release& entry : releases_)
+        entry.set_layout_index(index_);
+    std::vector<layout_revision> links(links_.begin(), links_.end());
+    links_.clear();
+    std::vector<layout_revision> kept = translate_links(std::move(links), source, revisions, conflicts);
+    links_.reserve(kept.size());
+    for (layout_revision& link : kept)
+        add_link(std::move(link));
+}
+
+void layout_record::drop_refused_link_changes(const folioset& source) {
+    for (layout_revision& link : links_)
+        link.drop_refused_change(source);
+}
+
+void layout_record::drop_locked_links() {
+    links_.erase_if(
+        [](const layout_revision& link) { return !link.is_deleted() && link.revision().locked(); });
+}
+
+void layout_record::merge(const folioset& source, const layout_record& incoming,
+                          const revision_guid_index& revisions, conflict_list& conflicts) {
+    folioset& reg = owner_.reach("folioset::layouts");
+    const bool leads = user_leads(reg);
+    if (incoming.modified_) {
+        title_ = incoming.title_;
+        reference_ = incoming.reference_;
+        deleted_ = incoming.deleted_;
+        modified_ = incoming.modified_;
+        if (leads) base_code_ = incoming.base_code_;
+    }
+    // Only changed links take part, and not those of a revision whose deletion the rules refused.
+    std::vector<layout_revision> changed;
+    for (const layout_revision& link : incoming.links_) {
+        if (!link.is_modified()) continue;
+        layout_revision copy = link;
+        copy.drop_refused_change(source);
+        if (!copy.is_modified()) continue;
+        // It joins the receiving register before it is re-pointed.
+        copy.set_owner(&reg);
+        changed.push_back(std::move(copy));
+    }
+    if (leads && incoming.releases_ != releases_) {
+        releases_ = incoming.releases_;
+        for (layout_release& entry : releases_)
+            entry.set_layout_index(index_);
+    }
+    if (changed.empty()) return;
+    for (const layout_revision& link : translate_links(std::move(changed), source, revisions, conflicts)) {
+        if (layout_revision* target = links_.find(link.key())) {
+            target->merge(link, conflicts);
+        } else if (!link.revision().locked() || user_leads(reg)) {
+            add_link(link);
+        } else if (!link.is_deleted()) {
+            link.link_conflict(conflicts);
+        }
+    }
+}
+
+void merge_layout_lists(add_only_vector<layout_record>& layouts, const folioset& source,
+                        const revision_guid_index& revisions, conflict_list& conflicts) {
+    // The first layout of each GUID, as find_layout_by_guid finds it.
+    std::unordered_map<std::string, std::size_t> by_guid;
+    by_guid.reserve(layouts.size() + source.layout_list().size());
+    for (std::size_t i = 0; i < layouts.size(); ++i)
+        by_guid.try_emplace(layouts[i].guid(), i);
+    for (const layout_record& incoming : source.layout_list()) {
+        const auto found = by_guid.find(incoming.guid());
+        if (found != by_guid.end()) {
+            layouts[found->second].merge(source, incoming, revisions, conflicts);
+            continue;
+        }
+        layouts.push_back(incoming);
+        const std::size_t position = layouts.size() - 1;
+        layout_record& added = layouts[position];
+        added.set_index(Int32(position));
+        by_guid.emplace(added.guid(), position);
+        added.translate_indexes(source, revisions, conflicts);
+        added.drop_locked_links();
+    }
+}

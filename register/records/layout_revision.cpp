@@ -1,0 +1,192 @@
+#include "register/records/layout_revision.h"
+
+#include "register/records/check_state.h"
+#include "register/records/folioset.h"
+#include "register/records/issue_record.h"
+#include "register/storage/module_data_stream.h"
+#include "register/storage/record_bytes.h"
+#include "register/host/register_services.h"
+#include "register/records/release_record.h"
+#include "register/records/revision_record.h"
+#include "register/storage/stored_readers.h"
+
+#include <cstring>
+
+layout_revision::layout_revision(Int32 layout_index, Int32 issue_index, Int32 revision_index)
+    : layout_index_(layout_index), issue_index_(issue_index), revision_index_(revision_index),
+      modified_(true) {}
+
+layout_revision::layout_revision(Int32 layout_index, const revision_record& revision)
+    : layout_revision(layout_index, revision.issue_index(), revision.revision_index()) {
+    owner_.set(revision.owner());
+}
+
+layout_revision::layout_revision(module_data_stream& stream) {
+    if (!stream.is_writing()) serialize(stream);
+}
+
+layout_revision::layout_revision(module_data_stream& stream, record_scan::accelerator with) {
+    if (!stream.is_writing()) stored_readers::read_link(stream, *this, with);
+}
+
+void layout_revision::write(module_data_stream& stream) const {
+    const std::string_view code = record_bytes::stored_part(code_);
+    record_bytes::writer(stream, 4 * 4 + code.size() + 1 + 3)
+        .int32(layout_index_)
+        .int32(issue_index_)
+        .int32(release_index_)
+        .int32(revision_index_)
+        .text(code)
+        .boolean(removed_)
+        .boolean(baseline_removed_)
+        .boolean(modified_);
+}
+
+void layout_revision::serialize(module_data_stream& stream) {
+    if (stream.is_writing()) {
+        write(stream);
+        return;
+    }
+    stored_readers::read_link(stream, *this);
+}
+
+void layout_revision::read_values(module_data_stream& stream) {
+    std::string code;
+    stream.read_int(layout_index_).read_int(issue_index_).read_int(release_index_).read_int(revision_index_);
+    stream.read_string(code).read_bool(removed_).read_bool(baseline_removed_).read_bool(modified_);
+    code_.assign(code);
+}
+
+issue_record& layout_revision::issue() const {
+    return owner_.reach("folioset::phases").phases(issue_index_);
+}
+
+revision_record& layout_revision::revision() const {
+    folioset& the_register = owner_.reach("folioset::phases");
+    return the_register.revisions(the_register.phases(issue_index_), revision_index_);
+}
+
+release_record* layout_revision::release() const {
+    if (release_index_ < 0) return nullptr;
+    folioset& the_register = owner_.reach("folioset::phases");
+    return &the_register.releases(the_register.phases(issue_index_), release_index_);
+}
+
+bool layout_revision::refers_to(const revision_record& revision) const {
+    return issue_index_ == revision.issue_index() && revision_index_ == revision.revision_index();
+}
+
+Int32 layout_revision::icon() const {
+    return is_released() ? 32430 : 32413;
+}
+
+check_state layout_revision::link_check_state() const {
+    const revision_record& linked = revision();
+    const folioset* reg = owner();
+    const bool newest = reg != nullptr && linked.issue_index() == reg->issue_count() - 1;
+    bool enabled = false;
+    if (newest && !(linked.locked() && (is_released() || is_deleted()))) {
+        const register_host_questions& services = folioset::host();
+        enabled = !(services.teamwork_available() && !services.teamwork_online());
+    }
+    return check_state(!is_deleted(), enabled);
+}
+
+void layout_revision::mark_removed() {
+    code_.clear();
+    removed_ = true;
+    modified_ = true;
+}
+
+void layout_revision::restore() {
+    removed_ = false;
+    modified_ = true;
+}
+
+void layout_revision::unrelease() {
+    if (!is_released()) return;
+    release_index_ = -1;
+    modified_ = true;
+}
+
+void layout_revision::release_in(const release_record& release) {
+    if (release_index_ >= 0 || removed_) return;
+    revision().lock();
+    release_index_ = release.index();
+    modified_ = true;
+}
+
+void layout_revision::commit_baseline() {
+    baseline_removed_ = removed_;
+    modified_ = false;
+}
+
+layout_revision layout_revision::retargeted(const revision_record& revision) const {
+    layout_revision copy = *this;
+    copy.issue_index_ = revision.issue_index();
+    copy.revision_index_ = revision.revision_index();
+    copy.code_.clear();
+    return copy;
+}
+
+layout_release::layout_release(Int32 layout_index, Int32 issue_index, Int32 release_index,
+                               std::string_view code)
+    : layout_index_(layout_index), issue_index_(issue_index), release_index_(release_index), code_(code) {}
+
+layout_release::layout_release(Int32 layout_index, const release_record& release, std::string_view code)
+    : layout_release(layout_index, release.issue_index(), release.index(), code) {
+    owner_.set(release.owner());
+}
+
+layout_release::layout_release(module_data_stream& stream) {
+    if (!stream.is_writing()) serialize(stream);
+}
+
+void layout_release::serialize(module_data_stream& stream) {
+    if (stream.is_writing()) {
+        stream.write_int(layout_index_).write_int(issue_index_).write_int(release_index_);
+        stream.write_string(code_.view()).write_bool(deleted_);
+        return;
+    }
+    if (stream.version() < 1) return;
+    // A layout's load takes whole entries itself (take_stored); this reads the rest value by value.
+    std::string_view code;
+    stream.read_int(layout_index_).read_int(issue_index_).read_int(release_index_).read_string_view(code);
+    code_.assign(code);
+    if (stream.version() >= 2) stream.read_bool(deleted_);
+}
+
+const char* layout_release::take_stored(const char* at, const char* end) {
+    // Three int32, the code's bytes and zero, the deleted byte.
+    constexpr std::ptrdiff_t ints = 3 * sizeof(Int32);
+    if (end - at < ints + 2) return nullptr;
+    const char* text = at + ints;
+    const std::size_t left = std::size_t(end - text);
+    const std::size_t size = record_scan::zero_position(text, left);
+    if (size + 1 >= left) return nullptr;
+    // A short code followed by enough of the data is taken with one fixed-size copy; the code first,
+    // as a long one may fail to find memory.
+    if (size <= link_code::inline_capacity && left >= link_code::inline_capacity)
+        code_.assign_short(text, size);
+    else
+        code_.assign(std::string_view(text, size));
+    std::memcpy(&layout_index_, at, sizeof(Int32));
+    std::memcpy(&issue_index_, at + sizeof(Int32), sizeof(Int32));
+    std::memcpy(&release_index_, at + 2 * sizeof(Int32), sizeof(Int32));
+    deleted_ = text[size + 1] != 0;
+    return text + size + 2;
+}
+
+issue_record& layout_release::issue() const {
+    return owner_.reach("folioset::phases").phases(issue_index_);
+}
+
+release_record& layout_release::release() const {
+    folioset& the_register = owner_.reach("folioset::phases");
+    return the_register.releases(the_register.phases(issue_index_), release_index_);
+}
+
+void layout_release::mark_deleted() {
+    code_.clear();
+    deleted_ = true;
+}
