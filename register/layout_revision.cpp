@@ -1,5 +1,6 @@
 #include "register/layout_revision.h"
 
+#include "byte_scan/byte_scan.h"
 #include "register/check_state.h"
 #include "register/folioset.h"
 #include "register/issue_record.h"
@@ -162,7 +163,7 @@ const char* layout_release::take_stored(const char* at, const char* end) {
     if (end - at < ints + 2) return nullptr;
     const char* text = at + ints;
     const std::size_t left = std::size_t(end - text);
-    const std::size_t size = record_scan::zero_position(text, left);
+    const std::size_t size = byte_scan::first_zero_by_blocks(text, left);
     if (size + 1 >= left) return nullptr;
     // A short code followed by enough of the data is taken with one fixed-size copy; the code first,
     // as a long one may fail to find memory.
