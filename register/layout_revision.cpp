@@ -67,6 +67,16 @@ revision_record& layout_revision::revision() const {
     return the_register.revisions(the_register.phases(issue_index_), revision_index_);
 }
 
+revision_record* layout_revision::find_revision() const {
+    folioset* const the_register = owner_.get();
+    if (the_register == nullptr) return nullptr;
+    auto& issues = the_register->issue_list();
+    if (issue_index_ < 0 || std::size_t(issue_index_) >= issues.size()) return nullptr;
+    auto& revisions = issues[std::size_t(issue_index_)].revisions();
+    if (revision_index_ < 0 || std::size_t(revision_index_) >= revisions.size()) return nullptr;
+    return &revisions[std::size_t(revision_index_)];
+}
+
 release_record* layout_revision::release() const {
     if (release_index_ < 0) return nullptr;
     folioset& the_register = owner_.reach("folioset::phases");
