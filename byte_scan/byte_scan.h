@@ -239,6 +239,22 @@ inline std::size_t first_zero_by_blocks(const char* p, std::size_t n) {
     return i + first_zero(p + i, n - i);
 }
 
+// first_zero_by_blocks where the first zero byte is likely at `guess`: that place is tested first, and
+// when it holds the answer is `guess` itself, which a walk can go on from before the test's bytes have
+// come. The test must stay a branch: an answer chosen from the bytes would make the walk wait for them.
+inline std::size_t first_zero_guessed(const char* p, std::size_t n, std::size_t guess) {
+#if defined(__SSE2__)
+    if (guess < block_size && n >= block_size) {
+        const unsigned bits = zero_bits(load(p));
+        if ((bits & ((2u << guess) - 1)) == 1u << guess) [[likely]]
+            return guess;
+    }
+#else
+    (void)guess;
+#endif
+    return first_zero_by_blocks(p, n);
+}
+
 // Asks for the cache line holding p ahead of its use. Always inlined: a call of a function that only
 // fetches would be taken for one without effect, and dropped.
 [[gnu::always_inline]] inline void prefetch(const void* p) {

@@ -48,20 +48,6 @@ shown_layout shown_layout_of(const layout_record& layout, std::size_t position) 
     return shown;
 }
 
-// The revision the link names where it can be read; null where layout_revision::revision would raise
-// (a link outside any register, or naming an issue or a revision the register does not hold).
-const revision_record* readable_revision(const layout_revision& link) {
-    const folioset* const the_register = link.owner();
-    if (the_register == nullptr) return nullptr;
-    const auto& issues = the_register->issue_list();
-    const Int32 issue = link.issue_index();
-    if (issue < 0 || std::size_t(issue) >= issues.size()) return nullptr;
-    const auto& revisions = issues[std::size_t(issue)].revisions();
-    const Int32 revision = link.revision_index();
-    if (revision < 0 || std::size_t(revision) >= revisions.size()) return nullptr;
-    return &revisions[std::size_t(revision)];
-}
-
 // A large register's revisions lie far apart and a layout's rows read them one after the other: they
 // are asked for all at once, so that they arrive together, and kept for the rows. The first link that
 // names no record and those after it are left to the rows, which raise where they read it.
@@ -69,7 +55,7 @@ void prefetch_revisions(const std::vector<const layout_revision*>& links,
                         std::vector<const revision_record*>& revisions) {
     revisions.assign(links.size(), nullptr);
     for (std::size_t i = 0; i < links.size(); ++i) {
-        revisions[i] = readable_revision(*links[i]);
+        revisions[i] = links[i]->find_revision();
         if (revisions[i] == nullptr) break;
         byte_scan::prefetch_lines(revisions[i], sizeof(revision_record));
     }

@@ -293,20 +293,6 @@ struct link_order {
     }
 };
 
-// The revision the link names where it can be read; null where layout_revision::revision would raise
-// (a link outside any register, or naming an issue or a revision the register does not hold).
-const revision_record* readable_revision(const layout_revision& link) {
-    const folioset* const the_register = link.owner();
-    if (the_register == nullptr) return nullptr;
-    const auto& issues = the_register->issue_list();
-    const Int32 issue = link.issue_index();
-    if (issue < 0 || std::size_t(issue) >= issues.size()) return nullptr;
-    const auto& revisions = issues[std::size_t(issue)].revisions();
-    const Int32 revision = link.revision_index();
-    if (revision < 0 || std::size_t(revision) >= revisions.size()) return nullptr;
-    return &revisions[std::size_t(revision)];
-}
-
 // True when recipient_copies::recipient reads the entry's recipient rather than raising.
 bool names_a_recipient(const recipient_copies& entry) {
     folioset* const the_register = entry.owner();
@@ -322,7 +308,7 @@ void sort_revision_links(std::vector<layout_revision*>& links) {
     std::vector<link_order> order;
     order.reserve(links.size());
     for (layout_revision* link : links) {
-        const revision_record* const revision = readable_revision(*link);
+        const revision_record* const revision = link->find_revision();
         if (revision == nullptr) {
             std::sort(links.begin(), links.end(), [](const layout_revision* a, const layout_revision* b) {
                 return revision_link_less(*a, *b);

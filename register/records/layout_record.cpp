@@ -1,5 +1,6 @@
 #include "register/records/layout_record.h"
 
+#include "byte_scan/byte_scan.h"
 #include "database/elements/layout_book.h"
 #include "framework/text.h"
 #include "geometry/numeric.h"
@@ -9,7 +10,6 @@
 #include "register/records/folioset.h"
 #include "register/storage/module_data_stream.h"
 #include "register/records/paper_size.h"
-#include "register/storage/record_scan.h"
 #include "register/host/register_services.h"
 #include "register/records/register_texts.h"
 #include "register/records/release_record.h"
@@ -114,7 +114,7 @@ bool layout_record::read_stored(module_data_stream& stream) {
     at += 2 * int_size;
     for (std::string_view& text : texts) {
         const std::size_t left = std::size_t(end - at);
-        const std::size_t size = record_scan::zero_position(at, left);
+        const std::size_t size = byte_scan::first_zero_by_blocks(at, left);
         if (size == left) return false;
         text = std::string_view(at, size);
         at += size + 1;

@@ -4,10 +4,10 @@
 // layout book by its navigator item's GUID whenever its name, number, database or subsets are asked for.
 #pragma once
 
+#include "byte_scan/byte_scan.h"
 #include "platform/gsroot/gs_types.h"
 #include "register/records/add_only_vector.h"
 #include "register/records/layout_revision.h"
-#include "register/storage/record_scan.h"
 #include "register/host/register_owner.h"
 #include "register/records/sorted_records.h"
 
@@ -229,14 +229,14 @@ layout_record& add_external_layout(add_only_vector<layout_record>& layouts, std:
 inline void prefetch_layout_links(const layout_record& layout) {
     const auto& links = layout.link_map();
     if (links.size() == 0) return;
-    record_scan::fetch_lines_early(&*links.begin(), links.size() * sizeof(layout_revision));
+    byte_scan::prefetch_lines(&*links.begin(), links.size() * sizeof(layout_revision));
 }
 
 // Asks for the layout's texts, which a store writes, where they lie on the heap.
 inline void prefetch_layout_texts(const layout_record& layout) {
     for (const std::string* text : {&layout.guid(), &layout.stored_title(), &layout.stored_reference(),
                                     &layout.base_code(), &layout.drawing_scales_text()})
-        record_scan::fetch_early(text->data());
+        byte_scan::prefetch(text->data());
 }
 
 void renumber_all_layouts(add_only_vector<layout_record>& layouts);

@@ -1,5 +1,6 @@
 #include "register/records/layout_revision.h"
 
+#include "byte_scan/byte_scan.h"
 #include "register/records/check_state.h"
 #include "register/records/folioset.h"
 #include "register/records/issue_record.h"
@@ -64,6 +65,16 @@ issue_record& layout_revision::issue() const {
 revision_record& layout_revision::revision() const {
     folioset& the_register = owner_.reach("folioset::phases");
     return the_register.revisions(the_register.phases(issue_index_), revision_index_);
+}
+
+revision_record* layout_revision::find_revision() const {
+    folioset* const the_register = owner_.get();
+    if (the_register == nullptr) return nullptr;
+    auto& issues = the_register->issue_list();
+    if (issue_index_ < 0 || std::size_t(issue_index_) >= issues.size()) return nullptr;
+    auto& revisions = issues[std::size_t(issue_index_)].revisions();
+    if (revision_index_ < 0 || std::size_t(revision_index_) >= revisions.size()) return nullptr;
+    return &revisions[std::size_t(revision_index_)];
 }
 
 release_record* layout_revision::release() const {
@@ -162,7 +173,7 @@ const char* layout_release::take_stored(const char* at, const char* end) {
     if (end - at < ints + 2) return nullptr;
     const char* text = at + ints;
     const std::size_t left = std::size_t(end - text);
-    const std::size_t size = record_scan::zero_position(text, left);
+    const std::size_t size = byte_scan::first_zero_by_blocks(text, left);
     if (size + 1 >= left) return nullptr;
     // A short code followed by enough of the data is taken with one fixed-size copy; the code first,
     // as a long one may fail to find memory.

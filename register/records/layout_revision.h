@@ -90,6 +90,8 @@ public:
     // Archi_except_badindex naming the register's accessor.
     issue_record& issue() const;
     revision_record& revision() const;
+    // The revision as revision() reads it; null where revision() would raise.
+    revision_record* find_revision() const;
     // Null while unreleased.
     release_record* release() const;
 

@@ -2,8 +2,8 @@
 // of copies each, for reasons of issue and in formats chosen by one-byte keys.
 #pragma once
 
+#include "byte_scan/byte_scan.h"
 #include "platform/gsroot/gs_types.h"
-#include "register/storage/record_scan.h"
 #include "register/host/register_owner.h"
 
 #include <string>
@@ -118,7 +118,7 @@ private:
 
 // Asks for the release's lists, which a store writes, where they lie on the heap.
 inline void prefetch_release_lists(const release_record& release) {
-    record_scan::fetch_early(release.format_keys().data());
-    record_scan::fetch_early(release.reason_keys().data());
-    record_scan::fetch_early(release.copies().data());
+    byte_scan::prefetch(release.format_keys().data());
+    byte_scan::prefetch(release.reason_keys().data());
+    byte_scan::prefetch(release.copies().data());
 }

@@ -1,13 +1,13 @@
 // The register's two stored halves, written straight from its records and handed out as they are read.
 #include "register/storage/folioset_store.h"
 
+#include "byte_scan/byte_scan.h"
 #include "platform/gsroot/gs_memory.h"
 #include "register/records/folioset.h"
 #include "register/storage/module_data_stream.h"
 #include "register/storage/record_bytes.h"
 #include "register/records/register_lists.h"
 #include "register/storage/revision_bytes.h"
-#include "register/storage/record_scan.h"
 #include "register/storage/stored_readers.h"
 
 #include <algorithm>
@@ -43,7 +43,7 @@ constexpr std::size_t layouts_ahead = 8;
 // anyway.
 [[gnu::always_inline]] inline void fetch_texts_early(const revision_record& revision) {
     const revision_texts& texts = revision.texts();
-    if (texts.owns_its_bytes()) record_scan::fetch_lines_early(texts.bytes(), texts.size());
+    if (texts.owns_its_bytes()) byte_scan::prefetch_lines(texts.bytes(), texts.size());
 }
 
 // The register's revisions in stored order, numbered from 0. Revisions loaded and not edited since lie

@@ -4,9 +4,9 @@
 // stream's readers take as little-endian 'WW' data.
 #pragma once
 
+#include "byte_scan/byte_scan.h"
 #include "platform/gsroot/gs_types.h"
 #include "register/storage/module_data_stream.h"
-#include "register/storage/record_scan.h"
 
 #include <cstring>
 #include <limits>
@@ -72,7 +72,7 @@ public:
     reader& text(std::string_view& text) {
         if (!ok_) return *this;
         const std::size_t left = std::size_t(end_ - at_);
-        const std::size_t size = record_scan::zero_position(at_, left);
+        const std::size_t size = byte_scan::first_zero_by_blocks(at_, left);
         if (size == left) {
             ok_ = false;
             return *this;
@@ -84,7 +84,7 @@ public:
     reader& text(std::string& text) {
         if (!ok_) return *this;
         const std::size_t left = std::size_t(end_ - at_);
-        const std::size_t size = record_scan::zero_position(at_, left);
+        const std::size_t size = byte_scan::first_zero_by_blocks(at_, left);
         if (size == left) {
             ok_ = false;
             return *this;

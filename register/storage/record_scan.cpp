@@ -1,5 +1,6 @@
 #include "register/storage/record_scan.h"
 
+#include "byte_scan/byte_scan.h"
 #include "register/records/issue_record.h"
 #include "register/storage/module_data_stream.h"
 
@@ -7,36 +8,12 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
 
 namespace {
 
 #if defined(__SSE2__)
-// The zero bytes among 64 bytes as a mask: four 16-byte compares, or one 64-byte compare where the
-// processor has them.
-struct narrow_window {
-    static std::uint64_t zeros(const char* at) {
-        const __m128i zero = _mm_setzero_si128();
-        const auto bits = [&](int i) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
-            return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))));
-        };
-        return bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 48;
-    }
-};
-
-struct wide_window {
-    [[gnu::target("avx512f,avx512bw,bmi,bmi2")]] static std::uint64_t zeros(const char* at) {
-        const __m512i bytes = _mm512_loadu_si512(at);
-        std::uint64_t mask = _mm512_testn_epi8_mask(bytes, bytes);
-        // Held in a general register: the scan takes its bits there, and a mask register would have
-        // each step move it out and back.
-        asm("" : "+r"(mask));
-        return mask;
-    }
-};
+using byte_scan::narrow_window;
+using byte_scan::wide_window;
 
 // Finds the zero bytes that end a record's texts from a mask of the zero bytes in 64 loaded bytes, so
 // that texts in a row take a bit count each rather than a search each. A window is loaded only where
@@ -207,22 +184,15 @@ template <typename Window>
     return taken;
 }
 
-// Told once, as the module is loaded: the processor's features are read first, as a static
-// initializer may run before they are.
-bool detect_wide_compares() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
-}
-
-const bool wide_compares = detect_wide_compares();
+// Told once, as the module is loaded.
+const bool wide_compares = byte_scan::has_wide_compares();
 
 // The scan made whole in each, so that the wide compare is inlined where the processor is known to
 // have it.
 [[gnu::flatten]] bool take_narrow(module_data_stream& stream, revision_record::stored_items& items) {
     return take_scanned<narrow_window>(stream, items);
 }
-[[gnu::flatten, gnu::target("avx512f,avx512bw,bmi,bmi2")]] bool
+[[gnu::flatten, gnu::target(BYTE_SCAN_WIDE_TARGET)]] bool
 take_wide(module_data_stream& stream, revision_record::stored_items& items) {
     return take_scanned<wide_window>(stream, items);
 }
@@ -233,7 +203,7 @@ take_wide(module_data_stream& stream, revision_record::stored_items& items) {
                                          add_only_vector<issue_record>& issues, bool keep_texts) {
     return take_each<narrow_window>(stream, count, items, issues, keep_texts);
 }
-[[gnu::flatten, gnu::target("avx512f,avx512bw,bmi,bmi2")]] UInt32
+[[gnu::flatten, gnu::target(BYTE_SCAN_WIDE_TARGET)]] UInt32
 take_each_wide(module_data_stream& stream, UInt32 count, revision_record::stored_items& items,
                add_only_vector<issue_record>& issues, bool keep_texts) {
     return take_each<wide_window>(stream, count, items, issues, keep_texts);

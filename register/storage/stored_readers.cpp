@@ -1,5 +1,6 @@
 #include "register/storage/stored_readers.h"
 
+#include "byte_scan/byte_scan.h"
 #include "register/records/issue_record.h"
 #include "register/records/layout_record.h"
 #include "register/records/layout_revision.h"
@@ -48,7 +49,7 @@ bool whole_link(const module_data_stream& stream, layout_revision::stored_bytes&
     const char* const at = stream.read_pointer();
     const std::size_t left = std::size_t(stream.remaining());
     if (left < 16) return false;
-    const std::size_t code = record_scan::zero_position(at + 16, left - 16);
+    const std::size_t code = byte_scan::first_zero_by_blocks(at + 16, left - 16);
     if (code == left - 16 || left - 16 - code - 1 < 3) return false;
     link = {at, code};
     return true;
@@ -82,7 +83,7 @@ bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
         std::memcpy(&layout, at, sizeof layout);
         at += 16;
         const std::size_t left = std::size_t(end - at);
-        const std::size_t code = record_scan::zero_position_guessed(at, left, last_code);
+        const std::size_t code = byte_scan::first_zero_guessed(at, left, last_code);
         last_code = code;
         if (code == left || left - code - 1 < 3) return false;
         at += code + 1 + 3;
@@ -181,7 +182,7 @@ void stored_readers::read_links(module_data_stream& stream, UInt32 count,
                 const std::size_t known = code_sizes[i];
                 const layout_revision::stored_bytes link{
                     at, known != long_code ? known
-                                           : record_scan::zero_position(at + 16, std::size_t(end - at - 16))};
+                                           : byte_scan::first_zero_by_blocks(at + 16, std::size_t(end - at - 16))};
                 const layout_key key = link.key();
                 if (highest < key) {
                     target.append_link(link);

@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -83,6 +84,15 @@ std::vector<scan_row> rows() {
         {"first_zero_by_blocks", 0,
          [](const char* at, std::size_t n) { return one(bs::first_zero_by_blocks(at, n)); },
          [](const char* at, std::size_t n) { return one(ref::first_zero(at, n)); }},
+        // One answer for every guess, right or wrong, inside the first block and past it.
+        {"first_zero_guessed", 0,
+         [](const char* at, std::size_t n) {
+             answer all;
+             for (std::size_t guess = 0; guess <= 2 * bs::block_size; ++guess)
+                 all.push_back(bs::first_zero_guessed(at, n, guess));
+             return all;
+         },
+         [](const char* at, std::size_t n) { return answer(2 * bs::block_size + 1, ref::first_zero(at, n)); }},
     };
 #if defined(__SSE2__)
     if (bs::has_wide_compares())
@@ -190,6 +200,23 @@ TEST(byte_scan, every_scan_answers_as_its_reference_at_the_edges_of_its_windows)
     EXPECT_FALSE(byte_scan::block_within_page(page.page_end() - 15));
     EXPECT_FALSE(byte_scan::block_within_page(page.page_end() - 1));
     EXPECT_TRUE(byte_scan::block_within_page(page.page_end()));
+}
+
+// A guess at a zero that has an earlier zero before it, or a later one after it, is not taken.
+TEST(byte_scan, a_guessed_zero_search_answers_as_the_plain_one) {
+    std::vector<char> bytes(64, 'c');
+    for (std::size_t zero = 0; zero < 24; ++zero)
+        for (const std::size_t n : {zero + 1, std::size_t(15), std::size_t(16), std::size_t(40)})
+            for (std::size_t guess = 0; guess < 20; ++guess) {
+                if (n <= zero) continue;
+                SCOPED_TRACE(std::to_string(zero) + " in " + std::to_string(n) + ", guessed " +
+                             std::to_string(guess));
+                std::fill(bytes.begin(), bytes.end(), 'c');
+                bytes[zero] = '\0';
+                bytes[zero + 3] = '\0';
+                EXPECT_EQ(byte_scan::first_zero_guessed(bytes.data(), n, guess),
+                          byte_scan::reference::first_zero(bytes.data(), n));
+            }
 }
 
 // The references say what the scans are for, so that holding a scan to its reference means something.

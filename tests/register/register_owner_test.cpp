@@ -137,6 +137,42 @@ TEST_F(register_owner_test, records_keep_their_register_when_values_are_assigned
     expect_resolves_into(reg(), "other");
 }
 
+// find_revision answers the revision that revision() reads, and null wherever revision() raises.
+TEST_F(register_owner_test, a_link_finds_its_revision_where_reading_it_would_not_raise) {
+    fill(reg(), "own");
+    struct row {
+        const char* what;
+        Int32 issue;
+        Int32 revision;
+        bool in_register;
+    };
+    const row rows[] = {
+        {"the first revision", 0, 0, true},   {"the last revision", 0, 1, true},
+        {"outside any register", 0, 0, false}, {"an issue below the list", -1, 0, true},
+        {"an issue past the list", 1, 0, true}, {"a revision below the list", 0, -1, true},
+        {"a revision past the list", 0, 2, true},
+    };
+    int found_count = 0;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        revision_record named(r.issue, "named");
+        named.set_revision_index(r.revision);
+        layout_revision link(0, named);
+        if (r.in_register) link.set_owner(&reg());
+        const revision_record* const found = link.find_revision();
+        const std::string raised = raised_by([&] { link.revision(); });
+        if (raised.empty()) {
+            EXPECT_EQ(found, &link.revision());
+        } else {
+            EXPECT_EQ(found, nullptr) << raised;
+        }
+        EXPECT_EQ(found == nullptr, !raised.empty());
+        found_count += found != nullptr;
+    }
+    // Only the first two rows name a held revision.
+    EXPECT_EQ(found_count, 2);
+}
+
 TEST_F(register_owner_test, records_outside_any_register_resolve_nothing) {
     revision_record revision(0, "loose");
     layout_revision link(0, revision);

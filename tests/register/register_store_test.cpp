@@ -298,22 +298,4 @@ TEST(store_text_copies, every_length_is_copied_and_searched_whole) {
         }
 }
 
-// The zero search that tries a guessed place first answers as the plain one, whatever the guess.
-TEST(store_text_copies, a_guessed_zero_search_answers_as_the_plain_one) {
-    std::vector<char> bytes(64, 'c');
-    for (std::size_t zero = 0; zero < 24; ++zero)
-        for (std::size_t n : {zero + 1, std::size_t(15), std::size_t(16), std::size_t(40)})
-            for (std::size_t guess = 0; guess < 20; ++guess) {
-                if (n <= zero) continue;
-                SCOPED_TRACE(std::to_string(zero) + " in " + std::to_string(n) + ", guessed " +
-                             std::to_string(guess));
-                std::fill(bytes.begin(), bytes.end(), 'c');
-                bytes[zero] = '\0';
-                // A later zero, which a guess past the first must not be taken for.
-                bytes[zero + 3] = '\0';
-                EXPECT_EQ(record_scan::zero_position_guessed(bytes.data(), n, guess),
-                          record_scan::zero_position(bytes.data(), n));
-            }
-}
-
 } // namespace
