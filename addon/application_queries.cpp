@@ -1,23 +1,25 @@
 // The application object's queries of the open project, teamwork, windows and menus.
-#include "addon/archi_application.h"
-
-#include "host_calls/host_calls.h"
-#include "framework/file.h"
-#include "framework/text.h"
-#include "platform/acapi/element_commands.h"
-#include "platform/acapi/request_selectors.h"
-#include "platform/io/io_errors.h"
-#include "platform/io/io_file_system.h"
-#include "platform/io/io_location.h"
-#include "platform/acapi/records/project_info.h"
-#include "platform/gsroot/ch.h"
-#include "platform/gsroot/gs_guid.h"
-#include "platform/gsroot/gs_memory.h"
-#include "platform/win/rpc.h"
-
 #include <cstring>
 #include <memory>
 #include <new>
+
+#include "platform/acapi/element_commands.h"
+#include "platform/acapi/records/project_info.h"
+#include "platform/acapi/request_selectors.h"
+#include "platform/gsroot/ch.h"
+#include "platform/gsroot/gs_guid.h"
+#include "platform/gsroot/gs_memory.h"
+#include "platform/io/io_errors.h"
+#include "platform/io/io_file_system.h"
+#include "platform/io/io_location.h"
+#include "platform/win/rpc.h"
+
+#include "host_calls/host_calls.h"
+
+#include "framework/file.h"
+#include "framework/text.h"
+
+#include "addon/archi_application.h"
 
 namespace Archi_frame {
 namespace {
@@ -71,7 +73,9 @@ bool write_menu_flags(UInt16 menu_id, Int16 item_index, Int32 flags) {
     return host_interface_request(api_interface::set_menu_item_flags, &ref, &flags, nullptr) == NoError;
 }
 
-Int32 with_bit(Int32 flags, Int32 bit, bool set) { return set ? (flags | bit) : (flags & ~bit); }
+Int32 with_bit(Int32 flags, Int32 bit, bool set) {
+    return set ? (flags | bit) : (flags & ~bit);
+}
 
 struct component {
     Int32 first, last;
@@ -79,14 +83,22 @@ struct component {
 };
 
 constexpr component components[] = {
-    {1001, 1002, "702A8569-EA8F-4de8-900C-696980FB13D6"}, {1003, 1004, "4C036A66-C2FF-4c3b-9FF4-F45A810B5F84"},
-    {1005, 1006, "A36401CC-77B1-4410-BCEB-A7684706A17F"}, {1007, 1008, "08B4B9BB-3DD6-4ea1-A084-80D80B8B7742"},
-    {1009, 1010, "4779D92D-ACFB-429d-91E5-1D585B9D2CE5"}, {1011, 1012, "5D8068E2-7430-4871-9D67-E06001F256A1"},
-    {1013, 1014, "156BCF98-CFA6-4be0-BC2C-8252D640A9FB"}, {1015, 1016, "B83F2FD1-0AD4-4c41-A8EB-6D7558B0A120"},
-    {1017, 1018, "CDC7AC39-A204-4bf9-ACEF-39343CC9E064"}, {1019, 1020, "5B6A4F99-C72D-4811-90A5-6D696E1AB51F"},
-    {1021, 1022, "F97013BD-662E-42a1-A749-9C73CD2D0790"}, {1029, 1029, "34569E4B-9250-4460-BA7D-1D32A83DB9FB"},
-    {1030, 1030, "D13F8A89-2AEC-4c32-B04E-85A5393F9C47"}, {1037, 1037, "3E3C2443-ABC6-41f2-8304-EF39DBD17B2C"},
-    {1060, 1061, "258B2630-3098-48ea-8923-F712214FBDAE"}, {1062, 1062, "A806E46D-9A0A-4fd0-AFB4-B6401CECE9DA"},
+    {1001, 1002, "702A8569-EA8F-4de8-900C-696980FB13D6"},
+    {1003, 1004, "4C036A66-C2FF-4c3b-9FF4-F45A810B5F84"},
+    {1005, 1006, "A36401CC-77B1-4410-BCEB-A7684706A17F"},
+    {1007, 1008, "08B4B9BB-3DD6-4ea1-A084-80D80B8B7742"},
+    {1009, 1010, "4779D92D-ACFB-429d-91E5-1D585B9D2CE5"},
+    {1011, 1012, "5D8068E2-7430-4871-9D67-E06001F256A1"},
+    {1013, 1014, "156BCF98-CFA6-4be0-BC2C-8252D640A9FB"},
+    {1015, 1016, "B83F2FD1-0AD4-4c41-A8EB-6D7558B0A120"},
+    {1017, 1018, "CDC7AC39-A204-4bf9-ACEF-39343CC9E064"},
+    {1019, 1020, "5B6A4F99-C72D-4811-90A5-6D696E1AB51F"},
+    {1021, 1022, "F97013BD-662E-42a1-A749-9C73CD2D0790"},
+    {1029, 1029, "34569E4B-9250-4460-BA7D-1D32A83DB9FB"},
+    {1030, 1030, "D13F8A89-2AEC-4c32-B04E-85A5393F9C47"},
+    {1037, 1037, "3E3C2443-ABC6-41f2-8304-EF39DBD17B2C"},
+    {1060, 1061, "258B2630-3098-48ea-8923-F712214FBDAE"},
+    {1062, 1062, "A806E46D-9A0A-4fd0-AFB4-B6401CECE9DA"},
 };
 
 bool host_flag(GSErrCode (*call)(const void*, bool*), const API_Guid& guid) {
@@ -114,8 +126,12 @@ UInt16 Archi_application::current_user_id() const {
     return info.user_id;
 }
 
-std::string Archi_application::user_name(Int16 user_id) const { return member_text(*this, user_id, false); }
-std::string Archi_application::user_leading_text(Int16 user_id) const { return member_text(*this, user_id, true); }
+std::string Archi_application::user_name(Int16 user_id) const {
+    return member_text(*this, user_id, false);
+}
+std::string Archi_application::user_leading_text(Int16 user_id) const {
+    return member_text(*this, user_id, true);
+}
 
 Int32 Archi_application::connected_user_count() const {
     API_SharingInfo info{};
@@ -146,7 +162,9 @@ bool Archi_application::is_teamwork_project() const {
     return ask_environment(api_environment::project_info, &info) == NoError && info.teamwork != 0;
 }
 
-bool Archi_application::is_teamwork_offline() const { return is_teamwork_project() && !teamwork_online(); }
+bool Archi_application::is_teamwork_offline() const {
+    return is_teamwork_project() && !teamwork_online();
+}
 
 API_Guid Archi_application::component_guid(Int32 right_code) {
     for (const auto& c : components) {
@@ -209,7 +227,9 @@ bool Archi_application::current_database_is(Int32 type_code) const {
     return database_info(api_database::get_current_database, info) && info.type_code == type_code;
 }
 
-bool Archi_application::current_database_is_floor_plan() const { return current_database_is(API_FloorPlanDatabase); }
+bool Archi_application::current_database_is_floor_plan() const {
+    return current_database_is(API_FloorPlanDatabase);
+}
 
 Int32 Archi_application::current_database_id() const {
     API_DatabaseInfo info;
@@ -370,7 +390,9 @@ std::string Archi_application::addon_folder() {
 
 // The host's own-file location itself, never the tools folder rebuilt below the add-on folder: a module
 // placed or named otherwise is still found.
-std::string Archi_application::module_path() { return path_text(own_file_location()); }
+std::string Archi_application::module_path() {
+    return path_text(own_file_location());
+}
 
 IO::Location* Archi_application::own_library_folder(std::string path) const {
     API_LibraryInfo info{};

@@ -1,17 +1,20 @@
 #include "addon/archi_application.h"
 
-#include "addon/environment_maker.h"
-#include "host_calls/host_calls.h"
-#include "framework/constants.h"
-#include "framework/language_file.h"
-#include "framework/progress_window.h"
+#include <algorithm>
+#include <cstring>
+
 #include "platform/acapi/notification_codes.h"
 #include "platform/geometry/geometry.h"
 #include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <algorithm>
-#include <cstring>
+#include "host_calls/host_calls.h"
+
+#include "framework/constants.h"
+#include "framework/language_file.h"
+#include "framework/progress_window.h"
+
+#include "addon/environment_maker.h"
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -24,7 +27,9 @@ namespace {
 
 seam<environment_maker> the_maker_seam;
 
-environment_maker* installed_maker() { return the_maker_seam.installed(); }
+environment_maker* installed_maker() {
+    return the_maker_seam.installed();
+}
 
 // Counts a walk over the task list for as long as it runs, also when a handler throws.
 class walk_guard {
@@ -42,7 +47,8 @@ private:
 
 Archi_application::~Archi_application() {
     current_task = nullptr;
-    for (Archi_task* task : tasks) delete task;
+    for (Archi_task* task : tasks)
+        delete task;
     tasks.clear();
     drop_environment();
     delete progress;
@@ -65,7 +71,9 @@ void Archi_application::exit() {
     BMExit();
 }
 
-std::string Archi_application::tools_folder_name() { return std::string(Archi_frame::tools_folder_name); }
+std::string Archi_application::tools_folder_name() {
+    return std::string(Archi_frame::tools_folder_name);
+}
 std::string Archi_application::host_vendor_folder_name() {
     return std::string(Archi_frame::host_vendor_folder_name);
 }
@@ -208,7 +216,9 @@ UInt16 Archi_application::query_typed_values(const char* value_path, Int32, cons
     return UInt16(result);
 }
 
-seam<environment_maker>& Archi_application::environment_maker_seam() { return the_maker_seam; }
+seam<environment_maker>& Archi_application::environment_maker_seam() {
+    return the_maker_seam;
+}
 
 template <typename Record>
 void Archi_application::offer(bool (Archi_task::*operation)(Record&), Record& record) {
@@ -242,8 +252,8 @@ UInt32 Archi_application::menu_command(const API_MenuParams* params) {
     return enter(&Archi_task::on_menu_command, params);
 }
 
-UInt32 Archi_application::addon_command(UInt32 command_id, UInt32 version, UInt64 parameter_handle, UInt8 flag,
-                                        UInt64 further) {
+UInt32 Archi_application::addon_command(UInt32 command_id, UInt32 version, UInt64 parameter_handle,
+                                        UInt8 flag, UInt64 further) {
     return enter(&Archi_task::on_addon_command, command_id, version, parameter_handle, flag, further);
 }
 
@@ -261,8 +271,8 @@ UInt32 Archi_application::element_notification(const API_NotifyElementType* noti
     return enter(&Archi_task::on_element_event, notify);
 }
 
-UInt32 Archi_application::dialog_message(UInt16 message, UInt16 dialog_id, UInt16 item, std::uintptr_t user_data,
-                                         std::uintptr_t message_data) {
+UInt32 Archi_application::dialog_message(UInt16 message, UInt16 dialog_id, UInt16 item,
+                                         std::uintptr_t user_data, std::uintptr_t message_data) {
     // Dialog messages come from the dialog manager inside a callback already entered: no entry hook.
     dialog_event record(message, dialog_id, item, user_data, message_data);
     offer(&Archi_task::on_dialog_message, record);
@@ -299,11 +309,14 @@ void Archi_application::broadcast(broadcast_event* record) {
     if (record != nullptr) offer(&Archi_task::on_broadcast, *record);
 }
 
-scoped_task_registration::scoped_task_registration(Archi_application& application, Archi_task* task, bool exclusive)
+scoped_task_registration::scoped_task_registration(Archi_application& application, Archi_task* task,
+                                                   bool exclusive)
     : application_(application), task_(task) {
     application_.add_task(task_, exclusive);
 }
 
-scoped_task_registration::~scoped_task_registration() { application_.remove_task(task_); }
+scoped_task_registration::~scoped_task_registration() {
+    application_.remove_task(task_);
+}
 
 } // namespace Archi_frame

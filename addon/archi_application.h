@@ -2,16 +2,18 @@
 // the project environment made on first use, the add-on's identity.
 #pragma once
 
-#include "addon/archi_task.h"
-#include "framework/seam.h"
-#include "platform/gsroot/gs_array.h"
-#include "platform/gsroot/gs_memory.h"
-#include "platform/gsroot/gs_string.h"
-
 #include <cstdint>
 #include <list>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_array.h"
+#include "platform/gsroot/gs_memory.h"
+#include "platform/gsroot/gs_string.h"
+
+#include "framework/seam.h"
+
+#include "addon/archi_task.h"
 
 namespace IO {
 class Location;
@@ -69,23 +71,23 @@ public:
     static seam<environment_maker>& environment_maker_seam();
 
     // Project, teamwork, window and menu queries: a host failure gives the neutral answer named.
-    UInt16 current_user_id() const;                 // 0
-    std::string user_name(Int16 user_id) const;     // ""; 0 means the current user
+    UInt16 current_user_id() const;                     // 0
+    std::string user_name(Int16 user_id) const;         // ""; 0 means the current user
     std::string user_leading_text(Int16 user_id) const; // ""
-    Int32 connected_user_count() const;             // 0
-    bool teamwork_available() const;                // false
-    bool teamwork_online() const;                   // false
-    bool is_teamwork_project() const;               // false
+    Int32 connected_user_count() const;                 // 0
+    bool teamwork_available() const;                    // false
+    bool teamwork_online() const;                       // false
+    bool is_teamwork_project() const;                   // false
     bool is_teamwork_offline() const;
     static API_Guid component_guid(Int32 right_code); // null GUID for a code without component
     bool has_access_right(Int32 right_code) const;
     Int32 right_state(Int32 right_code, GS::Array<GS::UniString>* conflicts) const; // 0
-    bool reserve_right(Int32 right_code) const;     // false
-    bool release_right(Int32 right_code) const;     // false
-    bool front_window_is(Int32 type_code) const;    // false
-    bool current_database_is(Int32 type_code) const; // false
-    bool current_database_is_floor_plan() const;    // false
-    Int32 current_database_id() const;              // -1
+    bool reserve_right(Int32 right_code) const;                                     // false
+    bool release_right(Int32 right_code) const;                                     // false
+    bool front_window_is(Int32 type_code) const;                                    // false
+    bool current_database_is(Int32 type_code) const;                                // false
+    bool current_database_is_floor_plan() const;                                    // false
+    Int32 current_database_id() const;                                              // -1
     // These two write nothing when the item's flags cannot be read.
     void enable_menu_item(UInt16 menu_id, Int16 item_index, bool enable) const;
     void set_menu_item_checked(UInt16 menu_id, Int16 item_index, bool checked) const;
@@ -95,12 +97,12 @@ public:
     bool is_menu_item_checked(UInt16 menu_id, Int16 item_index) const;  // false
     std::string menu_item_text(UInt16 menu_id, Int16 item_index) const; // ""
     void set_menu_item_text(UInt16 menu_id, Int16 item_index, const std::string& text) const;
-    UInt8 suspend_state() const;                    // 0
-    bool set_suspend_state(UInt8 wanted) const;     // false when the host refuses
-    bool stvs_on() const;                           // false when the host refuses
-    bool stvs_off() const;                          // false when the host refuses
-    bool view_option(UInt8& out) const;             // true when the host refused
-    bool set_view_option(UInt8 value) const;        // true when the host refused; false for values but 1, 2
+    UInt8 suspend_state() const;                // 0
+    bool set_suspend_state(UInt8 wanted) const; // false when the host refuses
+    bool stvs_on() const;                       // false when the host refuses
+    bool stvs_off() const;                      // false when the host refuses
+    bool view_option(UInt8& out) const;         // true when the host refused
+    bool set_view_option(UInt8 value) const;    // true when the host refused; false for values but 1, 2
     bool request_print(UInt16 value, UInt8 first, UInt8 second) const; // false when the host refuses
     // The project file's full path ("C:\\Untitled" for an untitled project), and its name without
     // extension ("Untitled"); "" when the host cannot say.
@@ -132,7 +134,9 @@ public:
         task_name = std::move(name);
         current_task = nullptr;
     }
-    std::string current_task_name() const { return current_task != nullptr ? current_task->name() : task_name; }
+    std::string current_task_name() const {
+        return current_task != nullptr ? current_task->name() : task_name;
+    }
 
     // The one progress window, made on first use and deleted with the application; null when it
     // cannot be made (the next call tries again).
@@ -143,7 +147,8 @@ public:
 
     // Host entry points: each offers one event record and answers its answer word.
     UInt32 menu_command(const API_MenuParams* params);
-    UInt32 addon_command(UInt32 command_id, UInt32 version, UInt64 parameter_handle, UInt8 flag, UInt64 further);
+    UInt32 addon_command(UInt32 command_id, UInt32 version, UInt64 parameter_handle, UInt8 flag,
+                         UInt64 further);
     UInt32 project_notification(UInt32 notification, UInt32 parameter);
     UInt32 element_notification(const API_NotifyElementType* notify);
     UInt32 dialog_message(UInt16 message, UInt16 dialog_id, UInt16 item, std::uintptr_t user_data,
@@ -159,8 +164,7 @@ public:
     void broadcast(broadcast_event* record);
 
 private:
-    template <typename Record>
-    void offer(bool (Archi_task::*operation)(Record&), Record& record);
+    template <typename Record> void offer(bool (Archi_task::*operation)(Record&), Record& record);
     template <typename Record, typename... Args>
     UInt32 enter(bool (Archi_task::*operation)(Record&), Args&&... args);
     void compact();

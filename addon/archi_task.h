@@ -2,9 +2,9 @@
 // through one virtual operation per event kind; true means handled, and no further task is offered it.
 #pragma once
 
-#include "addon/event_records.h"
-
 #include <string>
+
+#include "addon/event_records.h"
 
 namespace Archi_frame {
 

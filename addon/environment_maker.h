@@ -2,10 +2,10 @@
 // database model above this layer: the database model implements it, the shell installs it at start-up.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 

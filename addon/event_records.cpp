@@ -1,11 +1,12 @@
 #include "addon/event_records.h"
 
-#include "host_calls/host_calls.h"
-#include "platform/io/io_location.h"
+#include <cstring>
+
 #include "platform/acapi/element_commands.h"
 #include "platform/acapi/request_selectors.h"
+#include "platform/io/io_location.h"
 
-#include <cstring>
+#include "host_calls/host_calls.h"
 
 namespace Archi_frame {
 namespace {
@@ -57,8 +58,12 @@ wide_string kind2_event::file_name() const {
     return name != nullptr ? wide_string(name->ToString().units()) : wide_string();
 }
 
-UInt16 menu_event::menu_id() const { return params ? params->menu_res_id : 0; }
-Int16 menu_event::item_index() const { return params ? params->item_index : 0; }
+UInt16 menu_event::menu_id() const {
+    return params ? params->menu_res_id : 0;
+}
+Int16 menu_event::item_index() const {
+    return params ? params->item_index : 0;
+}
 
 bool menu_event::set_item_mark(bool flag) const {
     return change_menu_flag(menu_id(), item_index(), API_MenuItemChecked, flag);
@@ -68,21 +73,27 @@ bool menu_event::set_item_disabled(UInt16 menu_id, Int16 item_index, bool flag) 
     return change_menu_flag(menu_id, item_index, API_MenuItemDisabled, flag);
 }
 
-template <UInt32 Kind>
-UInt32 word_pair_event<Kind>::word_at_0() const {
+template <UInt32 Kind> UInt32 word_pair_event<Kind>::word_at_0() const {
     return copy_of<API_WordPairEventRecord>(this->host_record).word_at_0;
 }
-template <UInt32 Kind>
-Int32 word_pair_event<Kind>::word_at_4() const {
+template <UInt32 Kind> Int32 word_pair_event<Kind>::word_at_4() const {
     return copy_of<API_WordPairEventRecord>(this->host_record).word_at_4;
 }
 template struct word_pair_event<7>;
 template struct word_pair_event<10>;
 
-Int32 element_event::notification() const { return notify ? notify->notification_code : -1; }
-Int32 element_event::element_type() const { return notify ? Int32(notify->element_header.type_code) : 0; }
-API_Guid element_event::element_guid() const { return notify ? notify->element_header.guid : API_Guid{}; }
-UInt64 element_event::host_data_word() const { return notify ? notify->data_word : 0; }
+Int32 element_event::notification() const {
+    return notify ? notify->notification_code : -1;
+}
+Int32 element_event::element_type() const {
+    return notify ? Int32(notify->element_header.type_code) : 0;
+}
+API_Guid element_event::element_guid() const {
+    return notify ? notify->element_header.guid : API_Guid{};
+}
+UInt64 element_event::host_data_word() const {
+    return notify ? notify->data_word : 0;
+}
 
 void element_event::host_data_block(UInt8 (&block)[104]) const {
     static_assert(sizeof block == sizeof notify->element_header);
@@ -95,7 +106,7 @@ bool element_event::edit_operation(edit_operation_record& out) {
     API_EditOperation op{};
     if (host_get_edit_operation(&op) != NoError) return false;
     const double* h = op.values;
-    auto set = [](double (&v)[3], double x, double y, double z) {
+    auto set = [](double(&v)[3], double x, double y, double z) {
         v[0] = x;
         v[1] = y;
         v[2] = z;
@@ -146,6 +157,8 @@ Int32 kind9_event::element_type() const {
     return type;
 }
 
-API_Guid kind9_event::element_guid() const { return copy_of<API_Kind9EventRecord>(host_record).element_guid; }
+API_Guid kind9_event::element_guid() const {
+    return copy_of<API_Kind9EventRecord>(host_record).element_guid;
+}
 
 } // namespace Archi_frame

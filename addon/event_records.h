@@ -2,14 +2,15 @@
 // of the entry point (or the sender, for broadcasts) for one offering; tasks keep no references to them.
 #pragma once
 
-#include "framework/file.h"
-#include "framework/text.h"
+#include <cstdint>
+
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/menu_item_ref.h"
 #include "platform/acapi/records/notifications.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <cstdint>
+#include "framework/file.h"
+#include "framework/text.h"
 
 namespace Archi_frame {
 
@@ -21,8 +22,7 @@ struct event_record {
 };
 
 // Kinds that this add-on never receives keep a pointer to the host's record only.
-template <UInt32 Kind>
-struct host_pointer_event : event_record {
+template <UInt32 Kind> struct host_pointer_event : event_record {
     explicit host_pointer_event(const void* host_record) : event_record(Kind), host_record(host_record) {}
     const void* host_record;
 };
@@ -61,7 +61,8 @@ struct menu_event : event_record {
 };
 
 struct addon_command_event : event_record {
-    addon_command_event(UInt32 command_id, UInt32 version, UInt64 parameter_handle, UInt8 flag, UInt64 further)
+    addon_command_event(UInt32 command_id, UInt32 version, UInt64 parameter_handle, UInt8 flag,
+                        UInt64 further)
         : event_record(4), command_id(command_id), version(version), parameter_handle(parameter_handle),
           flag(flag), further(further) {}
     UInt32 command_id;
@@ -93,8 +94,7 @@ struct project_event : event_record {
 };
 
 // The kind 7 layout, also used by kind 10 (API_WordPairEventRecord). Only for records that carry one.
-template <UInt32 Kind>
-struct word_pair_event : host_pointer_event<Kind> {
+template <UInt32 Kind> struct word_pair_event : host_pointer_event<Kind> {
     using host_pointer_event<Kind>::host_pointer_event;
     UInt32 word_at_0() const;
     Int32 word_at_4() const;
@@ -143,7 +143,8 @@ struct kind9_event : host_pointer_event<9> {
 };
 
 struct dialog_event : event_record {
-    dialog_event(UInt16 message, UInt16 dialog_id, UInt16 item, std::uintptr_t user_data, std::uintptr_t message_data)
+    dialog_event(UInt16 message, UInt16 dialog_id, UInt16 item, std::uintptr_t user_data,
+                 std::uintptr_t message_data)
         : event_record(11), message(message), dialog_id(dialog_id), item(item), user_data(user_data),
           message_data(message_data) {}
     UInt16 message;

@@ -1,7 +1,8 @@
 #include "addon/fault_translator.h"
 
-#include "addon/archi_application.h"
 #include "framework/exceptions.h"
+
+#include "addon/archi_application.h"
 
 namespace Archi_frame {
 namespace {
@@ -51,6 +52,8 @@ void structured_exception_translator(UInt32 code, _EXCEPTION_POINTERS*) {
 scoped_fault_translator::scoped_fault_translator()
     : previous_(_set_se_translator(&structured_exception_translator)) {}
 
-scoped_fault_translator::~scoped_fault_translator() { _set_se_translator(previous_); }
+scoped_fault_translator::~scoped_fault_translator() {
+    _set_se_translator(previous_);
+}
 
 } // namespace Archi_frame

@@ -1,9 +1,9 @@
 // Turns processor faults inside guarded host callbacks into Archi_exceptions that name the tool.
 #pragma once
 
-#include "platform/win/seh.h"
-
 #include <string>
+
+#include "platform/win/seh.h"
 
 namespace Archi_frame {
 

@@ -1,25 +1,27 @@
 // The application object's interactive input of points, lines, arcs and polygons.
-#include "addon/archi_application.h"
-
-#include "host_calls/host_calls.h"
-#include "framework/exceptions.h"
-#include "geometry/line.h"
-#include "geometry/point.h"
-#include "geometry/polygon.h"
-#include "platform/acapi/records/input_records.h"
-#include "platform/acapi/request_selectors.h"
-#include "platform/gsroot/ch.h"
-#include "platform/gsroot/bm_owned.h"
-
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
+#include "platform/acapi/records/input_records.h"
+#include "platform/acapi/request_selectors.h"
+#include "platform/gsroot/bm_owned.h"
+#include "platform/gsroot/ch.h"
+
+#include "host_calls/host_calls.h"
+
+#include "framework/exceptions.h"
+
+#include "geometry/line.h"
+#include "geometry/point.h"
+#include "geometry/polygon.h"
+
+#include "addon/archi_application.h"
+
 namespace Archi_frame {
 namespace {
 
-template <typename Record>
-void put_prompt(Record& record, const std::string& prompt) {
+template <typename Record> void put_prompt(Record& record, const std::string& prompt) {
     CHCopyC(prompt.substr(0, 255).c_str(), record.prompt);
 }
 
@@ -27,8 +29,12 @@ void ask(api_interface::selector selector, void* record) {
     if (host_interface_request(selector, record, nullptr, nullptr) != NoError) throw User_abort_err();
 }
 
-API_Coord3 coord(const Archi_point& p) { return {p.x(), p.y(), p.z()}; }
-Archi_point point(const API_Coord3& c) { return Archi_point(c.x, c.y, c.z); }
+API_Coord3 coord(const Archi_point& p) {
+    return {p.x(), p.y(), p.z()};
+}
+Archi_point point(const API_Coord3& c) {
+    return Archi_point(c.x, c.y, c.z);
+}
 
 } // namespace
 
@@ -66,7 +72,8 @@ double Archi_application::arc_input(std::string prompt1, std::string prompt2, st
     record.flag256 = 1;
     record.flag258 = 1;
     record.cursors[0] = 36;
-    for (int i = 1; i < 8; ++i) record.cursors[i] = 37;
+    for (int i = 1; i < 8; ++i)
+        record.cursors[i] = 37;
     record.centre = coord(radius.start());
     record.start = coord(radius.end());
     ask(api_interface::arc_input, &record);

@@ -4,14 +4,15 @@
 // while the header inside the copy stays as it was read.
 #pragma once
 
-#include "database/attributes/archi_attribute.h"
-#include "database/library/archi_specification.h"
-#include "platform/acapi/records/attribute_record.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <cstring>
 #include <new>
+
+#include "platform/acapi/records/attribute_record.h"
+#include "platform/gsroot/gs_types.h"
+
+#include "database/attributes/archi_attribute.h"
+#include "database/library/archi_specification.h"
 
 namespace Archi_frame {
 

@@ -2,8 +2,9 @@
 // (the whole record), cities, zone categories and fonts.
 #pragma once
 
-#include "attributes/archi_attribute_kind.h"
 #include "platform/acapi/records/attribute_record.h"
+
+#include "attributes/archi_attribute_kind.h"
 
 namespace Archi_frame {
 

@@ -1,11 +1,13 @@
 #include "attributes/archi_comp_wall.h"
 
-#include "host_calls/host_calls.h"
-#include "framework/exceptions.h"
-#include "platform/gsroot/gs_memory.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "host_calls/host_calls.h"
+
+#include "framework/exceptions.h"
 
 namespace Archi_frame {
 

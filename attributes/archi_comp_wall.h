@@ -3,11 +3,12 @@
 // included); the wall wrappers take the core's thickness and offset from them.
 #pragma once
 
-#include "attributes/archi_attribute_kind.h"
+#include <vector>
+
 #include "platform/acapi/records/attribute_record.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <vector>
+#include "attributes/archi_attribute_kind.h"
 
 namespace Archi_frame {
 

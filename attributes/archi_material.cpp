@@ -1,9 +1,9 @@
 #include "attributes/archi_material.h"
 
+#include <cstring>
+
 #include "platform/gsroot/gs_string.h"
 #include "platform/io/io_location.h"
-
-#include <cstring>
 
 namespace Archi_frame {
 namespace {

@@ -2,11 +2,12 @@
 // and texture file read from the record copy.
 #pragma once
 
-#include "attributes/archi_attribute_kind.h"
+#include <string>
+
 #include "platform/acapi/records/attribute_record.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <string>
+#include "attributes/archi_attribute_kind.h"
 
 namespace Archi_frame {
 

@@ -4,18 +4,14 @@
 // command. Reported: milliseconds per cloud at both sizes (the goal is linear growth: the larger at most
 // 4.5 times the smaller per rebuild) and the progress steps per layout (at least one). With --dump=PATH it
 // rebuilds the 500 layouts once and writes every element of every layout to PATH instead of measuring.
-#include "addon/archi_application.h"
-#include "attributes/attribute_wrappers.h"
-#include "clouds/cloud_manager.h"
-#include "database/elements/archi_environment.h"
-#include "database/attributes/attribute_creators.h"
-#include "database/elements/element_creators.h"
-#include "elements/element_wrappers.h"
-#include "host/host_state.h"
-#include "host/operations/function_table.h"
-#include "host/project/element_shapes.h"
-#include "host/project/layout_book.h"
-#include "host_calls/host_calls.h"
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/element_kinds.h"
@@ -23,17 +19,30 @@
 #include "platform/acapi/records/module_data_block.h"
 #include "platform/acapi/records/parameter_records.h"
 #include "platform/gsroot/rs.h"
+
+#include "host_calls/host_calls.h"
+
+#include "addon/archi_application.h"
+
+#include "database/attributes/attribute_creators.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/element_creators.h"
+
+#include "attributes/attribute_wrappers.h"
+
+#include "elements/element_wrappers.h"
+
 #include "register/records/folioset.h"
 #include "register/records/issue_record.h"
+
+#include "clouds/cloud_manager.h"
+
+#include "host/host_state.h"
+#include "host/operations/function_table.h"
+#include "host/project/element_shapes.h"
+#include "host/project/layout_book.h"
+
 #include "tests/support/register_seed.h"
-
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstdio>
-#include <string>
-#include <string_view>
-#include <vector>
 
 extern "C" const unsigned char VelmoranResources_data[];
 extern "C" const std::size_t VelmoranResources_size;
@@ -68,7 +77,8 @@ host::parameter_model text(const std::string& name, const std::string& value) {
     p.texts = {std::u16string(value.begin(), value.end())};
     return p;
 }
-host::parameter_model real_array(const std::string& name, Int32 rows, Int32 columns, std::vector<double> values) {
+host::parameter_model real_array(const std::string& name, Int32 rows, Int32 columns,
+                                 std::vector<double> values) {
     host::parameter_model p;
     p.type_code = Int32(API_ParameterType::real_number);
     p.name = name;
@@ -92,26 +102,30 @@ host::library_part_model part(const std::u16string& name, const std::string& own
 }
 
 std::vector<host::library_part_model> parts() {
-    std::vector<host::parameter_model> label = {
-        real_array("cloudPgonXY", 1, 2, {0, 0}), parameter(API_ParameterType::integer, "cloudPgonN", 0),
-        text("revisionGuid", ""), text("cloudGuid", ""), parameter(API_ParameterType::boolean, "externalCloud", 0),
-        real_array("cloudPgonOrigin", 2, 1, {0, 0}), real_array("dwgPgon", 1, 3, {0, 0, 0}),
-        parameter(API_ParameterType::integer, "dwgPgonN", 0)};
+    std::vector<host::parameter_model> label = {real_array("cloudPgonXY", 1, 2, {0, 0}),
+                                                parameter(API_ParameterType::integer, "cloudPgonN", 0),
+                                                text("revisionGuid", ""),
+                                                text("cloudGuid", ""),
+                                                parameter(API_ParameterType::boolean, "externalCloud", 0),
+                                                real_array("cloudPgonOrigin", 2, 1, {0, 0}),
+                                                real_array("dwgPgon", 1, 3, {0, 0, 0}),
+                                                parameter(API_ParameterType::integer, "dwgPgonN", 0)};
     for (const char* name : {"fontName", "fontScript", "revisionText", "issueSeparator", "transSeparator"})
         label.push_back(text(name, "Arial"));
     for (const char* name : {"labelHeight", "labelMarginTB", "labelMarginLR", "labelOffset"})
         label.push_back(parameter(API_ParameterType::length, name, 0.005));
-    for (const char* name : {"includeIssue", "includeTrans", "includeRevision", "textBold", "textItalic",
-                             "textUnderlined"})
+    for (const char* name :
+         {"includeIssue", "includeTrans", "includeRevision", "textBold", "textItalic", "textUnderlined"})
         label.push_back(parameter(API_ParameterType::boolean, name, 1));
     for (const char* name : {"textPen", "borderPen", "borderBkgdPen", "referenceLinePen"})
         label.push_back(parameter(API_ParameterType::pen, name, 3));
     for (const char* name : {"borderShape", "referenceLine", "labelStyle"})
         label.push_back(parameter(API_ParameterType::integer, name, 2));
-    const std::vector<host::parameter_model> cloud = {real_array("cloudPgonXY", 4, 2, {0, 0, 1, 0, 1, 1, 0, 1}),
-                                                      parameter(API_ParameterType::integer, "cloudPgonN", 4),
-                                                      text("revisionGuid", revision)};
-    return {part(u"Velmoran Revision Cloud", cloud_id, cloud), part(u"velmoran revision label", label_id, label)};
+    const std::vector<host::parameter_model> cloud = {
+        real_array("cloudPgonXY", 4, 2, {0, 0, 1, 0, 1, 1, 0, 1}),
+        parameter(API_ParameterType::integer, "cloudPgonN", 4), text("revisionGuid", revision)};
+    return {part(u"Velmoran Revision Cloud", cloud_id, cloud),
+            part(u"velmoran revision label", label_id, label)};
 }
 
 host::element_model cloud(UInt32 n, double x) {
@@ -163,7 +177,8 @@ host::project_model sections_project(int sections, int clouds_each, UInt32 first
         d.type_code = 2;
         d.id = 1000 + s;
         d.name = u"Section";
-        for (int c = 0; c < clouds_each; ++c) d.add(cloud(first_number + UInt32(s * clouds_each + c), 2.0 * c));
+        for (int c = 0; c < clouds_each; ++c)
+            d.add(cloud(first_number + UInt32(s * clouds_each + c), 2.0 * c));
         p.databases.push_back(std::move(d));
         p.view_map.push_back(section_view(UInt32(s), 1000 + s));
     }
@@ -191,8 +206,10 @@ bool bind_once() {
         host::state().addon_resource_module = resources;
         Archi_frame::element_creators::registry().install(&Archi_frame::element_wrapper_creators());
         Archi_frame::lib_part_kinds::registry().install(&Archi_frame::placed_part_creators());
-        Archi_frame::attribute_creator_registry::registry().install(&Archi_frame::attribute_wrapper_creators());
-        Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
+        Archi_frame::attribute_creator_registry::registry().install(
+            &Archi_frame::attribute_wrapper_creators());
+        Archi_frame::Archi_application::environment_maker_seam().install(
+            &Archi_frame::database_environment_maker());
         auto table = host::function_table();
         return resources != InvalidResModule && host_binding::bind(table.data(), Int32(table.size()));
     }();
@@ -242,7 +259,8 @@ void rebuild_labels(benchmark::State& state) {
         bool failed = false;
         const auto start = std::chrono::steady_clock::now();
         cloud_manager::instance().rebuild_clouds(all_layouts, true, reserved, failed);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(ms / 1000.0);
         total_ms += ms;
         steps += host::state().progress.total_steps;
@@ -292,8 +310,8 @@ int dump_labels(const char* path) {
                 }
                 if (!e.parameters) continue;
                 for (const auto& p : *e.parameters) {
-                    std::fprintf(out, "parameter %d %s %d %d %d\n", int(p.type_code), p.name.c_str(), int(p.array),
-                                 int(p.rows), int(p.columns));
+                    std::fprintf(out, "parameter %d %s %d %d %d\n", int(p.type_code), p.name.c_str(),
+                                 int(p.array), int(p.rows), int(p.columns));
                     dump_bytes(out, p.numbers.data(), p.numbers.size() * sizeof(double));
                     for (const auto& t : p.texts)
                         dump_bytes(out, t.data(), t.size() * sizeof(char16_t));

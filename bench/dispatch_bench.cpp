@@ -1,10 +1,10 @@
 // Event dispatch through the application object with the module's twenty tasks registered.
-#include "addon/archi_application.h"
+#include <chrono>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <string>
+#include "addon/archi_application.h"
 
 using namespace Archi_frame;
 
@@ -22,14 +22,16 @@ private:
 };
 
 void fill(Archi_application& app) {
-    for (int i = 0; i < 20; ++i) app.add_task(new idle_task(i), false);
+    for (int i = 0; i < 20; ++i)
+        app.add_task(new idle_task(i), false);
 }
 
 // The goal: one event offered to twenty tasks in under 200 ns. The counter is the share of it used.
 void report_goal(benchmark::State& state, std::chrono::steady_clock::time_point start) {
     const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
     state.SetItemsProcessed(state.iterations());
-    if (state.iterations() > 0) state.counters["of_goal_200ns"] = spent.count() / double(state.iterations()) / 200;
+    if (state.iterations() > 0)
+        state.counters["of_goal_200ns"] = spent.count() / double(state.iterations()) / 200;
 }
 
 // Every task is offered the event and none takes it: the worst case of one dispatch.
@@ -40,7 +42,8 @@ void BM_menu_command_through_20_tasks(benchmark::State& state) {
     params.menu_res_id = 32401;
     params.item_index = 3;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) benchmark::DoNotOptimize(app.menu_command(&params));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(app.menu_command(&params));
     report_goal(state, start);
 }
 BENCHMARK(BM_menu_command_through_20_tasks)->Unit(benchmark::kNanosecond);

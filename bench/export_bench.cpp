@@ -3,23 +3,26 @@
 // reported for both, and the export's time over that of the plain write made beside it in the same loop,
 // beside the goal of twice; the finished bytes put in place as the export puts them show how much of
 // that ratio the file's replacement alone takes.
-#include "bench/export_timing.h"
-#include "export/export_file.h"
-#include "export/exporter_xml_access.h"
-#include "export/xml_lines.h"
-#include "platform/gsroot/ti.h"
-#include "platform/io/io_location.h"
-#include "register/records/folioset.h"
-#include "tests/support/register_seed.h"
-
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#include "platform/gsroot/ti.h"
+#include "platform/io/io_location.h"
+
+#include "register/records/folioset.h"
+
+#include "export/export_file.h"
+#include "export/exporter_xml_access.h"
+#include "export/xml_lines.h"
+
+#include "bench/export_timing.h"
+#include "tests/support/register_seed.h"
 
 namespace {
 

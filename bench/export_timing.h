@@ -5,18 +5,19 @@
 // times show how much of it is the export's own work and how much the kernel's work on the file.
 #pragma once
 
-#include "export/export_file.h"
-#include "export/xml_lines.h"
-#include "platform/io/io_location.h"
-
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
+
+#include "platform/io/io_location.h"
+
+#include "export/export_file.h"
+#include "export/xml_lines.h"
 
 namespace export_timing {
 
@@ -66,18 +67,20 @@ inline bool write_once(const std::string& path, const std::string& document) {
 
 // The export into `path`, timed with its ratio to the plain write of the same bytes (the write is made
 // beside it in the same loop, so both meet the same load of the machine).
-template <typename Exporter> void time_export(benchmark::State& state, Exporter& exporter, const std::string& path) {
+template <typename Exporter>
+void time_export(benchmark::State& state, Exporter& exporter, const std::string& path) {
     const std::string finished = exporter.build_document();
     std::size_t bytes = 0;
     double exporting = 0, writing = 0, user = 0, system = 0;
     for (auto _ : state) {
         const cpu_seconds before = cpu_seconds::now();
         auto start = std::chrono::steady_clock::now();
-        const auto result = write_whole_file(IO::Location(path.c_str()), [&](export_xml::document_sink& file) {
-            counting_sink counted(file);
-            exporter.write_document(counted);
-            bytes += counted.count;
-        });
+        const auto result =
+            write_whole_file(IO::Location(path.c_str()), [&](export_xml::document_sink& file) {
+                counting_sink counted(file);
+                exporter.write_document(counted);
+                bytes += counted.count;
+            });
         exporting += seconds_since(start);
         const cpu_seconds after = cpu_seconds::now();
         user += after.user - before.user;

@@ -3,27 +3,32 @@
 // layout book and asks the GDL data service, so a stand-in host with the module's texts and a layout
 // book of those layouts is bound. Bytes per second are reported for both, and the export's time over
 // the plain write made beside it in the same loop, beside the goal of twice.
-#include "bench/export_timing.h"
-#include "export/export_file.h"
-#include "export/exporter_xml_excel.h"
-#include "export/xml_lines.h"
-#include "host/host_state.h"
-#include "host/operations/function_table.h"
-#include "host/project/layout_book.h"
-#include "host_calls/host_calls.h"
-#include "platform/gsroot/rs.h"
-#include "platform/io/io_location.h"
-#include "register/records/folioset.h"
-#include "tests/support/register_seed.h"
-
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#include "platform/gsroot/rs.h"
+#include "platform/io/io_location.h"
+
+#include "host_calls/host_calls.h"
+
+#include "register/records/folioset.h"
+
+#include "export/export_file.h"
+#include "export/exporter_xml_excel.h"
+#include "export/xml_lines.h"
+
+#include "host/host_state.h"
+#include "host/operations/function_table.h"
+#include "host/project/layout_book.h"
+
+#include "bench/export_timing.h"
+#include "tests/support/register_seed.h"
 
 extern "C" const unsigned char VelmoranResources_data[];
 extern "C" const std::size_t VelmoranResources_size;

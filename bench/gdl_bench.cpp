@@ -13,10 +13,10 @@
 // --dump_distinct_answers=PATH those of the distinct data, for comparing two builds' answers.
 #if defined(VELMORAN_GDL_BENCH_MODULE)
 
-#include "register/records/folioset.h"
-
 #include <cstdio>
 #include <string>
+
+#include "register/records/folioset.h"
 
 namespace {
 
@@ -105,16 +105,6 @@ extern "C" __attribute__((visibility("default"))) void velmoran_bench_seed_regis
 
 #else
 
-#include "gdl_extension/gdx_records.h"
-#include "gdl_extension/gdx_requests.h"
-#include "host/gdl/gdl_interpreter.h"
-#include "host/host_state.h"
-#include "host/loader/module_loader.h"
-#include "host/operations/function_table.h"
-#include "host/project/layout_book.h"
-
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -122,7 +112,18 @@ extern "C" __attribute__((visibility("default"))) void velmoran_bench_seed_regis
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 #include <dlfcn.h>
+
+#include "gdl_extension/gdx_records.h"
+#include "gdl_extension/gdx_requests.h"
+
+#include "host/gdl/gdl_interpreter.h"
+#include "host/host_state.h"
+#include "host/loader/module_loader.h"
+#include "host/operations/function_table.h"
+#include "host/project/layout_book.h"
 
 namespace {
 

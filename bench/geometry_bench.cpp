@@ -1,11 +1,11 @@
 // Point-in-polygon with arcs and the polygon's winding, on scalloped outlines of up to 10,000 vertices.
 // Both walk the outline a fixed number of times, so the time per vertex stays flat as n grows.
-#include "geometry/polygon.h"
+#include <cmath>
+#include <numbers>
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <numbers>
+#include "geometry/polygon.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 // arcs joined back, conversion back), beside the same engine call on the same chords made directly. The goal
 // is a bridge at most 1.5 times the engine's own time: compare BM_bridge_<op> with BM_engine_<op>, at the
 // size above (/1) and at 16 times it (/16), where any step that grows faster than the engine shows.
-#include "geometry/poly_collection.h"
-#include "geometry/polygon.h"
-
-#include <benchmark/benchmark.h>
-#include <polyclipping/clipper.hpp>
-
 #include <cmath>
 #include <map>
 #include <memory>
 #include <numbers>
+
+#include <benchmark/benchmark.h>
+#include <polyclipping/clipper.hpp>
+
+#include "geometry/poly_collection.h"
+#include "geometry/polygon.h"
 
 namespace {
 

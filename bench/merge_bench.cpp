@@ -7,17 +7,6 @@
 //
 // `--dump=PATH` writes, for each size, the merged module data and the merging register's form half
 // after one merge to PATH.<eighths>, instead of timing: two builds' dumps must be byte-identical.
-#include "platform/acapi/records/module_data_block.h"
-#include "tests/support/owned_block.h"
-#include "platform/gsroot/gs_memory.h"
-#include "register/records/folioset.h"
-#include "register/storage/module_data_stream.h"
-#include "register/host/register_services.h"
-#include "tests/support/register_seed.h"
-#include "tests/support/register_double.h"
-
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +14,19 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/acapi/records/module_data_block.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "register/host/register_services.h"
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
+
+#include "tests/support/owned_block.h"
+#include "tests/support/register_double.h"
+#include "tests/support/register_seed.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Opening a large project file: 500,000 elements in one floor plan, each with its own GUID, half of
 // them selected. Reading must stay linear in the elements (seconds, not hours).
-#include "host/project/project_file.h"
+#include <cstdio>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <string>
+#include "host/project/project_file.h"
 
 namespace {
 

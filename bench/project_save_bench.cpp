@@ -21,22 +21,6 @@
 //
 // With --dump_stored=PATH it writes the stored halves after a save, and after a reopen and a second
 // save, to PATH instead, for comparing two builds' stored bytes.
-#include "host/cli/module_start.h"
-#include "host/host_state.h"
-#include "host/operations/project_save.h"
-#include "host/project/layout_book.h"
-#include "platform/acapi/element_types.h"
-#include "platform/acapi/notification_codes.h"
-#include "platform/gsroot/gs_memory.h"
-#include "platform/io/io_file_system.h"
-#include "register/records/folioset.h"
-#include "register/storage/module_data_stream.h"
-#include "tests/support/register_seed.h"
-
-#include "bench/stream_round_trip.h"
-
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -45,8 +29,26 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
+
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/notification_codes.h"
+#include "platform/gsroot/gs_memory.h"
+#include "platform/io/io_file_system.h"
+
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
+
+#include "host/cli/module_start.h"
+#include "host/host_state.h"
+#include "host/operations/project_save.h"
+#include "host/project/layout_book.h"
+
+#include "bench/stream_round_trip.h"
+#include "tests/support/register_seed.h"
 
 namespace {
 
@@ -337,7 +339,13 @@ void project_save_and_reopen(benchmark::State& state) {
         state.counters["x_1x_size"] = double(eighths);
     }
 }
-BENCHMARK(project_save_and_reopen)->Arg(8)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(project_save_and_reopen)
+    ->Arg(8)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void write_half(std::FILE* out, const std::vector<unsigned char>& bytes) {
     const Int32 n = Int32(bytes.size());

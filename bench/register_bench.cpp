@@ -14,21 +14,6 @@
 // here and for the same register as an open gives it, with its store, load and drop reported apart, and
 // at 1x, 4x and 16x an eighth of the register's size (8x is the full register) beside the memcpy at
 // each, with the growth over the 1x figures.
-#include "database/memo/memo_stream.h"
-#include "host/host_state.h"
-#include "host/operations/function_table.h"
-#include "host/project/layout_book.h"
-#include "host_calls/host_calls.h"
-#include "platform/gsroot/gs_memory.h"
-#include "register/records/folioset.h"
-#include "register/host/host_register_services.h"
-#include "register/storage/module_data_stream.h"
-#include "tests/support/register_double.h"
-
-#include "bench/stream_round_trip.h"
-
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,8 +24,27 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "host_calls/host_calls.h"
+
+#include "database/memo/memo_stream.h"
+
+#include "register/host/host_register_services.h"
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
+
+#include "host/host_state.h"
+#include "host/operations/function_table.h"
+#include "host/project/layout_book.h"
+
+#include "bench/stream_round_trip.h"
+#include "tests/support/register_double.h"
 
 namespace {
 
@@ -227,8 +231,12 @@ std::vector<std::string> book_of(int count) {
 // data's bytes are copied out of its block, which the host frees.
 std::unique_ptr<folioset> open(stored_handles& stored) {
     open_services& services = the_open_services();
-    services.form = {form_user_data::outcome::read, UInt16(current_format_version), stored.form_sign, {},
-                     std::shared_ptr<char*>(stored.form_handle, [](char** handle) { BMKillHandle(&handle); })};
+    services.form = {
+        form_user_data::outcome::read,
+        UInt16(current_format_version),
+        stored.form_sign,
+        {},
+        std::shared_ptr<char*>(stored.form_handle, [](char** handle) { BMKillHandle(&handle); })};
     stored.form_handle = nullptr;
     module_data_block block{};
     block.data_version = current_format_version;
@@ -246,7 +254,9 @@ Int64 stored_bytes(folioset& reg) {
     return stored.size();
 }
 
-Int64 stored_bytes() { return stored_bytes(*folioset::instance()); }
+Int64 stored_bytes() {
+    return stored_bytes(*folioset::instance());
+}
 
 // The heap is pinned so that the figures follow the code: warm, freed memory stays in the heap and is
 // used again; cold, every large block is mapped afresh (each of its pages faulted in) and given back.
@@ -406,7 +416,8 @@ void register_round_trip(benchmark::State& state) {
     }
     state.counters["x_memcpy_goal_3"] = trip_ms / memcpy_ms;
     state.counters["of_goal_3x"] = trip_ms / memcpy_ms / sent_memcpy_ratio_goal;
-    label += ", sent transmittals, real open, size " + std::to_string(eighths) + "x (in eighths of the full register)";
+    label += ", sent transmittals, real open, size " + std::to_string(eighths) +
+             "x (in eighths of the full register)";
     // The growth beside the size's: the trip and the memcpy over their figures at one eighth.
     if (heap == warm_heap && source == built_register) {
         if (eighths == 1) {
@@ -574,7 +585,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind(dump_flag, 0) == 0) return dump_stored(argv[i] + dump_flag.size());
-        if (arg.rfind(dump_sent_flag, 0) == 0) return finish(dump_sent_stored(argv[i] + dump_sent_flag.size()));
+        if (arg.rfind(dump_sent_flag, 0) == 0)
+            return finish(dump_sent_stored(argv[i] + dump_sent_flag.size()));
         if (arg.rfind(trips_flag, 0) == 0)
             return make_trips(std::atoi(argv[i] + trips_flag.size()), built_register);
         if (arg.rfind(opened_trips_flag, 0) == 0)

@@ -2,10 +2,11 @@
 // as stored primitives into a handle and read back in place, no records.
 #pragma once
 
-#include "platform/gsroot/gs_memory.h"
-#include "register/storage/module_data_stream.h"
-
 #include <benchmark/benchmark.h>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "register/storage/module_data_stream.h"
 
 namespace bench_support {
 

@@ -1,20 +1,23 @@
 // Collecting a drawing's clouds from its source view, and the mapping from a placed object's own
 // coordinates onto the layout.
-#include "clouds/cloud_drawing.h"
+#include <cmath>
+#include <memory>
 
-#include "clouds/cloud_filter.h"
-#include "clouds/cloud_parts.h"
+#include "platform/acapi/element_types.h"
+
+#include "framework/text.h"
+
 #include "database/elements/archi_drawing.h"
 #include "database/elements/archi_environment.h"
 #include "database/library/archi_object.h"
 #include "database/selection/archi_select.h"
-#include "framework/text.h"
-#include "platform/acapi/element_types.h"
+
 #include "register/records/folioset.h"
 #include "register/records/revision_record.h"
 
-#include <cmath>
-#include <memory>
+#include "clouds/cloud_drawing.h"
+#include "clouds/cloud_filter.h"
+#include "clouds/cloud_parts.h"
 
 using Archi_frame::Archi_environment;
 using Archi_frame::Archi_object;

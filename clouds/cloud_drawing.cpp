@@ -1,22 +1,27 @@
 #include "clouds/cloud_drawing.h"
 
-#include "clouds/cloud_texts.h"
-#include "database/elements/archi_drawing.h"
-#include "elements/markers/archi_placed_drawing.h"
-#include "framework/text.h"
+#include <cmath>
+#include <cstring>
+#include <utility>
+
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/element_kinds.h"
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_guid.h"
-#include "register/records/layout_record.h"
-#include "register/storage/module_data_stream.h"
 
 #include "host_calls/host_calls.h"
 
-#include <cmath>
-#include <cstring>
-#include <utility>
+#include "framework/text.h"
+
+#include "database/elements/archi_drawing.h"
+
+#include "elements/markers/archi_placed_drawing.h"
+
+#include "register/records/layout_record.h"
+#include "register/storage/module_data_stream.h"
+
+#include "clouds/cloud_texts.h"
 
 using Archi_frame::Archi_point;
 using Archi_frame::Archi_polygon;

@@ -7,16 +7,18 @@
 // counter-clockwise positive.
 #pragma once
 
-#include "clouds/cloud_record.h"
-#include "geometry/point.h"
-#include "geometry/polygon.h"
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <memory>
-#include <string>
-#include <vector>
+#include "geometry/point.h"
+#include "geometry/polygon.h"
+
+#include "clouds/cloud_record.h"
 
 class folioset;
 class layout_record;
@@ -98,7 +100,8 @@ public:
     void refresh_labels(label_list& labels, guid_paged_array& reserved, bool& reservation_failed);
     // Takes the first label of the cloud that is linked to the drawing out of `labels`; `out` is null
     // when another member holds it.
-    bool take_existing_label(const cloud_record& cloud, label_list& labels, const std::vector<std::string>& linked,
+    bool take_existing_label(const cloud_record& cloud, label_list& labels,
+                             const std::vector<std::string>& linked,
                              std::unique_ptr<Archi_frame::Archi_object>& out, bool& reservation_failed);
     // A new label from the template (asking the user for the settings when there is none yet).
     bool new_label(std::unique_ptr<Archi_frame::Archi_object>& out);

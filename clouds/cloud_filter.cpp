@@ -1,15 +1,19 @@
 #include "clouds/cloud_filter.h"
 
-#include "clouds/cloud_parts.h"
-#include "clouds/cloud_texts.h"
-#include "database/elements/archi_drawing.h"
-#include "database/library/archi_object.h"
-#include "geometry/poly_collection.h"
-#include "platform/acapi/records/navigator_view.h"
-#include "register/form/view_layers.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/acapi/records/navigator_view.h"
+
+#include "geometry/poly_collection.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/library/archi_object.h"
+
+#include "register/form/view_layers.h"
+
+#include "clouds/cloud_parts.h"
+#include "clouds/cloud_texts.h"
 
 using Archi_frame::Archi_element;
 using Archi_frame::Archi_object;

@@ -6,13 +6,16 @@
 // read keeps its initial value, so a view that was not read gives no clouds (no layer is visible).
 #pragma once
 
-#include "clouds/cloud_drawing.h"
-#include "database/elements/screen_elem.h"
-#include "geometry/polygon.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <set>
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "geometry/polygon.h"
+
+#include "database/elements/screen_elem.h"
+
+#include "clouds/cloud_drawing.h"
 
 struct API_NavigatorView;
 

@@ -1,27 +1,34 @@
 // The labels of one placed drawing on its layout: taken over or made anew for each cloud, written,
 // stored and linked to the drawing, and carried along when the user edits the drawing.
-#include "clouds/cloud_drawing.h"
+#include <cstring>
 
-#include "addon/archi_application.h"
-#include "addon/event_records.h"
-#include "clouds/cloud_parts.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "database/library/archi_object.h"
-#include "database/parameters/archi_parameter_memo.h"
-#include "elements/markers/archi_placed_drawing.h"
-#include "framework/text.h"
-#include "geometry/poly_collection.h"
-#include "host_calls/host_calls.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/api_guid.h"
 #include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_memory.h"
+
+#include "host_calls/host_calls.h"
+
+#include "framework/text.h"
+
+#include "geometry/poly_collection.h"
+
+#include "addon/archi_application.h"
+#include "addon/event_records.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_object.h"
+#include "database/parameters/archi_parameter_memo.h"
+
+#include "elements/markers/archi_placed_drawing.h"
+
 #include "register/records/folioset.h"
 #include "register/records/layout_record.h"
 
-#include <cstring>
+#include "clouds/cloud_drawing.h"
+#include "clouds/cloud_parts.h"
 
 using Archi_frame::Archi_environment;
 using Archi_frame::Archi_object;
@@ -38,17 +45,17 @@ struct label_setting {
     setting_kind kind;
 };
 constexpr label_setting label_settings[] = {
-    {"fontName", setting_kind::text},          {"fontScript", setting_kind::text},
-    {"labelHeight", setting_kind::length},     {"revisionText", setting_kind::text},
-    {"includeIssue", setting_kind::boolean},   {"issueSeparator", setting_kind::text},
-    {"includeTrans", setting_kind::boolean},   {"transSeparator", setting_kind::text},
+    {"fontName", setting_kind::text},           {"fontScript", setting_kind::text},
+    {"labelHeight", setting_kind::length},      {"revisionText", setting_kind::text},
+    {"includeIssue", setting_kind::boolean},    {"issueSeparator", setting_kind::text},
+    {"includeTrans", setting_kind::boolean},    {"transSeparator", setting_kind::text},
     {"includeRevision", setting_kind::boolean}, {"textPen", setting_kind::pen},
-    {"textBold", setting_kind::boolean},       {"textItalic", setting_kind::boolean},
-    {"textUnderlined", setting_kind::boolean}, {"borderShape", setting_kind::integer},
-    {"borderPen", setting_kind::pen},          {"borderBkgdPen", setting_kind::pen},
-    {"labelMarginTB", setting_kind::length},   {"labelMarginLR", setting_kind::length},
-    {"referenceLine", setting_kind::integer},  {"referenceLinePen", setting_kind::pen},
-    {"labelOffset", setting_kind::length},     {"labelStyle", setting_kind::integer},
+    {"textBold", setting_kind::boolean},        {"textItalic", setting_kind::boolean},
+    {"textUnderlined", setting_kind::boolean},  {"borderShape", setting_kind::integer},
+    {"borderPen", setting_kind::pen},           {"borderBkgdPen", setting_kind::pen},
+    {"labelMarginTB", setting_kind::length},    {"labelMarginLR", setting_kind::length},
+    {"referenceLine", setting_kind::integer},   {"referenceLinePen", setting_kind::pen},
+    {"labelOffset", setting_kind::length},      {"labelStyle", setting_kind::integer},
 };
 
 void copy_setting(Archi_frame::Archi_parameter_memo& from, Archi_frame::Archi_parameter_memo& to,
@@ -95,7 +102,8 @@ void cloud_drawing::refresh_labels(label_list& labels, guid_paged_array& reserve
     for (cloud_record& cloud : clouds_) {
         if (layout != nullptr) cloud.ensure_revision_on_layout(*layout);
         std::unique_ptr<Archi_object> label;
-        if (!take_existing_label(cloud, labels, linked, label, reservation_failed) && !new_label(label)) continue;
+        if (!take_existing_label(cloud, labels, linked, label, reservation_failed) && !new_label(label))
+            continue;
         if (!label) continue;
         write_label(cloud, *label);
         store_label(*label);
@@ -106,8 +114,8 @@ void cloud_drawing::refresh_labels(label_list& labels, guid_paged_array& reserve
 }
 
 bool cloud_drawing::take_existing_label(const cloud_record& cloud, label_list& labels,
-                                        const std::vector<std::string>& linked, std::unique_ptr<Archi_object>& out,
-                                        bool& reservation_failed) {
+                                        const std::vector<std::string>& linked,
+                                        std::unique_ptr<Archi_object>& out, bool& reservation_failed) {
     const std::u16string cloud_guid = Archi_frame::wide_from_narrow(cloud.cloud_guid());
     const std::u16string revision_guid = Archi_frame::wide_from_narrow(cloud.revision_guid());
     for (auto it = labels.begin(); it != labels.end(); ++it) {
@@ -150,7 +158,8 @@ bool cloud_drawing::new_label(std::unique_ptr<Archi_object>& out) {
 
 void cloud_drawing::write_label(const cloud_record& cloud, Archi_object& label) {
     Archi_object& settings = **label_template_;
-    for (const label_setting& setting : label_settings) copy_setting(settings, label, setting);
+    for (const label_setting& setting : label_settings)
+        copy_setting(settings, label, setting);
     label.set_string("cloudGuid", Archi_frame::wide_from_narrow(cloud.cloud_guid()), 0, 0, false);
     label.set_string("revisionGuid", Archi_frame::wide_from_narrow(cloud.revision_guid()), 0, 0, false);
     label.set_boolean("externalCloud", external, 0, 0, false);
@@ -168,7 +177,8 @@ void cloud_drawing::write_label(const cloud_record& cloud, Archi_object& label) 
     Archi_point position(0.0, 0.0, 0.0);
     if (header.index != 0) {
         // The label moves with its cloud and keeps the offset the user gave it.
-        const Archi_point origin(label.get_real("cloudPgonOrigin", 0, 0), label.get_real("cloudPgonOrigin", 1, 0), 0.0);
+        const Archi_point origin(label.get_real("cloudPgonOrigin", 0, 0),
+                                 label.get_real("cloudPgonOrigin", 1, 0), 0.0);
         const Archi_point current = label.get_position();
         position = Archi_point(current.x() + cloud_position.x() - origin.x(),
                                current.y() + cloud_position.y() - origin.y(), current.z());
@@ -232,7 +242,8 @@ void cloud_drawing::update_linked_labels(const Archi_frame::element_event& event
     std::vector<std::string> linked;
     linked_guids(linked);
     for (const std::string& guid : linked) {
-        std::unique_ptr<Archi_frame::Archi_element> element(plan->element_by_guid(api_guid_of(guid), api_object_element));
+        std::unique_ptr<Archi_frame::Archi_element> element(
+            plan->element_by_guid(api_guid_of(guid), api_object_element));
         if (Archi_object* label = Archi_object::cast(element.get())) update_label_after_edit(event, *label);
     }
 }

@@ -1,40 +1,48 @@
 #include "clouds/cloud_manager.h"
 
-#include "addon/archi_application.h"
-#include "addon/event_records.h"
-#include "clouds/cloud_parts.h"
-#include "clouds/cloud_texts.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "database/library/archi_library.h"
-#include "database/library/archi_object.h"
-#include "database/selection/archi_select.h"
-#include "dialog_base/notify.h"
-#include "elements/markers/archi_placed_drawing.h"
-#include "framework/exceptions.h"
-#include "framework/progress_window.h"
-#include "framework/report_line.h"
-#include "framework/resource_strings.h"
-#include "framework/text.h"
-#include "host_calls/host_calls.h"
-#include "host_calls/host_scopes.h"
-#include "platform/acapi/element_types.h"
-#include "platform/acapi/records/navigator_records.h"
-#include "platform/acapi/records/project_info.h"
-#include "platform/gsroot/bm_owned.h"
-#include "platform/io/io_location.h"
-#include "register/records/folioset.h"
-#include "register/records/layout_record.h"
-#include "platform/acapi/records/module_data_block.h"
-#include "register/storage/module_data_stream.h"
-#include "register/records/release_record.h"
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
 #include <set>
+
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/records/module_data_block.h"
+#include "platform/acapi/records/navigator_records.h"
+#include "platform/acapi/records/project_info.h"
+#include "platform/gsroot/bm_owned.h"
+#include "platform/io/io_location.h"
+
+#include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
+
+#include "framework/exceptions.h"
+#include "framework/progress_window.h"
+#include "framework/report_line.h"
+#include "framework/resource_strings.h"
+#include "framework/text.h"
+
+#include "addon/archi_application.h"
+#include "addon/event_records.h"
+
+#include "dialog_base/notify.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_library.h"
+#include "database/library/archi_object.h"
+#include "database/selection/archi_select.h"
+
+#include "elements/markers/archi_placed_drawing.h"
+
+#include "register/records/folioset.h"
+#include "register/records/layout_record.h"
+#include "register/records/release_record.h"
+#include "register/storage/module_data_stream.h"
+
+#include "clouds/cloud_parts.h"
+#include "clouds/cloud_texts.h"
 
 using Archi_frame::Archi_environment;
 using Archi_frame::Archi_object;
@@ -45,10 +53,16 @@ namespace {
 
 const std::string label_part(revision_label_part_name);
 
-UInt16 user_texts() { return UInt16(32420 + language_offset); }
-std::string user_text(Int32 index) { return load_localised_string(user_texts(), index); }
+UInt16 user_texts() {
+    return UInt16(32420 + language_offset);
+}
+std::string user_text(Int32 index) {
+    return load_localised_string(user_texts(), index);
+}
 // The closing notes of a rebuild (table 32426 and the language offset).
-std::string rebuild_note(Int32 index) { return load_localised_string(UInt16(32426 + language_offset), index); }
+std::string rebuild_note(Int32 index) {
+    return load_localised_string(UInt16(32426 + language_offset), index);
+}
 
 // Switches the window back to where the rebuild began and closes the progress window, once: at the
 // end of the work, or on the way out of an exception, which then goes on.
@@ -85,7 +99,8 @@ void report(const char* first, const char* second) {
 }
 
 // The elements of a type in the current database, as new wrappers.
-template <class Wrapper> std::vector<std::unique_ptr<Archi_frame::Archi_element>> elements_of_type(UInt32 type) {
+template <class Wrapper>
+std::vector<std::unique_ptr<Archi_frame::Archi_element>> elements_of_type(UInt32 type) {
     std::vector<std::unique_ptr<Archi_frame::Archi_element>> found;
     Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr) return found;
@@ -168,10 +183,12 @@ void cloud_manager::rebuild_clouds(cloud_scope scope, bool include_external, gui
     std::vector<cloud_drawing> drawings;
     load_drawing_elements(ids, drawings, &progress);
     std::map<std::string, drawing_refs> by_source, by_layout;
-    for (cloud_drawing& drawing : drawings) by_source[drawing.is_external() ? drawing.source_path() : ""].push_back(&drawing);
+    for (cloud_drawing& drawing : drawings)
+        by_source[drawing.is_external() ? drawing.source_path() : ""].push_back(&drawing);
     rebuild_state state;
     scan_project(by_source, include_external, state, progress);
-    for (cloud_drawing& drawing : drawings) by_layout[drawing.layout_guid()].push_back(&drawing);
+    for (cloud_drawing& drawing : drawings)
+        by_layout[drawing.layout_guid()].push_back(&drawing);
     refresh_all_layouts(by_layout, include_external, state, reserved, reservation_failed, progress);
 
     std::string message;
@@ -181,13 +198,11 @@ void cloud_manager::rebuild_clouds(cloud_scope scope, bool include_external, gui
     // The rebuild's one account of what it left undone; the dialogs that start it say nothing more.
     if (reservation_failed) {
         Archi_frame::Archi_notify(Archi_frame::Archi_notify::information_kind, title)
-            .ask(Archi_frame::Archi_notify::information_kind, title,
-                 rebuild_note(1), "OK", "", "");
+            .ask(Archi_frame::Archi_notify::information_kind, title, rebuild_note(1), "OK", "", "");
     }
     if (!state.failed.empty()) {
         Archi_frame::Archi_notify(Archi_frame::Archi_notify::error_kind, title)
-            .ask(Archi_frame::Archi_notify::error_kind, title,
-                 rebuild_note(2), "OK", "", "");
+            .ask(Archi_frame::Archi_notify::error_kind, title, rebuild_note(2), "OK", "", "");
     }
 }
 
@@ -236,13 +251,15 @@ void cloud_manager::layouts_in_scope(cloud_scope scope, std::vector<UInt64>& ids
         std::vector<API_DatabaseUnId> found;
         if (Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
             plan != nullptr && plan->get_layout_databases(found))
-            for (const API_DatabaseUnId& id : found) ids.push_back(database_id_value(id));
+            for (const API_DatabaseUnId& id : found)
+                ids.push_back(database_id_value(id));
         break;
     }
     }
 }
 
-void cloud_manager::load_drawing_elements(const std::vector<UInt64>& ids, std::vector<cloud_drawing>& drawings,
+void cloud_manager::load_drawing_elements(const std::vector<UInt64>& ids,
+                                          std::vector<cloud_drawing>& drawings,
                                           Archi_frame::Archi_progress_window* progress) {
     Archi_frame::Archi_progress_window quiet;
     Archi_frame::Archi_progress_window& bar = progress != nullptr ? *progress : quiet;
@@ -253,12 +270,14 @@ void cloud_manager::load_drawing_elements(const std::vector<UInt64>& ids, std::v
         bar.advance(1);
         const API_DatabaseUnId unid = database_unid_of(id);
         if (!plan->change_database_to(API_LayoutDatabase, unid)) {
-            report("Amendry: Failed to switch to database ", "in method cloud_manager::load_drawing_elements().");
+            report("Amendry: Failed to switch to database ",
+                   "in method cloud_manager::load_drawing_elements().");
             continue;
         }
         layout_record* layout = folioset::instance()->find_layout_by_database(unid);
         if (layout == nullptr) continue;
-        for (auto& element : elements_of_type<Archi_frame::Archi_placed_drawing>(api_placed_drawing_element)) {
+        for (auto& element :
+             elements_of_type<Archi_frame::Archi_placed_drawing>(api_placed_drawing_element)) {
             auto* drawing = Archi_frame::Archi_placed_drawing::cast(element.get());
             const Int32 kind = drawing->link_type();
             if ((kind != 1 && kind != 2) || drawing->kind_part().labels_skip_flag != 0) continue;
@@ -319,11 +338,13 @@ void cloud_manager::collect_external_clouds(const std::string& path, const drawi
     } else {
         return;
     }
-    for (cloud_drawing* drawing : drawings) state.failed.insert(drawing);
+    for (cloud_drawing* drawing : drawings)
+        state.failed.insert(drawing);
 }
 
 void cloud_manager::refresh_all_layouts(std::map<std::string, drawing_refs>& by_layout, bool include_external,
-                                        rebuild_state& state, guid_paged_array& reserved, bool& reservation_failed,
+                                        rebuild_state& state, guid_paged_array& reserved,
+                                        bool& reservation_failed,
                                         Archi_frame::Archi_progress_window& progress) {
     progress.set_phase(user_text(148), UInt32(by_layout.size()));
     Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
@@ -332,7 +353,8 @@ void cloud_manager::refresh_all_layouts(std::map<std::string, drawing_refs>& by_
         layout_record* layout = folioset::instance()->find_or_add_internal_layout(key);
         if (layout == nullptr || plan == nullptr) continue;
         if (!plan->switch_to_database_of(API_LayoutDatabase, database_unid_of(layout->database_id()))) {
-            report("Amendry: Failed to switch to database ", "in method cloud_manager::refresh_layout_labels().");
+            report("Amendry: Failed to switch to database ",
+                   "in method cloud_manager::refresh_layout_labels().");
             continue;
         }
         refresh_layout_labels(list, include_external, state, reserved, reservation_failed);
@@ -344,7 +366,8 @@ void cloud_manager::refresh_layout_labels(const drawing_refs& drawings, bool inc
                                           bool& reservation_failed) {
     undo_session step(user_text(144));
     if (!step.opened()) {
-        report("Amendry: Failed to create undoable session ", "in method cloud_manager::refresh_layout_labels().");
+        report("Amendry: Failed to create undoable session ",
+               "in method cloud_manager::refresh_layout_labels().");
         return;
     }
     const USize reserved_before = reserved.GetSize();
@@ -357,8 +380,8 @@ void cloud_manager::refresh_layout_labels(const drawing_refs& drawings, bool inc
             std::vector<std::string> linked;
             drawing->linked_guids(linked);
             std::erase_if(labels, [&](const std::unique_ptr<Archi_object>& label) {
-                return std::find(linked.begin(), linked.end(), Archi_frame::guid_to_string(label->get_guid())) !=
-                       linked.end();
+                return std::find(linked.begin(), linked.end(),
+                                 Archi_frame::guid_to_string(label->get_guid())) != linked.end();
             });
             continue;
         }
@@ -368,7 +391,8 @@ void cloud_manager::refresh_layout_labels(const drawing_refs& drawings, bool inc
     // The reservations taken for this layout's refresh are given back while it is current.
     if (reserved.GetSize() > reserved_before) {
         guid_paged_array taken;
-        for (USize i = reserved_before; i < reserved.GetSize(); ++i) taken.Push(reserved[i]);
+        for (USize i = reserved_before; i < reserved.GetSize(); ++i)
+            taken.Push(reserved[i]);
         host_teamwork_release_elements(&taken);
     }
 }
@@ -413,7 +437,8 @@ void cloud_manager::on_drawing_event(const Archi_frame::element_event& event) {
 bool cloud_manager::write_clud_request(const drawing_refs& drawings, GSHandle& handle) {
     module_data_stream out(module_data_stream::writing, clud_version);
     out.write_uint(UInt32(drawings.size()));
-    for (cloud_drawing* drawing : drawings) drawing->serialize(out);
+    for (cloud_drawing* drawing : drawings)
+        drawing->serialize(out);
     const GSSize size = GSSize(out.size());
     handle = handle == nullptr ? BMAllocateHandle(size, 0, 0) : BMReallocHandle(handle, size, 0, 0);
     if (handle == nullptr) return false;
@@ -427,7 +452,8 @@ bool cloud_manager::read_clud_answer(const drawing_refs& drawings, GSConstHandle
     UInt32 count = 0;
     in.read_uint(count);
     // Each drawing takes at least its smallest stored form: a count beyond that is a damaged answer.
-    if (in.failed() || UInt64(count) * UInt64(cloud_drawing::min_stored_bytes) > UInt64(in.remaining())) return false;
+    if (in.failed() || UInt64(count) * UInt64(cloud_drawing::min_stored_bytes) > UInt64(in.remaining()))
+        return false;
     // Read into copies first, so that a damaged answer changes none of the drawings.
     std::vector<cloud_drawing> read;
     for (UInt32 i = 0; i < count && i < drawings.size(); ++i) {
@@ -435,7 +461,8 @@ bool cloud_manager::read_clud_answer(const drawing_refs& drawings, GSConstHandle
         read.back().serialize(in);
         if (in.failed()) return false;
     }
-    for (std::size_t i = 0; i < read.size(); ++i) *drawings[i] = read[i];
+    for (std::size_t i = 0; i < read.size(); ++i)
+        *drawings[i] = read[i];
     return true;
 }
 
@@ -444,7 +471,8 @@ bool cloud_manager::read_clud_request(std::vector<cloud_drawing>& drawings, GSCo
     if (handle == nullptr || !in.attach_handle(handle)) return false;
     UInt32 count = 0;
     in.read_uint(count);
-    if (in.failed() || UInt64(count) * UInt64(cloud_drawing::min_stored_bytes) > UInt64(in.remaining())) return false;
+    if (in.failed() || UInt64(count) * UInt64(cloud_drawing::min_stored_bytes) > UInt64(in.remaining()))
+        return false;
     for (UInt32 i = 0; i < count; ++i) {
         cloud_drawing drawing(in);
         if (in.failed()) return false;
@@ -456,7 +484,8 @@ bool cloud_manager::read_clud_request(std::vector<cloud_drawing>& drawings, GSCo
 bool cloud_manager::write_clud_answer(std::vector<cloud_drawing>& drawings, GSHandle handle) {
     module_data_stream out(module_data_stream::writing, clud_version);
     out.write_uint(UInt32(drawings.size()));
-    for (cloud_drawing& drawing : drawings) drawing.serialize(out);
+    for (cloud_drawing& drawing : drawings)
+        drawing.serialize(out);
     const GSSize size = GSSize(out.size());
     if (handle == nullptr || BMReallocHandle(handle, size, 0, 0) == nullptr) return false;
     if (size > 0) std::memcpy(*handle, out.data(), std::size_t(size));
@@ -480,7 +509,8 @@ void cloud_manager::execute_clud_command(Archi_frame::addon_command_event& event
         }
         Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
         if (plan == nullptr) return;
-        for (cloud_drawing& drawing : drawings) drawing.collect_clouds(*plan, reg);
+        for (cloud_drawing& drawing : drawings)
+            drawing.collect_clouds(*plan, reg);
     }
     write_clud_answer(drawings, handle);
 }

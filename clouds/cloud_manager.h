@@ -4,16 +4,18 @@
 // sends for the clouds of its external drawings.
 #pragma once
 
-#include "clouds/cloud_drawing.h"
-#include "host_calls/module_codes.h"
-#include "platform/acapi/records/element_records.h"
-#include "platform/gsroot/gs_memory.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/records/element_records.h"
+#include "platform/gsroot/gs_memory.h"
+#include "platform/gsroot/gs_types.h"
+
+#include "host_calls/module_codes.h"
+
+#include "clouds/cloud_drawing.h"
 
 class layout_record;
 
@@ -57,7 +59,6 @@ public:
     static bool read_clud_request(std::vector<cloud_drawing>& drawings, GSConstHandle handle);
     static bool write_clud_answer(std::vector<cloud_drawing>& drawings, GSHandle handle);
 
-
 private:
     cloud_manager();
 
@@ -72,8 +73,9 @@ private:
     void refresh_all_layouts(std::map<std::string, drawing_refs>& by_layout, bool include_external,
                              rebuild_state& state, guid_paged_array& reserved, bool& reservation_failed,
                              Archi_frame::Archi_progress_window& progress);
-    void refresh_layout_labels(const drawing_refs& drawings, bool include_external, const rebuild_state& state,
-                               guid_paged_array& reserved, bool& reservation_failed);
+    void refresh_layout_labels(const drawing_refs& drawings, bool include_external,
+                               const rebuild_state& state, guid_paged_array& reserved,
+                               bool& reservation_failed);
     void collect_labels(cloud_drawing::label_list& labels);
     void remove_stale_labels(cloud_drawing::label_list& labels, bool include_external);
     void refresh_window();

@@ -1,14 +1,17 @@
 #include "clouds/cloud_parts.h"
 
+#include <cmath>
+#include <string>
+
+#include "platform/acapi/request_selectors.h"
+
+#include "host_calls/host_calls.h"
+
+#include "geometry/polygon.h"
+
 #include "database/elements/archi_environment.h"
 #include "database/library/archi_object.h"
 #include "database/parameters/archi_parameter_memo.h"
-#include "geometry/polygon.h"
-#include "host_calls/host_calls.h"
-#include "platform/acapi/request_selectors.h"
-
-#include <cmath>
-#include <string>
 
 using Archi_frame::Archi_parameter_memo;
 using Archi_frame::Archi_polygon;

@@ -1,13 +1,14 @@
 #include "clouds/cloud_record.h"
 
-#include "clouds/cloud_texts.h"
+#include <utility>
+
 #include "register/records/folioset.h"
 #include "register/records/issue_record.h"
 #include "register/records/layout_record.h"
-#include "register/storage/module_data_stream.h"
 #include "register/records/revision_record.h"
+#include "register/storage/module_data_stream.h"
 
-#include <utility>
+#include "clouds/cloud_texts.h"
 
 using Archi_frame::Archi_point;
 using Archi_frame::Archi_polygon;

@@ -6,11 +6,12 @@
 // for byte the same in both directions.
 #pragma once
 
-#include "geometry/point.h"
-#include "geometry/polygon.h"
+#include <string>
+
 #include "platform/gsroot/gs_types.h"
 
-#include <string>
+#include "geometry/point.h"
+#include "geometry/polygon.h"
 
 class folioset;
 class issue_record;

@@ -1,9 +1,11 @@
 #include "clouds/cloud_texts.h"
 
-#include "addon/archi_application.h"
-#include "dialog_base/notify.h"
 #include "framework/report_line.h"
 #include "framework/resource_strings.h"
+
+#include "addon/archi_application.h"
+
+#include "dialog_base/notify.h"
 
 void report_cloud_failure(std::string_view note) {
     std::string line(cloud_text::note_prefix);

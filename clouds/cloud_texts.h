@@ -1,10 +1,10 @@
 // The user texts and failure notes of the revision clouds.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
 #include <string_view>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace cloud_text {
 

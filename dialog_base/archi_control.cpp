@@ -1,8 +1,9 @@
 #include "dialog_base/archi_control.h"
 
-#include "dialog_base/dg_text.h"
 #include "platform/dg/dg_item.h"
 #include "platform/dg/dg_popup.h"
+
+#include "dialog_base/dg_text.h"
 
 namespace Archi_frame {
 

@@ -4,11 +4,12 @@
 // where a function returns one; an invalid cell does nothing (or gives the stated empty result).
 #pragma once
 
-#include "geometry/point.h"
-#include "geometry/rect.h"
+#include <string>
+
 #include "platform/gsroot/gs_types.h"
 
-#include <string>
+#include "geometry/point.h"
+#include "geometry/rect.h"
 
 namespace Archi_frame {
 

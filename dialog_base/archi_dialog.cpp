@@ -1,12 +1,15 @@
 #include "dialog_base/archi_dialog.h"
 
+#include "platform/dg/dg_dialog.h"
+
+#include "host_calls/host_scopes.h"
+
 #include "addon/archi_application.h"
 #include "addon/fault_translator.h"
 #include "addon/module_entry_count.h"
-#include "host_calls/host_scopes.h"
+
 #include "dialog_base/archi_control.h"
 #include "dialog_base/archi_exception_dlg.h"
-#include "platform/dg/dg_dialog.h"
 
 namespace Archi_frame {
 namespace {

@@ -5,15 +5,18 @@
 // registered with the application object while it runs.
 #pragma once
 
-#include "addon/archi_task.h"
-#include "dialog_base/archi_pane.h"
-#include "geometry/rect.h"
-#include "platform/dg/dg_types.h"
-#include "platform/gsroot/gs_guid.h"
-
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/dg/dg_types.h"
+#include "platform/gsroot/gs_guid.h"
+
+#include "geometry/rect.h"
+
+#include "addon/archi_task.h"
+
+#include "dialog_base/archi_pane.h"
 
 namespace Archi_frame {
 

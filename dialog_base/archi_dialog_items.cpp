@@ -1,11 +1,11 @@
 // The item operations of Archi_dialog: most forward one call of the dialog manager with the dialog's
 // id first.
-#include "dialog_base/archi_dialog.h"
-
-#include "dialog_base/archi_image.h"
-#include "dialog_base/dg_text.h"
 #include "platform/dg/dg_dialog.h"
 #include "platform/dg/dg_item.h"
+
+#include "dialog_base/archi_dialog.h"
+#include "dialog_base/archi_image.h"
+#include "dialog_base/dg_text.h"
 
 namespace Archi_frame {
 
@@ -121,7 +121,9 @@ bool Archi_dialog::set_min_size(Int16 width, Int16 height, Int16 size_kind) {
     return DGSetDialogMinSize(Int16(id), size_kind, width, height);
 }
 
-void Archi_dialog::disable_grow_box() { DGGrowBoxDisable(Int16(id)); }
+void Archi_dialog::disable_grow_box() {
+    DGGrowBoxDisable(Int16(id));
+}
 
 void Archi_dialog::get_position(Int16& x, Int16& y, Int16 position_kind, Int16 second_kind) const {
     DGGetDialogPosition(Int16(id), position_kind, second_kind, &x, &y);

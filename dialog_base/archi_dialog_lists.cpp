@@ -1,13 +1,14 @@
 // The pop-up, push-menu, list-view and tree-view operations of Archi_dialog.
-#include "dialog_base/archi_dialog.h"
-
-#include "framework/text.h"
-#include "dialog_base/archi_image.h"
-#include "dialog_base/dg_text.h"
 #include "platform/dg/dg_list_view.h"
 #include "platform/dg/dg_popup.h"
 #include "platform/dg/dg_tree_view.h"
 #include "platform/gsroot/ch.h"
+
+#include "framework/text.h"
+
+#include "dialog_base/archi_dialog.h"
+#include "dialog_base/archi_image.h"
+#include "dialog_base/dg_text.h"
 
 namespace Archi_frame {
 namespace {

@@ -1,13 +1,14 @@
 // The host's attribute user controls and the material picker on items of Archi_dialog.
-#include "dialog_base/archi_dialog.h"
+#include <iterator>
 
-#include "host_calls/host_calls.h"
-#include "dialog_base/material_picker.h"
 #include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/uc/uc.h"
 
-#include <iterator>
+#include "host_calls/host_calls.h"
+
+#include "dialog_base/archi_dialog.h"
+#include "dialog_base/material_picker.h"
 
 namespace Archi_frame {
 namespace {

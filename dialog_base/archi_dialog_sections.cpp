@@ -1,14 +1,15 @@
 // The collapsible section headers of Archi_dialog: painted with GDI on the user-item drawing message,
 // opened and closed by hiding the section's items and moving the items above it.
-#include "dialog_base/archi_dialog.h"
+#include <algorithm>
+#include <cstring>
 
-#include "host_calls/host_scopes.h"
 #include "platform/dg/dg_painting.h"
 #include "platform/gsroot/ch.h"
 #include "platform/gsroot/rs.h"
 
-#include <algorithm>
-#include <cstring>
+#include "host_calls/host_scopes.h"
+
+#include "dialog_base/archi_dialog.h"
 
 namespace Archi_frame {
 namespace {

@@ -1,10 +1,11 @@
 #include "dialog_base/archi_exception_dlg.h"
 
-#include "framework/exceptions.h"
+#include <exception>
+
 #include "platform/dg/dg_types.h"
 #include "platform/gsroot/rs.h"
 
-#include <exception>
+#include "framework/exceptions.h"
 
 namespace {
 

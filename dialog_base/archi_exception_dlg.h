@@ -3,9 +3,9 @@
 // explanation, "Close" and a details button that grows the dialog to show the failure's message.
 #pragma once
 
-#include "dialog_base/archi_dialog.h"
-
 #include <string>
+
+#include "dialog_base/archi_dialog.h"
 
 class Archi_exception_dlg : public Archi_frame::Archi_dialog {
 public:

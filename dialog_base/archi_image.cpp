@@ -1,12 +1,14 @@
 #include "dialog_base/archi_image.h"
 
-#include "addon/archi_application.h"
-#include "host_calls/host_calls.h"
-#include "host_calls/module_codes.h"
+#include <cstring>
+
 #include "platform/acapi/request_selectors.h"
 #include "platform/io/io_file.h"
 
-#include <cstring>
+#include "host_calls/host_calls.h"
+#include "host_calls/module_codes.h"
+
+#include "addon/archi_application.h"
 
 namespace Archi_frame {
 

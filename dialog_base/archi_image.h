@@ -5,15 +5,16 @@
 // picture operation loads the picture anew.
 #pragma once
 
-#include "framework/seam.h"
-#include "framework/text.h"
+#include <memory>
+#include <string>
+
 #include "platform/dg/dg_painting.h"
 #include "platform/dg/dg_types.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/io/io_location.h"
 
-#include <memory>
-#include <string>
+#include "framework/seam.h"
+#include "framework/text.h"
 
 namespace Archi_frame {
 
@@ -53,7 +54,8 @@ public:
 class picture_part_finder {
 public:
     // The library part of that name in the environment's library; null when there is none.
-    virtual std::unique_ptr<Archi_picture_part> find(Archi_environment& environment, const wide_string& name) = 0;
+    virtual std::unique_ptr<Archi_picture_part> find(Archi_environment& environment,
+                                                     const wide_string& name) = 0;
 
 protected:
     ~picture_part_finder() = default;

@@ -1,11 +1,12 @@
 #include "dialog_base/archi_list_box.h"
 
-#include "dialog_base/dg_text.h"
+#include <cstring>
+
 #include "platform/dg/dg_item.h"
 #include "platform/dg/dg_list.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <cstring>
+#include "dialog_base/dg_text.h"
 
 namespace Archi_frame {
 

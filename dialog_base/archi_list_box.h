@@ -2,11 +2,12 @@
 // with the wrapper's row count, cells, selection, row status and user data.
 #pragma once
 
-#include "dialog_base/archi_control.h"
-#include "platform/dg/dg_types.h"
-
 #include <memory>
 #include <vector>
+
+#include "platform/dg/dg_types.h"
+
+#include "dialog_base/archi_control.h"
 
 namespace Archi_frame {
 

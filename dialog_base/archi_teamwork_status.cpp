@@ -1,13 +1,16 @@
 #include "dialog_base/archi_teamwork_status.h"
 
-#include "addon/archi_application.h"
-#include "host_calls/host_calls.h"
-#include "host_calls/host_scopes.h"
-#include "framework/text.h"
-#include "platform/dg/dg_item.h"
-
 #include <algorithm>
 #include <initializer_list>
+
+#include "platform/dg/dg_item.h"
+
+#include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
+
+#include "framework/text.h"
+
+#include "addon/archi_application.h"
 
 namespace Archi_frame {
 namespace {

@@ -13,11 +13,11 @@
 // (shown as 3).
 #pragma once
 
+#include <string>
+
 #include "platform/gsroot/gs_array.h"
 #include "platform/gsroot/gs_string.h"
 #include "platform/gsroot/gs_types.h"
-
-#include <string>
 
 namespace Archi_frame {
 

@@ -1,8 +1,10 @@
 #include "dialog_base/archi_tree_view.h"
 
-#include "framework/text.h"
-#include "dialog_base/dg_text.h"
 #include "platform/dg/dg_tree_view.h"
+
+#include "framework/text.h"
+
+#include "dialog_base/dg_text.h"
 
 namespace Archi_frame {
 

@@ -3,11 +3,12 @@
 // ids: 0 the root, -1 none; the walks stop at -1.
 #pragma once
 
-#include "dialog_base/archi_control.h"
-#include "platform/dg/dg_types.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/dg/dg_types.h"
+
+#include "dialog_base/archi_control.h"
 
 namespace Archi_frame {
 

@@ -2,11 +2,11 @@
 // and the result built from the number of characters copied.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 

@@ -1,11 +1,5 @@
 #include "dialog_base/material_picker.h"
 
-#include "addon/module_entry_count.h"
-#include "host_calls/host_calls.h"
-#include "framework/text.h"
-#include "platform/acapi/records/attribute_record.h"
-#include "platform/gsroot/bm_owned.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,6 +7,15 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "platform/acapi/records/attribute_record.h"
+#include "platform/gsroot/bm_owned.h"
+
+#include "host_calls/host_calls.h"
+
+#include "framework/text.h"
+
+#include "addon/module_entry_count.h"
 
 namespace Archi_frame {
 namespace {

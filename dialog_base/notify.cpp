@@ -1,7 +1,8 @@
 #include "dialog_base/notify.h"
 
-#include "framework/text.h"
 #include "platform/dg/dg_alert.h"
+
+#include "framework/text.h"
 
 namespace Archi_frame {
 namespace {

@@ -3,11 +3,13 @@
 // destroyed, and never registered.
 #pragma once
 
-#include "addon/archi_task.h"
-#include "dialog_base/archi_pane.h"
+#include <string>
+
 #include "platform/gsroot/gs_types.h"
 
-#include <string>
+#include "addon/archi_task.h"
+
+#include "dialog_base/archi_pane.h"
 
 namespace Archi_frame {
 

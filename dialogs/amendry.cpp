@@ -1,8 +1,10 @@
 #include "dialogs/amendry.h"
 
 #include "addon/archi_application.h"
+
 #include "database/elements/archi_drawing.h"
 #include "database/elements/archi_environment.h"
+
 #include "register/records/issue_record.h"
 
 namespace {

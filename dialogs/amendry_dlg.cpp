@@ -1,22 +1,27 @@
 #include "dialogs/amendry_dlg.h"
 
+#include <initializer_list>
+
+#include "platform/dg/dg_edit_delay.h"
+
+#include "framework/resource_strings.h"
+
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
+
 #include "dialog_base/archi_teamwork_status.h"
 #include "dialog_base/notify.h"
+
+#include "register/records/folioset.h"
+#include "register/records/preference_data.h"
+#include "register/records/revision_record.h"
+
 #include "dialogs/dialog_texts.h"
 #include "dialogs/drawing_issue_dlg.h"
 #include "dialogs/existing_tabpage.h"
 #include "dialogs/revision_editor_tab.h"
 #include "dialogs/revision_layout_pages.h"
 #include "dialogs/revision_page_rules.h"
-#include "framework/resource_strings.h"
-#include "platform/dg/dg_edit_delay.h"
-#include "register/records/folioset.h"
-#include "register/records/preference_data.h"
-#include "register/records/revision_record.h"
-
-#include <initializer_list>
 
 using namespace Archi_frame;
 
@@ -50,8 +55,8 @@ void enable(Archi_dialog& dialog, Int16 item, bool on) {
 
 amendry_dlg::amendry_dlg()
     : twirldown_dialog(UInt16(resource_base + language_offset)),
-      editor_by_revision(new revision_editor_tab(this, revision_editor_tab::by_revision_mode)), links_tab(new revision_links_tab(this)),
-      existing_by_revision(new existing_tabpage_dlg(this, 1)),
+      editor_by_revision(new revision_editor_tab(this, revision_editor_tab::by_revision_mode)),
+      links_tab(new revision_links_tab(this)), existing_by_revision(new existing_tabpage_dlg(this, 1)),
       editor_by_layout(new revision_editor_tab(this, revision_editor_tab::by_layout_mode)),
       existing_by_layout(new existing_tabpage_dlg(this, 2)), layout_tab(new revision_layout_tab(this)) {
     add_section(10, true, 316, 32550, dialog_string(dialog_text::revision_section), true);

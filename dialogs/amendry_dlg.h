@@ -4,11 +4,11 @@
 // transmittal form's reservation and lets the user reserve or release it.
 #pragma once
 
-#include "dialogs/amendry.h"
-#include "dialogs/twirldown_dialog.h"
-
 #include <memory>
 #include <string>
+
+#include "dialogs/amendry.h"
+#include "dialogs/twirldown_dialog.h"
 
 namespace Archi_frame {
 class Archi_teamwork_status;
@@ -48,7 +48,6 @@ public:
     void issue_changed(issue_record& issue) override;
     void store_fields() override;
     void revision_unlinked(revision_record& revision) override;
-
 
 private:
     void show_view(UInt32 view);

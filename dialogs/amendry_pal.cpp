@@ -1,21 +1,26 @@
 #include "dialogs/amendry_pal.h"
 
-#include "addon/archi_application.h"
-#include "addon/event_records.h"
-#include "dialogs/dialog_texts.h"
-#include "dialogs/existing_tabpage.h"
-#include "dialogs/revision_editor_tab.h"
-#include "dialogs/revision_page_rules.h"
-#include "framework/resource_strings.h"
-#include "host_calls/host_calls.h"
+#include <algorithm>
+
 #include "platform/acapi/records/project_info.h"
 #include "platform/acapi/request_selectors.h"
 #include "platform/dg/dg_types.h"
+
+#include "host_calls/host_calls.h"
+
+#include "framework/resource_strings.h"
+
+#include "addon/archi_application.h"
+#include "addon/event_records.h"
+
 #include "register/records/folioset.h"
 #include "register/records/preference_data.h"
 #include "register/records/revision_record.h"
 
-#include <algorithm>
+#include "dialogs/dialog_texts.h"
+#include "dialogs/existing_tabpage.h"
+#include "dialogs/revision_editor_tab.h"
+#include "dialogs/revision_page_rules.h"
 
 using namespace Archi_frame;
 
@@ -52,7 +57,8 @@ palette_split split_palette(Int16 height, bool lower_shown) {
 }
 
 amendry_pal::amendry_pal()
-    : Archi_dialog(UInt16(resource_base + language_offset), false), editor(new revision_editor_tab(this, revision_editor_tab::palette_mode)),
+    : Archi_dialog(UInt16(resource_base + language_offset), false),
+      editor(new revision_editor_tab(this, revision_editor_tab::palette_mode)),
       assignment_tab(new revision_assignment_tab(this)) {
     add_page(editor);
     add_page(assignment_tab);

@@ -6,10 +6,11 @@
 // over a register that is not initialised, whose changes would not be stored.
 #pragma once
 
-#include "dialog_base/archi_dialog.h"
-#include "dialogs/amendry.h"
-
 #include <string>
+
+#include "dialog_base/archi_dialog.h"
+
+#include "dialogs/amendry.h"
 
 namespace Archi_frame {
 struct menu_event;

@@ -1,23 +1,30 @@
 #include "dialogs/annotate_layout_name.h"
 
-#include "addon/archi_application.h"
-#include "database/elements/layout_book.h"
-#include "dialog_base/notify.h"
-#include "dialogs/dialog_texts.h"
-#include "dialogs/revision_format_dlg.h"
-#include "framework/resource_strings.h"
-#include "framework/text.h"
-#include "host_calls/host_calls.h"
-#include "platform/acapi/records/navigator_records.h"
-#include "platform/acapi/request_selectors.h"
-#include "platform/gsroot/gs_memory.h"
-#include "register/records/folioset.h"
-#include "register/records/register_texts.h"
-
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <vector>
+
+#include "platform/acapi/records/navigator_records.h"
+#include "platform/acapi/request_selectors.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "host_calls/host_calls.h"
+
+#include "framework/resource_strings.h"
+#include "framework/text.h"
+
+#include "addon/archi_application.h"
+
+#include "dialog_base/notify.h"
+
+#include "database/elements/layout_book.h"
+
+#include "register/records/folioset.h"
+#include "register/records/register_texts.h"
+
+#include "dialogs/dialog_texts.h"
+#include "dialogs/revision_format_dlg.h"
 
 using namespace Archi_frame;
 
@@ -31,7 +38,8 @@ annotate_layout_name::annotate_layout_name()
     : format_to_apply(folioset::instance()->name_format()), format_applied(format_to_apply) {}
 
 bool annotate_layout_name::on_menu_command(Archi_frame::menu_event& event) {
-    if (event.menu_id() != annotate_menu + language_offset || event.item_index() != annotate_item) return false;
+    if (event.menu_id() != annotate_menu + language_offset || event.item_index() != annotate_item)
+        return false;
     annotate_all();
     return true;
 }
@@ -44,7 +52,8 @@ void annotate_layout_name::annotate_all() {
     std::memset(&set, 0, sizeof set);
     set.map_id = API_LayoutBookMap;
     Int32 set_index = 1;
-    if (host_environment_request(api_environment::navigator_set, &set, &set_index, nullptr) != NoError) return;
+    if (host_environment_request(api_environment::navigator_set, &set, &set_index, nullptr) != NoError)
+        return;
     {
         revision_format_dlg dialog;
         if (!dialog.run_modal()) return;
@@ -64,7 +73,8 @@ void annotate_layout_name::annotate_all() {
         text += dialog_string(dialog_text::annotate_unreadable);
     }
     Archi_frame::Archi_notify notify(Archi_frame::Archi_notify::information_kind, heading);
-    notify.ask(Archi_frame::Archi_notify::information_kind, heading, text, dialog_string(dialog_text::ok), "", "");
+    notify.ask(Archi_frame::Archi_notify::information_kind, heading, text, dialog_string(dialog_text::ok), "",
+               "");
 }
 
 bool annotate_layout_name::annotate_items(const API_Guid& item, Int32& met, Int32& updated) {
@@ -73,7 +83,8 @@ bool annotate_layout_name::annotate_items(const API_Guid& item, Int32& met, Int3
     wanted.guid = item;
     wanted.map_id = API_LayoutBookMap;
     GSHandle children = nullptr;
-    if (host_environment_request(api_environment::navigator_children, &wanted, &children, nullptr) != NoError ||
+    if (host_environment_request(api_environment::navigator_children, &wanted, &children, nullptr) !=
+            NoError ||
         children == nullptr) {
         level_unreadable = true;
         return false;
@@ -107,7 +118,8 @@ bool annotate_layout_name::annotate_layout(const API_DatabaseUnId& database) {
     API_DatabaseInfo info;
     std::memset(&info, 0, sizeof info);
     set_database_unid(info, database);
-    if (host_database_request(api_database::get_database_info, &info, nullptr, nullptr) != NoError) return false;
+    if (host_database_request(api_database::get_database_info, &info, nullptr, nullptr) != NoError)
+        return false;
     const wide_string wide = ansi_to_unicode(annotated_name(*layout));
     std::fill(std::begin(info.name), std::end(info.name), u'\0');
     std::copy_n(wide.data(), std::min(wide.size(), std::size(info.name) - 1), info.name);

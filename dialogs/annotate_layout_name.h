@@ -4,14 +4,16 @@
 // one closing alert.
 #pragma once
 
-#include "addon/archi_task.h"
-#include "addon/event_records.h"
+#include <string>
+
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/project_info.h"
+
+#include "addon/archi_task.h"
+#include "addon/event_records.h"
+
 #include "register/records/layout_name_format.h"
 #include "register/records/layout_record.h"
-
-#include <string>
 
 class annotate_layout_name : public Archi_frame::Archi_task {
 public:

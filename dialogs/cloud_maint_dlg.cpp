@@ -1,14 +1,19 @@
 #include "dialogs/cloud_maint_dlg.h"
 
+#include "platform/acapi/records/project_info.h"
+
+#include "framework/resource_strings.h"
+
 #include "addon/event_records.h"
+
 #include "database/elements/archi_drawing.h"
 #include "database/elements/archi_environment.h"
-#include "dialogs/cloud_maintenance.h"
-#include "framework/resource_strings.h"
-#include "platform/acapi/records/project_info.h"
+
 #include "register/records/folioset.h"
 #include "register/records/issue_record.h"
 #include "register/records/release_record.h"
+
+#include "dialogs/cloud_maintenance.h"
 
 using namespace Archi_frame;
 
@@ -65,10 +70,17 @@ void cloud_maintenace_base::initialise(DGMessageData) {
 
 void cloud_maintenace_base::dialog_closed(UInt16) {
     switch (checked_radio(1)) {
-    case current_radio: scope = 0; break;
-    case transmitted_radio: scope = 1; break;
-    case all_radio: scope = 2; break;
-    default: break;
+    case current_radio:
+        scope = 0;
+        break;
+    case transmitted_radio:
+        scope = 1;
+        break;
+    case all_radio:
+        scope = 2;
+        break;
+    default:
+        break;
     }
     include_external = item_long(external_check) != 0 ? 1 : 0;
 }

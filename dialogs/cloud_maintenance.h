@@ -3,9 +3,10 @@
 // the shell installs at start; tests install their own.
 #pragma once
 
-#include "framework/seam.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/gs_types.h"
+
+#include "framework/seam.h"
 
 namespace Archi_frame {
 struct element_event;

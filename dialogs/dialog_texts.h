@@ -1,9 +1,9 @@
 // The user texts the dialogs read from string table 32420 (plus the language offset), by index.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace dialog_text {
 

@@ -1,26 +1,34 @@
 #include "dialogs/document_transmittal_dlg.h"
 
+#include "platform/dg/dg_edit_delay.h"
+
+#include "host_calls/host_scopes.h"
+
+#include "framework/resource_strings.h"
+#include "framework/text.h"
+
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
+
+#include "dialog_base/archi_teamwork_status.h"
+#include "dialog_base/notify.h"
+
 #include "database/elements/archi_environment.h"
 #include "database/library/archi_libpart_definition.h"
 #include "database/library/archi_library.h"
 #include "database/library/archi_object.h"
-#include "dialog_base/archi_teamwork_status.h"
-#include "dialog_base/notify.h"
+
+#include "register/host/host_register_services.h"
+#include "register/records/folioset.h"
+#include "register/records/release_record.h"
+
+#include "gdl_service/placed_parts_refresh.h"
+
 #include "dialogs/dialog_texts.h"
 #include "dialogs/drawing_issue_dlg.h"
 #include "dialogs/select_view_dlg.h"
 #include "dialogs/transmittal_pages.h"
 #include "dialogs/transmittal_texts.h"
-#include "framework/resource_strings.h"
-#include "gdl_service/placed_parts_refresh.h"
-#include "framework/text.h"
-#include "host_calls/host_scopes.h"
-#include "platform/dg/dg_edit_delay.h"
-#include "register/records/folioset.h"
-#include "register/host/host_register_services.h"
-#include "register/records/release_record.h"
 
 using namespace Archi_frame;
 

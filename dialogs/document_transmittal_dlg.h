@@ -3,10 +3,10 @@
 // register between a snapshot (put back on Cancel) and, in teamwork, shows the form's reservation.
 #pragma once
 
-#include "dialogs/twirldown_dialog.h"
-
 #include <memory>
 #include <string>
+
+#include "dialogs/twirldown_dialog.h"
 
 namespace Archi_frame {
 class Archi_teamwork_status;

@@ -1,16 +1,21 @@
 #include "dialogs/drawing_issue_dlg.h"
 
-#include "addon/archi_application.h"
-#include "dialog_base/notify.h"
-#include "dialogs/dialog_texts.h"
+#include <cctype>
+
+#include "platform/gsroot/ti.h"
+
 #include "framework/resource_strings.h"
 #include "framework/text.h"
-#include "platform/gsroot/ti.h"
+
+#include "addon/archi_application.h"
+
+#include "dialog_base/notify.h"
+
 #include "register/records/folioset.h"
 #include "register/records/issue_numbering.h"
 #include "register/records/revision_code.h"
 
-#include <cctype>
+#include "dialogs/dialog_texts.h"
 
 using namespace Archi_frame;
 
@@ -67,7 +72,8 @@ void drawing_issue_dlg::fill_from_issue() {
 void drawing_issue_dlg::initialise(DGMessageData) {
     folioset& reg = *folioset::instance();
     if (issue == nullptr) {
-        const std::string last = reg.issue_count() > 0 ? reg.phases(reg.issue_count() - 1).code() : std::string();
+        const std::string last =
+            reg.issue_count() > 0 ? reg.phases(reg.issue_count() - 1).code() : std::string();
         set_item_text(code_edit, revision_code(last).next().text());
         set_item_long(align_box, 0);
         set_title(dialog_string(dialog_text::new_drawing_issue));
@@ -103,7 +109,8 @@ void drawing_issue_dlg::initialise(DGMessageData) {
         fill_from_issue();
         set_title(dialog_string(dialog_text::view_drawing_issue));
         set_item_text(cancel_button, dialog_string(dialog_text::close));
-        const Int16 dx = Int16(item_rect(accept_button).get_corner1().x() - item_rect(cancel_button).get_corner1().x());
+        const Int16 dx =
+            Int16(item_rect(accept_button).get_corner1().x() - item_rect(cancel_button).get_corner1().x());
         move_item(cancel_button, dx, 0);
         for (Int16 n : {code_edit, description_edit, creator_edit, number_from_edit, accept_button})
             hide_item(n);
@@ -203,10 +210,10 @@ bool drawing_issue_dlg::update_issue() {
         if (transmitted_from(issue->index())) {
             Archi_frame::Archi_notify notify(Archi_frame::Archi_notify::information_kind,
                                              the_application.full_name());
-            const Int32 answer = notify.ask(Archi_frame::Archi_notify::information_kind,
-                                            the_application.full_name(),
-                                            dialog_string(dialog_text::renumber_question),
-                                            dialog_string(dialog_text::ok), dialog_string(dialog_text::cancel), "");
+            const Int32 answer =
+                notify.ask(Archi_frame::Archi_notify::information_kind, the_application.full_name(),
+                           dialog_string(dialog_text::renumber_question), dialog_string(dialog_text::ok),
+                           dialog_string(dialog_text::cancel), "");
             if (answer != 1) return false;
         }
         apply_issue_numbering(reg, *issue, align, code, group);

@@ -3,9 +3,9 @@
 // their own Cancel.
 #pragma once
 
-#include "dialog_base/archi_dialog.h"
-
 #include <string>
+
+#include "dialog_base/archi_dialog.h"
 
 class issue_record;
 

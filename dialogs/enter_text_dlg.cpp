@@ -1,12 +1,15 @@
 #include "dialogs/enter_text_dlg.h"
 
-#include "dialogs/dialog_texts.h"
+#include <cctype>
+
+#include "platform/dg/dg_edit_delay.h"
+
 #include "framework/resource_strings.h"
 #include "framework/text.h"
-#include "platform/dg/dg_edit_delay.h"
+
 #include "register/records/revision_code.h"
 
-#include <cctype>
+#include "dialogs/dialog_texts.h"
 
 using namespace Archi_frame;
 

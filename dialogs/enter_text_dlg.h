@@ -3,9 +3,9 @@
 // back trimmed values, all empty after Cancel.
 #pragma once
 
-#include "dialog_base/archi_dialog.h"
-
 #include <string>
+
+#include "dialog_base/archi_dialog.h"
 
 class enter_text_dlg : public Archi_frame::Archi_dialog {
 public:

@@ -1,19 +1,24 @@
 #include "dialogs/existing_tabpage.h"
 
+#include <cstdio>
+#include <vector>
+
+#include "framework/resource_strings.h"
+
 #include "addon/archi_application.h"
+
+#include "dialog_base/notify.h"
+
 #include "database/elements/archi_drawing.h"
 #include "database/elements/archi_environment.h"
-#include "dialog_base/notify.h"
+
+#include "register/records/folioset.h"
+#include "register/records/revision_record.h"
+
 #include "dialogs/amendry.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/drawing_issue_dlg.h"
 #include "dialogs/revision_page_rules.h"
-#include "framework/resource_strings.h"
-#include "register/records/folioset.h"
-#include "register/records/revision_record.h"
-
-#include <cstdio>
-#include <vector>
 
 using namespace Archi_frame;
 

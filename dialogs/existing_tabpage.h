@@ -4,11 +4,11 @@
 // pages change the register through its own operations and tell their host through `amendry`.
 #pragma once
 
-#include "dialog_base/archi_dialog.h"
-#include "dialog_base/archi_tree_view.h"
-
 #include <memory>
 #include <string>
+
+#include "dialog_base/archi_dialog.h"
+#include "dialog_base/archi_tree_view.h"
 
 class amendry;
 class issue_record;

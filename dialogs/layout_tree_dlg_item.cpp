@@ -1,16 +1,20 @@
 #include "dialogs/layout_tree_dlg_item.h"
 
-#include "database/elements/layout_book.h"
-#include "dialogs/dialog_texts.h"
-#include "host_calls/host_calls.h"
+#include <algorithm>
+#include <cstring>
+
 #include "platform/acapi/request_selectors.h"
 #include "platform/dg/dg.h"
 #include "platform/gsroot/gs_memory.h"
+
+#include "host_calls/host_calls.h"
+
+#include "database/elements/layout_book.h"
+
 #include "register/records/check_state.h"
 #include "register/records/folioset.h"
 
-#include <algorithm>
-#include <cstring>
+#include "dialogs/dialog_texts.h"
 
 namespace {
 
@@ -18,20 +22,34 @@ constexpr Int32 none = DG_TVI_NONE;
 
 Int16 icon_of_type(Int32 type) {
     switch (type) {
-    case API_ProjectItem: return 32409;
-    case API_StoryItem: return 32410;
-    case API_SectionItem: return 32411;
-    case API_DetailDrawingItem: return 32412;
-    case API_PerspectiveItem: return 32416;
-    case API_AxonometryItem: return 32415;
-    case API_ListItem: return 32418;
-    case API_ScheduleItem: return 32417;
-    case API_HelpItem: return 32419;
-    case API_LayoutItem: return layout_tree_icon::layout;
-    case API_MasterLayoutItem: return 32414;
-    case API_LayoutBookItem: return 32408;
-    case API_MasterFolderItem: return layout_tree_icon::external_folder;
-    default: return 32420;
+    case API_ProjectItem:
+        return 32409;
+    case API_StoryItem:
+        return 32410;
+    case API_SectionItem:
+        return 32411;
+    case API_DetailDrawingItem:
+        return 32412;
+    case API_PerspectiveItem:
+        return 32416;
+    case API_AxonometryItem:
+        return 32415;
+    case API_ListItem:
+        return 32418;
+    case API_ScheduleItem:
+        return 32417;
+    case API_HelpItem:
+        return 32419;
+    case API_LayoutItem:
+        return layout_tree_icon::layout;
+    case API_MasterLayoutItem:
+        return 32414;
+    case API_LayoutBookItem:
+        return 32408;
+    case API_MasterFolderItem:
+        return layout_tree_icon::external_folder;
+    default:
+        return 32420;
     }
 }
 
@@ -102,7 +120,8 @@ Int32 layout_tree_dlg_item::insert_navigator_item(Int32 parent, const std::strin
 }
 
 void layout_tree_dlg_item::add_external_layouts(Int32 parent) {
-    std::vector<layout_record*> externals = collect_external_layouts(folioset::instance()->layout_list(false));
+    std::vector<layout_record*> externals =
+        collect_external_layouts(folioset::instance()->layout_list(false));
     const Int32 folder = insert_navigator_item(parent, dialog_string(dialog_text::external_layouts), "",
                                                API_Guid{}, API_MasterFolderItem);
     if (folder == none) return;
@@ -131,7 +150,8 @@ bool layout_tree_dlg_item::is_enabled(Int32 item) const {
 
 std::vector<Int32> layout_tree_dlg_item::children(Int32 item) const {
     std::vector<Int32> out;
-    for (Int32 child = related_item(item, DG_TVG_CHILD); child != none; child = related_item(child, DG_TVG_NEXT))
+    for (Int32 child = related_item(item, DG_TVG_CHILD); child != none;
+         child = related_item(child, DG_TVG_NEXT))
         out.push_back(child);
     return out;
 }

@@ -4,11 +4,12 @@
 // kind of item or a layout's revision state, the state icon the check box.
 #pragma once
 
-#include "dialog_base/archi_tree_view.h"
-#include "platform/acapi/records/api_guid.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/acapi/records/api_guid.h"
+
+#include "dialog_base/archi_tree_view.h"
 
 struct check_state;
 class layout_record;

@@ -1,26 +1,34 @@
 #include "dialogs/revision_cloud_dlg.h"
 
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/notification_codes.h"
+#include "platform/dg/dg.h"
+
+#include "host_calls/host_scopes.h"
+
+#include "framework/resource_strings.h"
+#include "framework/text.h"
+
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
-#include "clouds/cloud_parts.h"
-#include "clouds/cloud_record.h"
+
+#include "dialog_base/notify.h"
+
 #include "database/elements/archi_drawing.h"
 #include "database/elements/archi_environment.h"
 #include "database/library/archi_object.h"
-#include "dialog_base/notify.h"
+
+#include "register/records/folioset.h"
+#include "register/records/issue_record.h"
+#include "register/records/revision_record.h"
+
+#include "clouds/cloud_parts.h"
+#include "clouds/cloud_record.h"
+
 #include "dialogs/cloud_maintenance.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/revision_editor_tab.h"
 #include "dialogs/revision_page_rules.h"
-#include "framework/resource_strings.h"
-#include "framework/text.h"
-#include "host_calls/host_scopes.h"
-#include "platform/acapi/element_types.h"
-#include "platform/acapi/notification_codes.h"
-#include "platform/dg/dg.h"
-#include "register/records/folioset.h"
-#include "register/records/issue_record.h"
-#include "register/records/revision_record.h"
 
 using namespace Archi_frame;
 
@@ -65,7 +73,8 @@ void show_error(const std::string& message) {
 } // namespace
 
 revision_cloud_dlg::revision_cloud_dlg(UInt32 mode)
-    : Archi_dialog(resource_id(mode), false), editor(new revision_editor_tab(this, revision_editor_tab::cloud_mode)), mode_(mode) {
+    : Archi_dialog(resource_id(mode), false),
+      editor(new revision_editor_tab(this, revision_editor_tab::cloud_mode)), mode_(mode) {
     add_page(editor);
 }
 
@@ -184,7 +193,8 @@ bool revision_cloud_dlg::fill_revision_list() {
     const std::vector<revision_record*> listed = listed_revisions();
     for (std::size_t n = 0; n < listed.size(); ++n) {
         popup_insert(revision_popup, listed[n]->description().str(), Int16(-1), 0);
-        if (revision_pages::same_guid(listed[n]->guid().str(), request_.cloud_revision)) selected = Int16(n + 2);
+        if (revision_pages::same_guid(listed[n]->guid().str(), request_.cloud_revision))
+            selected = Int16(n + 2);
     }
     popup_select(revision_popup, selected);
     return !listed.empty();
@@ -248,7 +258,8 @@ void revision_cloud_dlg::apply_to_selected_cloud() {
     const bool read = count == 1 && plan->read_record_by_index(record, 1, 0, true, true);
     plan->clear_selection_cache();
     if (!read) return;
-    std::unique_ptr<Archi_element> element(plan->element_by_guid(record.header.guid, record.header.type_code));
+    std::unique_ptr<Archi_element> element(
+        plan->element_by_guid(record.header.guid, record.header.type_code));
     auto* cloud = dynamic_cast<Archi_object*>(element.get());
     if (cloud == nullptr || !is_revision_cloud(*cloud)) return;
     // The cloud is relinked also when the host refuses the step.

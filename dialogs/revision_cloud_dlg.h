@@ -7,12 +7,14 @@
 // not initialised: what they change would not be stored.
 #pragma once
 
-#include "dialog_base/archi_dialog.h"
-#include "dialogs/amendry.h"
-#include "register/records/issue_record.h"
-
 #include <memory>
 #include <string>
+
+#include "dialog_base/archi_dialog.h"
+
+#include "register/records/issue_record.h"
+
+#include "dialogs/amendry.h"
 
 namespace Archi_frame {
 class Archi_element;

@@ -1,26 +1,31 @@
 #include "dialogs/revision_cloud_pnl.h"
 
-#include "addon/archi_application.h"
-#include "addon/event_records.h"
-#include "addon/module_entry_count.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "dialogs/revision_cloud_dlg.h"
-#include "framework/resource_strings.h"
-#include "framework/text.h"
-#include "host_calls/element_memo.h"
-#include "host_calls/host_calls.h"
-#include "host_calls/host_scopes.h"
-#include "host_calls/module_codes.h"
+#include <cstring>
+#include <memory>
+#include <vector>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/parameter_records.h"
 #include "platform/dg/dg.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <cstring>
-#include <memory>
-#include <vector>
+#include "host_calls/element_memo.h"
+#include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
+#include "host_calls/module_codes.h"
+
+#include "framework/resource_strings.h"
+#include "framework/text.h"
+
+#include "addon/archi_application.h"
+#include "addon/event_records.h"
+#include "addon/module_entry_count.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+
+#include "dialogs/revision_cloud_dlg.h"
 
 namespace {
 

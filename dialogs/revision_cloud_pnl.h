@@ -4,12 +4,12 @@
 // closes the palette and unchecks the button.
 #pragma once
 
+#include <string>
+
 #include "platform/dg/dg_item_observer.h"
 #include "platform/dg/dg_tab_page.h"
 #include "platform/gsroot/gs_guid.h"
 #include "platform/tbui/tbui.h"
-
-#include <string>
 
 class revision_cloud_tabpage : public DG::TabPage,
                                public DG::CheckItemObserver,
@@ -39,7 +39,8 @@ public:
 
     revision_cloud_pnl() : TBUI::APIToolUIPanel(ref_con) {}
 
-    bool create_page(const DG::TabControl& tab_control, TBUI::IAPIToolUIData* data, DG::TabPage** page) override;
+    bool create_page(const DG::TabControl& tab_control, TBUI::IAPIToolUIData* data,
+                     DG::TabPage** page) override;
     // Closes the palette, then lets the page go.
     void destroy_page() override;
 };

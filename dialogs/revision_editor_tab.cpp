@@ -1,11 +1,15 @@
 #include "dialogs/revision_editor_tab.h"
 
+#include "platform/gsroot/ti.h"
+
+#include "framework/resource_strings.h"
+
 #include "addon/archi_application.h"
+
+#include "register/records/folioset.h"
+
 #include "dialogs/amendry.h"
 #include "dialogs/revision_page_rules.h"
-#include "framework/resource_strings.h"
-#include "platform/gsroot/ti.h"
-#include "register/records/folioset.h"
 
 using namespace Archi_frame;
 

@@ -5,10 +5,10 @@
 // those two refuse every change while the register is not initialised, as it would not be stored.
 #pragma once
 
-#include "dialog_base/archi_dialog.h"
-
 #include <set>
 #include <string>
+
+#include "dialog_base/archi_dialog.h"
 
 class amendry;
 class layout_record;

@@ -1,8 +1,10 @@
 #include "dialogs/revision_format_dlg.h"
 
-#include "dialogs/dialog_texts.h"
 #include "framework/resource_strings.h"
+
 #include "register/records/folioset.h"
+
+#include "dialogs/dialog_texts.h"
 
 namespace {
 
@@ -110,8 +112,7 @@ void revision_format_dlg::reserve() {
 
 void revision_format_dlg::update_teamwork_status() {
     std::string member;
-    const UInt32 state =
-        UInt32(folioset::instance()->form_view().teamwork_state(folioset::host(), member));
+    const UInt32 state = UInt32(folioset::instance()->form_view().teamwork_state(folioset::host(), member));
     if (state == Archi_frame::teamwork_not_in_use) {
         hide_item(teamwork_label);
         hide_item(teamwork_note);

@@ -4,12 +4,13 @@
 // the user holds the form object.
 #pragma once
 
-#include "dialog_base/archi_dialog.h"
-#include "dialog_base/archi_teamwork_status.h"
-#include "register/records/layout_name_format.h"
-
 #include <memory>
 #include <string>
+
+#include "dialog_base/archi_dialog.h"
+#include "dialog_base/archi_teamwork_status.h"
+
+#include "register/records/layout_name_format.h"
 
 class revision_format_dlg : public Archi_frame::Archi_dialog {
 public:

@@ -1,25 +1,31 @@
 #include "dialogs/revision_history_dlg.h"
 
+#include <cstdio>
+
+#include "platform/gsroot/ti.h"
+
+#include "framework/resource_strings.h"
+#include "framework/text.h"
+
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
+
+#include "dialog_base/archi_teamwork_status.h"
+#include "dialog_base/archi_tree_view.h"
+#include "dialog_base/notify.h"
+
 #include "database/elements/archi_drawing.h"
 #include "database/elements/archi_environment.h"
 #include "database/library/archi_libpart_definition.h"
 #include "database/library/archi_library.h"
-#include "dialog_base/archi_teamwork_status.h"
-#include "dialog_base/archi_tree_view.h"
-#include "dialog_base/notify.h"
+
+#include "register/records/folioset.h"
+#include "register/records/release_record.h"
+
 #include "dialogs/dialog_texts.h"
 #include "dialogs/drawing_issue_dlg.h"
 #include "dialogs/transmittal_texts.h"
 #include "dialogs/update_layout_info.h"
-#include "framework/resource_strings.h"
-#include "framework/text.h"
-#include "platform/gsroot/ti.h"
-#include "register/records/folioset.h"
-#include "register/records/release_record.h"
-
-#include <cstdio>
 
 using namespace Archi_frame;
 
@@ -174,8 +180,7 @@ void revision_history_dlg::initialise(DGMessageData) {
 std::string revision_history_dlg::release_text(const release_record& release) const {
     char date[64] = {};
     TIGetTimeString(GSTime(release.date()), date, 0x810);
-    const auto text_of = [](const std::vector<UInt8>& keys,
-                                const std::map<signed char, std::string>& texts) {
+    const auto text_of = [](const std::vector<UInt8>& keys, const std::map<signed char, std::string>& texts) {
         if (keys.empty()) return dialog_string(transmittal_text::not_supplied);
         const auto found = texts.find(static_cast<signed char>(keys.front()));
         return found != texts.end() ? found->second : dialog_string(transmittal_text::not_supplied);

@@ -4,11 +4,11 @@
 // snapshot back and leaves the stored register as it was.
 #pragma once
 
-#include "dialog_base/archi_dialog.h"
-
 #include <map>
 #include <memory>
 #include <string>
+
+#include "dialog_base/archi_dialog.h"
 
 namespace Archi_frame {
 class Archi_teamwork_status;

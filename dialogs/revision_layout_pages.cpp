@@ -1,13 +1,15 @@
 #include "dialogs/revision_layout_pages.h"
 
-#include "dialogs/amendry_dlg.h"
-#include "dialogs/revision_page_rules.h"
+#include <vector>
+
 #include "framework/resource_strings.h"
+
 #include "register/records/check_state.h"
 #include "register/records/folioset.h"
 #include "register/records/revision_record.h"
 
-#include <vector>
+#include "dialogs/amendry_dlg.h"
+#include "dialogs/revision_page_rules.h"
 
 using namespace Archi_frame;
 

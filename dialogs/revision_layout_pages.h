@@ -3,11 +3,12 @@
 // revision is applied to. The checks are only a proposal until the owner stores the fields.
 #pragma once
 
-#include "dialog_base/archi_dialog.h"
-#include "dialogs/layout_tree_dlg_item.h"
-
 #include <memory>
 #include <string>
+
+#include "dialog_base/archi_dialog.h"
+
+#include "dialogs/layout_tree_dlg_item.h"
 
 class amendry_dlg;
 class issue_record;

@@ -1,11 +1,15 @@
 #include "dialogs/revision_page_rules.h"
 
-#include "addon/archi_application.h"
-#include "dialog_base/notify.h"
-#include "dialogs/dialog_texts.h"
 #include "framework/text.h"
-#include "register/records/folioset.h"
+
+#include "addon/archi_application.h"
+
+#include "dialog_base/notify.h"
+
 #include "register/host/register_services.h"
+#include "register/records/folioset.h"
+
+#include "dialogs/dialog_texts.h"
 
 namespace revision_pages {
 

@@ -1,10 +1,10 @@
 // Small rules the revision pages, the main revision dialog and the palette share.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
 #include <string_view>
+
+#include "platform/gsroot/gs_types.h"
 
 class folioset;
 class layout_record;

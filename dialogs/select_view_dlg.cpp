@@ -1,29 +1,36 @@
 #include "dialogs/select_view_dlg.h"
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/records/project_info.h"
+#include "platform/acapi/request_selectors.h"
+
+#include "host_calls/host_calls.h"
+
+#include "framework/resource_strings.h"
+#include "framework/text.h"
+
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
+
+#include "dialog_base/notify.h"
+
 #include "database/elements/archi_drawing.h"
 #include "database/elements/archi_environment.h"
 #include "database/library/archi_lib_part.h"
 #include "database/library/archi_libpart_definition.h"
 #include "database/library/archi_library.h"
 #include "database/library/archi_object.h"
-#include "dialog_base/notify.h"
+
+#include "register/host/host_register_services.h"
+#include "register/records/folioset.h"
+
 #include "dialogs/dialog_texts.h"
 #include "dialogs/drawing_issue_dlg.h"
 #include "dialogs/transmittal_texts.h"
-#include "framework/resource_strings.h"
-#include "framework/text.h"
-#include "host_calls/host_calls.h"
-#include "platform/acapi/element_types.h"
-#include "platform/acapi/records/project_info.h"
-#include "platform/acapi/request_selectors.h"
-#include "register/records/folioset.h"
-#include "register/host/host_register_services.h"
-
-#include <cstring>
-#include <memory>
-#include <vector>
 
 using namespace Archi_frame;
 

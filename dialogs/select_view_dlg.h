@@ -4,8 +4,9 @@
 // stores it again with the form's stamps.
 #pragma once
 
-#include "dialog_base/archi_dialog.h"
 #include "host_calls/host_scopes.h"
+
+#include "dialog_base/archi_dialog.h"
 
 class folioset;
 

@@ -3,12 +3,13 @@
 // selected message below the list. The user acknowledges with "Continue"; nothing is changed.
 #pragma once
 
-#include "dialog_base/archi_dialog.h"
-#include "dialog_base/archi_list_box.h"
-#include "register/merge/conflict_message.h"
-
 #include <memory>
 #include <string>
+
+#include "dialog_base/archi_dialog.h"
+#include "dialog_base/archi_list_box.h"
+
+#include "register/merge/conflict_message.h"
 
 class teamwork_conflict_dlg : public Archi_frame::Archi_dialog {
 public:

@@ -1,25 +1,31 @@
 #include "dialogs/transmittal_pages.h"
 
-#include "addon/archi_application.h"
-#include "database/elements/archi_environment.h"
-#include "database/library/archi_libpart_definition.h"
-#include "database/library/archi_library.h"
-#include "dialog_base/notify.h"
-#include "dialogs/dialog_texts.h"
-#include "dialogs/enter_text_dlg.h"
-#include "dialogs/transmittal_texts.h"
+#include <set>
+
+#include "platform/dg/dg_list.h"
+#include "platform/gsroot/ti.h"
+
 #include "framework/language_file.h"
 #include "framework/resource_strings.h"
 #include "framework/text.h"
-#include "platform/dg/dg_list.h"
-#include "platform/gsroot/ti.h"
+
+#include "addon/archi_application.h"
+
+#include "dialog_base/notify.h"
+
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_libpart_definition.h"
+#include "database/library/archi_library.h"
+
 #include "register/records/folioset.h"
 #include "register/records/layout_record.h"
 #include "register/records/package_record.h"
 #include "register/records/recipient_record.h"
 #include "register/records/release_record.h"
 
-#include <set>
+#include "dialogs/dialog_texts.h"
+#include "dialogs/enter_text_dlg.h"
+#include "dialogs/transmittal_texts.h"
 
 using namespace Archi_frame;
 

@@ -2,12 +2,13 @@
 // layouts it sends (with packages and external layouts); the recipients and their copies.
 #pragma once
 
-#include "dialog_base/archi_dialog.h"
-#include "dialogs/layout_tree_dlg_item.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "dialog_base/archi_dialog.h"
+
+#include "dialogs/layout_tree_dlg_item.h"
 
 class layout_record;
 class package_record;

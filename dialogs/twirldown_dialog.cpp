@@ -2,11 +2,10 @@
 
 #include "platform/dg/dg.h"
 
-twirldown_dialog::twirldown_dialog(UInt16 resource_id)
-    : Archi_dialog(resource_id, false) {}
+twirldown_dialog::twirldown_dialog(UInt16 resource_id) : Archi_dialog(resource_id, false) {}
 
-void twirldown_dialog::add_section(Int16 header_item, bool open, UInt32 height, UInt32 icon, std::string title,
-                                   bool fixed) {
+void twirldown_dialog::add_section(Int16 header_item, bool open, UInt32 height, UInt32 icon,
+                                   std::string title, bool fixed) {
     sections_.push_back({open || fixed, header_item, height, icon, std::move(title), fixed});
 }
 

@@ -4,10 +4,10 @@
 // dialog upwards. A fixed section stays open and reacts neither to clicks nor to the pointer.
 #pragma once
 
-#include "dialog_base/archi_dialog.h"
-
 #include <string>
 #include <vector>
+
+#include "dialog_base/archi_dialog.h"
 
 struct twirldown_section {
     bool open = false;

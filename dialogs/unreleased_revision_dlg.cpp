@@ -1,12 +1,14 @@
 #include "dialogs/unreleased_revision_dlg.h"
 
-#include "framework/resource_strings.h"
+#include <set>
+
 #include "platform/dg/dg.h"
 #include "platform/dg/dg_list.h"
 #include "platform/gsroot/gs_memory.h"
-#include "register/records/folioset.h"
 
-#include <set>
+#include "framework/resource_strings.h"
+
+#include "register/records/folioset.h"
 
 namespace {
 constexpr UInt16 resource_base = 32414;
@@ -15,7 +17,8 @@ constexpr Int16 move_and_copy = 6;
 constexpr Int16 radio_group = 1;
 } // namespace
 
-unreleased_revision_dlg::unreleased_revision_dlg() : Archi_dialog(UInt16(resource_base + language_offset), false) {}
+unreleased_revision_dlg::unreleased_revision_dlg()
+    : Archi_dialog(UInt16(resource_base + language_offset), false) {}
 
 Int32 unreleased_revision_dlg::ask() {
     return run_modal() == 1 ? choice : 2;
@@ -31,7 +34,8 @@ void unreleased_revision_dlg::initialise(DGMessageData) {
     // Byte order, equal descriptions once.
     std::set<std::string> descriptions;
     for (const revision_record& revision : reg.phases(reg.issue_count() - 1).revisions())
-        if (!revision.abandoned() && !revision_fully_released(revision)) descriptions.insert(revision.description().str());
+        if (!revision.abandoned() && !revision_fully_released(revision))
+            descriptions.insert(revision.description().str());
     for (const std::string& text : descriptions) {
         DGListInsertItem(Int16(dialog_id()), revision_list, -1);
         const Int16 row = DGListGetItemCount(Int16(dialog_id()), revision_list);

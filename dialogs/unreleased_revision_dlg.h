@@ -3,9 +3,9 @@
 // 2 (cancelled: no issue is added). The dialog itself changes nothing.
 #pragma once
 
-#include "dialog_base/archi_dialog.h"
-
 #include <string>
+
+#include "dialog_base/archi_dialog.h"
 
 class unreleased_revision_dlg : public Archi_frame::Archi_dialog {
 public:

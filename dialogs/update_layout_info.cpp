@@ -1,9 +1,12 @@
 #include "dialogs/update_layout_info.h"
 
-#include "addon/event_records.h"
-#include "dialogs/select_view_dlg.h"
 #include "framework/resource_strings.h"
+
+#include "addon/event_records.h"
+
 #include "register/records/folioset.h"
+
+#include "dialogs/select_view_dlg.h"
 
 using namespace Archi_frame;
 

@@ -4,9 +4,10 @@
 // re-creation keeps what the memo holds.
 #pragma once
 
-#include "elements/archi_kind_element.h"
 #include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
+
+#include "elements/archi_kind_element.h"
 
 namespace Archi_frame {
 

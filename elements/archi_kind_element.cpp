@@ -1,10 +1,11 @@
 #include "elements/archi_kind_element.h"
 
-#include "database/elements/archi_environment.h"
-#include "database/library/archi_spec_cache.h"
+#include <cstring>
+
 #include "platform/gsroot/ch.h"
 
-#include <cstring>
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_spec_cache.h"
 
 namespace Archi_frame {
 

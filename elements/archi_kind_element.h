@@ -7,14 +7,15 @@
 // kind hands over is the kind's own business (memo_pattern.h for the kinds that build theirs).
 #pragma once
 
-#include "database/attributes/archi_attribute.h"
-#include "database/elements/archi_element.h"
-#include "platform/acapi/records/element_records.h"
-
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <type_traits>
+
+#include "platform/acapi/records/element_records.h"
+
+#include "database/attributes/archi_attribute.h"
+#include "database/elements/archi_element.h"
 
 namespace Archi_frame {
 

@@ -1,5 +1,6 @@
 // The wrappers' uses_<use> and replace_<use> functions, one pair for each row of attribute_fields.def.
 #include "database/attributes/archi_attribute.h"
+
 #include "elements/archi_kind_element.h"
 #include "elements/groups/archi_group.h"
 #include "elements/lines/archi_dimension.h"

@@ -1,8 +1,9 @@
 #include "elements/element_wrappers.h"
 
+#include "database/elements/element_creators.h"
 #include "database/library/archi_lib_part.h"
 #include "database/library/archi_object.h"
-#include "database/elements/element_creators.h"
+
 #include "elements/groups/archi_group.h"
 #include "elements/lines/archi_dimension.h"
 #include "elements/lines/archi_label.h"

@@ -2,8 +2,8 @@
 // and library-part-kind registries.
 #pragma once
 
-#include "database/library/archi_lib_part.h"
 #include "database/elements/element_creators.h"
+#include "database/library/archi_lib_part.h"
 
 namespace Archi_frame {
 

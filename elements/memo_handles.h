@@ -2,13 +2,13 @@
 // holds, so that a count taken from a record or memo can be held to it; a null handle has none.
 #pragma once
 
-#include "platform/gsroot/gs_memory.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+
+#include "platform/gsroot/gs_memory.h"
+#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 

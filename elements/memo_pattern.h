@@ -7,12 +7,14 @@
 // element's come from the wrapper itself.
 #pragma once
 
-#include "database/elements/archi_element.h"
-#include "database/elements/archi_memo.h"
-#include "host_calls/element_memo.h"
+#include <optional>
+
 #include "platform/acapi/records/element_records.h"
 
-#include <optional>
+#include "host_calls/element_memo.h"
+
+#include "database/elements/archi_element.h"
+#include "database/elements/archi_memo.h"
 
 namespace Archi_frame::memo_pattern {
 

@@ -33,8 +33,8 @@ std::size_t cell_room(UInt32 level, std::string_view data, std::string_view type
 
 char* put_cell(char* p, UInt32 level, std::string_view data, std::string_view type, std::string_view style) {
     // The fixed pieces that meet are written as one.
-    static constexpr std::string_view style_data = "\"><Data ss:Type=\"", plain_data = "<Cell><Data ss:Type=\"",
-                                      closes = "</Data></Cell>\r\n";
+    static constexpr std::string_view style_data = "\"><Data ss:Type=\"",
+                                      plain_data = "<Cell><Data ss:Type=\"", closes = "</Data></Cell>\r\n";
     const auto put = [&p](std::string_view piece) { p = put_bytes(p, piece); };
     p = put_blanks(p, std::size_t(level) * 3);
     const bool styled = !blank_text(style);

@@ -4,14 +4,16 @@
 // they are.
 #pragma once
 
-#include "byte_scan/byte_scan.h"
-#include "export/xml_lines.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "byte_scan/byte_scan.h"
+
+#include "export/xml_lines.h"
 
 namespace export_xml {
 

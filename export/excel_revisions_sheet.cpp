@@ -1,20 +1,22 @@
 // The Revisions Per Layout sheet: every layout the layout book still holds, by reference, with the
 // revisions it carries under each issue of the register.
-#include "export/exporter_xml_excel.h"
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "byte_scan/byte_scan.h"
+
 #include "database/elements/layout_book.h"
-#include "export/excel_texts.h"
+
 #include "register/records/folioset.h"
 #include "register/records/issue_record.h"
 #include "register/records/layout_record.h"
 #include "register/records/layout_revision.h"
 #include "register/records/revision_record.h"
 
-#include <algorithm>
-#include <cstring>
-#include <utility>
-#include <vector>
+#include "export/excel_texts.h"
+#include "export/exporter_xml_excel.h"
 
 namespace {
 
@@ -92,8 +94,8 @@ std::string exporter_xml_excel::layout_block(const layout_record& layout, UInt32
     std::string text;
     sheet out(text);
     block_scratch scratch;
-    write_layout_block(out, layout, level, issue_dividers(level), layout.lookup_reference(), layout.lookup_title(),
-                       scratch);
+    write_layout_block(out, layout, level, issue_dividers(level), layout.lookup_reference(),
+                       layout.lookup_title(), scratch);
     return text;
 }
 
@@ -134,8 +136,9 @@ void exporter_xml_excel::write_revisions_per_layout_sheet(sheet& out, UInt32 lev
         order.push_back(shown_layout_of(layouts[i], i));
         links += layouts[i].link_map().size();
     }
-    std::sort(order.begin(), order.end(),
-              [](const shown_layout& a, const shown_layout& b) { return reference_less(a.reference, b.reference); });
+    std::sort(order.begin(), order.end(), [](const shown_layout& a, const shown_layout& b) {
+        return reference_less(a.reference, b.reference);
+    });
 
     // Every layout repeats the issues' divider rows, so they are made once; the text grows once.
     const dividers issues = issue_dividers(level + 2);
@@ -238,7 +241,8 @@ void exporter_xml_excel::write_layout_block(sheet& out, const layout_record& lay
         out.append(i == 0 ? issues.first : issues.further[i - 1]);
         for (UInt32 g = group_end[i]; g < group_end[i + 1]; ++g)
             write_revision_row(out, *grouped[g],
-                               scratch.revisions[g] != nullptr ? *scratch.revisions[g] : grouped[g]->revision(),
+                               scratch.revisions[g] != nullptr ? *scratch.revisions[g]
+                                                               : grouped[g]->revision(),
                                *scratch.rows);
     }
     out.empty_row(level);

@@ -2,9 +2,9 @@
 // the template's), and the indexes of the sheets' texts in the add-on's user-text table.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace excel_texts {
 

@@ -1,17 +1,18 @@
 // The Document Transmittal sheet: one column per transmittal of every issue, with the rows of dates,
 // layouts, recipients, reasons and formats that the GDL data service answers for the transmittal form,
 // then the legends of the reason and format keys.
-#include "export/exporter_xml_excel.h"
+#include <algorithm>
+#include <vector>
 
-#include "export/excel_texts.h"
-#include "export/form_lookups.h"
-#include "gdl_service/gdl_data_service.h"
 #include "register/records/folioset.h"
 #include "register/records/issue_record.h"
 #include "register/records/release_record.h"
 
-#include <algorithm>
-#include <vector>
+#include "gdl_service/gdl_data_service.h"
+
+#include "export/excel_texts.h"
+#include "export/exporter_xml_excel.h"
+#include "export/form_lookups.h"
 
 namespace {
 
@@ -175,7 +176,8 @@ void exporter_xml_excel::write_block_rows(sheet& out, UInt32 level, const char* 
             second(level + 1, specs[1].data_type, ""), release(level + 1, releases.data_type, "");
         const std::string no_value =
             export_xml::cell_form(level + 1, excel_texts::string_type, excel_texts::normal_left).blank();
-        const auto lookup = [&](const gdx_row& row, const column_spec& spec, const export_xml::cell_form& form) {
+        const auto lookup = [&](const gdx_row& row, const column_spec& spec,
+                                const export_xml::cell_form& form) {
             if (spec.field_index < 0 || std::size_t(spec.field_index) >= row.size())
                 out.append(no_value);
             else

@@ -1,21 +1,27 @@
 #include "export/export_data.h"
 
+#include <memory>
+#include <new>
+
+#include "platform/dg/dg_file_dialog.h"
+#include "platform/ftm/ftm.h"
+#include "platform/gsroot/gs_exception.h"
+
+#include "host_calls/module_codes.h"
+
+#include "framework/progress_window.h"
+#include "framework/resource_strings.h"
+
 #include "addon/archi_application.h"
+
 #include "dialog_base/notify.h"
+
+#include "register/records/preference_data.h"
+
 #include "export/export_file.h"
 #include "export/exporter_xml_access.h"
 #include "export/exporter_xml_excel.h"
 #include "export/xml_lines.h"
-#include "framework/progress_window.h"
-#include "framework/resource_strings.h"
-#include "host_calls/module_codes.h"
-#include "platform/dg/dg_file_dialog.h"
-#include "platform/ftm/ftm.h"
-#include "platform/gsroot/gs_exception.h"
-#include "register/records/preference_data.h"
-
-#include <memory>
-#include <new>
 
 namespace {
 
@@ -28,12 +34,14 @@ constexpr Int32 general_type_text = 55;
 constexpr Int32 caption_text = 56;
 constexpr Int32 cannot_create_text = 57;
 
-std::string localised(Int32 index) { return load_localised_string(UInt16(texts_base_id + language_offset), index); }
+std::string localised(Int32 index) {
+    return load_localised_string(UInt16(texts_base_id + language_offset), index);
+}
 
 void add_file_type(FTM::FileTypeManager& manager, FTM::GroupID group, Int32 text_index) {
     const std::string description = localised(text_index);
-    manager.AddType(FTM::FileType(description.c_str(), "xml", module_code::export_creator, module_code::export_type, 0,
-                                  nullptr, nullptr, true),
+    manager.AddType(FTM::FileType(description.c_str(), "xml", module_code::export_creator,
+                                  module_code::export_type, 0, nullptr, nullptr, true),
                     group);
 }
 
@@ -100,11 +108,20 @@ void export_data::run_export() {
 exporter_base* export_data::make_exporter(Int32 index) {
     exporter_base* made = nullptr;
     switch (index) {
-    case general_schema: made = new (std::nothrow) exporter_xml(); break;
-    case access_tables: made = new (std::nothrow) exporter_xml_access(); break;
-    case excel_workbook: made = new (std::nothrow) exporter_xml_excel(); break;
-    case csv: made = new (std::nothrow) exporter_csv(); break;
-    default: return nullptr;
+    case general_schema:
+        made = new (std::nothrow) exporter_xml();
+        break;
+    case access_tables:
+        made = new (std::nothrow) exporter_xml_access();
+        break;
+    case excel_workbook:
+        made = new (std::nothrow) exporter_xml_excel();
+        break;
+    case csv:
+        made = new (std::nothrow) exporter_csv();
+        break;
+    default:
+        return nullptr;
     }
     if (made == nullptr) throw GS::OutOfMemoryException();
     return made;

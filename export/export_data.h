@@ -3,10 +3,11 @@
 // kept in the preference record and offered first the next time.
 #pragma once
 
-#include "addon/archi_task.h"
+#include <string>
+
 #include "platform/gsroot/gs_types.h"
 
-#include <string>
+#include "addon/archi_task.h"
 
 namespace IO {
 class Location;

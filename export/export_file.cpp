@@ -1,24 +1,25 @@
 #include "export/export_file.h"
 
-#include "export/xml_lines.h"
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
 
 #include "platform/io/io_errors.h"
 #include "platform/io/io_file.h"
 #include "platform/io/io_folder.h"
 #include "platform/io/io_location.h"
 
-#include <algorithm>
-#include <atomic>
-#include <string>
-#include <string_view>
-#include <unistd.h>
+#include "export/xml_lines.h"
 
 namespace {
 
 IO::Name scratch_name(const IO::Name& target) {
     static std::atomic<unsigned> counter{0};
-    const std::string text = "." + target.ToString().ToCStr() + ".export-" + std::to_string(::getpid()) + "-" +
-                             std::to_string(counter++);
+    const std::string text = "." + target.ToString().ToCStr() + ".export-" + std::to_string(::getpid()) +
+                             "-" + std::to_string(counter++);
     return IO::Name(text.c_str());
 }
 
@@ -59,7 +60,8 @@ export_write_result write_whole_file(const IO::Location& target,
                                      const std::function<void(export_xml::document_sink&)>& write) {
     IO::Location folder_location = target;
     IO::Name name;
-    if (folder_location.GetLastLocalName(&name) != NoError || folder_location.DeleteLastLocalName() != NoError)
+    if (folder_location.GetLastLocalName(&name) != NoError ||
+        folder_location.DeleteLastLocalName() != NoError)
         return export_write_result::cannot_create;
     IO::Folder folder(folder_location);
     if (folder.GetStatus() != NoError || !target_writable(folder, name, target))

@@ -1,11 +1,14 @@
 #include "export/exporter_xml.h"
 
-#include "export/form_lookups.h"
-#include "host_calls/host_scopes.h"
+#include <vector>
+
 #include "platform/gsroot/rs.h"
+
+#include "host_calls/host_scopes.h"
+
 #include "register/records/folioset.h"
 
-#include <vector>
+#include "export/form_lookups.h"
 
 namespace {
 
@@ -72,15 +75,21 @@ std::string exporter_xml::escape(const std::string& text, bool markup) {
     return out;
 }
 
-GSTimeRecord exporter_xml::time_record(UInt32 stored) { return export_xml::time_record(stored); }
+GSTimeRecord exporter_xml::time_record(UInt32 stored) {
+    return export_xml::time_record(stored);
+}
 
-std::string exporter_xml::date_text(const GSTimeRecord& record) { return export_xml::date_text(record); }
+std::string exporter_xml::date_text(const GSTimeRecord& record) {
+    return export_xml::date_text(record);
+}
 
 std::string exporter_xml::date_time_text(const GSTimeRecord& record) {
     return export_xml::date_time_text(record);
 }
 
-std::string exporter_xml::now_text() { return date_time_text(time_record(UInt32(TIGetTime()))); }
+std::string exporter_xml::now_text() {
+    return date_time_text(time_record(UInt32(TIGetTime())));
+}
 
 std::string exporter_xml::load_text_resource(const std::string& type, UInt32, Int16 id) {
     const own_resources own;
@@ -90,7 +99,9 @@ std::string exporter_xml::load_text_resource(const std::string& type, UInt32, In
 
 // --- The general document ---
 
-folioset& exporter_xml::source() const { return source_ ? *source_ : *folioset::instance(); }
+folioset& exporter_xml::source() const {
+    return source_ ? *source_ : *folioset::instance();
+}
 
 void exporter_base::write_document(export_xml::document_sink& sink) {
     const std::string text = build_document();
@@ -130,7 +141,8 @@ exporter_xml::revision_columns::revision_columns(UInt32 level)
       guid("GUID", level), locked("Locked", level), deleted("Deleted", level) {}
 
 exporter_xml::release_columns::release_columns(UInt32 level)
-    : issue_id("IssueID", level), release_id("ReleaseID", level), date("Date", level), deleted("Deleted", level) {}
+    : issue_id("IssueID", level), release_id("ReleaseID", level), date("Date", level),
+      deleted("Deleted", level) {}
 
 exporter_xml::layout_columns::layout_columns(UInt32 level)
     : layout_id("LayoutID", level), guid("GUID", level), layout_type_id("LayoutTypeID", level),

@@ -4,12 +4,13 @@
 // in the register's lists plus one; deleted records are written too, flagged.
 #pragma once
 
-#include "export/exporter_base.h"
-#include "export/xml_lines.h"
+#include <string>
+
 #include "platform/gsroot/gs_types.h"
 #include "platform/gsroot/ti.h"
 
-#include <string>
+#include "export/exporter_base.h"
+#include "export/xml_lines.h"
 
 class folioset;
 class issue_record;
@@ -122,8 +123,8 @@ protected:
     // Access tables write them in the column style. ---
     void issue_fields(lines& out, const issue_columns& c, const issue_record& issue, Int32 issue_id,
                       style how) const;
-    void revision_fields(lines& out, const revision_columns& c, const revision_record& revision, Int32 issue_id,
-                         Int32 revision_id, style how) const;
+    void revision_fields(lines& out, const revision_columns& c, const revision_record& revision,
+                         Int32 issue_id, Int32 revision_id, style how) const;
     void release_fields(lines& out, const release_columns& c, const release_record& release, Int32 issue_id,
                         Int32 release_id, style how) const;
     void layout_fields(lines& out, const layout_columns& c, const layout_record& layout, Int32 layout_id,

@@ -1,6 +1,7 @@
 #include "export/exporter_xml_access.h"
 
 #include "host_calls/module_codes.h"
+
 #include "register/records/folioset.h"
 
 namespace {
@@ -17,7 +18,8 @@ void exporter_xml_access::compose(std::string& text, export_xml::document_sink* 
     out.line(declaration, 0);
     out.line(root_open, 0);
     out.append(load_text_resource("XSDR", module_code::xml_resource, schema_resource_id));
-    out.line("<Folioset xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" generated=\"" + now_text() + "\">",
+    out.line("<Folioset xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" generated=\"" + now_text() +
+                 "\">",
              1);
     format_rows(out, 2, style::columns);
     issue_rows(out, 2);

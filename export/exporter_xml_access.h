@@ -4,9 +4,9 @@
 // dates carry their time of day, so that the rows validate against that schema.
 #pragma once
 
-#include "export/exporter_xml.h"
-
 #include <vector>
+
+#include "export/exporter_xml.h"
 
 class exporter_xml_access : public exporter_xml {
 public:

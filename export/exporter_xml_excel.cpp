@@ -1,12 +1,14 @@
 #include "export/exporter_xml_excel.h"
 
-#include "export/excel_texts.h"
+#include <algorithm>
+
 #include "host_calls/module_codes.h"
+
 #include "register/records/folioset.h"
 #include "register/records/issue_record.h"
 #include "register/records/layout_record.h"
 
-#include <algorithm>
+#include "export/excel_texts.h"
 
 namespace {
 

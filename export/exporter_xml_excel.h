@@ -5,15 +5,16 @@
 // shows, and therefore reads the module's own register.
 #pragma once
 
-#include "export/excel_lines.h"
-#include "export/exporter_xml.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "export/excel_lines.h"
+#include "export/exporter_xml.h"
 
 class gdx_table;
 class layout_record;

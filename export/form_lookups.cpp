@@ -1,11 +1,12 @@
 #include "export/form_lookups.h"
 
+#include <memory>
+
+#include "framework/text.h"
+
 #include "database/elements/archi_environment.h"
 #include "database/library/archi_libpart_definition.h"
 #include "database/library/archi_library.h"
-#include "framework/text.h"
-
-#include <memory>
 
 namespace {
 
@@ -16,7 +17,9 @@ const char16_t* const form_part_names[] = {u"Velmoran Transmittal Form", u"Trans
 
 } // namespace
 
-Archi_frame::seam<form_part_lookups>& form_part_lookups_seam() { return installed; }
+Archi_frame::seam<form_part_lookups>& form_part_lookups_seam() {
+    return installed;
+}
 
 bool library_form_lookups::rows(const std::string& array_name, std::vector<lookup_row>& out) {
     Archi_frame::Archi_library* library = Archi_frame::Archi_environment::current_library();

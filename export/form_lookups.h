@@ -3,10 +3,10 @@
 // column 1 its description).
 #pragma once
 
-#include "framework/seam.h"
-
 #include <string>
 #include <vector>
+
+#include "framework/seam.h"
 
 struct lookup_row {
     std::string key;

@@ -1,13 +1,14 @@
 #include "export/xml_lines.h"
 
-#include "byte_scan/byte_scan.h"
-#include "platform/gsroot/ch.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
+
+#include "platform/gsroot/ch.h"
+
+#include "byte_scan/byte_scan.h"
 
 namespace export_xml {
 namespace {
@@ -380,7 +381,8 @@ void xml_lines::upper_element(std::string_view name, std::string_view value, UIn
                               std::size_t max_length) {
     char small[64];
     std::string large;
-    char* const upper_text = value.size() <= sizeof small ? small : (large.resize(value.size()), large.data());
+    char* const upper_text =
+        value.size() <= sizeof small ? small : (large.resize(value.size()), large.data());
     element(name, std::string_view(upper_text, upper_into(upper_text, value)), level, max_length);
 }
 
@@ -436,7 +438,8 @@ void xml_lines::upper_element(const column& c, std::string_view value, std::size
     char small[64];
     std::string large;
     char* const upper_text = rest.size() <= sizeof small ? small : (large.resize(rest.size()), large.data());
-    end_element(c, escape_with(p, std::string_view(upper_text, upper_into(upper_text, rest)), tables().markup));
+    end_element(c,
+                escape_with(p, std::string_view(upper_text, upper_into(upper_text, rest)), tables().markup));
 }
 
 } // namespace export_xml

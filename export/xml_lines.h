@@ -4,15 +4,15 @@
 // its Unicode code point, and the control characters that XML cannot carry as U+FFFD.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-#include "platform/gsroot/ti.h"
-
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/gsroot/gs_types.h"
+#include "platform/gsroot/ti.h"
 
 namespace export_xml {
 

@@ -4,14 +4,14 @@
 // so that callers can join them to other texts directly; nothing reads them while the module loads.
 #pragma once
 
-#include "platform/acapi/attribute_types.h"
-#include "platform/acapi/element_types.h"
-
 #include <array>
 #include <cstdint>
 #include <numbers>
 #include <string>
 #include <string_view>
+
+#include "platform/acapi/attribute_types.h"
+#include "platform/acapi/element_types.h"
 
 namespace Archi_frame {
 

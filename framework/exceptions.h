@@ -11,7 +11,8 @@ namespace Archi_frame {
 class Archi_exception {
 public:
     Archi_exception() = default;
-    Archi_exception(std::string caption, std::string message) : caption(std::move(caption)), message_(std::move(message)) {}
+    Archi_exception(std::string caption, std::string message)
+        : caption(std::move(caption)), message_(std::move(message)) {}
     Archi_exception(std::string caption, std::string message, std::int32_t code)
         : code(code), caption(std::move(caption)), message_(std::move(message)) {}
     Archi_exception(const Archi_exception&) = default;

@@ -1,7 +1,9 @@
 #include "framework/file.h"
 
-#include "framework/constants.h"
-#include "framework/text_affixes.h"
+#include <atomic>
+
+#include <unistd.h>
+
 #include "platform/gsroot/bm_owned.h"
 #include "platform/io/io_errors.h"
 #include "platform/io/io_file.h"
@@ -9,8 +11,8 @@
 #include "platform/io/io_folder.h"
 #include "platform/io/io_location.h"
 
-#include <atomic>
-#include <unistd.h>
+#include "framework/constants.h"
+#include "framework/text_affixes.h"
 
 namespace Archi_frame {
 namespace {

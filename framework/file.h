@@ -3,13 +3,14 @@
 // "."; every operation answers true or false (or an empty result) and never throws for a host failure.
 #pragma once
 
-#include "framework/text.h"
-#include "platform/gsroot/gs_memory.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_memory.h"
+#include "platform/gsroot/gs_types.h"
+
+#include "framework/text.h"
 
 namespace IO {
 class File;

@@ -2,12 +2,12 @@
 // Archi_file_inspector, which decides which subfolders to enter and when to stop (Archi_file::scan).
 #pragma once
 
-#include "framework/file.h"
-#include "framework/wildcard_pattern.h"
-
 #include <cstddef>
 #include <optional>
 #include <string>
+
+#include "framework/file.h"
+#include "framework/wildcard_pattern.h"
 
 namespace Archi_frame {
 

@@ -1,17 +1,19 @@
 #include "framework/language_file.h"
 
+#include <memory>
+
+#include "platform/dg/dg_alert.h"
+#include "platform/io/io_file_system.h"
+#include "platform/io/io_location.h"
+
+#include "host_calls/host_calls.h"
+#include "host_calls/module_codes.h"
+
 #include "framework/constants.h"
 #include "framework/file.h"
 #include "framework/xml_element.h"
 #include "framework/xml_parser.h"
 #include "framework/xml_utf8.h"
-#include "host_calls/module_codes.h"
-#include "platform/dg/dg_alert.h"
-#include "platform/io/io_file_system.h"
-#include "host_calls/host_calls.h"
-#include "platform/io/io_location.h"
-
-#include <memory>
 
 namespace Archi_frame {
 namespace {

@@ -5,12 +5,13 @@
 // nothing is thrown.
 #pragma once
 
-#include "framework/seam.h"
-#include "framework/text.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "framework/seam.h"
+#include "framework/text.h"
 
 namespace IO {
 class Location;

@@ -1,10 +1,10 @@
 #include "framework/pascal_string.h"
 
-#include "framework/exceptions.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+
+#include "framework/exceptions.h"
 
 namespace Archi_frame {
 namespace {

@@ -1,7 +1,8 @@
 #include "framework/progress_window.h"
 
-#include "host_calls/host_calls.h"
 #include "platform/acapi/request_selectors.h"
+
+#include "host_calls/host_calls.h"
 
 namespace Archi_frame {
 namespace {

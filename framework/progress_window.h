@@ -3,9 +3,9 @@
 // looked at.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 

@@ -1,10 +1,11 @@
 #include "framework/report_line.h"
 
-#include "host_calls/host_calls.h"
+#include <cstring>
+
 #include "platform/gsroot/gs_exception.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <cstring>
+#include "host_calls/host_calls.h"
 
 namespace Archi_frame {
 

@@ -1,13 +1,14 @@
 #include "framework/resource_strings.h"
 
-#include "framework/language_file.h"
-#include "framework/text.h"
-#include "host_calls/host_calls.h"
-#include "host_calls/host_scopes.h"
-
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
+
+#include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
+
+#include "framework/language_file.h"
+#include "framework/text.h"
 
 UInt16 language_offset = 0;
 

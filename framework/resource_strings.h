@@ -3,9 +3,9 @@
 // the localised table; the language-independent tables are used without it.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 class Archi_language_file;

@@ -5,8 +5,7 @@
 
 namespace Archi_frame {
 
-template <typename Service>
-class seam {
+template <typename Service> class seam {
 public:
     constexpr seam() = default;
     seam(const seam&) = delete;

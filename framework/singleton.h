@@ -3,10 +3,11 @@
 // long as the module; declared constinit, it is ready before any of the module's static set-up runs.
 #pragma once
 
-#include "framework/exceptions.h"
+#include <new>
+
 #include "platform/gsroot/gs_memory.h"
 
-#include <new>
+#include "framework/exceptions.h"
 
 namespace Archi_frame {
 

@@ -1,17 +1,17 @@
 #include "framework/text.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <limits>
+
 #include "platform/acapi/records/api_guid.h"
 #include "platform/gsroot/ch.h"
 #include "platform/gsroot/gs_exception.h"
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_string.h"
-
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
-#include <limits>
 
 namespace Archi_frame {
 namespace {

@@ -2,11 +2,11 @@
 // texts are UTF-16. They hold no state; every conversion uses the host's default character code.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-#include "platform/gsroot/ti.h"
-
 #include <cstdint>
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
+#include "platform/gsroot/ti.h"
 
 struct API_Guid;
 

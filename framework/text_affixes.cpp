@@ -1,8 +1,8 @@
 #include "framework/text_affixes.h"
 
-#include "framework/text.h"
-
 #include <cstddef>
+
+#include "framework/text.h"
 
 namespace Archi_frame {
 namespace {

@@ -1,9 +1,9 @@
 #include "framework/xml_element.h"
 
+#include <utility>
+
 #include "framework/file.h"
 #include "framework/xml_utf8.h"
-
-#include <utility>
 
 namespace Archi_frame {
 namespace {

@@ -4,11 +4,12 @@
 // either children or text; element and attribute names must be valid XML names.
 #pragma once
 
-#include "framework/text.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "framework/text.h"
 
 namespace Archi_frame {
 

@@ -1,12 +1,14 @@
 #include "framework/xml_parser.h"
 
-#include "framework/file.h"
-#include "framework/xml_utf8.h"
-#include "platform/gsroot/bm_owned.h"
-
 #include <climits>
 #include <cstdio>
+
 #include <expat.h>
+
+#include "platform/gsroot/bm_owned.h"
+
+#include "framework/file.h"
+#include "framework/xml_utf8.h"
 
 namespace Archi_frame {
 namespace {

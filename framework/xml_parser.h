@@ -2,12 +2,13 @@
 // at a time; the tree it gives belongs to the caller.
 #pragma once
 
-#include "framework/text.h"
-#include "framework/xml_element.h"
+#include <string>
+
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <string>
+#include "framework/text.h"
+#include "framework/xml_element.h"
 
 namespace Archi_frame {
 

@@ -4,7 +4,9 @@
 
 namespace Archi_frame {
 
-std::string utf8_from_wide(const std::u16string& text) { return GS::utf8_from_utf16(text); }
+std::string utf8_from_wide(const std::u16string& text) {
+    return GS::utf8_from_utf16(text);
+}
 
 std::u16string wide_from_utf8(const char* text, std::size_t length) {
     std::u16string out;

@@ -10,15 +10,6 @@
 // normal three coordinates; per material its attribute. An index is a byte minus 16, or after a byte 255
 // the next four bytes as an int32. A coordinate is a signed byte halved. Last, the plane: two plan points
 // and an offset, as coordinates.
-#include "attributes/model3d/archi_3d_body.h"
-#include "attributes/model3d/archi_3d_description.h"
-
-#include "host/host_state.h"
-#include "host/operations/function_table.h"
-#include "host/project/model3d.h"
-#include "host_calls/host_calls.h"
-#include "fuzz/fuzz_input.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +19,17 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "host_calls/host_calls.h"
+
+#include "attributes/model3d/archi_3d_body.h"
+#include "attributes/model3d/archi_3d_description.h"
+
+#include "host/host_state.h"
+#include "host/operations/function_table.h"
+#include "host/project/model3d.h"
+
+#include "fuzz/fuzz_input.h"
 
 using namespace Archi_frame;
 

@@ -1,9 +1,5 @@
 // Arbitrary bytes as a 'BAKR' request or answer in a memory handle. A reading refused must give out
 // nothing; one read whole must write again to bytes that read back to the same bytes.
-#include "platform/gsroot/bm_owned.h"
-#include "platform/gsroot/gs_memory.h"
-#include "register/drawing/back_reference.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +7,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/bm_owned.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "register/drawing/back_reference.h"
 
 namespace {
 

@@ -1,9 +1,6 @@
 // Arbitrary bytes as a BMP picture file of a dialog item (the first four bytes give the size of the
 // target it is drawn into). A picture is refused or loaded with its header, colour table and pixels
 // inside its data, and drawing it stays inside the target.
-#include "dialog_base/archi_image.h"
-#include "platform/dg/dg_painting.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/dg/dg_painting.h"
+
+#include "dialog_base/archi_image.h"
 
 namespace {
 

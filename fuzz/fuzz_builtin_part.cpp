@@ -3,19 +3,20 @@
 // a part that is read keeps its ids and names within the host's fields, joins the library as the
 // add-on's registration adds it, and its parameters go through the host's parameter records and
 // parameter section and come back as they were (texts end at a NUL there).
-#include "host/host_state.h"
-#include "host/operations/library.h"
-#include "host/project/library_model.h"
-#include "host/project/parameter_model.h"
-#include "platform/acapi/records/library_records.h"
-#include "platform/gsroot/rs.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/acapi/records/library_records.h"
+#include "platform/gsroot/rs.h"
+
+#include "host/host_state.h"
+#include "host/operations/library.h"
+#include "host/project/library_model.h"
+#include "host/project/parameter_model.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ void check_parameters(const host::library_part_model& part) {
     check(host::holds_parameter_records(list));
     check(host::read_parameter_list(list) == expected);
 
-    GSHandle section = host::build_parameter_section(list, part.size_a, part.size_b, Int32(part.parameters.size()));
+    GSHandle section =
+        host::build_parameter_section(list, part.size_a, part.size_b, Int32(part.parameters.size()));
     host::dispose_parameter_list(list);
     if (section == nullptr) return;
     double a = 0, b = 0;
@@ -83,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const host::parameter_model& parameter : part.parameters) {
         check(!parameter.name.empty());
         if (!parameter.has_value()) continue;
-        check(Int64(parameter.is_text() ? parameter.texts.size() : parameter.numbers.size()) == parameter.cell_count());
+        check(Int64(parameter.is_text() ? parameter.texts.size() : parameter.numbers.size()) ==
+              parameter.cell_count());
     }
     check_parameters(part);
 

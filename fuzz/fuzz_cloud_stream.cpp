@@ -2,18 +2,21 @@
 // or one cloud record, read with a version taken from the first byte. Whatever is read whole must
 // write, read back and write again to the same bytes; whatever is cut short must leave the target as
 // it was.
-#include "clouds/cloud_drawing.h"
-#include "clouds/cloud_record.h"
-#include "platform/gsroot/gs_memory.h"
-#include "register/storage/module_data_stream.h"
-#include "tests/support/byte_stream.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "register/storage/module_data_stream.h"
+
+#include "clouds/cloud_drawing.h"
+#include "clouds/cloud_record.h"
+
+#include "tests/support/byte_stream.h"
 
 namespace {
 

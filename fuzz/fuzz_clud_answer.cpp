@@ -1,16 +1,18 @@
 // Arbitrary bytes as another project's answer to the cloud command, read into a request of two
 // drawings. An answer that reads whole replaces the drawings it holds; one that is damaged leaves both
 // drawings exactly as they were.
-#include "clouds/cloud_drawing.h"
-#include "clouds/cloud_manager.h"
-#include "platform/gsroot/gs_memory.h"
-#include "register/storage/module_data_stream.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "register/storage/module_data_stream.h"
+
+#include "clouds/cloud_drawing.h"
+#include "clouds/cloud_manager.h"
 
 namespace {
 

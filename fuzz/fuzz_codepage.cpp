@@ -1,13 +1,13 @@
 // Code-page conversions on arbitrary input: every byte text survives the round trip through UTF-16, and
 // arbitrary UTF-16 either converts back exactly or fails cleanly.
-#include "platform/gsroot/ch.h"
-#include "platform/gsroot/gs_string.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/ch.h"
+#include "platform/gsroot/gs_string.h"
 
 namespace {
 

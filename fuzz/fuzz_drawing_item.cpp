@@ -1,17 +1,19 @@
 // Arbitrary bytes as a drawing item's stored form, read with a version taken from the first byte.
 // Whatever is read whole must write, read back and write again to the same bytes; whatever is cut
 // short must leave the item as it was.
-#include "platform/gsroot/gs_memory.h"
-#include "register/drawing/drawing_item.h"
-#include "register/storage/module_data_stream.h"
-#include "tests/support/byte_stream.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "register/drawing/drawing_item.h"
+#include "register/storage/module_data_stream.h"
+
+#include "tests/support/byte_stream.h"
 
 namespace {
 

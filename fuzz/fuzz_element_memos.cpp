@@ -1,27 +1,13 @@
 // Arbitrary bytes as the memo of an element and the counts its record gives, read by the memo readers
-// of the element kinds: texts, linear dimensions, polylines, roofs and mesh level lines. No read may pass a handle's end; what
-// is read is held to what the handles hold, and it writes out and reads back the same. A kind's reader
-// is one more row of `readers`.
+// of the element kinds: texts, linear dimensions, polylines, roofs and mesh level lines. No read may pass a
+// handle's end; what is read is held to what the handles hold, and it writes out and reads back the same. A
+// kind's reader is one more row of `readers`.
 //
 // Input: four int32 counts (the polygon summary's coordinate, sub-polygon and arc counts, and a point
 // count), a byte of which handles there are (bit 0 coordinates, 1 arcs, 2 z values, 3 dimension points,
 // 4 text content, 5 vertex ids, 6 roof records, 7 mesh level points, and of a second byte bit 0 mesh
 // level line ends), then for each handle there is, in that order, a uint16 length and as many raw
 // bytes. The point count doubles as the mesh's level line count.
-#include "elements/lines/archi_dimension_memo.h"
-#include "elements/lines/archi_polyline_memo.h"
-#include "elements/lines/archi_text_memo.h"
-#include "elements/polygons/archi_mesh_memo.h"
-#include "elements/polygons/archi_roof_memo.h"
-
-#include "geometry/numeric.h"
-#include "geometry/path_point.h"
-#include "platform/acapi/records/element_kinds.h"
-#include "platform/acapi/records/element_records.h"
-#include "platform/acapi/records/memo_entries.h"
-#include "platform/gsroot/gs_memory.h"
-#include "fuzz/fuzz_input.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -30,6 +16,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "platform/acapi/records/element_kinds.h"
+#include "platform/acapi/records/element_records.h"
+#include "platform/acapi/records/memo_entries.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "geometry/numeric.h"
+#include "geometry/path_point.h"
+
+#include "elements/lines/archi_dimension_memo.h"
+#include "elements/lines/archi_polyline_memo.h"
+#include "elements/lines/archi_text_memo.h"
+#include "elements/polygons/archi_mesh_memo.h"
+#include "elements/polygons/archi_roof_memo.h"
+
+#include "fuzz/fuzz_input.h"
 
 using namespace Archi_frame;
 
@@ -218,7 +220,8 @@ void read_polylines(const API_ElementMemo& memo, const memo_counts& counts) {
 }
 
 using memo_reader = void (*)(const API_ElementMemo& memo, const memo_counts& counts);
-const memo_reader readers[] = {&read_texts, &read_dimensions, &read_polylines, &read_roofs, &read_mesh_levels};
+const memo_reader readers[] = {&read_texts, &read_dimensions, &read_polylines, &read_roofs,
+                               &read_mesh_levels};
 
 } // namespace
 
@@ -233,8 +236,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t present_2 = in.value<std::uint8_t>();
 
     API_ElementMemo memo{};
-    char*** const slots[] = {&memo.coords,           &memo.polygon_arcs, &memo.z_values,
-                             &memo.dimension_points, &memo.text_content, &memo.vertex_ids,
+    char*** const slots[] = {&memo.coords,           &memo.polygon_arcs,      &memo.z_values,
+                             &memo.dimension_points, &memo.text_content,      &memo.vertex_ids,
                              &memo.roof_records,     &memo.mesh_level_points, &memo.mesh_level_ends};
     const unsigned present_bits = unsigned(present) | (unsigned(present_2) << 8);
     for (std::size_t k = 0; k < std::size(slots); ++k)

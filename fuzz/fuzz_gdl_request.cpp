@@ -6,22 +6,28 @@
 // Byte 0 picks the request name (or takes the name from the input), byte 1 the number of values; each
 // value is then a kind byte and 8 value bytes; what remains are the texts, two bytes a UTF-16 unit,
 // each ended by a zero unit.
-#include "addon/archi_application.h"
-#include "database/elements/archi_environment.h"
-#include "gdl_extension/gdx_packing.h"
-#include "gdl_extension/gdx_requests.h"
-#include "gdl_service/gdl_data_service.h"
-#include "host/host_state.h"
-#include "host/operations/function_table.h"
-#include "host/project/layout_book.h"
-#include "host_calls/host_calls.h"
-#include "register/records/folioset.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "host_calls/host_calls.h"
+
+#include "addon/archi_application.h"
+
+#include "database/elements/archi_environment.h"
+
+#include "register/records/folioset.h"
+
+#include "gdl_service/gdl_data_service.h"
+
+#include "gdl_extension/gdx_packing.h"
+#include "gdl_extension/gdx_requests.h"
+
+#include "host/host_state.h"
+#include "host/operations/function_table.h"
+#include "host/project/layout_book.h"
 
 namespace {
 
@@ -76,7 +82,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     host::state().reset();
     auto table = host::function_table();
     check(host_binding::bind(table.data(), Int32(table.size())));
-    Archi_frame::Archi_application::environment_maker_seam().install(&Archi_frame::database_environment_maker());
+    Archi_frame::Archi_application::environment_maker_seam().install(
+        &Archi_frame::database_environment_maker());
     auto& project = host::state().project;
     const Int32 master = host::add_master_layout(project, "Master A1", 841, 594);
     const GS::Guid plans = project.book.add_subset("Plans");

@@ -1,11 +1,11 @@
 // Arbitrary bytes as the GIF preview of a library part, converted by the host into a BMP. A picture is
 // refused or made into a bitmap whose size matches its header, with every pixel inside the data.
-#include "host/operations/pictures.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+#include "host/operations/pictures.h"
 
 namespace {
 

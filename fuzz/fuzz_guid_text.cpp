@@ -1,12 +1,12 @@
 // GUID text on arbitrary input: a text either is refused (the GUID untouched) or reads a GUID whose own
 // text is the input's, upper-cased and without braces, and reads back to the same GUID.
-#include "platform/gsroot/gs_guid.h"
-
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "platform/gsroot/gs_guid.h"
 
 namespace {
 

@@ -2,11 +2,6 @@
 // first byte). Reading must never crash, must leave the copy beside the module as it was, and a
 // language change must read back as written. Nothing is written outside the settings folder.
 // Parse errors are reported on stderr; run with -close_fd_mask=2 to keep the output readable.
-#include "framework/language_file.h"
-#include "platform/dg/dg_alert_driver.h"
-#include "platform/io/io_file_system.h"
-#include "platform/io/io_location.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +10,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "platform/dg/dg_alert_driver.h"
+#include "platform/io/io_file_system.h"
+#include "platform/io/io_location.h"
+
+#include "framework/language_file.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Arbitrary bytes as stored stream data, read by a sequence of readers that the input itself chooses.
 // No read may pass the data, and every value read back unharmed must survive a write and a second read.
-#include "database/memo/memo_stream.h"
-
-#include "platform/gsroot/gs_memory.h"
-
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "database/memo/memo_stream.h"
 
 namespace {
 

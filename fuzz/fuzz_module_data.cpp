@@ -1,18 +1,21 @@
 // Arbitrary bytes as the register's stored data: a module-data block of any version and sign, read in
 // the layout its version names, then handed to the register's lists as a load does. Whatever is read
 // whole must write and read back unchanged.
-#include "framework/exceptions.h"
-#include "platform/gsroot/gs_memory.h"
-#include "register/records/folioset.h"
-#include "register/storage/module_data_stream.h"
-#include "register/records/register_lists.h"
-#include "tests/support/register_halves.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "framework/exceptions.h"
+
+#include "register/records/folioset.h"
+#include "register/records/register_lists.h"
+#include "register/storage/module_data_stream.h"
+
+#include "tests/support/register_halves.h"
 
 namespace {
 

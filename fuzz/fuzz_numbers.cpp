@@ -1,11 +1,11 @@
 // Numbers from arbitrary UTF-16: ucstod and ucstol never read past the terminator or past the first unit
 // above 127, and answer 0 when they read nothing.
-#include "platform/gsroot/gs_string.h"
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/gsroot/gs_string.h"
 
 namespace {
 

@@ -7,14 +7,6 @@
 // unknown codes occur too), array flag byte (1 means 2, the array flag), rows and columns (int32 each), a
 // name (length byte, bytes) and value-field bytes (length byte, that many UTF-16 units). Then, for every
 // record, a uint16 length and that many bytes: the value handle of an array record (length 0xFFFF: none).
-#include "database/parameters/archi_parameter.h"
-#include "database/parameters/archi_parameter_memo.h"
-
-#include "platform/acapi/records/element_records.h"
-#include "platform/acapi/records/parameter_records.h"
-#include "platform/gsroot/gs_memory.h"
-#include "fuzz/fuzz_input.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +15,15 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/records/element_records.h"
+#include "platform/acapi/records/parameter_records.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "database/parameters/archi_parameter.h"
+#include "database/parameters/archi_parameter_memo.h"
+
+#include "fuzz/fuzz_input.h"
 
 using namespace Archi_frame;
 

@@ -9,15 +9,6 @@
 // (byte) and its entries: coordinates two int8 (or two doubles), arcs two int8 indexes and an int8
 // angle in eighths (or the whole 16-byte record), ids uint32, z values int8 (or a double), level points
 // three int8 (or the whole 32-byte record).
-#include "elements/polygons/archi_polygon_memo.h"
-
-#include "geometry/numeric.h"
-#include "platform/acapi/records/coordinates.h"
-#include "platform/acapi/records/element_records.h"
-#include "platform/acapi/records/memo_entries.h"
-#include "platform/gsroot/gs_memory.h"
-#include "fuzz/fuzz_input.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -26,6 +17,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "platform/acapi/records/coordinates.h"
+#include "platform/acapi/records/element_records.h"
+#include "platform/acapi/records/memo_entries.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "geometry/numeric.h"
+
+#include "elements/polygons/archi_polygon_memo.h"
+
+#include "fuzz/fuzz_input.h"
 
 using namespace Archi_frame;
 

@@ -1,15 +1,18 @@
 // Arbitrary bytes as the add-on's record in the host's preference store (byte 0 gives its version and
 // byte order). Loading takes a whole record or keeps the values it had; what it took saves back to the
 // same bytes; and no handle is left behind.
-#include "host/host_state.h"
-#include "host/operations/function_table.h"
-#include "host_calls/host_calls.h"
-#include "platform/gsroot/gs_memory.h"
-#include "register/records/preference_data.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "host_calls/host_calls.h"
+
+#include "register/records/preference_data.h"
+
+#include "host/host_state.h"
+#include "host/operations/function_table.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Arbitrary bytes as a project file. A read either refuses the text, leaving the project as it was, or
 // gives a project whose written form reads back to the same written form.
-#include "host/project/project_file.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include "host/project/project_file.h"
 
 namespace {
 

@@ -1,18 +1,20 @@
 // Arbitrary bytes as the two stored halves of the register: the module data of any version and the
 // placed transmittal form's user data, loaded as a project opens. Damaged data leave the register
 // empty and held; whatever loads must store as both halves again and load back to the same bytes.
-#include "platform/acapi/records/module_data_block.h"
-#include "platform/gsroot/gs_memory.h"
-#include "register/records/folioset.h"
-#include "register/storage/module_data_stream.h"
-#include "register/host/register_services.h"
-#include "tests/support/register_double.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "platform/acapi/records/module_data_block.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "register/host/register_services.h"
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
+
+#include "tests/support/register_double.h"
 
 namespace {
 
@@ -40,7 +42,8 @@ module_data_block block_of(const std::vector<unsigned char>& bytes, UInt32 versi
     block.data_version = version;
     block.platform_sign = sign;
     block.data_handle = BMAllocateHandle(GSSize(bytes.size()), 0, 0);
-    if (block.data_handle != nullptr && !bytes.empty()) std::memcpy(*block.data_handle, bytes.data(), bytes.size());
+    if (block.data_handle != nullptr && !bytes.empty())
+        std::memcpy(*block.data_handle, bytes.data(), bytes.size());
     return block;
 }
 
@@ -68,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // bit 0 is set; bytes 2-3: where the module data end and the user data begin.
     const UInt32 version = (data[0] & 0x7F) % 5;
     const UInt16 sign = (data[0] & 0x80) ? 0x4D4D : 0x5757;
-    const std::size_t split = std::min<std::size_t>(size - 4, std::size_t(data[2]) | (std::size_t(data[3]) << 8));
+    const std::size_t split =
+        std::min<std::size_t>(size - 4, std::size_t(data[2]) | (std::size_t(data[3]) << 8));
     const std::vector<unsigned char> module(data + 4, data + 4 + split);
 
     form_services services;

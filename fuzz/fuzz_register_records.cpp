@@ -1,24 +1,26 @@
 // Arbitrary bytes as a list of one kind of register record, read with a given format version. Whatever
 // is read whole must write and read back unchanged.
-#include "platform/gsroot/gs_memory.h"
-#include "register/records/issue_record.h"
-#include "register/records/layout_name_format.h"
-#include "register/records/layout_record.h"
-#include "register/records/layout_revision.h"
-#include "register/storage/module_data_stream.h"
-#include "register/records/package_record.h"
-#include "register/records/recipient_record.h"
-#include "register/records/register_lists.h"
-#include "register/records/release_record.h"
-#include "register/records/revision_record.h"
-#include "register/form/transmittal_form_view.h"
-#include "tests/support/byte_stream.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "register/form/transmittal_form_view.h"
+#include "register/records/issue_record.h"
+#include "register/records/layout_name_format.h"
+#include "register/records/layout_record.h"
+#include "register/records/layout_revision.h"
+#include "register/records/package_record.h"
+#include "register/records/recipient_record.h"
+#include "register/records/register_lists.h"
+#include "register/records/release_record.h"
+#include "register/records/revision_record.h"
+#include "register/storage/module_data_stream.h"
+
+#include "tests/support/byte_stream.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Arbitrary bytes as a module's resource text. Parsing either refuses the text with its line and
 // reason or gives resources that a registered module hands out whole: every string of every table,
 // every dialog and every text block.
-#include "platform/gsroot/rs.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/rs.h"
 
 namespace {
 

@@ -5,11 +5,6 @@
 // `file` steps are turned into names inside it before the script is written, and the host's home
 // (the add-on's user settings) is there too. Dialogs, alerts, file dialogs and point inputs the script
 // does not answer are cancelled or answered with their first button, so no step waits for a user.
-#include "host/cli/session.h"
-#include "host/cli/session_script.h"
-#include "host/host_state.h"
-#include "platform/io/io_file_system.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +13,12 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "platform/io/io_file_system.h"
+
+#include "host/cli/session.h"
+#include "host/cli/session_script.h"
+#include "host/host_state.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Arbitrary bytes as a session script, read line by line as a session reads it before playing a step.
 // A line is blank, a step, or refused with its reason; a step's numbers are finite and its integers
 // whole, and blanks or a carriage return at the end of a line change nothing.
-#include "host/cli/session_script.h"
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include "host/cli/session_script.h"
 
 namespace {
 

@@ -2,17 +2,18 @@
 // the loader checks it before it maps the file. A refusal gives its reason; a file that passes holds,
 // by a count of its own here, its ELF header, its program and section header tables and every loadable
 // or dynamic segment inside its bytes. The file is never mapped or loaded.
-#include "host/loader/shared_object_check.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <elf.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
+
+#include <elf.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include "host/loader/shared_object_check.h"
 
 namespace {
 

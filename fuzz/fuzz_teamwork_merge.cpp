@@ -9,19 +9,6 @@
 // form view), bit 1 the register was sent since the last merge, bit 2 no form user data, bit 3 another
 // mode (10), bit 4 a teamwork project whose form the user has reserved. Bytes 3-4 and 5-6: the sizes of
 // the first and the second copy (little-endian), which follow; the rest is the form's user data.
-#include "framework/exceptions.h"
-#include "host/host_state.h"
-#include "host/operations/function_table.h"
-#include "host_calls/host_calls.h"
-#include "platform/acapi/records/module_data_block.h"
-#include "tests/support/owned_block.h"
-#include "platform/gsroot/gs_memory.h"
-#include "platform/gsroot/rs.h"
-#include "register/records/folioset.h"
-#include "register/storage/module_data_stream.h"
-#include "register/host/register_services.h"
-#include "tests/support/register_double.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +16,24 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/records/module_data_block.h"
+#include "platform/gsroot/gs_memory.h"
+#include "platform/gsroot/rs.h"
+
+#include "host_calls/host_calls.h"
+
+#include "framework/exceptions.h"
+
+#include "register/host/register_services.h"
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
+
+#include "host/host_state.h"
+#include "host/operations/function_table.h"
+
+#include "tests/support/owned_block.h"
+#include "tests/support/register_double.h"
 
 extern "C" const unsigned char VelmoranResources_data[];
 extern "C" const std::size_t VelmoranResources_size;
@@ -92,7 +97,8 @@ bytes bytes_of(const module_data_block& block) {
 }
 
 bool same_block(const module_data_block& a, const module_data_block& b) {
-    return a.data_version == b.data_version && a.platform_sign == b.platform_sign && bytes_of(a) == bytes_of(b);
+    return a.data_version == b.data_version && a.platform_sign == b.platform_sign &&
+           bytes_of(a) == bytes_of(b);
 }
 
 // The merged register, stored as both halves and loaded again in a register of its own, writes the
@@ -103,7 +109,8 @@ void check_merged(folioset& merged, merge_services& services, const module_data_
     merged.store().write_form_data(form_half);
     check(!form_half.failed());
     const auto* start = reinterpret_cast<const unsigned char*>(form_half.data());
-    services.form = {form_user_data::outcome::read, 4, 0x5757, bytes(start, start + form_half.size()), nullptr};
+    services.form = {form_user_data::outcome::read, 4, 0x5757, bytes(start, start + form_half.size()),
+                     nullptr};
 
     folioset again;
     check(again.load_from_module_data_block(result));
@@ -129,7 +136,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 7) return 0;
     const std::uint8_t flags = data[2];
-    const std::size_t first_size = std::min<std::size_t>(size - 7, std::size_t(data[3]) | std::size_t(data[4]) << 8);
+    const std::size_t first_size =
+        std::min<std::size_t>(size - 7, std::size_t(data[3]) | std::size_t(data[4]) << 8);
     const std::size_t second_size =
         std::min<std::size_t>(size - 7 - first_size, std::size_t(data[5]) | std::size_t(data[6]) << 8);
     const std::uint8_t* first_bytes = data + 7;
@@ -145,7 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     merge_services services;
     services.teamwork = (flags & 0x10) != 0;
     if (!(flags & 0x04))
-        services.form = {form_user_data::outcome::read, 4, 0x5757, bytes(form_bytes, form_bytes + form_size), nullptr};
+        services.form = {form_user_data::outcome::read, 4, 0x5757, bytes(form_bytes, form_bytes + form_size),
+                         nullptr};
     else
         services.form.result = form_user_data::outcome::no_user_data;
     test_support::put_register_double(services);

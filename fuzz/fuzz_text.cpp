@@ -1,11 +1,11 @@
 // Arbitrary bytes through the text toolkit's readers of outside text: number parsers, path shortening,
 // XML escaping, code-page conversion and wildcard patterns. None of them may crash or leave the text.
-#include "framework/text.h"
-#include "framework/wildcard_pattern.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "framework/text.h"
+#include "framework/wildcard_pattern.h"
 
 namespace {
 

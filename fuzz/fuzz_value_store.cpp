@@ -1,17 +1,18 @@
 // Arbitrary bytes as the typed value store's stored data, in either byte order. Damaged data must be
 // refused without touching the store; data read whole must write out as data that reads again, and
 // every root node must answer queries.
-#include "database/memo/memo_stream.h"
-#include "database/values/value_node.h"
-#include "database/values/value_request.h"
-#include "database/values/value_store.h"
-#include "platform/gsroot/gs_memory.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "database/memo/memo_stream.h"
+#include "database/values/value_node.h"
+#include "database/values/value_request.h"
+#include "database/values/value_store.h"
 
 using namespace Archi_frame;
 

@@ -1,9 +1,6 @@
 // Arbitrary bytes as an XML file for the document model: loading, the root-tag reader and parsing a
 // wide text must never crash, and a tree they give must save and load again unchanged.
 // Parse errors are reported on stderr; run with -close_fd_mask=2 to keep the output readable.
-#include "framework/xml_element.h"
-#include "framework/xml_parser.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +9,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include "framework/xml_element.h"
+#include "framework/xml_parser.h"
 
 namespace {
 

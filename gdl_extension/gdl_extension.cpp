@@ -1,15 +1,16 @@
 // The GDL extension: the module the host's GDL interpreter loads. It finds the add-on module loaded from
 // its own folder, keeps the parameters of the last output request and forwards every input request to
 // the add-on module's GDXEntryPoint.
-#include "gdl_extension/gdx_packing.h"
-#include "gdl_extension/gdx_records.h"
+#include <cstring>
+#include <string>
+
 #include "platform/acapi/gdl_interface.h"
 #include "platform/gsroot/rs.h"
 #include "platform/io/io_location.h"
 #include "platform/win/module.h"
 
-#include <cstring>
-#include <string>
+#include "gdl_extension/gdx_packing.h"
+#include "gdl_extension/gdx_records.h"
 
 extern "C" const unsigned char VelmoranGdlResources_data[];
 extern "C" const std::size_t VelmoranGdlResources_size;
@@ -33,8 +34,8 @@ struct extension_state {
     extension_state() {
         HMODULE self = nullptr;
         char path[4096];
-        if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<const void*>(&own_marker),
-                               &self) &&
+        if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                               reinterpret_cast<const void*>(&own_marker), &self) &&
             GetModuleFileNameA(self, path, sizeof path) != 0)
             own_location = IO::Location(path);
     }
@@ -49,7 +50,9 @@ extension_state& state() {
     return the_state;
 }
 
-Int16 noop_handler() { return 0; }
+Int16 noop_handler() {
+    return 0;
+}
 
 Int16 locate_addon_module() {
     auto& s = state();
@@ -101,8 +104,8 @@ extern "C" {
 
 __attribute__((visibility("default"))) Int32 GetExportedFuncAddrs(GDL_HandlerTable* table) {
     if (table == nullptr) return -1;
-    *table = GDL_HandlerTable{&noop_handler,  &locate_addon_module, &input_handler,
-                              &output_handler, &noop_handler,       &noop_handler};
+    *table = GDL_HandlerTable{&noop_handler,   &locate_addon_module, &input_handler,
+                              &output_handler, &noop_handler,        &noop_handler};
     return 0;
 }
 

@@ -1,15 +1,16 @@
 #include "gdl_extension/gdx_packing.h"
 
-#include "gdl_extension/gdx_requests.h"
-
-#include "byte_scan/byte_scan.h"
-#include "platform/gsroot/ch.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "platform/gsroot/ch.h"
+
+#include "byte_scan/byte_scan.h"
+
+#include "gdl_extension/gdx_requests.h"
 
 namespace gdl_extension {
 namespace {
@@ -93,8 +94,8 @@ short_cell_texts::key short_cell_texts::key_of(std::string_view cell) {
     } else if (n >= 4) {
         k.low = load(p, 4) | load(p + n - 4, 4) << (8 * (n - 4));
     } else if (n > 0) {
-        k.low = std::uint64_t(p[0]) | std::uint64_t(p[n / 2]) << (8 * (n / 2)) | std::uint64_t(p[n - 1])
-                                                                                  << (8 * (n - 1));
+        k.low = std::uint64_t(p[0]) | std::uint64_t(p[n / 2]) << (8 * (n / 2)) |
+                std::uint64_t(p[n - 1]) << (8 * (n - 1));
     }
     k.high |= std::uint64_t(n + 1) << 56;
     return k;

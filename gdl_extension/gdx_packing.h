@@ -1,13 +1,14 @@
 // Translations between the GDL interpreter's value arrays and the request records.
 #pragma once
 
-#include "gdl_extension/gdx_records.h"
-#include "platform/acapi/gdl_interface.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/acapi/gdl_interface.h"
+
+#include "gdl_extension/gdx_records.h"
 
 namespace gdl_extension {
 

@@ -3,9 +3,6 @@
 // so either side may free what the other made.
 #pragma once
 
-#include "platform/gsroot/gs_allocator.h"
-#include "platform/gsroot/gs_exception.h"
-
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -14,6 +11,9 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/gsroot/gs_allocator.h"
+#include "platform/gsroot/gs_exception.h"
 
 // One 8-bit text in the host's code page.
 using gdx_text = std::basic_string<char, std::char_traits<char>, GS::SharedAllocator<char>>;
@@ -141,7 +141,9 @@ public:
         return widest;
     }
     // The text of a cell, all its bytes (a zero byte included).
-    std::string_view cell(std::size_t row, std::size_t column) const { return cell_at(row_start(row) + column); }
+    std::string_view cell(std::size_t row, std::size_t column) const {
+        return cell_at(row_start(row) + column);
+    }
     gdx_row row(std::size_t row) const { return gdx_row(*this, row_start(row), row_size(row)); }
 
     // Begins a new, empty row.
@@ -209,7 +211,9 @@ private:
     shared_vector<std::uint32_t> row_ends_;
 };
 
-inline std::string_view gdx_row::operator[](std::size_t column) const { return table_->cell_at(first_ + column); }
+inline std::string_view gdx_row::operator[](std::size_t column) const {
+    return table_->cell_at(first_ + column);
+}
 
 // What a script handed over with its last output request.
 struct gdx_parameters {

@@ -15,29 +15,29 @@ enum class gdx_values : unsigned char {
 };
 
 // name, kind, values
-#define GDX_REQUESTS(X)                                              \
-    X("ISSUE_NAME", issue_name, none)                                \
-    X("ISSUE_CODE", issue_code, none)                                \
-    X("ISSUE_LIST", issue_list, none)                                \
-    X("LAYOUT_REVISIONS", layout_revisions, layout)                  \
-    X("LAYOUT_REVISIONS_LATEST", layout_revisions_latest, layout)    \
-    X("RELEASE_IDS", release_ids, none)                              \
-    X("RELEASE_DATES", release_dates, none)                          \
-    X("RELEASE_LAYOUTS", release_layouts, none)                      \
-    X("RELEASE_RECIPIENTS", release_recipients, none)                \
-    X("RELEASE_REASONS", release_reasons, none)                      \
-    X("RELEASE_FORMATS", release_formats, none)                      \
-    X("RELEASE_IDS_ALL", release_ids_all, none)                      \
-    X("RELEASE_DATES_ALL", release_dates_all, none)                  \
-    X("RELEASE_LAYOUTS_ALL", release_layouts_all, none)              \
-    X("RELEASE_RECIPIENTS_ALL", release_recipients_all, none)        \
-    X("RELEASE_REASONS_ALL", release_reasons_all, none)              \
-    X("RELEASE_FORMATS_ALL", release_formats_all, none)              \
-    X("BACK_REFERENCE_DLG", back_reference_dlg, reference_rows)      \
-    X("BACK_REFERENCE_DATA", back_reference_data, reference_rows)    \
-    X("REVISION_LABEL", revision_label, layout_label)                \
-    X("FIRST_REVISION_LABEL", first_revision_label, none)            \
-    X("GROUP_REVISIONS", group_revisions, none)                      \
+#define GDX_REQUESTS(X)                                                                                      \
+    X("ISSUE_NAME", issue_name, none)                                                                        \
+    X("ISSUE_CODE", issue_code, none)                                                                        \
+    X("ISSUE_LIST", issue_list, none)                                                                        \
+    X("LAYOUT_REVISIONS", layout_revisions, layout)                                                          \
+    X("LAYOUT_REVISIONS_LATEST", layout_revisions_latest, layout)                                            \
+    X("RELEASE_IDS", release_ids, none)                                                                      \
+    X("RELEASE_DATES", release_dates, none)                                                                  \
+    X("RELEASE_LAYOUTS", release_layouts, none)                                                              \
+    X("RELEASE_RECIPIENTS", release_recipients, none)                                                        \
+    X("RELEASE_REASONS", release_reasons, none)                                                              \
+    X("RELEASE_FORMATS", release_formats, none)                                                              \
+    X("RELEASE_IDS_ALL", release_ids_all, none)                                                              \
+    X("RELEASE_DATES_ALL", release_dates_all, none)                                                          \
+    X("RELEASE_LAYOUTS_ALL", release_layouts_all, none)                                                      \
+    X("RELEASE_RECIPIENTS_ALL", release_recipients_all, none)                                                \
+    X("RELEASE_REASONS_ALL", release_reasons_all, none)                                                      \
+    X("RELEASE_FORMATS_ALL", release_formats_all, none)                                                      \
+    X("BACK_REFERENCE_DLG", back_reference_dlg, reference_rows)                                              \
+    X("BACK_REFERENCE_DATA", back_reference_data, reference_rows)                                            \
+    X("REVISION_LABEL", revision_label, layout_label)                                                        \
+    X("FIRST_REVISION_LABEL", first_revision_label, none)                                                    \
+    X("GROUP_REVISIONS", group_revisions, none)                                                              \
     X("GROUP_REVISIONS_ALL", group_revisions_all, none)
 
 enum class gdx_request : unsigned char {
@@ -66,4 +66,6 @@ constexpr const gdx_request_row* find_gdx_request(std::string_view name) {
     return nullptr;
 }
 
-constexpr std::string_view gdx_request_name(gdx_request kind) { return gdx_requests[std::size_t(kind)].name; }
+constexpr std::string_view gdx_request_name(gdx_request kind) {
+    return gdx_requests[std::size_t(kind)].name;
+}

@@ -1,14 +1,20 @@
 #include "gdl_service/gdl_data_service.h"
 
-#include "database/elements/layout_book.h"
-#include "framework/text.h"
-#include "gdl_extension/gdx_requests.h"
-#include "gdl_service/layout_lookup.h"
-#include "gdl_service/record_order.h"
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <optional>
+#include <utility>
+
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/ti.h"
-#include "register/records/folioset.h"
+
+#include "framework/text.h"
+
+#include "database/elements/layout_book.h"
+
 #include "register/host/register_services.h"
+#include "register/records/folioset.h"
 #include "register/records/issue_record.h"
 #include "register/records/layout_record.h"
 #include "register/records/layout_revision.h"
@@ -17,11 +23,10 @@
 #include "register/records/release_record.h"
 #include "register/records/revision_record.h"
 
-#include <algorithm>
-#include <charconv>
-#include <map>
-#include <optional>
-#include <utility>
+#include "gdl_service/layout_lookup.h"
+#include "gdl_service/record_order.h"
+
+#include "gdl_extension/gdx_requests.h"
 
 namespace {
 
@@ -58,8 +63,8 @@ void single_cell_row(gdx_table& table, std::string_view text) {
 }
 
 // The first three keys of a reason or format list, one row each, one column per release.
-template <typename Keys> void append_key_rows(const gdl_data_service::release_list& releases, Keys keys,
-                                              gdx_table& table) {
+template <typename Keys>
+void append_key_rows(const gdl_data_service::release_list& releases, Keys keys, gdx_table& table) {
     if (releases.empty()) return;
     for (std::size_t k = 0; k < 3; ++k) {
         table.add_row();
@@ -124,8 +129,9 @@ void add_revision_row(const layout_revision& link, std::string_view unreleased_m
     const release_record* release = link.release();
     const std::string_view release_cell = release != nullptr ? identifiers.of(*release) : unreleased_mark;
     const date_cells date(revision.date());
-    table.add_row({link.code(), revision.description(), revision.notes(), revision.drawn(), revision.approved(),
-                   date.text, date.day, date.month, date.year, issue_code, release_cell});
+    table.add_row({link.code(), revision.description(), revision.notes(), revision.drawn(),
+                   revision.approved(), date.text, date.day, date.month, date.year, issue_code,
+                   release_cell});
 }
 
 // The names of the master layouts, each asked of the layout book once per answer: a book's layouts
@@ -297,7 +303,8 @@ struct link_order {
 bool names_a_recipient(const recipient_copies& entry) {
     folioset* const the_register = entry.owner();
     const Int32 index = entry.recipient_index();
-    return the_register != nullptr && index >= 0 && std::size_t(index) < the_register->recipient_list().size();
+    return the_register != nullptr && index >= 0 &&
+           std::size_t(index) < the_register->recipient_list().size();
 }
 
 // The links in revision_link_less's order. A layout links a revision once, so no two links are equal
@@ -348,35 +355,59 @@ std::string_view upper_case_name(const char* name, name_buffer& buffer) {
 
 } // namespace
 
-Int16 gdl_data_service::process_request(const char* name, const gdx_parameters& parameters, gdx_table& table) {
+Int16 gdl_data_service::process_request(const char* name, const gdx_parameters& parameters,
+                                        gdx_table& table) {
     name_buffer upper;
-    const gdx_request_row* request = name != nullptr ? find_gdx_request(upper_case_name(name, upper)) : nullptr;
+    const gdx_request_row* request =
+        name != nullptr ? find_gdx_request(upper_case_name(name, upper)) : nullptr;
     if (request == nullptr) return unknown_request;
     switch (request->kind) {
-    case gdx_request::issue_name: return issue_name(table);
-    case gdx_request::issue_code: return issue_code(table);
-    case gdx_request::issue_list: return issue_list(table);
-    case gdx_request::layout_revisions: return layout_revisions(parameters, false, table);
-    case gdx_request::layout_revisions_latest: return layout_revisions(parameters, true, table);
-    case gdx_request::release_ids: return release_ids(latest_releases(), table);
-    case gdx_request::release_ids_all: return release_ids(all_releases(), table);
-    case gdx_request::release_dates: return release_dates(latest_releases(), table);
-    case gdx_request::release_dates_all: return release_dates(all_releases(), table);
-    case gdx_request::release_layouts: return release_layouts(latest_releases(), table);
-    case gdx_request::release_layouts_all: return release_layouts(all_releases(), table);
-    case gdx_request::release_recipients: return release_recipients(latest_releases(), table);
-    case gdx_request::release_recipients_all: return release_recipients(all_releases(), table);
-    case gdx_request::release_reasons: return release_reasons(latest_releases(), table);
-    case gdx_request::release_reasons_all: return release_reasons(all_releases(), table);
-    case gdx_request::release_formats: return release_formats(latest_releases(), table);
-    case gdx_request::release_formats_all: return release_formats(all_releases(), table);
-    case gdx_request::revision_label: return revision_label(parameters, table);
-    case gdx_request::first_revision_label: return first_revision_label(table);
-    case gdx_request::group_revisions: return group_revisions(table);
-    case gdx_request::group_revisions_all: return group_revisions_all(table);
+    case gdx_request::issue_name:
+        return issue_name(table);
+    case gdx_request::issue_code:
+        return issue_code(table);
+    case gdx_request::issue_list:
+        return issue_list(table);
+    case gdx_request::layout_revisions:
+        return layout_revisions(parameters, false, table);
+    case gdx_request::layout_revisions_latest:
+        return layout_revisions(parameters, true, table);
+    case gdx_request::release_ids:
+        return release_ids(latest_releases(), table);
+    case gdx_request::release_ids_all:
+        return release_ids(all_releases(), table);
+    case gdx_request::release_dates:
+        return release_dates(latest_releases(), table);
+    case gdx_request::release_dates_all:
+        return release_dates(all_releases(), table);
+    case gdx_request::release_layouts:
+        return release_layouts(latest_releases(), table);
+    case gdx_request::release_layouts_all:
+        return release_layouts(all_releases(), table);
+    case gdx_request::release_recipients:
+        return release_recipients(latest_releases(), table);
+    case gdx_request::release_recipients_all:
+        return release_recipients(all_releases(), table);
+    case gdx_request::release_reasons:
+        return release_reasons(latest_releases(), table);
+    case gdx_request::release_reasons_all:
+        return release_reasons(all_releases(), table);
+    case gdx_request::release_formats:
+        return release_formats(latest_releases(), table);
+    case gdx_request::release_formats_all:
+        return release_formats(all_releases(), table);
+    case gdx_request::revision_label:
+        return revision_label(parameters, table);
+    case gdx_request::first_revision_label:
+        return first_revision_label(table);
+    case gdx_request::group_revisions:
+        return group_revisions(table);
+    case gdx_request::group_revisions_all:
+        return group_revisions_all(table);
     // Output requests alone: they hand rows over and answer nothing.
     case gdx_request::back_reference_dlg:
-    case gdx_request::back_reference_data: return unknown_request;
+    case gdx_request::back_reference_data:
+        return unknown_request;
     }
     return unknown_request;
 }
@@ -436,7 +467,8 @@ Int16 gdl_data_service::issue_list(gdx_table& table) {
 
 // --- Revision requests on one layout ---
 
-layout_record* gdl_data_service::find_layout(Int32 number, std::string_view reference, std::string_view name) {
+layout_record* gdl_data_service::find_layout(Int32 number, std::string_view reference,
+                                             std::string_view name) {
     std::string wanted_reference, wanted_name;
     lower_case_into(reference, wanted_reference);
     lower_case_into(name, wanted_name);
@@ -576,9 +608,10 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
         if (internal) {
             table.add_cell(masters.of(shown.database_id));
             API_LayoutInfo info;
-            table.add_cell(Archi_frame::Archi_layout_book::layout_info(database_unid_of(shown.database_id), info)
-                               ? std::string_view(papers.of(info.paper_width, info.paper_height))
-                               : std::string_view());
+            table.add_cell(
+                Archi_frame::Archi_layout_book::layout_info(database_unid_of(shown.database_id), info)
+                    ? std::string_view(papers.of(info.paper_width, info.paper_height))
+                    : std::string_view());
         } else {
             table.add_cell({});
             table.add_cell({});
@@ -599,8 +632,9 @@ Int16 gdl_data_service::release_layouts(const release_list& releases, gdx_table&
         if (internal) {
             // The whole path is empty exactly when the layout lies in no subset.
             const std::string path = Archi_frame::Archi_layout_book::enclosing_subsets(shown.guid, true);
-            table.add_cell(path.empty() ? std::string()
-                                        : Archi_frame::Archi_layout_book::enclosing_subsets(shown.guid, false));
+            table.add_cell(path.empty()
+                               ? std::string()
+                               : Archi_frame::Archi_layout_book::enclosing_subsets(shown.guid, false));
             table.add_cell(path);
         } else {
             table.add_cell(original.subset_name());
@@ -629,8 +663,9 @@ Int16 gdl_data_service::release_recipients(const release_list& releases, gdx_tab
     recipients.reserve(list.size());
     for (const recipient_record& recipient : list)
         recipients.push_back(&recipient);
-    std::stable_sort(recipients.begin(), recipients.end(),
-                     [](const recipient_record* a, const recipient_record* b) { return recipient_name_less(*a, *b); });
+    std::stable_sort(
+        recipients.begin(), recipients.end(),
+        [](const recipient_record* a, const recipient_record* b) { return recipient_name_less(*a, *b); });
     // Each release's entries are read once, as copies_for reads them: the recipient index of every
     // entry, the first one of an index counting. When an entry names no recipient, the answer is made
     // as copies_for makes it, which raises where it meets that entry.
@@ -669,14 +704,16 @@ Int16 gdl_data_service::release_recipients(const release_list& releases, gdx_tab
 
 Int16 gdl_data_service::release_reasons(const release_list& releases, gdx_table& table) {
     append_key_rows(
-        releases, [](const release_record& release) -> const std::vector<UInt8>& { return release.reason_keys(); },
+        releases,
+        [](const release_record& release) -> const std::vector<UInt8>& { return release.reason_keys(); },
         table);
     return 0;
 }
 
 Int16 gdl_data_service::release_formats(const release_list& releases, gdx_table& table) {
     append_key_rows(
-        releases, [](const release_record& release) -> const std::vector<UInt8>& { return release.format_keys(); },
+        releases,
+        [](const release_record& release) -> const std::vector<UInt8>& { return release.format_keys(); },
         table);
     return 0;
 }

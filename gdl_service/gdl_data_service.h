@@ -3,12 +3,13 @@
 // request. The service keeps nothing; a caller makes one for a request.
 #pragma once
 
-#include "gdl_extension/gdx_records.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "gdl_extension/gdx_records.h"
 
 class layout_record;
 class release_record;

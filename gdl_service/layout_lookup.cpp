@@ -1,10 +1,13 @@
 #include "gdl_service/layout_lookup.h"
 
+#include "platform/gsroot/ch.h"
+
+#include "framework/text.h"
+
 #include "database/elements/archi_drawing.h"
 #include "database/elements/archi_environment.h"
 #include "database/elements/layout_book.h"
-#include "framework/text.h"
-#include "platform/gsroot/ch.h"
+
 #include "register/records/folioset.h"
 
 using Archi_frame::Archi_layout_book;

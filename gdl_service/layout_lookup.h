@@ -3,12 +3,12 @@
 // has the item and the register does not know it yet.
 #pragma once
 
-#include "platform/acapi/records/api_guid.h"
-#include "platform/acapi/records/project_info.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/acapi/records/api_guid.h"
+#include "platform/acapi/records/project_info.h"
 
 class folioset;
 class layout_record;

@@ -1,26 +1,31 @@
 #include "gdl_service/master_layout.h"
 
-#include "addon/archi_application.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "database/selection/archi_select.h"
-#include "database/library/archi_specification.h"
-#include "database/attributes/layer_state_saver.h"
-#include "database/elements/layout_book.h"
-#include "framework/resource_strings.h"
-#include "framework/text.h"
-#include "geometry/point.h"
-#include "host_calls/host_calls.h"
-#include "host_calls/host_scopes.h"
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/notification_codes.h"
 #include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_guid.h"
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
-#include <vector>
+#include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
+
+#include "framework/resource_strings.h"
+#include "framework/text.h"
+
+#include "geometry/point.h"
+
+#include "addon/archi_application.h"
+
+#include "database/attributes/layer_state_saver.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/layout_book.h"
+#include "database/library/archi_specification.h"
+#include "database/selection/archi_select.h"
 
 using Archi_frame::Archi_element;
 using Archi_frame::Archi_environment;
@@ -352,7 +357,8 @@ void master_layout::rebuild_layout_masters() {
     for (const API_DatabaseUnId& layout : layouts) {
         API_Guid guid;
         API_DatabaseUnId master;
-        if (items->layout_item_guid(layout, guid, master)) layout_masters.emplace_back(to_gs_guid(guid), master);
+        if (items->layout_item_guid(layout, guid, master))
+            layout_masters.emplace_back(to_gs_guid(guid), master);
     }
     // Sorted once; of an item met twice, the last master met is the one kept.
     std::stable_sort(layout_masters.begin(), layout_masters.end(),

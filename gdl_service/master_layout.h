@@ -5,16 +5,19 @@
 // parts on a master; it never claims an event.
 #pragma once
 
-#include "addon/archi_task.h"
-#include "database/elements/screen_elem.h"
-#include "gdl_service/part_list.h"
-#include "platform/acapi/records/project_info.h"
-#include "platform/gsroot/gs_guid.h"
-
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/acapi/records/project_info.h"
+#include "platform/gsroot/gs_guid.h"
+
+#include "addon/archi_task.h"
+
+#include "database/elements/screen_elem.h"
+
+#include "gdl_service/part_list.h"
 
 class master_layout : public Archi_frame::Archi_task {
 public:

@@ -2,11 +2,11 @@
 // were found. The list owns them.
 #pragma once
 
-#include "database/library/archi_object.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "database/library/archi_object.h"
 
 using part_list = std::vector<std::unique_ptr<Archi_frame::Archi_object>>;
 

@@ -1,15 +1,19 @@
 #include "gdl_service/placed_parts_refresh.h"
 
+#include <memory>
+
+#include "platform/acapi/element_types.h"
+
+#include "host_calls/host_scopes.h"
+
+#include "framework/resource_strings.h"
+
 #include "addon/archi_application.h"
+
+#include "database/attributes/layer_state_saver.h"
 #include "database/elements/archi_drawing.h"
 #include "database/elements/archi_environment.h"
 #include "database/library/archi_specification.h"
-#include "database/attributes/layer_state_saver.h"
-#include "framework/resource_strings.h"
-#include "host_calls/host_scopes.h"
-#include "platform/acapi/element_types.h"
-
-#include <memory>
 
 using Archi_frame::Archi_element;
 using Archi_frame::Archi_environment;

@@ -1,12 +1,12 @@
 #include "gdl_service/record_order.h"
 
+#include <string>
+
 #include "register/records/issue_record.h"
 #include "register/records/layout_record.h"
 #include "register/records/layout_revision.h"
 #include "register/records/recipient_record.h"
 #include "register/records/revision_record.h"
-
-#include <string>
 
 bool revision_link_less(const layout_revision& a, const layout_revision& b) {
     if (a.issue_index() != b.issue_index()) return a.issue_index() < b.issue_index();

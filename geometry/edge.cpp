@@ -1,11 +1,11 @@
 #include "geometry/edge.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "geometry/corner.h"
 #include "geometry/path.h"
 #include "geometry/plane.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace Archi_frame {
 

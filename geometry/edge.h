@@ -3,12 +3,12 @@
 // negative clockwise (bulging to the left); |angle| = pi is a half circle.
 #pragma once
 
+#include <vector>
+
 #include "geometry/line.h"
 #include "geometry/matrix.h"
 #include "geometry/point.h"
 #include "geometry/rect.h"
-
-#include <vector>
 
 namespace Archi_frame {
 

@@ -19,9 +19,10 @@
 // operations catch them and answer an empty result.
 #pragma once
 
+#include "platform/acapi/records/coordinates.h"
+
 #include "geometry/corner.h"
 #include "geometry/edge.h"
-#include "platform/acapi/records/coordinates.h"
 #include "geometry/line.h"
 #include "geometry/matrix.h"
 #include "geometry/numeric.h"

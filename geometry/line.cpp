@@ -1,10 +1,10 @@
 #include "geometry/line.h"
 
-#include "geometry/rect.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "geometry/rect.h"
 
 namespace Archi_frame {
 

@@ -3,8 +3,10 @@
 // No_intersect_err (base Geometry_err).
 #pragma once
 
-#include "framework/exceptions.h"
 #include "platform/acapi/records/coordinates.h"
+
+#include "framework/exceptions.h"
+
 #include "geometry/matrix.h"
 #include "geometry/numeric.h"
 #include "geometry/point.h"

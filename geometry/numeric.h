@@ -2,9 +2,9 @@
 // tolerance for null tests; axis and side codes.
 #pragma once
 
-#include "framework/constants.h"
-
 #include <numbers>
+
+#include "framework/constants.h"
 
 namespace Archi_frame {
 

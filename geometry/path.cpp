@@ -1,9 +1,9 @@
 #include "geometry/path.h"
 
-#include "framework/exceptions.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "framework/exceptions.h"
 
 namespace Archi_frame {
 

@@ -3,6 +3,9 @@
 // which is never repeated). Vertex indexes wrap.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "geometry/corner.h"
 #include "geometry/edge.h"
 #include "geometry/line.h"
@@ -10,9 +13,6 @@
 #include "geometry/path_point.h"
 #include "geometry/point.h"
 #include "geometry/rect.h"
-
-#include <memory>
-#include <vector>
 
 namespace Archi_frame {
 

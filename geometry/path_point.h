@@ -2,11 +2,12 @@
 // (reduced modulo 2 pi, 0 straight) and the host's vertex id (0 for vertices made here).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/acapi/records/coordinates.h"
+
 #include "geometry/matrix.h"
 #include "geometry/point.h"
-
-#include <cstdint>
 
 namespace Archi_frame {
 

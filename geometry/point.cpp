@@ -1,8 +1,8 @@
 #include "geometry/point.h"
 
-#include "geometry/line.h"
-
 #include <cmath>
+
+#include "geometry/line.h"
 
 namespace Archi_frame {
 
@@ -127,7 +127,8 @@ bool Archi_point::equal_2d(const Archi_point& o, int n) const {
 
 // Absolute values: a point far out on the negative side is not null.
 bool Archi_point::is_null() const {
-    return std::abs(x_) <= geometry_tolerance && std::abs(y_) <= geometry_tolerance && std::abs(z_) <= geometry_tolerance;
+    return std::abs(x_) <= geometry_tolerance && std::abs(y_) <= geometry_tolerance &&
+           std::abs(z_) <= geometry_tolerance;
 }
 
 double Archi_point::length() const {
@@ -255,7 +256,8 @@ bool Archi_polar::operator==(const Archi_polar& o) const {
 }
 
 bool Archi_polar::is_null() const {
-    return radius <= geometry_tolerance && std::abs(angle) <= geo_angle_tolerance && std::abs(z) <= geometry_tolerance;
+    return radius <= geometry_tolerance && std::abs(angle) <= geo_angle_tolerance &&
+           std::abs(z) <= geometry_tolerance;
 }
 
 Archi_polar& Archi_polar::operator*=(double f) {

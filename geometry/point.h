@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/acapi/records/coordinates.h"
+
 #include "geometry/matrix.h"
 #include "geometry/numeric.h"
 

@@ -1,14 +1,14 @@
 // An ordered list of owned polygons. The collection keeps its own copy of every polygon handed to it.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "geometry/line.h"
 #include "geometry/matrix.h"
 #include "geometry/point.h"
 #include "geometry/polygon.h"
 #include "geometry/rect.h"
-
-#include <memory>
-#include <vector>
 
 namespace Archi_frame {
 

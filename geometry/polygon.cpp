@@ -1,12 +1,13 @@
 #include "geometry/polygon.h"
 
-#include "framework/exceptions.h"
-#include "geometry/corner.h"
-#include "geometry/plane.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "framework/exceptions.h"
+
+#include "geometry/corner.h"
+#include "geometry/plane.h"
 
 namespace Archi_frame {
 

@@ -4,6 +4,9 @@
 // (x right, y up). Side codes for edges: 1 the inside, 2 the outside, whatever the winding.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "geometry/edge.h"
 #include "geometry/line.h"
 #include "geometry/matrix.h"
@@ -11,9 +14,6 @@
 #include "geometry/path_point.h"
 #include "geometry/point.h"
 #include "geometry/rect.h"
-
-#include <memory>
-#include <vector>
 
 namespace Geometry {
 struct Polygon2DData;

@@ -1,16 +1,5 @@
 #include "geometry/polygon_bridge.h"
 
-#include "framework/constants.h"
-#include "geometry/edge.h"
-#include "geometry/numeric.h"
-#include "geometry/path.h"
-#include "geometry/path_point.h"
-#include "geometry/point.h"
-#include "geometry/poly_collection.h"
-#include "geometry/polygon.h"
-#include "platform/gsroot/gs_exception.h"
-#include "platform/gsroot/gs_memory.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -18,6 +7,19 @@
 #include <memory>
 #include <unordered_set>
 #include <vector>
+
+#include "platform/gsroot/gs_exception.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "framework/constants.h"
+
+#include "geometry/edge.h"
+#include "geometry/numeric.h"
+#include "geometry/path.h"
+#include "geometry/path_point.h"
+#include "geometry/point.h"
+#include "geometry/poly_collection.h"
+#include "geometry/polygon.h"
 
 namespace Archi_frame {
 
@@ -182,7 +184,8 @@ namespace {
 // Runs one of the host's two-operand booleans; "no result" without calling it when either operand has
 // fewer than three outline vertices.
 template <typename Operation>
-bool run_boolean(const Archi_polygon& a, const Archi_polygon& b, Archi_poly_collection& out, Operation operation) {
+bool run_boolean(const Archi_polygon& a, const Archi_polygon& b, Archi_poly_collection& out,
+                 Operation operation) {
     if (a.get_outline().point_count() < 3 || b.get_outline().point_count() < 3) {
         out.clear();
         return false;

@@ -1,17 +1,18 @@
 #include "geometry/polygon_merge.h"
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "framework/exceptions.h"
+
 #include "geometry/corner.h"
 #include "geometry/edge.h"
 #include "geometry/line.h"
 #include "geometry/numeric.h"
 #include "geometry/poly_collection.h"
 #include "geometry/rect.h"
-
-#include <algorithm>
-#include <memory>
-#include <utility>
-#include <vector>
 
 namespace Archi_frame {
 

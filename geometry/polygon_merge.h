@@ -4,11 +4,11 @@
 // overlap test that decides which polygons to join is Archi_polygon::overlaps (polygon.h).
 #pragma once
 
+#include <vector>
+
 #include "geometry/path.h"
 #include "geometry/point.h"
 #include "geometry/polygon.h"
-
-#include <vector>
 
 namespace Archi_frame {
 

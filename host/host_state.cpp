@@ -1,24 +1,27 @@
 #include "host/host_state.h"
 
-#include "host/user/dialog_driver.h"
-#include "host/user/file_user.h"
+#include <stdexcept>
+
 #include "platform/acapi/host_table.h"
 
-#include <stdexcept>
+#include "host/user/dialog_driver.h"
+#include "host/user/file_user.h"
 
 namespace host {
 
 const std::vector<host_call>& host_state::calls() const {
     calls_shown_.clear();
     calls_shown_.reserve(calls_.size());
-    for (const logged_call& call : calls_) calls_shown_.push_back({call.slot, call.name});
+    for (const logged_call& call : calls_)
+        calls_shown_.push_back({call.slot, call.name});
     return calls_shown_;
 }
 
 std::vector<std::string> host_state::call_names() const {
     std::vector<std::string> names;
     names.reserve(calls_.size());
-    for (const auto& call : calls_) names.push_back(call.name);
+    for (const auto& call : calls_)
+        names.push_back(call.name);
     return names;
 }
 
@@ -59,7 +62,7 @@ host_state& state() {
 }
 
 Int32 slot_of(const std::string& operation) {
-#define HOST_OPERATION(slot, name, parameters, arguments)                                                 \
+#define HOST_OPERATION(slot, name, parameters, arguments)                                                    \
     if (operation == #name) return slot;
 #include "platform/acapi/host_operations.def"
     return -1;

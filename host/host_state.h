@@ -1,18 +1,19 @@
 // The stand-in host's own state: the call log, injected faults and the stores the operations keep.
 #pragma once
 
-#include "host/loader/registrations.h"
-#include "host/project/project.h"
-#include "host/user/input_user.h"
-#include "host/operations/progress.h"
-#include "host/user/alert_user.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "host/loader/registrations.h"
+#include "host/operations/progress.h"
+#include "host/project/project.h"
+#include "host/user/alert_user.h"
+#include "host/user/input_user.h"
 
 namespace host {
 

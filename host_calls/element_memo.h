@@ -2,10 +2,11 @@
 // the owner's scope, an exception's included, unless release() hands them on.
 #pragma once
 
-#include "host_calls/host_calls.h"
+#include <utility>
+
 #include "platform/acapi/records/element_records.h"
 
-#include <utility>
+#include "host_calls/host_calls.h"
 
 namespace host_calls {
 

@@ -1,7 +1,8 @@
 #include "host_calls/host_scopes.h"
 
-#include "host_calls/host_calls.h"
 #include "platform/acapi/request_selectors.h"
+
+#include "host_calls/host_calls.h"
 
 undo_session::undo_session(const std::string& title)
     : opened_(host_undo_open_step(title.c_str()) == NoError) {}
@@ -17,8 +18,8 @@ own_resources::~own_resources() {
 }
 
 database_switch::database_switch(back_when when)
-    : when_(when),
-      remembered_(host_database_request(api_database::get_current_database, &saved_, nullptr, nullptr) == NoError),
+    : when_(when), remembered_(host_database_request(api_database::get_current_database, &saved_, nullptr,
+                                                     nullptr) == NoError),
       back_(remembered_ && when == remembered) {
     if (!remembered_) saved_ = API_DatabaseInfo{};
 }
@@ -31,7 +32,8 @@ database_switch::~database_switch() {
 bool database_switch::change_to(const API_DatabaseInfo& record) {
     // The host may write into the record it is given.
     API_DatabaseInfo copy = record;
-    const bool done = host_database_request(api_database::change_database, &copy, nullptr, nullptr) == NoError;
+    const bool done =
+        host_database_request(api_database::change_database, &copy, nullptr, nullptr) == NoError;
     if (done && remembered_ && when_ == changed) back_ = true;
     return done;
 }

@@ -2,9 +2,9 @@
 // at the end of its scope, also when an exception ends it. None can be copied.
 #pragma once
 
-#include "platform/acapi/records/project_info.h"
-
 #include <string>
+
+#include "platform/acapi/records/project_info.h"
 
 // One undoable step of the host. What the scope changes is changed whether or not the host opened the
 // step; only a step the host opened is closed.

@@ -1,15 +1,19 @@
 #include "shell/guarded_callbacks.h"
 
+#include <utility>
+
+#include "host_calls/host_calls.h"
+#include "host_calls/module_codes.h"
+
 #include "addon/archi_application.h"
 #include "addon/fault_translator.h"
 #include "addon/module_entry_count.h"
-#include "database/elements/layout_book.h"
-#include "host_calls/host_calls.h"
-#include "host_calls/module_codes.h"
-#include "shell/project_events.h"
+
 #include "dialog_base/archi_exception_dlg.h"
 
-#include <utility>
+#include "database/elements/layout_book.h"
+
+#include "shell/project_events.h"
 
 namespace Archi_frame {
 
@@ -21,8 +25,7 @@ constexpr Int32 cloud_panel_refcon = 2;
 
 // No exception may cross into the host: it is shown to the user and the call answers `failure`, so
 // the host never takes it for a good one. The settings-panel callbacks run only this.
-template <typename Call>
-GSErrCode contained(Call&& call, GSErrCode failure) {
+template <typename Call> GSErrCode contained(Call&& call, GSErrCode failure) {
     count_module_entry();
     try {
         return call();
@@ -33,8 +36,7 @@ GSErrCode contained(Call&& call, GSErrCode failure) {
 }
 
 // Every guarded callback: entry hook and fault translation around the contained call.
-template <typename Call>
-GSErrCode guarded(Call&& call, GSErrCode failure = APIERR_GENERAL) {
+template <typename Call> GSErrCode guarded(Call&& call, GSErrCode failure = APIERR_GENERAL) {
     host_entry_hook(true);
     scoped_fault_translator translator;
     return contained(std::forward<Call>(call), failure);
@@ -65,11 +67,13 @@ GSErrCode view_event_callback(const API_NotifyViewEventType* notify) {
 GSErrCode addon_command_callback(UInt64 parameter_handle, void*, UInt8 silent) {
     // Installed for 'CLUD' version 1 alone.
     return guarded([&] {
-        return GSErrCode(the_application.addon_command(module_code::cloud_command, 1, parameter_handle, silent, 0));
+        return GSErrCode(
+            the_application.addon_command(module_code::cloud_command, 1, parameter_handle, silent, 0));
     });
 }
 
-GSErrCode module_data_merge_callback(UInt32 mode, UInt64, const void* first, const void* second, void* result) {
+GSErrCode module_data_merge_callback(UInt32 mode, UInt64, const void* first, const void* second,
+                                     void* result) {
     return guarded(
         [&] {
             const bool merged = installed_project_events().merge_module_data(mode, first, second, result);

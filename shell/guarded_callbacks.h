@@ -12,7 +12,8 @@ GSErrCode project_event_callback(UInt32 notification, UInt32 parameter);
 GSErrCode element_event_callback(const API_NotifyElementType* notify);
 GSErrCode view_event_callback(const API_NotifyViewEventType* notify);
 GSErrCode addon_command_callback(UInt64 parameter_handle, void* result, UInt8 silent);
-GSErrCode module_data_merge_callback(UInt32 mode, UInt64 unused, const void* first, const void* second, void* result);
+GSErrCode module_data_merge_callback(UInt32 mode, UInt64 unused, const void* first, const void* second,
+                                     void* result);
 // 0 when the register wrote the older format, 0x81060195 when it writes nothing for the file type.
 GSErrCode save_old_format_callback(Int32 file_type, void* module_data_table);
 

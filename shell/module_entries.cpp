@@ -1,31 +1,39 @@
 #include "shell/module_entries.h"
 
-#include "addon/archi_application.h"
-#include "addon/module_entry_count.h"
-#include "host_calls/host_calls.h"
-#include "host_calls/host_scopes.h"
-#include "host_calls/module_codes.h"
-#include "shell/guarded_callbacks.h"
-#include "shell/language_offset.h"
-#include "shell/module_seams.h"
-#include "shell/task_factory.h"
-#include "dialog_base/archi_exception_dlg.h"
+#include <cstring>
+
 #include "platform/acapi/callbacks.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/notification_codes.h"
 #include "platform/acapi/records/menu_item_ref.h"
 #include "platform/acapi/records/navigator_records.h"
 
-#include <cstring>
+#include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
+#include "host_calls/module_codes.h"
+
+#include "addon/archi_application.h"
+#include "addon/module_entry_count.h"
+
+#include "dialog_base/archi_exception_dlg.h"
+
+#include "shell/guarded_callbacks.h"
+#include "shell/language_offset.h"
+#include "shell/module_seams.h"
+#include "shell/task_factory.h"
 
 namespace Archi_frame {
 namespace {
 
 constexpr Int32 cloud_panel_refcon = 2;
 
-UInt16 localised(UInt16 id) { return UInt16(id + language_offset); }
+UInt16 localised(UInt16 id) {
+    return UInt16(id + language_offset);
+}
 
-void* callback(auto function) { return reinterpret_cast<void*>(function); }
+void* callback(auto function) {
+    return reinterpret_cast<void*>(function);
+}
 
 void install_new_element_handler(UInt32 element_type, UInt32 variation) {
     API_ToolBoxItem item{};
@@ -38,8 +46,7 @@ seam<free_entry_probe> the_free_entry_probe;
 
 // No exception may cross into the host: an entry that throws is shown in the internal-error dialog and
 // answers a host error code.
-template <typename Entry>
-GSErrCode shielded(Entry&& entry) {
+template <typename Entry> GSErrCode shielded(Entry&& entry) {
     count_module_entry();
     try {
         return entry();
@@ -77,7 +84,9 @@ GSErrCode free_entry(API_AddonToken) {
 
 } // namespace
 
-seam<free_entry_probe>& free_entry_probe_seam() { return the_free_entry_probe; }
+seam<free_entry_probe>& free_entry_probe_seam() {
+    return the_free_entry_probe;
+}
 
 GSErrCode describe_addon(void* environment_record) {
     install_language_location();
@@ -105,7 +114,8 @@ GSErrCode register_addon_interface() {
                                  Int16(localised(32412)), 32421, 1); // the icon is the same in every language
     // The library parts the module's resources hold, the revision cloud tool's among them.
     host_register_builtin_library();
-    return host_register_tool(module_code::cloud_tool, 32451, 0, Int16(localised(32411)), 32449, 32450, 1, 1371, 32436);
+    return host_register_tool(module_code::cloud_tool, 32451, 0, Int16(localised(32411)), 32449, 32450, 1,
+                              1371, 32436);
 }
 
 GSErrCode initialize_addon() {
@@ -115,7 +125,8 @@ GSErrCode initialize_addon() {
     host_entry_hook(true);
     host_install_menu_handler(Int16(localised(32401)), callback(&menu_command_callback));
     host_install_menu_handler(Int16(localised(32402)), callback(&menu_command_callback));
-    for (task_kind kind : registration_order()) the_application.add_task(make_task(kind), false);
+    for (task_kind kind : registration_order())
+        the_application.add_task(make_task(kind), false);
     host_install_module_data_merge_handler(callback(&module_data_merge_callback));
     host_install_project_event_handler(api_project_event::installed_mask, callback(&project_event_callback));
     install_new_element_handler(api_placed_drawing_element, 0);
@@ -128,8 +139,9 @@ GSErrCode initialize_addon() {
     GSErrCode result = host_install_module_data_save_old_format_handler(callback(&save_old_format_callback));
     // The revision-cloud tool's panel object is made by the cloud subsystem; until then the host is
     // told no page can be made.
-    result = host_install_settings_panel_handler(cloud_panel_refcon, callback(&settings_panel_create_callback),
-                                                 callback(&settings_panel_destroy_callback));
+    result =
+        host_install_settings_panel_handler(cloud_panel_refcon, callback(&settings_panel_create_callback),
+                                            callback(&settings_panel_destroy_callback));
     return result;
 }
 
@@ -145,10 +157,7 @@ GSErrCode free_addon_data() {
 } // namespace Archi_frame
 
 API_EntryTable module_entry_table() {
-    return API_EntryTable{api_entry_table_version,
-                          &Archi_frame::describe_entry,
-                          &Archi_frame::register_entry,
-                          &Archi_frame::initialize_entry,
-                          &Archi_frame::free_entry,
-                          api_entry_table_trailer};
+    return API_EntryTable{api_entry_table_version,      &Archi_frame::describe_entry,
+                          &Archi_frame::register_entry, &Archi_frame::initialize_entry,
+                          &Archi_frame::free_entry,     api_entry_table_trailer};
 }

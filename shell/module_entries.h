@@ -1,8 +1,9 @@
 // The module's four entries, which the host calls in turn, and the entry table that names them.
 #pragma once
 
-#include "framework/seam.h"
 #include "platform/acapi/host_table.h"
+
+#include "framework/seam.h"
 
 // Version word, the four entry wrappers, trailer.
 API_EntryTable module_entry_table();

@@ -1,12 +1,16 @@
 // The module's exports: the host hands over its function table and takes the entry table; the GDL
 // extension asks for data.
-#include "addon/module_entry_count.h"
+#include <type_traits>
+
 #include "host_calls/host_calls.h"
-#include "shell/module_entries.h"
-#include "gdl_extension/gdx_records.h"
+
+#include "addon/module_entry_count.h"
+
 #include "gdl_service/gdl_data_service.h"
 
-#include <type_traits>
+#include "shell/module_entries.h"
+
+#include "gdl_extension/gdx_records.h"
 
 extern "C" {
 
@@ -24,10 +28,11 @@ __attribute__((visibility("default"))) GSErrCode GetExportedFuncAddrs(API_EntryT
 
 // One data request of the GDL extension: the answer's rows are appended to `result`. Nothing may cross
 // into the other module, so a request that throws answers -7003 and leaves none of its rows behind.
-__attribute__((visibility("default"))) short GDXEntryPoint(const char* request, const gdx_parameters* parameters,
-                                                           gdx_table* result) {
+__attribute__((visibility("default"))) short
+GDXEntryPoint(const char* request, const gdx_parameters* parameters, gdx_table* result) {
     Archi_frame::count_module_entry();
-    if (request == nullptr || parameters == nullptr || result == nullptr) return gdl_data_service::unknown_request;
+    if (request == nullptr || parameters == nullptr || result == nullptr)
+        return gdl_data_service::unknown_request;
     const std::size_t kept = result->size();
     try {
         gdl_data_service service;

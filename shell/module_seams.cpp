@@ -1,28 +1,35 @@
 #include "shell/module_seams.h"
 
+#include "host_calls/host_calls.h"
+
+#include "framework/exceptions.h"
+#include "framework/language_file.h"
+
 #include "addon/archi_application.h"
-#include "attributes/attribute_wrappers.h"
-#include "attributes/model3d/archi_3d_description.h"
+
+#include "dialog_base/archi_image.h"
+
 #include "database/elements/archi_environment.h"
 #include "database/elements/element_3d_model.h"
 #include "database/library/library_pictures.h"
-#include "dialog_base/archi_image.h"
+
+#include "attributes/attribute_wrappers.h"
+#include "attributes/model3d/archi_3d_description.h"
+
+#include "elements/element_wrappers.h"
+
+#include "register/host/host_register_services.h"
+#include "register/records/folioset.h"
+
 #include "dialogs/cloud_maintenance.h"
 #include "dialogs/dialog_services.h"
-#include "elements/element_wrappers.h"
-#include "framework/exceptions.h"
 #include "export/form_lookups.h"
-#include "framework/language_file.h"
-#include "host_calls/host_calls.h"
-#include "register/records/folioset.h"
-#include "register/host/host_register_services.h"
 
 namespace Archi_frame {
 namespace {
 
 // A registry that keeps creators also holds those a caller registered one by one.
-template <typename Registry>
-bool holds_anything(const Registry& registry) {
+template <typename Registry> bool holds_anything(const Registry& registry) {
     if constexpr (requires { registry.empty(); })
         return registry.installed() != nullptr || !registry.empty();
     else
@@ -30,8 +37,7 @@ bool holds_anything(const Registry& registry) {
 }
 
 // A row that installs the object `object()` names into the registry `registry()` names.
-template <auto registry, auto object>
-constexpr seam_row row(const char* name) {
+template <auto registry, auto object> constexpr seam_row row(const char* name) {
     return {name, [] { registry().install(&object()); }, [] { registry().uninstall(); },
             [] { return holds_anything(registry()); }};
 }
@@ -39,9 +45,13 @@ constexpr seam_row row(const char* name) {
 seam<Archi_language_file::own_location_query>& language_location() {
     return Archi_language_file::own_location_seam();
 }
-Archi_language_file::own_location_query& host_location() { return host_get_own_file_location; }
+Archi_language_file::own_location_query& host_location() {
+    return host_get_own_file_location;
+}
 
-library_form_lookups& form_lookups() { return library_form_lookups::instance(); }
+library_form_lookups& form_lookups() {
+    return library_form_lookups::instance();
+}
 
 constexpr seam_row rows[] = {
     row<&language_location, &host_location>("language file location"),
@@ -62,14 +72,18 @@ constexpr seam_row rows[] = {
 
 } // namespace
 
-std::span<const seam_row> module_seams() { return rows; }
+std::span<const seam_row> module_seams() {
+    return rows;
+}
 
 void install_module_seams() {
-    for (const seam_row& seam : rows) seam.install();
+    for (const seam_row& seam : rows)
+        seam.install();
 }
 
 void uninstall_module_seams() {
-    for (const seam_row& seam : rows) seam.uninstall();
+    for (const seam_row& seam : rows)
+        seam.uninstall();
 }
 
 std::vector<std::string> installed_module_seams() {
@@ -81,7 +95,8 @@ std::vector<std::string> installed_module_seams() {
 
 void check_no_seam_left() {
     std::string names;
-    for (const std::string& name : installed_module_seams()) names += (names.empty() ? "" : ", ") + name;
+    for (const std::string& name : installed_module_seams())
+        names += (names.empty() ? "" : ", ") + name;
     if (!names.empty()) throw Archi_exception("", "Left installed at free: " + names + ".");
 }
 

@@ -1,7 +1,9 @@
 #include "shell/project_events.h"
 
-#include "addon/module_entry_count.h"
 #include "platform/acapi/records/module_data_block.h"
+
+#include "addon/module_entry_count.h"
+
 #include "register/records/folioset.h"
 
 namespace Archi_frame {
@@ -13,9 +15,15 @@ seam<project_events> installed;
 } // namespace
 
 // The register's storage and the teamwork merge of its copies.
-bool project_events::load(std::string& reason) { return folioset::instance()->load(reason); }
-void project_events::load_and_report() { folioset::instance()->load_and_report(); }
-void project_events::open_teamwork_project() { folioset::instance()->open_teamwork_project(); }
+bool project_events::load(std::string& reason) {
+    return folioset::instance()->load(reason);
+}
+void project_events::load_and_report() {
+    folioset::instance()->load_and_report();
+}
+void project_events::open_teamwork_project() {
+    folioset::instance()->open_teamwork_project();
+}
 void project_events::save_and_report(bool after_host_save, bool untouched) {
     folioset::instance()->save_and_report(after_host_save, untouched);
 }
@@ -26,7 +34,8 @@ bool project_events::merge_module_data(UInt32 mode, const void* first, const voi
                                                    *static_cast<module_data_block*>(result));
 }
 bool project_events::save_old_format(Int32 file_type, void* module_data_table) {
-    return folioset::instance()->save_old_format(file_type, static_cast<::module_data_table*>(module_data_table));
+    return folioset::instance()->save_old_format(file_type,
+                                                 static_cast<::module_data_table*>(module_data_table));
 }
 
 void project_events::save_event(bool after_host_save) {
@@ -50,6 +59,8 @@ project_events& installed_project_events() {
     return events != nullptr ? *events : built_in;
 }
 
-seam<project_events>& project_events_seam() { return installed; }
+seam<project_events>& project_events_seam() {
+    return installed;
+}
 
 } // namespace Archi_frame

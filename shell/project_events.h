@@ -4,10 +4,11 @@
 // the preferences directly.
 #pragma once
 
-#include "framework/seam.h"
+#include <string>
+
 #include "platform/gsroot/gs_types.h"
 
-#include <string>
+#include "framework/seam.h"
 
 namespace Archi_frame {
 

@@ -1,12 +1,13 @@
 // Makes the add-on's twenty tasks.
 #pragma once
 
-#include "addon/archi_task.h"
-#include "framework/seam.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "framework/seam.h"
+
+#include "addon/archi_task.h"
 
 namespace Archi_frame {
 

@@ -1,15 +1,21 @@
 #include "shell/trap_tasks.h"
 
-#include "addon/archi_application.h"
-#include "clouds/cloud_manager.h"
+#include "platform/acapi/notification_codes.h"
+
 #include "host_calls/module_codes.h"
-#include "shell/language_offset.h"
-#include "shell/project_events.h"
+
+#include "addon/archi_application.h"
+
 #include "dialog_base/notify.h"
+
 #include "register/drawing/back_reference.h"
 #include "register/records/folioset.h"
 #include "register/records/preference_data.h"
-#include "platform/acapi/notification_codes.h"
+
+#include "clouds/cloud_manager.h"
+
+#include "shell/language_offset.h"
+#include "shell/project_events.h"
 
 namespace Archi_frame {
 namespace {

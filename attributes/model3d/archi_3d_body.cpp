@@ -1,14 +1,15 @@
 #include "attributes/model3d/archi_3d_body.h"
 
-#include "host_calls/host_calls.h"
-#include "framework/report_line.h"
-#include "framework/text.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#include "host_calls/host_calls.h"
+
+#include "framework/report_line.h"
+#include "framework/text.h"
 
 namespace Archi_frame {
 namespace {

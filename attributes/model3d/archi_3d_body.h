@@ -3,16 +3,17 @@
 // their host index, the first in creation order winning.
 #pragma once
 
-#include "attributes/model3d/archi_3d_mesh.h"
-
-#include "geometry/matrix.h"
-#include "geometry/point.h"
-#include "platform/acapi/records/model3d_records.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <array>
 #include <memory>
 #include <vector>
+
+#include "platform/acapi/records/model3d_records.h"
+#include "platform/gsroot/gs_types.h"
+
+#include "geometry/matrix.h"
+#include "geometry/point.h"
+
+#include "attributes/model3d/archi_3d_mesh.h"
 
 namespace Archi_frame {
 

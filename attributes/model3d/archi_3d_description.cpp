@@ -1,16 +1,19 @@
 #include "attributes/model3d/archi_3d_description.h"
 
-#include "host_calls/host_calls.h"
-#include "framework/report_line.h"
-#include "database/elements/archi_environment.h"
-#include "database/elements/story_list.h"
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/model3d_records.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <memory>
+#include "host_calls/host_calls.h"
+
+#include "framework/report_line.h"
+
+#include "database/elements/archi_environment.h"
+#include "database/elements/story_list.h"
 
 namespace Archi_frame {
 namespace {

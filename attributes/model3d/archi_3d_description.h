@@ -7,9 +7,8 @@
 // holds them onto the wall's line and story level.
 #pragma once
 
-#include "attributes/model3d/archi_3d_body.h"
+#include <vector>
 
-#include "database/elements/element_3d_model.h"
 #include "geometry/matrix.h"
 #include "geometry/plane.h"
 #include "geometry/point.h"
@@ -17,7 +16,9 @@
 #include "geometry/polygon.h"
 #include "geometry/rect.h"
 
-#include <vector>
+#include "database/elements/element_3d_model.h"
+
+#include "attributes/model3d/archi_3d_body.h"
 
 namespace Archi_frame {
 
@@ -98,7 +99,8 @@ private:
     std::vector<Archi_3d_body> bodies;
 };
 
-// The maker of Archi_3d_descriptions, for the element root's 3D models (database/elements/element_3d_model.h).
+// The maker of Archi_3d_descriptions, for the element root's 3D models
+// (database/elements/element_3d_model.h).
 element_3d_model_maker& description_maker();
 
 } // namespace Archi_frame

@@ -3,10 +3,10 @@
 // references; the edges and vertices they name belong to the body, which must outlive the results.
 #pragma once
 
-#include "attributes/model3d/archi_3d_mesh.h"
-
 #include "geometry/point.h"
 #include "geometry/polygon.h"
+
+#include "attributes/model3d/archi_3d_mesh.h"
 
 namespace Archi_frame {
 

@@ -1,12 +1,13 @@
 #include "attributes/model3d/archi_3d_mesh.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/exceptions.h"
 #include "framework/report_line.h"
 #include "framework/text.h"
-#include "geometry/plane.h"
 
-#include <algorithm>
-#include <cmath>
+#include "geometry/plane.h"
 
 namespace Archi_frame {
 namespace {

@@ -4,14 +4,14 @@
 // or vertex only empties its own lists.
 #pragma once
 
-#include "geometry/matrix.h"
-#include "geometry/numeric.h"
-#include "geometry/point.h"
+#include <cstddef>
+#include <vector>
 
 #include "platform/gsroot/gs_types.h"
 
-#include <cstddef>
-#include <vector>
+#include "geometry/matrix.h"
+#include "geometry/numeric.h"
+#include "geometry/point.h"
 
 namespace Archi_frame {
 

@@ -1,11 +1,13 @@
 #include "database/attributes/archi_attribute.h"
 
-#include "host_calls/host_calls.h"
-#include "database/library/archi_specification.h"
-#include "framework/type_names.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "host_calls/host_calls.h"
+
+#include "framework/type_names.h"
+
+#include "database/library/archi_specification.h"
 
 namespace Archi_frame {
 

@@ -3,10 +3,10 @@
 // attribute database it came from. Element wrappers compare and store attribute indexes through it.
 #pragma once
 
+#include <string>
+
 #include "platform/acapi/records/attribute_record.h"
 #include "platform/gsroot/gs_types.h"
-
-#include <string>
 
 namespace Archi_frame {
 

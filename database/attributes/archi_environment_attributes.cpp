@@ -1,9 +1,8 @@
-#include "database/elements/archi_environment.h"
+#include <new>
 
+#include "database/elements/archi_environment.h"
 #include "database/library/archi_spec_cache.h"
 #include "database/library/archi_specification.h"
-
-#include <new>
 
 namespace Archi_frame {
 

@@ -1,12 +1,14 @@
 #include "database/attributes/archi_layer.h"
 
-#include "host_calls/host_calls.h"
-#include "framework/exceptions.h"
-#include "platform/gsroot/gs_memory.h"
-
 #include <algorithm>
 #include <cstring>
 #include <new>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "host_calls/host_calls.h"
+
+#include "framework/exceptions.h"
 
 namespace Archi_frame {
 namespace {

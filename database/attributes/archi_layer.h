@@ -3,11 +3,12 @@
 // state of each of its layers from the host's attribute memo the first time one is asked for.
 #pragma once
 
-#include "database/attributes/archi_attribute.h"
+#include <vector>
+
 #include "platform/acapi/records/attribute_record.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <vector>
+#include "database/attributes/archi_attribute.h"
 
 namespace Archi_frame {
 

@@ -4,9 +4,7 @@
 #include "database/elements/creator_registry.h"
 
 namespace Archi_frame::attribute_creator_registry {
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 creator_registry<attribute_creator>& registry() {
     static creator_registry<attribute_creator> creators;

@@ -4,11 +4,12 @@
 // creator give no wrapper, and the attribute database's walks pass over them.
 #pragma once
 
-#include "database/elements/creator_registry.h"
+#include <vector>
+
 #include "platform/acapi/records/attribute_record.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <vector>
+#include "database/elements/creator_registry.h"
 
 namespace Archi_frame {
 

@@ -1,14 +1,16 @@
 #include "database/attributes/layer_state_saver.h"
 
-#include "host_calls/host_calls.h"
-#include "database/attributes/archi_attribute.h"
-#include "database/elements/archi_environment.h"
-#include "database/attributes/archi_layer.h"
-#include "database/library/archi_specification.h"
+#include <utility>
+
 #include "platform/acapi/attribute_types.h"
 #include "platform/acapi/request_selectors.h"
 
-#include <utility>
+#include "host_calls/host_calls.h"
+
+#include "database/attributes/archi_attribute.h"
+#include "database/attributes/archi_layer.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_specification.h"
 
 namespace Archi_frame {
 namespace {

@@ -7,10 +7,10 @@
 // The layers are reached through the application's environment. Nothing here raises.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <memory>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 

@@ -1,26 +1,29 @@
 #include "database/elements/archi_drawing.h"
 
-#include "host_calls/element_memo.h"
-#include "host_calls/host_calls.h"
-#include "host_calls/host_scopes.h"
-#include "database/attributes/archi_attribute.h"
-#include "database/elements/archi_element.h"
-#include "database/elements/archi_environment.h"
-#include "database/library/archi_specification.h"
-#include "database/selection/archi_select.h"
-#include "database/elements/element_creators.h"
-#include "database/elements/view_marker.h"
-#include "geometry/path.h"
-#include "geometry/rect.h"
-#include "platform/acapi/element_types.h"
-#include "platform/acapi/records/database_records.h"
-#include "platform/gsroot/bm_owned.h"
-#include "platform/acapi/request_selectors.h"
-#include "platform/gsroot/gs_memory.h"
-
 #include <cstring>
 #include <memory>
 #include <optional>
+
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/records/database_records.h"
+#include "platform/acapi/request_selectors.h"
+#include "platform/gsroot/bm_owned.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "host_calls/element_memo.h"
+#include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
+
+#include "geometry/path.h"
+#include "geometry/rect.h"
+
+#include "database/attributes/archi_attribute.h"
+#include "database/elements/archi_element.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/element_creators.h"
+#include "database/elements/view_marker.h"
+#include "database/library/archi_specification.h"
+#include "database/selection/archi_select.h"
 
 namespace Archi_frame {
 namespace {

@@ -7,15 +7,16 @@
 // Every host refusal becomes false, 0 or null; nothing is reported to the user.
 #pragma once
 
-#include "database/elements/archi_database.h"
-#include "database/elements/screen_elem.h"
+#include <memory>
+#include <vector>
+
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/parameter_records.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <memory>
-#include <vector>
+#include "database/elements/archi_database.h"
+#include "database/elements/screen_elem.h"
 
 namespace Archi_frame {
 

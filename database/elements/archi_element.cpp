@@ -1,13 +1,7 @@
 #include "database/elements/archi_element.h"
 
-#include "addon/archi_application.h"
-#include "addon/event_records.h"
-#include "host_calls/element_memo.h"
-#include "host_calls/host_calls.h"
-#include "database/attributes/archi_attribute.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/element_3d_model.h"
-#include "framework/type_names.h"
+#include <cstring>
+
 #include "platform/acapi/element_commands.h"
 #include "platform/acapi/notification_codes.h"
 #include "platform/acapi/records/attribute_record.h"
@@ -16,7 +10,17 @@
 #include "platform/dg/dg_alert.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <cstring>
+#include "host_calls/element_memo.h"
+#include "host_calls/host_calls.h"
+
+#include "framework/type_names.h"
+
+#include "addon/archi_application.h"
+#include "addon/event_records.h"
+
+#include "database/attributes/archi_attribute.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/element_3d_model.h"
 
 namespace Archi_frame {
 namespace {

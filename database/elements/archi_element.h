@@ -9,14 +9,15 @@
 // write, so a refused write leaves the wrapper as it was.
 #pragma once
 
-#include "database/elements/archi_environment.h"
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/element_user_data.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <memory>
-#include <string>
-#include <vector>
+#include "database/elements/archi_environment.h"
 
 namespace Archi_frame {
 

@@ -1,12 +1,13 @@
 #include "database/elements/archi_environment.h"
 
+#include <new>
+
 #include "addon/archi_application.h"
 #include "addon/environment_maker.h"
+
 #include "database/elements/archi_drawing.h"
 #include "database/elements/story_list.h"
 #include "database/values/value_request.h"
-
-#include <new>
 
 namespace Archi_frame {
 
@@ -97,6 +98,8 @@ constinit database_maker the_maker;
 
 } // namespace
 
-environment_maker& database_environment_maker() { return the_maker; }
+environment_maker& database_environment_maker() {
+    return the_maker;
+}
 
 } // namespace Archi_frame

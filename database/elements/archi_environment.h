@@ -4,10 +4,11 @@
 // environment and drops it when the project closes.
 #pragma once
 
-#include "database/parameters/edit_mode_value.h"
+#include <string>
+
 #include "platform/gsroot/gs_types.h"
 
-#include <string>
+#include "database/parameters/edit_mode_value.h"
 
 namespace Archi_frame {
 

@@ -1,8 +1,8 @@
 #include "database/elements/archi_memo.h"
 
-#include "platform/gsroot/gs_memory.h"
-
 #include <cstring>
+
+#include "platform/gsroot/gs_memory.h"
 
 namespace Archi_frame {
 

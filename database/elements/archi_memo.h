@@ -8,11 +8,11 @@
 // with a helper of one name would make that name ambiguous in a wrapper holding both.
 #pragma once
 
-#include "platform/acapi/records/element_records.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <array>
 #include <vector>
+
+#include "platform/acapi/records/element_records.h"
+#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 

@@ -1,8 +1,8 @@
 #include "database/elements/archi_plain_element.h"
 
-#include "host_calls/element_memo.h"
-
 #include <optional>
+
+#include "host_calls/element_memo.h"
 
 namespace Archi_frame {
 namespace {

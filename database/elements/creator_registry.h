@@ -3,29 +3,27 @@
 // layers' creators come as one table, which the shell installs and uninstalls like every other seam.
 #pragma once
 
-#include "framework/seam.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "platform/gsroot/gs_types.h"
+
+#include "framework/seam.h"
+
 namespace Archi_frame {
 
 // The creators a wrapper layer offers, by type code.
-template <typename Creator>
-struct creator_table {
-    std::vector<std::pair<UInt32, Creator>> rows;
-};
+template <typename Creator> struct creator_table { std::vector<std::pair<UInt32, Creator>> rows; };
 
-template <typename Creator>
-class creator_registry {
+template <typename Creator> class creator_registry {
 public:
     // Registers every row of the table, replacing the creators of those types.
     void install(const creator_table<Creator>* table) {
         table_.install(table);
         if (table == nullptr) return;
-        for (const auto& [type_code, creator] : table->rows) register_creator(type_code, creator);
+        for (const auto& [type_code, creator] : table->rows)
+            register_creator(type_code, creator);
     }
     // Empties the registry, whatever put the creators there, and lets the next fill_once fill again.
     void uninstall() {
@@ -53,7 +51,8 @@ public:
     // In ascending order.
     std::vector<UInt32> registered_types() const {
         std::vector<UInt32> types;
-        for (const auto& entry : creators) types.push_back(entry.first);
+        for (const auto& entry : creators)
+            types.push_back(entry.first);
         return types;
     }
     void clear() {

@@ -3,11 +3,13 @@
 // the class.
 #pragma once
 
-#include "framework/seam.h"
-#include "geometry/plane.h"
+#include <memory>
+
 #include "platform/gsroot/gs_types.h"
 
-#include <memory>
+#include "framework/seam.h"
+
+#include "geometry/plane.h"
 
 namespace Archi_frame {
 

@@ -1,11 +1,11 @@
 // One listed component of an element, as the host's element listing gives it.
 #pragma once
 
-#include "platform/acapi/records/api_guid.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <array>
 #include <string>
+
+#include "platform/acapi/records/api_guid.h"
+#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 

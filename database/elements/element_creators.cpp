@@ -1,8 +1,9 @@
 #include "database/elements/element_creators.h"
 
+#include "platform/acapi/element_types.h"
+
 #include "database/elements/archi_plain_element.h"
 #include "database/elements/creator_registry.h"
-#include "platform/acapi/element_types.h"
 
 namespace Archi_frame::element_creators {
 

@@ -5,11 +5,12 @@
 // wrapper and are skipped by the walks.
 #pragma once
 
-#include "database/elements/creator_registry.h"
+#include <vector>
+
 #include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <vector>
+#include "database/elements/creator_registry.h"
 
 namespace Archi_frame {
 

@@ -1,23 +1,27 @@
 #include "database/elements/element_group.h"
 
+#include <algorithm>
+
+#include "platform/acapi/records/element_records.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "host_calls/host_calls.h"
+
+#include "framework/report_line.h"
+#include "framework/text.h"
+
 #include "database/elements/archi_drawing.h"
 #include "database/elements/archi_element.h"
 #include "database/elements/archi_environment.h"
 #include "database/selection/archi_select.h"
 #include "database/values/user_data.h"
-#include "framework/report_line.h"
-#include "framework/text.h"
-#include "host_calls/host_calls.h"
-#include "platform/acapi/records/element_records.h"
-#include "platform/gsroot/gs_memory.h"
-
-#include <algorithm>
 
 namespace Archi_frame {
 
 Archi_element_group::Archi_element_group(const API_Guid& group_guid) : guid_(group_guid), stored_(true) {}
 
-Archi_element_group::Archi_element_group(std::unique_ptr<Archi_select> selection, element_user_data* user_data)
+Archi_element_group::Archi_element_group(std::unique_ptr<Archi_select> selection,
+                                         element_user_data* user_data)
     : user_data_(user_data), modified_(true), members_loaded_(true) {
     if (selection == nullptr) return;
     for (Int32 i = 0; i < selection->count(); ++i)
@@ -55,7 +59,8 @@ bool Archi_element_group::store() {
         return false;
     }
     guid_paged_array members;
-    for (const API_Guid& guid : members_) members.Push(guid);
+    for (const API_Guid& guid : members_)
+        members.Push(guid);
     API_Guid created{};
     if (host_group_create(&members, user_data_, &created) == NoError) {
         guid_ = created;
@@ -66,10 +71,11 @@ bool Archi_element_group::store() {
     stored_ = false;
     if (recreating) {
         std::string names;
-        for (const API_Guid& guid : members_) names += (names.empty() ? "" : ", ") + guid_to_string(guid);
-        last_error_ = "The group " + guid_to_string(guid_) +
-                      " was dissolved and could not be made again; its members are no longer grouped: " +
-                      names;
+        for (const API_Guid& guid : members_)
+            names += (names.empty() ? "" : ", ") + guid_to_string(guid);
+        last_error_ =
+            "The group " + guid_to_string(guid_) +
+            " was dissolved and could not be made again; its members are no longer grouped: " + names;
         write_report_line(last_error_, 0);
     } else {
         last_error_ = "The group could not be made.";
@@ -162,7 +168,8 @@ Int32 Archi_drawing::list_groups(std::vector<std::unique_ptr<Archi_element_group
     const API_Guid parent = element != nullptr ? element->get_guid() : API_Guid{};
     guid_paged_array groups;
     if (host_group_list(&parent, &groups) != NoError) return 0;
-    for (const API_Guid& guid : groups) out.push_back(std::make_unique<Archi_element_group>(guid));
+    for (const API_Guid& guid : groups)
+        out.push_back(std::make_unique<Archi_element_group>(guid));
     return Int32(out.size());
 }
 

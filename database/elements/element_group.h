@@ -3,13 +3,13 @@
 // (dissolved, then created anew), so its GUID changes. The holder never deletes member elements.
 #pragma once
 
-#include "platform/acapi/records/api_guid.h"
-#include "platform/acapi/records/element_user_data.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/records/api_guid.h"
+#include "platform/acapi/records/element_user_data.h"
+#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 

@@ -1,12 +1,15 @@
 // The element root's component listing, beside the root: it reads the host's listing entries and the
 // record of each entry.
-#include "database/elements/archi_element.h"
-#include "database/elements/element_component.h"
-#include "host_calls/host_calls.h"
 #include "platform/acapi/records/element_listing.h"
-#include "platform/gsroot/bm_owned.h"
 
 #include <cstring>
+
+#include "platform/gsroot/bm_owned.h"
+
+#include "host_calls/host_calls.h"
+
+#include "database/elements/archi_element.h"
+#include "database/elements/element_component.h"
 
 namespace Archi_frame {
 namespace {
@@ -43,7 +46,8 @@ bool Archi_element::list_components(std::vector<element_component>& out) {
         component.guid = header.guid;
         component.first_number = entry.number;
         component.second_number = entry.code;
-        for (std::size_t t = 0; t < component.texts.size(); ++t) component.texts[t] = text_of(record.texts[t]);
+        for (std::size_t t = 0; t < component.texts.size(); ++t)
+            component.texts[t] = text_of(record.texts[t]);
         component.value = entry.value;
         out.push_back(std::move(component));
     }

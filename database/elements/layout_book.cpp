@@ -1,14 +1,16 @@
 #include "database/elements/layout_book.h"
 
-#include "framework/text.h"
-#include "host_calls/host_calls.h"
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 #include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <cstring>
+#include "host_calls/host_calls.h"
+
+#include "framework/text.h"
 
 namespace Archi_frame {
 namespace {
@@ -46,7 +48,8 @@ GSHandle search_layout_items(const API_DatabaseUnId& database) {
     wanted.item_type = API_LayoutItem;
     set_database_unid(wanted.database, database);
     GSHandle items = nullptr;
-    if (host_environment_request(api_environment::search_navigator_items, &wanted, &items, nullptr) != NoError) {
+    if (host_environment_request(api_environment::search_navigator_items, &wanted, &items, nullptr) !=
+        NoError) {
         BMKillHandle(&items);
         return nullptr;
     }
@@ -65,7 +68,8 @@ bool Archi_layout_book::layout_item_of(const API_DatabaseUnId& database, API_Nav
 
 std::vector<API_NavigatorItem> Archi_layout_book::layout_items_of(const API_DatabaseUnId& database) {
     GSHandle items = search_layout_items(database);
-    std::vector<API_NavigatorItem> found(items != nullptr ? std::size_t(BMGetHandleSize(items)) / sizeof(API_NavigatorItem) : 0);
+    std::vector<API_NavigatorItem> found(
+        items != nullptr ? std::size_t(BMGetHandleSize(items)) / sizeof(API_NavigatorItem) : 0);
     if (!found.empty()) std::memcpy(found.data(), *items, found.size() * sizeof(API_NavigatorItem));
     BMKillHandle(&items);
     return found;
@@ -75,7 +79,8 @@ std::string Archi_layout_book::enclosing_subsets(const API_Guid& item, bool whol
     API_NavigatorItem parent;
     std::memset(&parent, 0, sizeof parent);
     API_Guid guid = item;
-    if (host_environment_request(api_environment::navigator_parent_item, &guid, &parent, nullptr) != NoError) return {};
+    if (host_environment_request(api_environment::navigator_parent_item, &guid, &parent, nullptr) != NoError)
+        return {};
     if (parent.item_type != API_SubsetItem) return {};
     if (!whole_path) return name(parent);
     return enclosing_subsets(parent.guid, true) + "\\" + name(parent);
@@ -167,7 +172,8 @@ void Archi_layout_items::add_children(const API_Guid& parent) {
             API_DatabaseUnId master;
             static_assert(sizeof master == sizeof(API_DatabaseInfo::master_id));
             std::memcpy(&master,
-                        record + offsetof(API_NavigatorItem, database) + offsetof(API_DatabaseInfo, master_id),
+                        record + offsetof(API_NavigatorItem, database) +
+                            offsetof(API_DatabaseInfo, master_id),
                         sizeof master);
             by_database_.emplace(key(database), layout_item{guid, master});
         } else if (type == API_LayoutBookItem || type == API_SubsetItem) {

@@ -3,14 +3,14 @@
 // kept; every answer is read afresh from the host. No operation raises.
 #pragma once
 
-#include "platform/acapi/records/api_guid.h"
-#include "platform/acapi/records/navigator_records.h"
-#include "platform/acapi/records/project_info.h"
-
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/acapi/records/api_guid.h"
+#include "platform/acapi/records/navigator_records.h"
+#include "platform/acapi/records/project_info.h"
 
 namespace Archi_frame {
 

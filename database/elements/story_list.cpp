@@ -1,15 +1,17 @@
 #include "database/elements/story_list.h"
 
-#include "host_calls/host_calls.h"
-#include "framework/text.h"
+#include <cstring>
+#include <functional>
+
 #include "platform/acapi/records/database_records.h"
-#include "platform/gsroot/bm_owned.h"
 #include "platform/acapi/request_selectors.h"
+#include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/ch.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <cstring>
-#include <functional>
+#include "host_calls/host_calls.h"
+
+#include "framework/text.h"
 
 namespace Archi_frame {
 

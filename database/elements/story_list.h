@@ -3,10 +3,10 @@
 // the story's level. Lookups that find nothing answer an empty story (level 0) and never fail.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 

@@ -1,8 +1,7 @@
-#include "database/elements/archi_environment.h"
-
-#include "database/library/archi_library.h"
-
 #include <new>
+
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_library.h"
 
 namespace Archi_frame {
 

@@ -1,16 +1,18 @@
 #include "database/library/archi_lib_part.h"
 
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "database/library/archi_libpart_definition.h"
-#include "database/library/archi_library.h"
-#include "database/elements/creator_registry.h"
-#include "host_calls/element_memo.h"
-#include "host_calls/host_calls.h"
-#include "platform/acapi/request_selectors.h"
-
 #include <cctype>
 #include <cstring>
+
+#include "platform/acapi/request_selectors.h"
+
+#include "host_calls/element_memo.h"
+#include "host_calls/host_calls.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/creator_registry.h"
+#include "database/library/archi_libpart_definition.h"
+#include "database/library/archi_library.h"
 
 namespace Archi_frame {
 

@@ -12,17 +12,19 @@
 // their creators when the module starts. Nothing here throws on a host refusal.
 #pragma once
 
-#include "database/elements/archi_element.h"
-#include "database/elements/archi_memo.h"
-#include "database/parameters/archi_parameter_memo.h"
-#include "database/elements/creator_registry.h"
-#include "framework/text.h"
-#include "platform/acapi/records/library_records.h"
-#include "platform/gsroot/gs_memory.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/records/library_records.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "framework/text.h"
+
+#include "database/elements/archi_element.h"
+#include "database/elements/archi_memo.h"
+#include "database/elements/creator_registry.h"
+#include "database/parameters/archi_parameter_memo.h"
 
 namespace Archi_frame {
 

@@ -1,15 +1,17 @@
 #include "database/library/archi_libpart_definition.h"
 
-#include "database/elements/archi_environment.h"
-#include "database/library/archi_library.h"
-#include "host_calls/element_memo.h"
-#include "host_calls/host_calls.h"
+#include <cstring>
+#include <new>
+
 #include "platform/acapi/element_types.h"
 #include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_string.h"
 
-#include <cstring>
-#include <new>
+#include "host_calls/element_memo.h"
+#include "host_calls/host_calls.h"
+
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_library.h"
 
 namespace Archi_frame {
 

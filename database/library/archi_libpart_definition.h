@@ -10,15 +10,17 @@
 // host refusal: false, 0, null or an unloaded definition.
 #pragma once
 
-#include "database/parameters/archi_parameter_memo.h"
-#include "framework/text.h"
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/library_records.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <memory>
-#include <string>
-#include <vector>
+#include "framework/text.h"
+
+#include "database/parameters/archi_parameter_memo.h"
 
 namespace IO {
 class Location;

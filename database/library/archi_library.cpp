@@ -1,9 +1,10 @@
 #include "database/library/archi_library.h"
 
-#include "host_calls/host_calls.h"
+#include <cstring>
+
 #include "platform/acapi/request_selectors.h"
 
-#include <cstring>
+#include "host_calls/host_calls.h"
 
 namespace Archi_frame {
 

@@ -7,15 +7,17 @@
 // class from the part's subtype ancestry. Every host refusal gives false, 0 or null; nothing throws.
 #pragma once
 
-#include "database/elements/archi_database.h"
-#include "database/library/archi_libpart_definition.h"
-#include "framework/text.h"
-#include "platform/acapi/records/library_records.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <map>
 #include <memory>
 #include <string>
+
+#include "platform/acapi/records/library_records.h"
+#include "platform/gsroot/gs_types.h"
+
+#include "framework/text.h"
+
+#include "database/elements/archi_database.h"
+#include "database/library/archi_libpart_definition.h"
 
 namespace Archi_frame {
 

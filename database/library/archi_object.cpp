@@ -1,27 +1,30 @@
 #include "database/library/archi_object.h"
 
-#include "database/attributes/archi_attribute.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "database/attributes/archi_layer.h"
-#include "database/library/archi_libpart_definition.h"
-#include "database/parameters/archi_parameter.h"
-#include "database/library/archi_spec_cache.h"
-#include "database/library/archi_specification.h"
-#include "database/elements/element_creators.h"
-#include "database/elements/story_list.h"
-#include "geometry/line.h"
-#include "geometry/numeric.h"
-#include "geometry/point.h"
-#include "host_calls/element_memo.h"
-#include "host_calls/host_calls.h"
-#include "platform/acapi/attribute_types.h"
-#include "platform/acapi/element_commands.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
+
+#include "platform/acapi/attribute_types.h"
+#include "platform/acapi/element_commands.h"
+
+#include "host_calls/element_memo.h"
+#include "host_calls/host_calls.h"
+
+#include "geometry/line.h"
+#include "geometry/numeric.h"
+#include "geometry/point.h"
+
+#include "database/attributes/archi_attribute.h"
+#include "database/attributes/archi_layer.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/element_creators.h"
+#include "database/elements/story_list.h"
+#include "database/library/archi_libpart_definition.h"
+#include "database/library/archi_spec_cache.h"
+#include "database/library/archi_specification.h"
+#include "database/parameters/archi_parameter.h"
 
 namespace Archi_frame {
 

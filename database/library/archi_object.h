@@ -8,15 +8,17 @@
 // operation fills for itself is released before it returns.
 #pragma once
 
-#include "database/library/archi_lib_part.h"
-#include "host_calls/element_memo.h"
+#include <memory>
+#include <string>
+
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <memory>
-#include <string>
+#include "host_calls/element_memo.h"
+
+#include "database/library/archi_lib_part.h"
 
 namespace Archi_frame {
 

@@ -1,14 +1,17 @@
 // The hotspots of a placed object, asked of the host one number at a time, and the finders that pick
 // one of them by position.
-#include "database/elements/archi_dimension_point.h"
-#include "database/library/archi_object.h"
+#include <cmath>
+
+#include "platform/acapi/request_selectors.h"
+
+#include "host_calls/host_calls.h"
+
 #include "geometry/numeric.h"
 #include "geometry/point.h"
 #include "geometry/rect.h"
-#include "host_calls/host_calls.h"
-#include "platform/acapi/request_selectors.h"
 
-#include <cmath>
+#include "database/elements/archi_dimension_point.h"
+#include "database/library/archi_object.h"
 
 namespace Archi_frame {
 

@@ -1,17 +1,20 @@
 // Interactive placement of a new object: the user places it with the host's object input; the layer it
 // would land on is checked, and the user may show or unlock it, choose another layer, or cancel.
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "database/library/archi_object.h"
-#include "dialog_base/notify.h"
-#include "host_calls/host_calls.h"
+#include <cstring>
+
 #include "platform/acapi/attribute_types.h"
 #include "platform/acapi/host_table.h"
 #include "platform/acapi/records/attribute_record.h"
 #include "platform/acapi/records/input_records.h"
 #include "platform/acapi/request_selectors.h"
 
-#include <cstring>
+#include "host_calls/host_calls.h"
+
+#include "dialog_base/notify.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_object.h"
 
 namespace Archi_frame {
 

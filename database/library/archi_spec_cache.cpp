@@ -1,16 +1,18 @@
 #include "database/library/archi_spec_cache.h"
 
-#include "host_calls/host_calls.h"
-#include "database/attributes/archi_attribute.h"
-#include "framework/text.h"
-#include "framework/text_affixes.h"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <new>
+
+#include "host_calls/host_calls.h"
+
+#include "framework/text.h"
+#include "framework/text_affixes.h"
+
+#include "database/attributes/archi_attribute.h"
 
 namespace Archi_frame {
 namespace {

@@ -7,12 +7,13 @@
 // paths are not seen through it. Host refusals give null, false or an empty table; nothing raises.
 #pragma once
 
-#include "database/library/archi_specification.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <map>
 #include <set>
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "database/library/archi_specification.h"
 
 namespace Archi_frame {
 

@@ -1,13 +1,14 @@
 #include "database/library/archi_specification.h"
 
-#include "host_calls/host_calls.h"
-#include "database/attributes/archi_attribute.h"
-#include "database/attributes/archi_layer.h"
-#include "database/attributes/attribute_creators.h"
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
+
+#include "host_calls/host_calls.h"
+
+#include "database/attributes/archi_attribute.h"
+#include "database/attributes/archi_layer.h"
+#include "database/attributes/attribute_creators.h"
 
 namespace Archi_frame {
 namespace {

@@ -6,11 +6,12 @@
 // No operation raises; host refusals become false or null, and a refused count is a count of 0.
 #pragma once
 
-#include "database/elements/archi_database.h"
+#include <string>
+
 #include "platform/acapi/records/attribute_record.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <string>
+#include "database/elements/archi_database.h"
 
 namespace Archi_frame {
 

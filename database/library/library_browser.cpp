@@ -1,14 +1,16 @@
 #include "database/library/library_browser.h"
 
-#include "host_calls/host_calls.h"
-#include "framework/exceptions.h"
-#include "framework/file.h"
+#include <algorithm>
+
 #include "platform/acapi/records/project_info.h"
 #include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/io/io_location.h"
 
-#include <algorithm>
+#include "host_calls/host_calls.h"
+
+#include "framework/exceptions.h"
+#include "framework/file.h"
 
 namespace Archi_frame {
 namespace {

@@ -6,12 +6,13 @@
 // libraries, leaves the names empty.
 #pragma once
 
-#include "framework/folder_scan.h"
-#include "framework/text.h"
+#include <vector>
+
 #include "platform/acapi/records/library_records.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <vector>
+#include "framework/folder_scan.h"
+#include "framework/text.h"
 
 namespace IO {
 class Location;

@@ -1,9 +1,10 @@
 #include "database/library/library_pictures.h"
 
+#include "platform/io/io_location.h"
+
 #include "database/elements/archi_environment.h"
 #include "database/library/archi_libpart_definition.h"
 #include "database/library/archi_library.h"
-#include "platform/io/io_location.h"
 
 namespace Archi_frame {
 namespace {

@@ -1,10 +1,10 @@
 #include "database/memo/memo_stream.h"
 
+#include <memory>
+
 #include "geometry/path_point.h"
 #include "geometry/point.h"
 #include "geometry/polygon.h"
-
-#include <memory>
 
 using Archi_frame::Archi_axis;
 using Archi_frame::Archi_path_point;

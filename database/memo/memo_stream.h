@@ -8,17 +8,18 @@
 // Callers test `failed` once after reading a whole layout.
 #pragma once
 
-#include "byte_scan/byte_scan.h"
-#include "platform/gsroot/gs_memory.h"
-#include "platform/gsroot/gs_types.h"
-#include "platform/gsroot/iv.h"
-
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "platform/gsroot/gs_memory.h"
+#include "platform/gsroot/gs_types.h"
+#include "platform/gsroot/iv.h"
+
+#include "byte_scan/byte_scan.h"
 
 namespace Archi_frame {
 class Archi_point;

@@ -1,16 +1,18 @@
 // The edit mode announced to the project's library parts through the default parameters of the part
 // "velm_edit_mode"; the front window is rebuilt so that parts reading them redraw.
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "host_calls/host_calls.h"
+#include <algorithm>
+#include <cstring>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/library_records.h"
 #include "platform/acapi/records/parameter_records.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/acapi/request_selectors.h"
 
-#include <algorithm>
-#include <cstring>
+#include "host_calls/host_calls.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
 
 namespace Archi_frame {
 

@@ -1,14 +1,15 @@
 #include "database/parameters/archi_parameter.h"
 
-#include "database/values/value_node.h"
-#include "platform/gsroot/bm_owned.h"
-#include "platform/gsroot/gs_memory.h"
-#include "platform/gsroot/gs_string.h"
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <typeinfo>
+
+#include "platform/gsroot/bm_owned.h"
+#include "platform/gsroot/gs_memory.h"
+#include "platform/gsroot/gs_string.h"
+
+#include "database/values/value_node.h"
 
 namespace Archi_frame {
 

@@ -12,12 +12,12 @@
 // and texts end at the end of their field or handle.
 #pragma once
 
-#include "platform/acapi/records/parameter_records.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/records/parameter_records.h"
+#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 

@@ -1,12 +1,14 @@
 #include "database/parameters/archi_parameter_memo.h"
 
-#include "database/values/value_node.h"
-#include "framework/exceptions.h"
-#include "framework/text.h"
+#include <cstring>
+
 #include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/ch.h"
 
-#include <cstring>
+#include "framework/exceptions.h"
+#include "framework/text.h"
+
+#include "database/values/value_node.h"
 
 namespace Archi_frame {
 

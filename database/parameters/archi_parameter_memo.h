@@ -8,16 +8,17 @@
 // throws Archi_except_param naming the parameter, the operation's type word and part_name().
 #pragma once
 
-#include "database/elements/archi_memo.h"
-#include "database/parameters/archi_parameter.h"
-#include "platform/acapi/records/element_records.h"
-#include "platform/acapi/records/parameter_records.h"
-#include "platform/gsroot/gs_memory.h"
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/records/element_records.h"
+#include "platform/acapi/records/parameter_records.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "database/elements/archi_memo.h"
+#include "database/parameters/archi_parameter.h"
 
 namespace Archi_frame {
 

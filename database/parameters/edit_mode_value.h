@@ -2,12 +2,12 @@
 // its kind and one 256-byte field shared by the three kinds of value.
 #pragma once
 
-#include "platform/gsroot/gs_string.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <array>
 #include <cstring>
 #include <string>
+
+#include "platform/gsroot/gs_string.h"
+#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 

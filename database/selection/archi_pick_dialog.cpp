@@ -1,9 +1,11 @@
 #include "database/selection/archi_pick_dialog.h"
 
+#include "framework/resource_strings.h"
+
+#include "dialog_base/archi_list_box.h"
+
 #include "database/elements/archi_element.h"
 #include "database/selection/archi_select.h"
-#include "dialog_base/archi_list_box.h"
-#include "framework/resource_strings.h"
 
 namespace Archi_frame {
 namespace {
@@ -69,7 +71,8 @@ void Archi_pick_dialog::mark_from_list() {
     while (row <= count) {
         Int16 selected = list != nullptr ? list->first_selected(row) : Int16(-1);
         if (selected < row || selected > count) selected = Int16(count + 1);
-        for (; row < selected; ++row) picks_.pick_at(row - 1)->set_mark(false);
+        for (; row < selected; ++row)
+            picks_.pick_at(row - 1)->set_mark(false);
         if (selected <= count) picks_.pick_at(selected - 1)->set_mark(true);
         row = Int16(selected + 1);
     }
@@ -81,7 +84,8 @@ void Archi_pick_dialog::fill_list() {
     list->set_size(Int16(picks_.count()), 1);
     for (Int32 i = 0; i < picks_.count(); ++i) {
         const Archi_element* element = picks_.pick_at(i)->element();
-        list->set_text(element != nullptr ? element->type_name() + " " + std::to_string(element->get_index()) : "",
+        list->set_text(element != nullptr ? element->type_name() + " " + std::to_string(element->get_index())
+                                          : "",
                        Int16(i + 1), 1);
     }
 }

@@ -3,10 +3,10 @@
 // afterwards.
 #pragma once
 
-#include "dialog_base/archi_dialog.h"
-
 #include <memory>
 #include <string>
+
+#include "dialog_base/archi_dialog.h"
 
 namespace Archi_frame {
 

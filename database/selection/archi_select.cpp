@@ -1,11 +1,14 @@
 #include "database/selection/archi_select.h"
 
-#include "host_calls/host_calls.h"
-#include "database/elements/archi_element.h"
-#include "framework/exceptions.h"
+#include <cstring>
+
 #include "platform/gsroot/gs_memory.h"
 
-#include <cstring>
+#include "host_calls/host_calls.h"
+
+#include "framework/exceptions.h"
+
+#include "database/elements/archi_element.h"
 
 namespace Archi_frame {
 namespace {

@@ -5,10 +5,10 @@
 // borrowed, and its element is never deleted by the set.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <memory>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 

@@ -1,14 +1,17 @@
 #include "database/selection/dialog_fills.h"
 
-#include "database/elements/archi_environment.h"
-#include "database/library/archi_spec_cache.h"
-#include "database/values/value_node.h"
-#include "framework/text.h"
-#include "dialog_base/archi_dialog.h"
+#include <set>
+
 #include "platform/dg/dg_tree_view.h"
 #include "platform/dg/dg_types.h"
 
-#include <set>
+#include "framework/text.h"
+
+#include "dialog_base/archi_dialog.h"
+
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_spec_cache.h"
+#include "database/values/value_node.h"
 
 namespace Archi_frame {
 
@@ -27,13 +30,14 @@ void fill_script_popup(Archi_dialog& dialog, Int16 item, const std::string& fami
     dialog.popup_delete(item, 0);
     if (Archi_spec_cache* cache = Archi_environment::current_spec_cache()) {
         std::set<std::string> scripts;
-        for (const std::string& script : cache->font_scripts(scripts, family)) dialog.popup_insert(item, script, -1, 0);
+        for (const std::string& script : cache->font_scripts(scripts, family))
+            dialog.popup_insert(item, script, -1, 0);
     }
     dialog.popup_select_text(item, remembered, 1);
 }
 
 void fill_value_tree(Archi_dialog& dialog, Int16 item, const value_list* list, bool name_prefix, Int32 parent,
-                                   Int16 group_icon, Int16 value_icon) {
+                     Int16 group_icon, Int16 value_icon) {
     if (parent == DG_TVI_ROOT) DGTreeViewDeleteItem(Int16(dialog.dialog_id()), item, DG_TVI_ROOT);
     if (value_list_count(list) == 0) return;
     for (const Archi_value_node* node : *list) {

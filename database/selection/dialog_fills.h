@@ -2,9 +2,9 @@
 // which holds them, so that the dialog framework stays below it.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 

@@ -1,10 +1,9 @@
-#include "database/elements/archi_environment.h"
+#include <new>
 
+#include "database/elements/archi_environment.h"
 #include "database/values/value_node.h"
 #include "database/values/value_request.h"
 #include "database/values/value_store.h"
-
-#include <new>
 
 namespace Archi_frame {
 

@@ -1,9 +1,9 @@
 #include "database/values/user_data.h"
 
-#include "database/memo/memo_stream.h"
-
 #include <cstring>
 #include <string>
+
+#include "database/memo/memo_stream.h"
 
 namespace Archi_frame {
 namespace {

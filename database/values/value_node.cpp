@@ -1,11 +1,11 @@
 #include "database/values/value_node.h"
 
-#include "framework/text.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
+
+#include "framework/text.h"
 
 namespace Archi_frame {
 

@@ -4,11 +4,11 @@
 // of the nodes above it and its own ("Products\Door\Width"); names are compared exactly.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 

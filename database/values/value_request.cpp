@@ -1,11 +1,12 @@
 #include "database/values/value_request.h"
 
-#include "database/values/value_node.h"
-#include "database/values/value_store.h"
+#include <utility>
+
 #include "framework/text.h"
 #include "framework/text_affixes.h"
 
-#include <utility>
+#include "database/values/value_node.h"
+#include "database/values/value_store.h"
 
 namespace Archi_frame {
 

@@ -5,11 +5,12 @@
 // begins at byte o of the text stream, where every text is its bytes, a NUL and one more NUL.
 #pragma once
 
-#include "database/memo/memo_stream.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "database/memo/memo_stream.h"
 
 namespace Archi_frame {
 

@@ -1,13 +1,15 @@
 #include "database/values/value_store.h"
 
-#include "host_calls/host_calls.h"
-#include "database/memo/memo_stream.h"
-#include "platform/acapi/records/module_data_block.h"
-#include "platform/gsroot/bm_owned.h"
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
+
+#include "platform/acapi/records/module_data_block.h"
+#include "platform/gsroot/bm_owned.h"
+
+#include "host_calls/host_calls.h"
+
+#include "database/memo/memo_stream.h"
 
 namespace Archi_frame {
 

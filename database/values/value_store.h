@@ -4,13 +4,14 @@
 // open, and the last one released writes a changed store back to the project.
 #pragma once
 
-#include "database/values/value_node.h"
+#include <cstdint>
+#include <string>
+
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_types.h"
 #include "platform/gsroot/iv.h"
 
-#include <cstdint>
-#include <string>
+#include "database/values/value_node.h"
 
 class memo_stream;
 

@@ -1,10 +1,11 @@
 #include "elements/groups/archi_elem_cutter.h"
 
-#include "elements/polygons/archi_hatch.h"
-#include "geometry/path_point.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "geometry/path_point.h"
+
+#include "elements/polygons/archi_hatch.h"
 
 namespace Archi_frame {
 namespace {
@@ -97,10 +98,12 @@ void Archi_poly_cutter::set_cutting_polygon(const Archi_polygon& polygon) {
     for (int k = 1; k <= polygon.hole_count(); ++k)
         contours_.push_back(std::make_unique<Archi_polygon>(polygon.get_hole(k)));
     Archi_polygon& outline = *contours_.front();
-    while (outline.hole_count() > 0) outline.remove_hole(outline.hole_count());
+    while (outline.hole_count() > 0)
+        outline.remove_hole(outline.hole_count());
     // The walk along a contour keeps the piece on one side only when outlines run counter-clockwise and
     // holes clockwise: the copies are turned so, whichever way the element's polygon runs.
-    for (auto& contour : contours_) contour->set_orientation(contour->is_hole() ? 1 : 2);
+    for (auto& contour : contours_)
+        contour->set_orientation(contour->is_hole() ? 1 : 2);
     if (computed) reset();
 }
 
@@ -142,7 +145,8 @@ bool Archi_poly_cutter::compute_pieces(contour_list& list, Archi_side side) {
     if (cut_path == nullptr) return false;
     if (!computed) prepare();
     const Archi_side other = opposite_side(side);
-    for (auto& p : cut_points_) p->visited = false;
+    for (auto& p : cut_points_)
+        p->visited = false;
 
     const Int32 size = Int32(cut_points_.size());
     for (;;) {
@@ -154,8 +158,8 @@ bool Archi_poly_cutter::compute_pieces(contour_list& list, Archi_side side) {
             add_cut_point(*piece, *cut_points_[std::size_t(i)]);
             const Int32 j = next_cut_point(i, side, other);
             if (j < 0) break;
-            cut_path->trace(*piece, cut_points_[std::size_t(i)]->on_path, cut_points_[std::size_t(j)]->on_path,
-                            side);
+            cut_path->trace(*piece, cut_points_[std::size_t(i)]->on_path,
+                            cut_points_[std::size_t(j)]->on_path, side);
             i = j;
             add_cut_point(*piece, *cut_points_[std::size_t(i)]);
             i = walk_contour(*piece, cut_points_[std::size_t(i)]->on_contour, side);

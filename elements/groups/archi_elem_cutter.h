@@ -4,14 +4,15 @@
 // deletes it.
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "platform/gsroot/gs_types.h"
+
 #include "geometry/numeric.h"
 #include "geometry/plane.h"
 #include "geometry/point.h"
 #include "geometry/polygon.h"
-#include "platform/gsroot/gs_types.h"
-
-#include <memory>
-#include <vector>
 
 namespace Archi_frame {
 

@@ -1,8 +1,10 @@
 #include "elements/groups/archi_group.h"
 
-#include "attributes/archi_attribute_kinds.h"
-#include "elements/memo_pattern.h"
 #include "geometry/point.h"
+
+#include "attributes/archi_attribute_kinds.h"
+
+#include "elements/memo_pattern.h"
 
 namespace Archi_frame {
 
@@ -44,7 +46,8 @@ bool Archi_group_type::init_memo() {
 }
 
 bool Archi_group_type::reload_memo() {
-    return memo_pattern::reload(*this, *this, [this](const API_ElementMemo& memo) { return read_memo(memo); });
+    return memo_pattern::reload(*this, *this,
+                                [this](const API_ElementMemo& memo) { return read_memo(memo); });
 }
 
 bool Archi_group_type::write_memo(API_ElementMemo& memo) {

@@ -3,10 +3,12 @@
 // element-group holder's business (database/elements/element_group.h), not this class's.
 #pragma once
 
-#include "database/elements/archi_memo.h"
-#include "elements/archi_frame_kind.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
+
+#include "database/elements/archi_memo.h"
+
+#include "elements/archi_frame_kind.h"
 
 namespace Archi_frame {
 

@@ -1,8 +1,10 @@
 #include "elements/lines/archi_dimension.h"
 
-#include "attributes/archi_attribute_kinds.h"
-#include "elements/memo_pattern.h"
 #include "geometry/point.h"
+
+#include "attributes/archi_attribute_kinds.h"
+
+#include "elements/memo_pattern.h"
 
 namespace Archi_frame {
 

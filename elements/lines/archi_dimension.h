@@ -3,13 +3,14 @@
 // store without a memo.
 #pragma once
 
-#include "elements/archi_frame_kind.h"
-#include "elements/archi_kind_element.h"
-#include "elements/lines/archi_dimension_memo.h"
+#include <vector>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 
-#include <vector>
+#include "elements/archi_frame_kind.h"
+#include "elements/archi_kind_element.h"
+#include "elements/lines/archi_dimension_memo.h"
 
 namespace Archi_frame {
 

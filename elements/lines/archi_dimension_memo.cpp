@@ -1,10 +1,11 @@
 #include "elements/lines/archi_dimension_memo.h"
 
-#include "elements/memo_handles.h"
-#include "platform/gsroot/bm_owned.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "platform/gsroot/bm_owned.h"
+
+#include "elements/memo_handles.h"
 
 namespace Archi_frame {
 

@@ -2,11 +2,12 @@
 // and written to the memo's dimension-point handle (whole 344-byte records).
 #pragma once
 
-#include "database/elements/archi_memo.h"
-#include "database/elements/archi_dimension_point.h"
+#include <vector>
+
 #include "platform/acapi/records/element_records.h"
 
-#include <vector>
+#include "database/elements/archi_dimension_point.h"
+#include "database/elements/archi_memo.h"
 
 namespace Archi_frame {
 

@@ -1,19 +1,24 @@
 #include "elements/lines/archi_label.h"
 
-#include "attributes/archi_attribute_kinds.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "database/library/archi_specification.h"
-#include "elements/memo_pattern.h"
-#include "geometry/point.h"
-#include "host_calls/element_memo.h"
-#include "host_calls/host_calls.h"
+#include <cstring>
+#include <memory>
+
 #include "platform/acapi/attribute_types.h"
 #include "platform/acapi/records/attribute_record.h"
 #include "platform/acapi/records/parameter_records.h"
 
-#include <cstring>
-#include <memory>
+#include "host_calls/element_memo.h"
+#include "host_calls/host_calls.h"
+
+#include "geometry/point.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_specification.h"
+
+#include "attributes/archi_attribute_kinds.h"
+
+#include "elements/memo_pattern.h"
 
 namespace Archi_frame {
 namespace {

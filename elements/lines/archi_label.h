@@ -4,13 +4,15 @@
 // loaded flag, and its kind chooses between them.
 #pragma once
 
-#include "database/parameters/archi_parameter_memo.h"
-#include "elements/archi_kind_element.h"
-#include "elements/lines/archi_text_memo.h"
+#include <string>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 
-#include <string>
+#include "database/parameters/archi_parameter_memo.h"
+
+#include "elements/archi_kind_element.h"
+#include "elements/lines/archi_text_memo.h"
 
 namespace Archi_frame {
 

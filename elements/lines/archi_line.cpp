@@ -1,14 +1,18 @@
 #include "elements/lines/archi_line.h"
 
-#include "attributes/archi_attribute_kinds.h"
-#include "database/elements/archi_dimension_point.h"
-#include "geometry/point.h"
-#include "host_calls/host_calls.h"
+#include <cmath>
+#include <cstring>
+
 #include "platform/acapi/attribute_types.h"
 #include "platform/acapi/request_selectors.h"
 
-#include <cmath>
-#include <cstring>
+#include "host_calls/host_calls.h"
+
+#include "geometry/point.h"
+
+#include "database/elements/archi_dimension_point.h"
+
+#include "attributes/archi_attribute_kinds.h"
 
 namespace Archi_frame {
 namespace {

@@ -2,11 +2,12 @@
 // creators make when a record's ratio is not 1 (exactly; a NaN ratio is elliptic). None has a memo.
 #pragma once
 
-#include "elements/archi_frame_kind.h"
+#include <string>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 
-#include <string>
+#include "elements/archi_frame_kind.h"
 
 namespace Archi_frame {
 

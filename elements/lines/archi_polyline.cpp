@@ -1,9 +1,12 @@
 #include "elements/lines/archi_polyline.h"
 
-#include "attributes/archi_attribute_kinds.h"
-#include "elements/memo_pattern.h"
-#include "geometry/rect.h"
 #include "platform/acapi/attribute_types.h"
+
+#include "geometry/rect.h"
+
+#include "attributes/archi_attribute_kinds.h"
+
+#include "elements/memo_pattern.h"
 
 namespace Archi_frame {
 

@@ -2,13 +2,15 @@
 // reads and writes nothing: a spline only ever stores the memo the host already holds for it.
 #pragma once
 
-#include "database/elements/archi_memo.h"
-#include "elements/archi_kind_element.h"
-#include "elements/lines/archi_polyline_memo.h"
+#include <string>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 
-#include <string>
+#include "database/elements/archi_memo.h"
+
+#include "elements/archi_kind_element.h"
+#include "elements/lines/archi_polyline_memo.h"
 
 namespace Archi_frame {
 

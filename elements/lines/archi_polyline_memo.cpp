@@ -1,12 +1,14 @@
 #include "elements/lines/archi_polyline_memo.h"
 
-#include "elements/memo_handles.h"
-#include "geometry/numeric.h"
-#include "geometry/path_point.h"
+#include <algorithm>
+
 #include "platform/acapi/records/coordinates.h"
 #include "platform/gsroot/bm_owned.h"
 
-#include <algorithm>
+#include "geometry/numeric.h"
+#include "geometry/path_point.h"
+
+#include "elements/memo_handles.h"
 
 namespace Archi_frame {
 namespace {

@@ -6,10 +6,12 @@
 // missing handle has no entries.
 #pragma once
 
-#include "database/elements/archi_memo.h"
-#include "geometry/path.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/memo_entries.h"
+
+#include "geometry/path.h"
+
+#include "database/elements/archi_memo.h"
 
 namespace Archi_frame {
 

@@ -1,13 +1,16 @@
 #include "elements/lines/archi_text.h"
 
-#include "attributes/archi_attribute_kinds.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "elements/memo_pattern.h"
-#include "geometry/rect.h"
-
 #include <cmath>
 #include <numbers>
+
+#include "geometry/rect.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+
+#include "attributes/archi_attribute_kinds.h"
+
+#include "elements/memo_pattern.h"
 
 namespace Archi_frame {
 namespace {

@@ -2,12 +2,13 @@
 // a block size on paper; the text itself is in the memo (Archi_text_memo).
 #pragma once
 
-#include "elements/archi_kind_element.h"
-#include "elements/lines/archi_text_memo.h"
+#include <string>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 
-#include <string>
+#include "elements/archi_kind_element.h"
+#include "elements/lines/archi_text_memo.h"
 
 namespace Archi_frame {
 

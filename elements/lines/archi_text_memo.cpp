@@ -1,10 +1,11 @@
 #include "elements/lines/archi_text_memo.h"
 
-#include "elements/memo_handles.h"
+#include <cstring>
+
 #include "platform/gsroot/ch.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <cstring>
+#include "elements/memo_handles.h"
 
 namespace Archi_frame {
 

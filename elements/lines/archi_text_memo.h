@@ -2,10 +2,11 @@
 // content (host code page, a NUL after them), without any conversion.
 #pragma once
 
-#include "database/elements/archi_memo.h"
+#include <string>
+
 #include "platform/acapi/records/element_records.h"
 
-#include <string>
+#include "database/elements/archi_memo.h"
 
 namespace Archi_frame {
 

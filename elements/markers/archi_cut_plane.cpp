@@ -1,13 +1,16 @@
 #include "elements/markers/archi_cut_plane.h"
 
-#include "attributes/archi_attribute_kinds.h"
-#include "database/elements/archi_drawing.h"
-#include "database/library/archi_object.h"
-#include "database/elements/archi_environment.h"
-#include "elements/memo_pattern.h"
+#include <algorithm>
+
 #include "platform/acapi/attribute_types.h"
 
-#include <algorithm>
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_object.h"
+
+#include "attributes/archi_attribute_kinds.h"
+
+#include "elements/memo_pattern.h"
 
 namespace Archi_frame {
 namespace {

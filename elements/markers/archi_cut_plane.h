@@ -3,13 +3,15 @@
 // its memo. As a view_marker it tells the drawing database which line belongs to the view in front.
 #pragma once
 
-#include "database/elements/view_marker.h"
-#include "elements/archi_kind_element.h"
-#include "elements/markers/archi_cutplane_memo.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_string.h"
+
+#include "database/elements/view_marker.h"
+
+#include "elements/archi_kind_element.h"
+#include "elements/markers/archi_cutplane_memo.h"
 
 namespace Archi_frame {
 

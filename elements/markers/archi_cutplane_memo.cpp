@@ -1,14 +1,16 @@
 #include "elements/markers/archi_cutplane_memo.h"
 
-#include "elements/memo_handles.h"
-#include "geometry/path_point.h"
-#include "geometry/point.h"
-#include "platform/acapi/records/coordinates.h"
-#include "platform/gsroot/bm_owned.h"
-
 #include <cstring>
 #include <limits>
 #include <memory>
+
+#include "platform/acapi/records/coordinates.h"
+#include "platform/gsroot/bm_owned.h"
+
+#include "geometry/path_point.h"
+#include "geometry/point.h"
+
+#include "elements/memo_handles.h"
 
 namespace Archi_frame {
 

@@ -3,10 +3,12 @@
 // closing point) and read back from the host's section coordinates, the plain pointer of the memo.
 #pragma once
 
-#include "database/elements/archi_memo.h"
-#include "geometry/path.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/gs_types.h"
+
+#include "geometry/path.h"
+
+#include "database/elements/archi_memo.h"
 
 namespace Archi_frame {
 

@@ -1,12 +1,15 @@
 #include "elements/markers/archi_detail.h"
 
-#include "attributes/archi_attribute_kinds.h"
-#include "database/library/archi_object.h"
-#include "elements/memo_pattern.h"
+#include <cstring>
+
 #include "host_calls/element_memo.h"
 #include "host_calls/host_calls.h"
 
-#include <cstring>
+#include "database/library/archi_object.h"
+
+#include "attributes/archi_attribute_kinds.h"
+
+#include "elements/memo_pattern.h"
 
 namespace Archi_frame {
 

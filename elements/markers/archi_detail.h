@@ -3,11 +3,12 @@
 // only in their type and the kind of view; Archi_boundary_marker holds what they share.
 #pragma once
 
-#include "elements/archi_kind_element.h"
-#include "elements/polygons/archi_polygon_memo.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 #include "platform/acapi/records/project_info.h"
+
+#include "elements/archi_kind_element.h"
+#include "elements/polygons/archi_polygon_memo.h"
 
 namespace Archi_frame {
 

@@ -1,21 +1,26 @@
 #include "elements/markers/archi_placed_drawing.h"
 
-#include "attributes/archi_attribute_kinds.h"
-#include "database/elements/archi_drawing.h"
-#include "database/library/archi_object.h"
-#include "database/elements/archi_environment.h"
-#include "elements/memo_pattern.h"
-#include "geometry/matrix.h"
-#include "host_calls/host_calls.h"
+#include <cmath>
+#include <cstring>
+#include <utility>
+
 #include "platform/acapi/records/drawing_link.h"
 #include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_string.h"
 #include "platform/io/io_location.h"
 
-#include <cmath>
-#include <cstring>
-#include <utility>
+#include "host_calls/host_calls.h"
+
+#include "geometry/matrix.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_object.h"
+
+#include "attributes/archi_attribute_kinds.h"
+
+#include "elements/memo_pattern.h"
 
 namespace Archi_frame {
 namespace {

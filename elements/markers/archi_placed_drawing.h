@@ -4,13 +4,14 @@
 // on every call.
 #pragma once
 
-#include "elements/archi_kind_element.h"
-#include "elements/polygons/archi_polygon_memo.h"
+#include <memory>
+#include <string>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 
-#include <memory>
-#include <string>
+#include "elements/archi_kind_element.h"
+#include "elements/polygons/archi_polygon_memo.h"
 
 namespace IO {
 class Location;

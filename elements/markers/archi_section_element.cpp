@@ -1,16 +1,19 @@
 #include "elements/markers/archi_section_element.h"
 
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "database/elements/element_3d_model.h"
+#include <memory>
+
+#include "platform/acapi/records/project_info.h"
+
+#include "host_calls/host_scopes.h"
+
 #include "geometry/path.h"
 #include "geometry/plane.h"
 #include "geometry/poly_collection.h"
 #include "geometry/rect.h"
-#include "host_calls/host_scopes.h"
-#include "platform/acapi/records/project_info.h"
 
-#include <memory>
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/element_3d_model.h"
 
 namespace Archi_frame {
 

@@ -3,9 +3,10 @@
 // open view.
 #pragma once
 
-#include "elements/archi_frame_kind.h"
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
+
+#include "elements/archi_frame_kind.h"
 
 namespace Archi_frame {
 

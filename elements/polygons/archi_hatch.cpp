@@ -1,17 +1,22 @@
 #include "elements/polygons/archi_hatch.h"
 
-#include "attributes/archi_attribute_kinds.h"
-#include "attributes/archi_comp_wall.h"
-#include "database/elements/archi_dimension_point.h"
-#include "elements/groups/archi_elem_cutter.h"
-#include "elements/memo_pattern.h"
-#include "elements/polygons/outline_measures.h"
-#include "geometry/matrix.h"
-#include "host_calls/host_calls.h"
+#include <cmath>
+
 #include "platform/acapi/attribute_types.h"
 #include "platform/acapi/request_selectors.h"
 
-#include <cmath>
+#include "host_calls/host_calls.h"
+
+#include "geometry/matrix.h"
+
+#include "database/elements/archi_dimension_point.h"
+
+#include "attributes/archi_attribute_kinds.h"
+#include "attributes/archi_comp_wall.h"
+
+#include "elements/groups/archi_elem_cutter.h"
+#include "elements/memo_pattern.h"
+#include "elements/polygons/outline_measures.h"
 
 namespace Archi_frame {
 
@@ -160,7 +165,8 @@ bool Archi_hatch::dimension_point(UInt32 vertex, Archi_dimension_point& out) {
     record.base.element_index = get_index();
     record.base.end_index = Int32(vertex);
     API_Coord2D where{};
-    if (host_utility_request(api_utility::neig_to_coordinate, &pick, &where, nullptr) != NoError) return false;
+    if (host_utility_request(api_utility::neig_to_coordinate, &pick, &where, nullptr) != NoError)
+        return false;
     record.second = where;
     out = Archi_dimension_point(record);
     return true;

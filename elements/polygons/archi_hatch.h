@@ -3,13 +3,15 @@
 // its fill field always names a fill type.
 #pragma once
 
-#include "elements/archi_kind_element.h"
-#include "elements/polygons/archi_polygon_memo.h"
-#include "geometry/point.h"
+#include <string>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 
-#include <string>
+#include "geometry/point.h"
+
+#include "elements/archi_kind_element.h"
+#include "elements/polygons/archi_polygon_memo.h"
 
 namespace Archi_frame {
 

@@ -1,11 +1,13 @@
 #include "elements/polygons/archi_mesh.h"
 
+#include "platform/acapi/attribute_types.h"
+
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/archi_comp_wall.h"
 #include "attributes/archi_material.h"
+
 #include "elements/memo_pattern.h"
 #include "elements/polygons/outline_measures.h"
-#include "platform/acapi/attribute_types.h"
 
 namespace Archi_frame {
 

@@ -2,13 +2,14 @@
 // and its level lines (the mesh memo). Outline and lines share one loaded flag.
 #pragma once
 
-#include "elements/archi_kind_element.h"
-#include "elements/polygons/archi_mesh_memo.h"
-#include "elements/polygons/archi_polygon_memo.h"
+#include <string>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 
-#include <string>
+#include "elements/archi_kind_element.h"
+#include "elements/polygons/archi_mesh_memo.h"
+#include "elements/polygons/archi_polygon_memo.h"
 
 namespace Archi_frame {
 

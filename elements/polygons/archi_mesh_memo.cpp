@@ -1,10 +1,11 @@
 #include "elements/polygons/archi_mesh_memo.h"
 
-#include "elements/memo_handles.h"
-#include "platform/gsroot/bm_owned.h"
-
 #include <algorithm>
 #include <cstdint>
+
+#include "platform/gsroot/bm_owned.h"
+
+#include "elements/memo_handles.h"
 
 namespace Archi_frame {
 

@@ -5,15 +5,17 @@
 // no entries.
 #pragma once
 
-#include "database/elements/archi_memo.h"
-#include "geometry/path.h"
-#include "geometry/point.h"
+#include <memory>
+#include <vector>
+
 #include "platform/acapi/records/element_kinds.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <memory>
-#include <vector>
+#include "geometry/path.h"
+#include "geometry/point.h"
+
+#include "database/elements/archi_memo.h"
 
 namespace Archi_frame {
 

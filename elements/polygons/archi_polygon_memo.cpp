@@ -1,15 +1,17 @@
 #include "elements/polygons/archi_polygon_memo.h"
 
-#include "elements/memo_handles.h"
-#include "geometry/numeric.h"
-#include "geometry/path_point.h"
-#include "geometry/point.h"
-#include "platform/acapi/records/coordinates.h"
-#include "platform/gsroot/bm_owned.h"
-
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "platform/acapi/records/coordinates.h"
+#include "platform/gsroot/bm_owned.h"
+
+#include "geometry/numeric.h"
+#include "geometry/path_point.h"
+#include "geometry/point.h"
+
+#include "elements/memo_handles.h"
 
 namespace Archi_frame {
 namespace {

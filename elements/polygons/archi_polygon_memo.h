@@ -10,11 +10,13 @@
 // handle has no entries.
 #pragma once
 
-#include "database/elements/archi_memo.h"
-#include "geometry/polygon.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/memo_entries.h"
 #include "platform/gsroot/gs_types.h"
+
+#include "geometry/polygon.h"
+
+#include "database/elements/archi_memo.h"
 
 namespace Archi_frame {
 
@@ -53,7 +55,6 @@ public:
                        bool with_z_values) const;
 
 protected:
-
     Archi_polygon outline;
 };
 

@@ -1,17 +1,21 @@
 #include "elements/polygons/archi_roof.h"
 
-#include "attributes/archi_attribute_kinds.h"
-#include "attributes/archi_comp_wall.h"
-#include "attributes/archi_material.h"
-#include "database/elements/story_list.h"
-#include "elements/memo_pattern.h"
-#include "elements/polygons/outline_measures.h"
+#include <cmath>
+
+#include "platform/acapi/attribute_types.h"
+
 #include "geometry/matrix.h"
 #include "geometry/plane.h"
 #include "geometry/rect.h"
-#include "platform/acapi/attribute_types.h"
 
-#include <cmath>
+#include "database/elements/story_list.h"
+
+#include "attributes/archi_attribute_kinds.h"
+#include "attributes/archi_comp_wall.h"
+#include "attributes/archi_material.h"
+
+#include "elements/memo_pattern.h"
+#include "elements/polygons/outline_measures.h"
 
 namespace Archi_frame {
 

@@ -2,14 +2,16 @@
 // roof as an inclined plane through its pivot line.
 #pragma once
 
-#include "elements/archi_kind_element.h"
-#include "elements/polygons/archi_roof_memo.h"
-#include "geometry/line.h"
-#include "geometry/point.h"
+#include <string>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 
-#include <string>
+#include "geometry/line.h"
+#include "geometry/point.h"
+
+#include "elements/archi_kind_element.h"
+#include "elements/polygons/archi_roof_memo.h"
 
 namespace Archi_frame {
 

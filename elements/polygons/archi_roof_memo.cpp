@@ -1,7 +1,8 @@
 #include "elements/polygons/archi_roof_memo.h"
 
-#include "elements/memo_handles.h"
 #include "platform/gsroot/bm_owned.h"
+
+#include "elements/memo_handles.h"
 
 namespace Archi_frame {
 

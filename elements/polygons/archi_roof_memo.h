@@ -2,10 +2,11 @@
 // host keeps in the memo's roof handle, copied whole and in the host's order.
 #pragma once
 
-#include "elements/polygons/archi_polygon_memo.h"
+#include <vector>
+
 #include "platform/acapi/records/element_kinds.h"
 
-#include <vector>
+#include "elements/polygons/archi_polygon_memo.h"
 
 namespace Archi_frame {
 

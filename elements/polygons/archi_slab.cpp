@@ -1,16 +1,19 @@
 #include "elements/polygons/archi_slab.h"
 
-#include "attributes/archi_attribute_kinds.h"
-#include "attributes/archi_comp_wall.h"
-#include "attributes/archi_material.h"
-#include "elements/memo_pattern.h"
+#include <cmath>
+#include <new>
+
+#include "platform/acapi/attribute_types.h"
+
 #include "geometry/matrix.h"
 #include "geometry/poly_collection.h"
 #include "geometry/rect.h"
-#include "platform/acapi/attribute_types.h"
 
-#include <cmath>
-#include <new>
+#include "attributes/archi_attribute_kinds.h"
+#include "attributes/archi_comp_wall.h"
+#include "attributes/archi_material.h"
+
+#include "elements/memo_pattern.h"
 
 namespace Archi_frame {
 

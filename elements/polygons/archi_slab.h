@@ -2,12 +2,13 @@
 // polygon kinds follow.
 #pragma once
 
-#include "elements/archi_kind_element.h"
-#include "elements/polygons/archi_polygon_memo.h"
+#include <string>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 
-#include <string>
+#include "elements/archi_kind_element.h"
+#include "elements/polygons/archi_polygon_memo.h"
 
 namespace Archi_frame {
 

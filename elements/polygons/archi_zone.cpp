@@ -1,17 +1,21 @@
 #include "elements/polygons/archi_zone.h"
 
+#include <cstring>
+#include <new>
+
+#include "platform/acapi/records/element_kind_records.h"
+
+#include "host_calls/element_memo.h"
+#include "host_calls/host_calls.h"
+
+#include "geometry/poly_collection.h"
+#include "geometry/rect.h"
+
 #include "attributes/archi_attribute_kinds.h"
+
 #include "elements/archi_kind_element.h"
 #include "elements/memo_pattern.h"
 #include "elements/walls/lib_part_creation.h"
-#include "geometry/poly_collection.h"
-#include "geometry/rect.h"
-#include "host_calls/element_memo.h"
-#include "host_calls/host_calls.h"
-#include "platform/acapi/records/element_kind_records.h"
-
-#include <cstring>
-#include <new>
 
 namespace Archi_frame {
 

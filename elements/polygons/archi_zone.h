@@ -2,12 +2,14 @@
 // the outline, the parameters and the gables.
 #pragma once
 
-#include "database/library/archi_lib_part.h"
-#include "elements/polygons/archi_polygon_memo.h"
+#include <string>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/opening_zone_kinds.h"
 
-#include <string>
+#include "database/library/archi_lib_part.h"
+
+#include "elements/polygons/archi_polygon_memo.h"
 
 namespace Archi_frame {
 

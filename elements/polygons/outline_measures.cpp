@@ -1,8 +1,9 @@
 #include "elements/polygons/outline_measures.h"
 
-#include "elements/polygons/archi_polygon_memo.h"
 #include "geometry/poly_collection.h"
 #include "geometry/rect.h"
+
+#include "elements/polygons/archi_polygon_memo.h"
 
 namespace Archi_frame {
 namespace {

@@ -1,12 +1,14 @@
 #include "elements/walls/archi_column.h"
 
+#include <cmath>
+
+#include "platform/acapi/attribute_types.h"
+
+#include "geometry/point.h"
+
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/archi_comp_wall.h"
 #include "attributes/archi_material.h"
-#include "geometry/point.h"
-#include "platform/acapi/attribute_types.h"
-
-#include <cmath>
 
 namespace Archi_frame {
 

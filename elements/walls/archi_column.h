@@ -2,11 +2,12 @@
 // gables; a copy reads them from the host again.
 #pragma once
 
-#include "elements/walls/archi_gable_kind.h"
+#include <string>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 
-#include <string>
+#include "elements/walls/archi_gable_kind.h"
 
 namespace Archi_frame {
 

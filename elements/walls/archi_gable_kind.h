@@ -5,6 +5,7 @@
 #pragma once
 
 #include "database/elements/archi_memo.h"
+
 #include "elements/archi_kind_element.h"
 #include "elements/memo_pattern.h"
 

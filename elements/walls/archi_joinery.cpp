@@ -1,24 +1,29 @@
 #include "elements/walls/archi_joinery.h"
 
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "platform/acapi/records/element_kind_records.h"
+#include "platform/acapi/records/element_kinds.h"
+
+#include "host_calls/host_calls.h"
+
+#include "geometry/polygon.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/story_list.h"
+#include "database/parameters/archi_parameter.h"
+
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/archi_comp_wall.h"
 #include "attributes/archi_material.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "database/parameters/archi_parameter.h"
-#include "database/elements/story_list.h"
+
 #include "elements/archi_kind_element.h"
 #include "elements/memo_pattern.h"
 #include "elements/walls/archi_wall.h"
 #include "elements/walls/lib_part_creation.h"
-#include "geometry/polygon.h"
-#include "host_calls/host_calls.h"
-#include "platform/acapi/records/element_kind_records.h"
-#include "platform/acapi/records/element_kinds.h"
-
-#include <cmath>
-#include <cstring>
-#include <numbers>
 
 namespace Archi_frame {
 
@@ -61,7 +66,8 @@ Archi_poly_collection Archi_joinery::opening_outlines() {
     if (wall.reference_section(section) && section.count() > 0) {
         Archi_polygon moved = *section.get(0);
         story_list stories;
-        moved += Archi_point(0.0, bottom_height_ref() - (wall.base_level() + stories.current().level() + 1.0), 0.0);
+        moved += Archi_point(0.0, bottom_height_ref() - (wall.base_level() + stories.current().level() + 1.0),
+                             0.0);
         for (int k = 1; k <= moved.hole_count(); ++k) {
             Archi_polygon& hole = moved.get_hole(k);
             hole.set_orientation(2);
@@ -87,7 +93,8 @@ template <typename D>
 Archi_opening_kind<D>::Archi_opening_kind(const Archi_opening_kind& other)
     : Archi_memo(other), Archi_joinery(other), part(other.part) {}
 
-template <typename D> Archi_opening_kind<D>& Archi_opening_kind<D>::operator=(const Archi_opening_kind& other) {
+template <typename D>
+Archi_opening_kind<D>& Archi_opening_kind<D>::operator=(const Archi_opening_kind& other) {
     if (this != &other) {
         part = other.part;
         Archi_joinery::operator=(other);

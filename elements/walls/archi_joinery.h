@@ -3,15 +3,17 @@
 // sizes, and whether a copy keeps the loaded flag of the opening it copies (a window's does).
 #pragma once
 
-#include "database/library/archi_lib_part.h"
-#include "geometry/point.h"
-#include "geometry/poly_collection.h"
+#include <memory>
+#include <string>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/opening_zone_kinds.h"
 
-#include <memory>
-#include <string>
+#include "geometry/point.h"
+#include "geometry/poly_collection.h"
+
+#include "database/library/archi_lib_part.h"
 
 namespace Archi_frame {
 

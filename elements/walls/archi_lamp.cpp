@@ -1,9 +1,10 @@
 #include "elements/walls/archi_lamp.h"
 
-#include "elements/walls/lib_part_creation.h"
+#include <new>
+
 #include "platform/acapi/records/element_kind_records.h"
 
-#include <new>
+#include "elements/walls/lib_part_creation.h"
 
 namespace Archi_frame {
 

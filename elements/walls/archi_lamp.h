@@ -1,8 +1,9 @@
 // Lamps (type 7): placed library-part objects with nothing of their own beyond the object's.
 #pragma once
 
-#include "database/library/archi_object.h"
 #include "platform/acapi/element_types.h"
+
+#include "database/library/archi_object.h"
 
 namespace Archi_frame {
 

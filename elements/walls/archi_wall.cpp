@@ -1,30 +1,36 @@
 #include "elements/walls/archi_wall.h"
 
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "platform/acapi/attribute_types.h"
+#include "platform/acapi/records/wall_openings.h"
+#include "platform/acapi/request_selectors.h"
+
+#include "host_calls/element_memo.h"
+#include "host_calls/host_calls.h"
+
+#include "framework/exceptions.h"
+
+#include "geometry/matrix.h"
+#include "geometry/numeric.h"
+#include "geometry/plane.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/story_list.h"
+#include "database/library/archi_specification.h"
+
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/archi_comp_wall.h"
 #include "attributes/archi_material.h"
 #include "attributes/model3d/archi_3d_description.h"
 #include "attributes/model3d/archi_3d_joining.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "database/library/archi_specification.h"
-#include "database/elements/story_list.h"
+
 #include "elements/memo_handles.h"
 #include "elements/walls/archi_joinery.h"
-#include "framework/exceptions.h"
-#include "geometry/matrix.h"
-#include "geometry/numeric.h"
-#include "geometry/plane.h"
-#include "host_calls/element_memo.h"
-#include "host_calls/host_calls.h"
-#include "platform/acapi/attribute_types.h"
-#include "platform/acapi/records/wall_openings.h"
-#include "platform/acapi/request_selectors.h"
-
-#include <cmath>
-#include <cstring>
-#include <numbers>
-#include <vector>
 
 namespace Archi_frame {
 namespace {

@@ -4,18 +4,20 @@
 // sections through the wall's 3D model, the unfolded centre plan); copies placed in the host.
 #pragma once
 
-#include "elements/polygons/archi_polygon_memo.h"
-#include "elements/walls/archi_gable_kind.h"
+#include <memory>
+#include <string>
+
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/records/element_kinds.h"
+
 #include "geometry/edge.h"
 #include "geometry/line.h"
 #include "geometry/point.h"
 #include "geometry/poly_collection.h"
 #include "geometry/rect.h"
-#include "platform/acapi/element_types.h"
-#include "platform/acapi/records/element_kinds.h"
 
-#include <memory>
-#include <string>
+#include "elements/polygons/archi_polygon_memo.h"
+#include "elements/walls/archi_gable_kind.h"
 
 namespace Archi_frame {
 

@@ -3,14 +3,16 @@
 // the part's library index in its own record.
 #pragma once
 
-#include "database/library/archi_lib_part.h"
-#include "host_calls/element_memo.h"
-#include "host_calls/host_calls.h"
+#include <cstring>
+#include <new>
+
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/library_records.h"
 
-#include <cstring>
-#include <new>
+#include "host_calls/element_memo.h"
+#include "host_calls/host_calls.h"
+
+#include "database/library/archi_lib_part.h"
 
 namespace Archi_frame {
 

@@ -1,13 +1,14 @@
 #include "host/cli/cloud_listing.h"
 
-#include "host/operations/library.h"
-#include "host/project/element_shapes.h"
-#include "host/project/project.h"
+#include <cstdio>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/gsroot/ch.h"
 
-#include <cstdio>
+#include "host/operations/library.h"
+#include "host/project/element_shapes.h"
+#include "host/project/project.h"
 
 namespace host {
 namespace {

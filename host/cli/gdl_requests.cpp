@@ -1,12 +1,13 @@
 #include "host/cli/gdl_requests.h"
 
-#include "gdl_extension/gdx_requests.h"
-#include "host/project/project.h"
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
+
+#include "gdl_extension/gdx_requests.h"
+
+#include "host/project/project.h"
 
 namespace host {
 namespace {
@@ -15,10 +16,14 @@ constexpr const char* layout_values = "NUMBER REFERENCE NAME";
 
 constexpr const char* values_written(gdx_values values) {
     switch (values) {
-    case gdx_values::none: return "";
-    case gdx_values::layout: return layout_values;
-    case gdx_values::layout_label: return "NUMBER REFERENCE NAME REVISION";
-    case gdx_values::reference_rows: return "VALUE... (in rows of 7)";
+    case gdx_values::none:
+        return "";
+    case gdx_values::layout:
+        return layout_values;
+    case gdx_values::layout_label:
+        return "NUMBER REFERENCE NAME REVISION";
+    case gdx_values::reference_rows:
+        return "VALUE... (in rows of 7)";
     }
     return "";
 }
@@ -40,31 +45,43 @@ struct answer_shape {
 
 constexpr answer_shape shape_of(gdx_request kind) {
     switch (kind) {
-    case gdx_request::issue_name: return {"description"};
-    case gdx_request::issue_code: return {"code"};
-    case gdx_request::issue_list: return {issue_columns};
+    case gdx_request::issue_name:
+        return {"description"};
+    case gdx_request::issue_code:
+        return {"code"};
+    case gdx_request::issue_list:
+        return {issue_columns};
     case gdx_request::layout_revisions:
-    case gdx_request::layout_revisions_latest: return {revision_columns};
+    case gdx_request::layout_revisions_latest:
+        return {revision_columns};
     case gdx_request::release_ids:
-    case gdx_request::release_ids_all: return {"", true, "transmittal"};
+    case gdx_request::release_ids_all:
+        return {"", true, "transmittal"};
     case gdx_request::release_dates:
-    case gdx_request::release_dates_all: return {"", true, date_rows};
+    case gdx_request::release_dates_all:
+        return {"", true, date_rows};
     case gdx_request::release_layouts:
-    case gdx_request::release_layouts_all: return {layout_columns, true};
+    case gdx_request::release_layouts_all:
+        return {layout_columns, true};
     case gdx_request::release_recipients:
-    case gdx_request::release_recipients_all: return {"recipient", true};
+    case gdx_request::release_recipients_all:
+        return {"recipient", true};
     case gdx_request::release_reasons:
     case gdx_request::release_reasons_all:
     case gdx_request::release_formats:
-    case gdx_request::release_formats_all: return {"", true, key_rows};
+    case gdx_request::release_formats_all:
+        return {"", true, key_rows};
     case gdx_request::back_reference_dlg:
-    case gdx_request::back_reference_data: return {};
+    case gdx_request::back_reference_data:
+        return {};
     case gdx_request::revision_label:
         return {"revision, description, notes, drawn, approved, date, day, month, year, issue, transmittal, "
                 "removed"};
-    case gdx_request::first_revision_label: return {"first revision"};
+    case gdx_request::first_revision_label:
+        return {"first revision"};
     case gdx_request::group_revisions:
-    case gdx_request::group_revisions_all: return {"grouped by transmittal"};
+    case gdx_request::group_revisions_all:
+        return {"grouped by transmittal"};
     }
     return {};
 }
@@ -74,9 +91,12 @@ constexpr std::array<gdl_request_form, gdx_request_count> forms = [] {
     std::array<gdl_request_form, gdx_request_count> written{};
     for (std::size_t i = 0; i < gdx_request_count; ++i) {
         const answer_shape shape = shape_of(gdx_requests[i].kind);
-        written[i] = {gdx_requests[i].name, values_written(gdx_requests[i].values),
-                      gdx_requests[i].values == gdx_values::reference_rows, shape.columns,
-                      shape.per_transmittal, shape.rows};
+        written[i] = {gdx_requests[i].name,
+                      values_written(gdx_requests[i].values),
+                      gdx_requests[i].values == gdx_values::reference_rows,
+                      shape.columns,
+                      shape.per_transmittal,
+                      shape.rows};
     }
     return written;
 }();
@@ -102,7 +122,8 @@ const gdl_request_form* find_gdl_request(std::string_view name) {
 
 std::string gdl_request_names() {
     std::string names;
-    for (const gdl_request_form& form : forms) names += (names.empty() ? "" : ", ") + std::string(form.name);
+    for (const gdl_request_form& form : forms)
+        names += (names.empty() ? "" : ", ") + std::string(form.name);
     return names;
 }
 
@@ -160,7 +181,8 @@ std::string gdl_unanswered(std::string_view name, std::size_t value_count) {
 namespace {
 
 std::string lower(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -180,8 +202,8 @@ std::string answered_layout(const project_model& project, const std::vector<gdl_
             double(item.database_id) == values[0].number && lower(item.id_text) == reference &&
             lower(item.name) == name)
             return "the layout " + (item.id_text.empty() ? "" : item.id_text + " ") + "\"" + item.name + "\"";
-    return "the layout " + value_text(values[0]) + " " + value_text(values[1]) + " \"" + value_text(values[2]) +
-           "\", which the layout book does not hold";
+    return "the layout " + value_text(values[0]) + " " + value_text(values[1]) + " \"" +
+           value_text(values[2]) + "\", which the layout book does not hold";
 }
 
 } // namespace
@@ -205,9 +227,9 @@ std::string gdl_table_caption(const project_model& project, std::string_view nam
     std::string names = form->columns;
     if (form->per_transmittal) {
         // The request's own columns, then one a transmittal.
-        const std::size_t own = names.empty() ? 0 : std::size_t(std::count(names.begin(), names.end(), ',') + 1);
-        if (rows == 0)
-            names += names.empty() ? "one a transmittal" : ", then one a transmittal";
+        const std::size_t own =
+            names.empty() ? 0 : std::size_t(std::count(names.begin(), names.end(), ',') + 1);
+        if (rows == 0) names += names.empty() ? "one a transmittal" : ", then one a transmittal";
         for (std::size_t n = own; rows != 0 && n < columns; ++n)
             names += (names.empty() ? "transmittal " : ", transmittal ") + std::to_string(n - own + 1);
     }

@@ -2,12 +2,13 @@
 // about them: their names, the values each is handed first, and what the extension's result codes mean.
 #pragma once
 
-#include "host/gdl/gdl_interpreter.h"
-#include "platform/acapi/gdl_interface.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/acapi/gdl_interface.h"
+
+#include "host/gdl/gdl_interpreter.h"
 
 namespace host {
 

@@ -1,9 +1,9 @@
 #include "host/cli/host_text.h"
 
+#include <algorithm>
+
 #include "platform/gsroot/ch.h"
 #include "platform/gsroot/utf8.h"
-
-#include <algorithm>
 
 namespace host {
 namespace {
@@ -53,7 +53,8 @@ std::string utf8_of_code_page(std::string_view text) {
 
 std::string character_at(std::string_view utf8, std::size_t at) {
     if (at >= utf8.size()) return {};
-    const std::size_t length = std::min(sequence_length(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
+    const std::size_t length =
+        std::min(sequence_length(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
     std::u16string wide;
     if (!GS::utf16_from_utf8(utf8.substr(at, length), wide, GS::utf8_invalid::refuse)) {
         static const char digits[] = "0123456789ABCDEF";

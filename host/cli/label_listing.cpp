@@ -1,14 +1,15 @@
 #include "host/cli/label_listing.h"
 
-#include "host/project/element_shapes.h"
-#include "host/project/project.h"
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/gsroot/ch.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
+#include "host/project/element_shapes.h"
+#include "host/project/project.h"
 
 namespace host {
 namespace {
@@ -21,13 +22,15 @@ std::string narrow(const std::u16string& text) {
 }
 
 std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
 bool is_label(const project_model& project, const element_model& object) {
     for (const library_part_model& part : project.library_parts)
-        if (part.own_id == object.library_part_id) return lower(narrow(part.name)) == "velmoran revision label";
+        if (part.own_id == object.library_part_id)
+            return lower(narrow(part.name)) == "velmoran revision label";
     return false;
 }
 
@@ -62,15 +65,17 @@ std::string label_listing(const project_model& project, const std::string& inden
             if (object.deleted || !is_label(project, object)) continue;
             const parameter_model* external = parameter(object, "externalCloud");
             const auto position = get_field<API_Coord2D>(object, offsetof(API_ObjectRecord, position));
-            lines += indent + "  label " + object.guid.ToString() + ": cloud " + text_of(object, "cloudGuid") +
-                     ", revision " + text_of(object, "revisionGuid") +
-                     (external != nullptr && !external->numbers.empty() && external->numbers[0] != 0 ? ", external"
-                                                                                                       : "") +
-                     ", at (" + number(position.x) + ", " + number(position.y) + ")";
+            lines +=
+                indent + "  label " + object.guid.ToString() + ": cloud " + text_of(object, "cloudGuid") +
+                ", revision " + text_of(object, "revisionGuid") +
+                (external != nullptr && !external->numbers.empty() && external->numbers[0] != 0 ? ", external"
+                                                                                                : "") +
+                ", at (" + number(position.x) + ", " + number(position.y) + ")";
             auto drawings = layout.elements.find(api_placed_drawing_element);
             if (drawings != layout.elements.end())
                 for (const element_model& drawing : drawings->second)
-                    if (std::find(drawing.links.begin(), drawing.links.end(), object.guid) != drawing.links.end())
+                    if (std::find(drawing.links.begin(), drawing.links.end(), object.guid) !=
+                        drawing.links.end())
                         lines += ", linked to drawing " + drawing.guid.ToString();
             lines += "\n";
         }

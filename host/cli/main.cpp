@@ -1,22 +1,4 @@
 // velmoran-host: the stand-in host on the command line.
-#include "host/gdl/gdl_interpreter.h"
-#include "host/host_state.h"
-#include "host/loader/module_loader.h"
-#include "host/cli/gdl_requests.h"
-#include "host/cli/host_text.h"
-#include "host/cli/marker_listing.h"
-#include "host/cli/module_start.h"
-#include "host/cli/seeded_ids.h"
-#include "host/cli/session.h"
-#include "host/cli/session_script.h"
-#include "host/loader/registrations.h"
-#include "host/operations/function_table.h"
-#include "host/project/project_file.h"
-#include "platform/acapi/notification_codes.h"
-#include "platform/io/io_file_system.h"
-
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -30,7 +12,25 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
 #include <sys/stat.h>
+
+#include "platform/acapi/notification_codes.h"
+#include "platform/io/io_file_system.h"
+
+#include "host/cli/gdl_requests.h"
+#include "host/cli/host_text.h"
+#include "host/cli/marker_listing.h"
+#include "host/cli/module_start.h"
+#include "host/cli/seeded_ids.h"
+#include "host/cli/session.h"
+#include "host/cli/session_script.h"
+#include "host/gdl/gdl_interpreter.h"
+#include "host/host_state.h"
+#include "host/loader/module_loader.h"
+#include "host/loader/registrations.h"
+#include "host/operations/function_table.h"
+#include "host/project/project_file.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ using host::stop_module;
 
 std::string four_chars(UInt32 code) {
     std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8) text += char((code >> shift) & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += char((code >> shift) & 0xFF);
     return text;
 }
 
@@ -55,18 +56,22 @@ void list_registrations() {
     for (const auto& [command, version] : r.commands)
         std::printf("add-on command '%s' version %u%s\n", four_chars(command).c_str(), version,
                     r.command_handlers.count({command, version}) ? "" : " (no handler)");
-    for (const auto& tool : r.tools) std::printf("tool '%s'\n", four_chars(tool.variation).c_str());
+    for (const auto& tool : r.tools)
+        std::printf("tool '%s'\n", four_chars(tool.variation).c_str());
     for (const auto& panel : r.panels)
         std::printf("settings panel for '%s' objects\n", four_chars(panel.variation).c_str());
 }
 
-
 int load_command(const std::string& path, const std::vector<std::string>& menu_items) {
     running_module running;
     switch (start_module(path, true, running)) {
-    case start_result::failed: return 1;
-    case start_result::no_entries: std::printf("the module has no entries yet\n"); return 0;
-    case start_result::started: break;
+    case start_result::failed:
+        return 1;
+    case start_result::no_entries:
+        std::printf("the module has no entries yet\n");
+        return 0;
+    case start_result::started:
+        break;
     }
     list_registrations();
 
@@ -127,12 +132,13 @@ void print_answer(const std::string& name, const std::vector<host::gdl_value>& v
     auto rows = host::answer_rows(answer);
     // The cells hold the host's code page; the terminal reads UTF-8.
     for (auto& row : rows)
-        for (auto& cell : row) cell = host::utf8_of_code_page(cell);
+        for (auto& cell : row)
+            cell = host::utf8_of_code_page(cell);
     auto width = [](const std::string& cell) { return host::column_of(cell, cell.size()) - 1; };
     const std::size_t columns = rows.empty() ? 0 : rows.front().size();
     std::printf("%s\n", host::utf8_of_code_page(host::gdl_table_caption(host::state().project, name, values,
-                                                                      rows.size(), columns,
-                                                                      answer.values.size() == 1))
+                                                                        rows.size(), columns,
+                                                                        answer.values.size() == 1))
                             .c_str());
     std::vector<std::size_t> widths;
     for (const auto& row : rows)
@@ -180,8 +186,9 @@ int gdl_command(const std::string& folder, const std::string& project, const std
                 std::string text;
                 std::size_t bad = 0;
                 if (!host::code_page_of_utf8(value, text, bad)) {
-                    std::fprintf(stderr, "velmoran-host: the value '%s' has '%s', which the host's code page "
-                                         "(Windows-1252) cannot hold\n",
+                    std::fprintf(stderr,
+                                 "velmoran-host: the value '%s' has '%s', which the host's code page "
+                                 "(Windows-1252) cannot hold\n",
                                  value.c_str(), host::character_at(value, bad).c_str());
                     gdl.reset();
                     stop_module(running);
@@ -239,9 +246,9 @@ private:
 // What a value-taking option needs, as its missing-value message says it.
 const std::map<std::string, std::string>& option_needs() {
     static const std::map<std::string, std::string> needs = {
-        {"--home", "a folder"},     {"--seed", "a whole number (0 to 18446744073709551615)"},
-        {"--menu", "a menu path"},  {"--tools", "a path"},
-        {"--project", "a path"},    {"--save", "a file"},
+        {"--home", "a folder"},    {"--seed", "a whole number (0 to 18446744073709551615)"},
+        {"--menu", "a menu path"}, {"--tools", "a path"},
+        {"--project", "a path"},   {"--save", "a file"},
         {"--module", "a module"},
     };
     return needs;
@@ -256,7 +263,8 @@ int usage_error(const std::string& message) {
 // The library's own parse error in this program's words where there are some.
 int parse_error(const CLI::ParseError& error) {
     const std::string what = error.what();
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && what.find(" missing") != std::string::npos) {
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
+        what.find(" missing") != std::string::npos) {
         const auto needs = option_needs().find(what.substr(0, what.find(':')));
         if (needs != option_needs().end()) return usage_error(needs->first + " needs " + needs->second);
     }
@@ -305,8 +313,7 @@ int main(int argc, char** argv) {
 
     std::string module;
     std::vector<std::string> menu_items;
-    CLI::App* load = command("load",
-                             "load an add-on module, list what it registered, choose menu items",
+    CLI::App* load = command("load", "load an add-on module, list what it registered, choose menu items",
                              "MODULE [--menu PATH]...");
     load->add_option("MODULE", module, "the add-on module's file")->type_name("");
     load->add_option("--menu", menu_items, "a menu item to choose (\"Velmoran/Revisions/Amendry...\")")
@@ -316,9 +323,9 @@ int main(int argc, char** argv) {
         ->take_all();
 
     std::string tools, gdl_project;
-    CLI::App* gdl = command("gdl",
-                            "ask the GDL extension for a placed part's data request NAME, print the answer",
-                            "[--tools DIR] [--project FILE] NAME [VALUE]...");
+    CLI::App* gdl =
+        command("gdl", "ask the GDL extension for a placed part's data request NAME, print the answer",
+                "[--tools DIR] [--project FILE] NAME [VALUE]...");
     gdl->add_option("--tools", tools, "the tools folder (default: VelmoranTools beside this program)")
         ->type_name("DIR")
         ->take_last();
@@ -333,28 +340,26 @@ int main(int argc, char** argv) {
                 host::gdl_request_table("  "));
 
     std::vector<std::string> files;
-    CLI::App* project = command("project",
-                                "list a project file's library parts, databases, elements and placed parts",
-                                "FILE");
+    CLI::App* project = command(
+        "project", "list a project file's library parts, databases, elements and placed parts", "FILE");
     project->add_option("FILE", files, "the project file")->type_name("");
     std::vector<std::string> marker_files;
-    CLI::App* markers = command("markers",
-                                "list the view markers each drawing placed on a layout shows",
-                                "FILE");
+    CLI::App* markers =
+        command("markers", "list the view markers each drawing placed on a layout shows", "FILE");
     markers->add_option("FILE", marker_files, "the project file")->type_name("");
 
     host::session_options options;
     options.module_path = default_module_path(argv[0]);
     std::vector<std::string> run_files;
-    CLI::App* run = command("run",
-                            "open a project, load the add-on, play a session script, save the project",
+    CLI::App* run = command("run", "open a project, load the add-on, play a session script, save the project",
                             "PROJECT SCRIPT [--save FILE [--save-anyway]] [--module MODULE] [--no-summary]");
     run->add_option("PROJECT SCRIPT", run_files, "the project file and the session script")->type_name("");
     run->add_option("--save", options.save_path, "save the project to FILE after the session")
         ->type_name("FILE")
         ->take_last();
     run->add_flag("--save-anyway", options.save_anyway, "save also when steps failed");
-    run->add_option("--module", options.module_path, "the add-on module (default: the one beside this program)")
+    run->add_option("--module", options.module_path,
+                    "the add-on module (default: the one beside this program)")
         ->type_name("MODULE")
         ->take_last();
     run->add_flag("--no-summary", options.no_summary, "leave out the project's summary after it is opened");
@@ -419,7 +424,8 @@ int main(int argc, char** argv) {
         if (const std::string mistake = host::gdl_request_mistake(name, words.size() - 1); !mistake.empty())
             return usage_error(mistake);
         if (tools.empty()) tools = folder_of(default_module_path(argv[0]));
-        return gdl_command(tools, gdl_project, name, std::vector<std::string>(words.begin() + 1, words.end()));
+        return gdl_command(tools, gdl_project, name,
+                           std::vector<std::string>(words.begin() + 1, words.end()));
     }
     for (const auto& [sub, listed] : {std::pair{project, &files}, std::pair{markers, &marker_files}}) {
         if (!sub->parsed()) continue;

@@ -1,13 +1,14 @@
 #include "host/cli/marker_listing.h"
 
-#include "host/project/element_shapes.h"
-#include "host/project/project.h"
-#include "host/project/view_map.h"
+#include <vector>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 #include "platform/gsroot/ch.h"
 
-#include <vector>
+#include "host/project/element_shapes.h"
+#include "host/project/project.h"
+#include "host/project/view_map.h"
 
 namespace host {
 namespace {

@@ -1,15 +1,18 @@
 #include "host/cli/module_start.h"
 
-#include "host/operations/function_table.h"
-#include "platform/acapi/callbacks.h"
-
 #include <cstdio>
 #include <iostream>
+
+#include "platform/acapi/callbacks.h"
+
+#include "host/operations/function_table.h"
 
 namespace host {
 namespace {
 
-const char* present(const void* entry) { return entry ? "present" : "none"; }
+const char* present(const void* entry) {
+    return entry ? "present" : "none";
+}
 
 } // namespace
 
@@ -22,7 +25,8 @@ start_result start_module(const std::string& path, bool report, running_module& 
     }
     auto table = function_table();
     Int32 filled = 0;
-    for (void* slot : table) filled += slot != nullptr;
+    for (void* slot : table)
+        filled += slot != nullptr;
     GSErrCode bound = running.module->bind(table);
     if (bound != NoError) {
         std::fprintf(stderr, "velmoran-host: the module refused the function table (error 0x%08X)\n",
@@ -43,10 +47,14 @@ start_result start_module(const std::string& path, bool report, running_module& 
     }
     if (report) {
         std::printf("entry table: version 0x%08X, trailer %u\n", entries.version, entries.trailer);
-        std::printf("  describe_addon            %s\n", present(reinterpret_cast<void*>(entries.describe_addon)));
-        std::printf("  register_addon_interface  %s\n", present(reinterpret_cast<void*>(entries.register_addon_interface)));
-        std::printf("  initialize_addon          %s\n", present(reinterpret_cast<void*>(entries.initialize_addon)));
-        std::printf("  free_addon_data           %s\n", present(reinterpret_cast<void*>(entries.free_addon_data)));
+        std::printf("  describe_addon            %s\n",
+                    present(reinterpret_cast<void*>(entries.describe_addon)));
+        std::printf("  register_addon_interface  %s\n",
+                    present(reinterpret_cast<void*>(entries.register_addon_interface)));
+        std::printf("  initialize_addon          %s\n",
+                    present(reinterpret_cast<void*>(entries.initialize_addon)));
+        std::printf("  free_addon_data           %s\n",
+                    present(reinterpret_cast<void*>(entries.free_addon_data)));
     }
     if (!entries.describe_addon || !entries.register_addon_interface || !entries.initialize_addon ||
         !entries.free_addon_data)

@@ -1,10 +1,10 @@
 // Starting the add-on module as the host does, shared by the command-line commands and sessions.
 #pragma once
 
-#include "host/loader/module_loader.h"
-
 #include <memory>
 #include <string>
+
+#include "host/loader/module_loader.h"
 
 namespace host {
 

@@ -1,9 +1,10 @@
 #include "host/cli/seeded_ids.h"
 
-#include "platform/gsroot/ti.h"
-
 #include <cstring>
+
 #include <dlfcn.h>
+
+#include "platform/gsroot/ti.h"
 
 namespace {
 

@@ -1,41 +1,40 @@
 #include "host/cli/session.h"
 
-#include "host/cli/cloud_listing.h"
-#include "host/cli/gdl_requests.h"
-#include "host/cli/host_text.h"
-#include "host/cli/label_listing.h"
-#include "host/cli/module_start.h"
-#include "host/cli/session_script.h"
-
-#include "host/gdl/gdl_interpreter.h"
-#include "host/host_state.h"
-#include "host/loader/module_loader.h"
-#include "host/loader/registrations.h"
-#include "host/operations/library.h"
-#include "host/operations/module_data_merge.h"
-#include "host/operations/master_layouts.h"
-#include "host/operations/project_save.h"
-#include "host/operations/tool_placement.h"
-#include "host/project/project_file.h"
-#include "host/user/file_user.h"
-#include "platform/acapi/notification_codes.h"
-#include "platform/dg/dg_model.h"
-#include "platform/io/io_posix.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "platform/acapi/notification_codes.h"
+#include "platform/dg/dg_model.h"
+#include "platform/io/io_posix.h"
+
+#include "host/cli/cloud_listing.h"
+#include "host/cli/gdl_requests.h"
+#include "host/cli/host_text.h"
+#include "host/cli/label_listing.h"
+#include "host/cli/module_start.h"
+#include "host/cli/session_script.h"
+#include "host/gdl/gdl_interpreter.h"
+#include "host/host_state.h"
+#include "host/loader/module_loader.h"
+#include "host/loader/registrations.h"
+#include "host/operations/library.h"
+#include "host/operations/master_layouts.h"
+#include "host/operations/module_data_merge.h"
+#include "host/operations/project_save.h"
+#include "host/operations/tool_placement.h"
+#include "host/project/project_file.h"
+#include "host/user/file_user.h"
+
 namespace host {
 namespace {
-
 
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -52,7 +51,8 @@ public:
         state().alerts.report_on_terminal(false);
         dialogs().report_on_terminal(false);
         dialogs().on_open([](const shown_dialog& dialog, const std::string& title) {
-            std::printf("  dialog %d \"%s\" opens\n", int(dialog.resource_id), utf8_of_code_page(title).c_str());
+            std::printf("  dialog %d \"%s\" opens\n", int(dialog.resource_id),
+                        utf8_of_code_page(title).c_str());
         });
         file_dialogs().on_open([](const DG::file_dialog_request& request) {
             std::printf("  file dialog \"%s\" opens%s\n", utf8_of_code_page(request.title).c_str(),
@@ -93,7 +93,8 @@ private:
         const auto shown = [](const std::optional<std::string>& text) {
             return IO::posix::user_text(utf8_of_code_page(text.value_or("")));
         };
-        std::string line = "alert \"" + shown(alert.alert.heading) + "\": \"" + shown(alert.alert.text) + "\"";
+        std::string line =
+            "alert \"" + shown(alert.alert.heading) + "\": \"" + shown(alert.alert.text) + "\"";
         if (!alert.scripted)
             line += ": " + (alert.problem.empty() ? std::string("no scripted answer") : alert.problem) +
                     "; pressed button 1";
@@ -207,10 +208,11 @@ private:
     // each is a failed step of the line that gave it. An answer never waits for a later step. The answers
     // of a step that failed itself go with it, which is told already.
     void settle_answers(std::size_t line, const script_step* step, bool step_done) {
-        const std::string when = step == nullptr ? std::string("before the script ended")
-                                                 : "at line " + std::to_string(line);
+        const std::string when =
+            step == nullptr ? std::string("before the script ended") : "at line " + std::to_string(line);
         auto tell = [&](const std::vector<failed_answer>& failures, std::size_t& told) {
-            for (; told < failures.size(); ++told) fail(failures[told].tag, failures[told].reason);
+            for (; told < failures.size(); ++told)
+                fail(failures[told].tag, failures[told].reason);
         };
         tell(dialogs().failed_answers(), dialog_failures_told_);
         tell(state().alerts.failed_answers(), alert_failures_told_);
@@ -224,7 +226,8 @@ private:
             return;
         }
         for (const auto& [resource, tag] : dialogs().take_unused())
-            fail(tag, "dialog " + std::to_string(resource) + " did not open " + when + "; its answer is unused");
+            fail(tag,
+                 "dialog " + std::to_string(resource) + " did not open " + when + "; its answer is unused");
         for (std::size_t tag : state().alerts.take_unused())
             fail(tag, "no alert was shown " + when + "; the answer is unused");
         for (std::size_t tag : file_dialogs().take_unused())
@@ -333,7 +336,8 @@ private:
             if (answer == NoError)
                 std::printf("  the add-on merged the two copies of its data\n");
             else
-                std::printf("  the add-on answered 0x%08X: the project's data is left as it was\n", UInt32(answer));
+                std::printf("  the add-on answered 0x%08X: the project's data is left as it was\n",
+                            UInt32(answer));
             return true;
         }
         case script_step::kind::library:
@@ -381,7 +385,8 @@ private:
         case script_step::kind::layout:
             std::printf("> layout %s %s (master %s)\n", step.words[0].c_str(), step.words[1].c_str(),
                         step.words[2].c_str());
-            done = add_layout_with_master(state().project, step.words[0], step.words[1], step.words[2], error);
+            done =
+                add_layout_with_master(state().project, step.words[0], step.words[1], step.words[2], error);
             break;
         case script_step::kind::master_move:
             std::printf("> master move %s %g %g\n", step.words[0].c_str(), step.point[0], step.point[1]);

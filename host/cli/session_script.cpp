@@ -1,27 +1,25 @@
 #include "host/cli/session_script.h"
 
-#include "host/cli/gdl_requests.h"
-#include "platform/io/io_posix.h"
-
-#include "host/cli/host_text.h"
-#include "host/user/dialog_reading.h"
-
 #include <algorithm>
-#include <functional>
-#include <iterator>
-
-#include <cstdio>
-
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/io/io_posix.h"
+
+#include "host/cli/gdl_requests.h"
+#include "host/cli/host_text.h"
+#include "host/user/dialog_reading.h"
 
 namespace host {
 namespace {
@@ -113,7 +111,8 @@ bool gdl_value_of(const std::string& word, gdl_value& value, std::string& error)
 // A whole number within 16 or 32 bits; false for any other word.
 bool read_whole(const std::string& word, Int32 low, Int32 high, Int32& value) {
     double number = 0;
-    if (!read_number(word, number) || number != std::trunc(number) || number < low || number > high) return false;
+    if (!read_number(word, number) || number != std::trunc(number) || number < low || number > high)
+        return false;
     value = Int32(number);
     return true;
 }
@@ -165,7 +164,9 @@ std::string read_dialog_actions(std::vector<std::string>& w, std::size_t i, std:
                                 const host_word& to_host) {
     // After "page TAB N" the actions act on that page of the tab control; "page 0 0" goes back.
     Int16 tab = 0, page = 0;
-    auto add = [&](dialog_step step) { steps.push_back(page != 0 ? step.on_page(tab, page) : std::move(step)); };
+    auto add = [&](dialog_step step) {
+        steps.push_back(page != 0 ? step.on_page(tab, page) : std::move(step));
+    };
     while (i < w.size()) {
         const std::string& action = w[i];
         if (action == "page") {
@@ -193,7 +194,9 @@ std::string read_dialog_actions(std::vector<std::string>& w, std::size_t i, std:
         if (form == std::end(action_forms)) {
             std::string names;
             for (std::size_t n = 0; n < std::size(action_forms); ++n)
-                names += (n == 0 ? "" : n + 1 == std::size(action_forms) ? " and " : ", ") +
+                names += (n == 0                             ? ""
+                          : n + 1 == std::size(action_forms) ? " and "
+                                                             : ", ") +
                          std::string(action_forms[n].name);
             return "unknown dialog action '" + action + "'; the actions are " + names;
         }
@@ -228,7 +231,7 @@ std::string read_dialog_actions(std::vector<std::string>& w, std::size_t i, std:
             std::vector<Int32> values;
             if (!read_list(value, values)) return "'" + value + "' is no list of numbers";
             add(action == "rows" ? dialog_step::select_rows(Int16(item), values)
-                                             : dialog_step::select_tree(Int16(item), values));
+                                 : dialog_step::select_tree(Int16(item), values));
         }
         i += 3;
     }
@@ -281,14 +284,16 @@ const step_form* find_step(std::string_view verb) {
 // The verbs in alphabetical order, as the messages list them.
 std::vector<std::string_view> sorted_verbs() {
     std::vector<std::string_view> verbs;
-    for (const step_form& step : step_forms) verbs.emplace_back(step.verb);
+    for (const step_form& step : step_forms)
+        verbs.emplace_back(step.verb);
     std::sort(verbs.begin(), verbs.end());
     return verbs;
 }
 
 std::size_t edit_distance(std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
         std::size_t diagonal = row[0];
         row[0] = i;
@@ -319,9 +324,11 @@ std::string unknown_step(const std::string& verb) {
             best = d;
             nearest = known;
         }
-    if (!nearest.empty()) return "unknown step '" + verb + "'; did you mean '" + find_step(nearest)->form + "'?";
+    if (!nearest.empty())
+        return "unknown step '" + verb + "'; did you mean '" + find_step(nearest)->form + "'?";
     std::string all;
-    for (const std::string_view known : sorted_verbs()) all += (all.empty() ? "" : ", ") + std::string(known);
+    for (const std::string_view known : sorted_verbs())
+        all += (all.empty() ? "" : ", ") + std::string(known);
     return "unknown step '" + verb + "'; the steps are " + all;
 }
 
@@ -386,7 +393,8 @@ script_line read_script_line(std::string_view text) {
         const unsigned long long code = std::strtoull(w[1].c_str(), &end, 0);
         if (*end != '\0' || errno == ERANGE || code == 0 || code > UINT32_MAX || w[1][0] == '-') {
             std::string names;
-            for (const auto& [name, event_code] : project_events) names += (names.empty() ? "" : ", ") + name;
+            for (const auto& [name, event_code] : project_events)
+                names += (names.empty() ? "" : ", ") + name;
             return refused("unknown event '" + w[1] + "'; the events are " + names +
                            ", or a notification code (1 to 0xFFFFFFFF)");
         }
@@ -461,7 +469,8 @@ script_line read_script_line(std::string_view text) {
         step.what = script_step::kind::tool;
         if (std::string error = to_host(1); !error.empty()) return refused(error);
         step.text = w[1];
-        if (step.text.size() != 4) return refused("a tool is named by its four characters, not '" + w[1] + "'");
+        if (step.text.size() != 4)
+            return refused("a tool is named by its four characters, not '" + w[1] + "'");
         for (std::size_t i = 2; i + 1 < w.size(); i += 2) {
             double x = 0, y = 0;
             if (!read_number(w[i], x) || !read_number(w[i + 1], y) || !std::isfinite(x) || !std::isfinite(y))
@@ -485,7 +494,8 @@ script_line read_script_line(std::string_view text) {
         step.text = w[1];
         for (std::size_t i = 2; i < w.size(); ++i) {
             std::string error = to_host(i);
-            if (!error.empty() || !gdl_value_of(w[i], step.values.emplace_back(), error)) return refused(error);
+            if (!error.empty() || !gdl_value_of(w[i], step.values.emplace_back(), error))
+                return refused(error);
         }
         if (std::string mistake = gdl_request_mistake(step.text, step.values.size()); !mistake.empty())
             return refused(mistake);
@@ -495,8 +505,8 @@ script_line read_script_line(std::string_view text) {
         step.what = script_step::kind::file;
         step.text = w[1];
         double filter = 0;
-        if (w.size() == 3 && (!read_number(w[2], filter) || filter != std::trunc(filter) || filter < 0 ||
-                              filter > 1000))
+        if (w.size() == 3 &&
+            (!read_number(w[2], filter) || filter != std::trunc(filter) || filter < 0 || filter > 1000))
             return refused("a file dialog's filter is a number from 0, not '" + w[2] + "'");
         step.filter = UInt32(filter);
         return line;
@@ -519,7 +529,8 @@ script_line read_script_line(std::string_view text) {
 
 std::string session_step_table(const std::string& indent) {
     std::size_t width = 0;
-    for (const step_form& step : step_forms) width = std::max(width, std::strlen(step.form));
+    for (const step_form& step : step_forms)
+        width = std::max(width, std::strlen(step.form));
     std::string lines;
     for (const step_form& step : step_forms)
         lines += indent + step.form + std::string(width + 2 - std::strlen(step.form), ' ') + step.what + "\n";
@@ -528,10 +539,12 @@ std::string session_step_table(const std::string& indent) {
 
 std::string dialog_action_table(const std::string& indent) {
     std::size_t width = 0;
-    for (const action_form& action : action_forms) width = std::max(width, std::strlen(action.form));
+    for (const action_form& action : action_forms)
+        width = std::max(width, std::strlen(action.form));
     std::string lines;
     for (const action_form& action : action_forms)
-        lines += indent + action.form + std::string(width + 2 - std::strlen(action.form), ' ') + action.what + "\n";
+        lines += indent + action.form + std::string(width + 2 - std::strlen(action.form), ' ') + action.what +
+                 "\n";
     return lines;
 }
 

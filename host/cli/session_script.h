@@ -41,24 +41,46 @@
 //                             resource ID
 #pragma once
 
-#include "host/gdl/gdl_interpreter.h"
-#include "host/user/dialog_driver.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <array>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/gsroot/gs_types.h"
+
+#include "host/gdl/gdl_interpreter.h"
+#include "host/user/dialog_driver.h"
+
 namespace host {
 
 struct script_step {
-    enum class kind { print, menu, event, alert, input, gdl, file, dialog, library, clouds, labels, save, reopen,
-                      merge, layout, master_move, master_delete, parts, tool, window, palette };
+    enum class kind {
+        print,
+        menu,
+        event,
+        alert,
+        input,
+        gdl,
+        file,
+        dialog,
+        library,
+        clouds,
+        labels,
+        save,
+        reopen,
+        merge,
+        layout,
+        master_move,
+        master_delete,
+        parts,
+        tool,
+        window,
+        palette
+    };
     kind what = kind::print;
-    // The printed text, the menu path, the window's database name, the event as written, the GDL record's name or the file's path.
-    // For a save in the older file format `button` is 1.
+    // The printed text, the menu path, the window's database name, the event as written, the GDL record's
+    // name or the file's path. For a save in the older file format `button` is 1.
     std::string text;
     UInt32 event_code = 0;
     Int16 button = 0;

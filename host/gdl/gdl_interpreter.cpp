@@ -1,11 +1,12 @@
 #include "host/gdl/gdl_interpreter.h"
 
-#include "host/loader/shared_object_check.h"
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
+
 #include <dlfcn.h>
+
+#include "host/loader/shared_object_check.h"
 
 namespace host {
 
@@ -44,7 +45,9 @@ std::unique_ptr<gdl_interpreter> gdl_interpreter::load(const std::string& path, 
     return std::unique_ptr<gdl_interpreter>(new gdl_interpreter(handle, handlers));
 }
 
-Int16 gdl_interpreter::locate() { return handlers_.locate(); }
+Int16 gdl_interpreter::locate() {
+    return handlers_.locate();
+}
 
 Int16 gdl_interpreter::output(const std::string& name, const std::vector<gdl_value>& values) {
     GDL_ValueArray& records = values_;
@@ -106,8 +109,12 @@ gdl_answer gdl_interpreter::input(const std::string& name) {
 namespace {
 
 // A kept answer's texts are copied, those of an answer given up are taken over.
-const std::string& text_of(const gdl_value& value) { return value.text; }
-std::string&& text_of(gdl_value& value) { return std::move(value.text); }
+const std::string& text_of(const gdl_value& value) {
+    return value.text;
+}
+std::string&& text_of(gdl_value& value) {
+    return std::move(value.text);
+}
 
 template <typename Answer> std::vector<std::vector<std::string>> rows_of(Answer& answer) {
     std::vector<std::vector<std::string>> rows;
@@ -123,7 +130,8 @@ template <typename Answer> std::vector<std::vector<std::string>> rows_of(Answer&
     for (std::size_t i = 0; i < r; ++i) {
         std::vector<std::string> row;
         row.reserve(std::min(c, v.size()));
-        for (std::size_t j = 0; j < c && 2 + i * c + j < v.size(); ++j) row.push_back(text_of(v[2 + i * c + j]));
+        for (std::size_t j = 0; j < c && 2 + i * c + j < v.size(); ++j)
+            row.push_back(text_of(v[2 + i * c + j]));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -131,8 +139,12 @@ template <typename Answer> std::vector<std::vector<std::string>> rows_of(Answer&
 
 } // namespace
 
-std::vector<std::vector<std::string>> answer_rows(const gdl_answer& answer) { return rows_of(answer); }
+std::vector<std::vector<std::string>> answer_rows(const gdl_answer& answer) {
+    return rows_of(answer);
+}
 
-std::vector<std::vector<std::string>> answer_rows(gdl_answer&& answer) { return rows_of(answer); }
+std::vector<std::vector<std::string>> answer_rows(gdl_answer&& answer) {
+    return rows_of(answer);
+}
 
 } // namespace host

@@ -2,11 +2,11 @@
 // part's script asks of it (output requests with values, then input requests by name).
 #pragma once
 
-#include "platform/acapi/gdl_interface.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/gdl_interface.h"
 
 namespace host {
 

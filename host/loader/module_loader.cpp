@@ -1,12 +1,14 @@
 #include "host/loader/module_loader.h"
 
-#include "host/host_state.h"
-#include "host/loader/shared_object_check.h"
-#include "platform/gsroot/rs.h"
-
 #include <climits>
 #include <cstdlib>
+
 #include <dlfcn.h>
+
+#include "platform/gsroot/rs.h"
+
+#include "host/host_state.h"
+#include "host/loader/shared_object_check.h"
 
 namespace host {
 namespace {
@@ -30,7 +32,8 @@ loaded_module::loaded_module(void* handle, std::string path) : handle_(handle), 
 loaded_module::~loaded_module() {
     if (resource_module_ != InvalidResModule) {
         RSUnregisterModule(resource_module_);
-        if (state().addon_resource_module == resource_module_) state().addon_resource_module = InvalidResModule;
+        if (state().addon_resource_module == resource_module_)
+            state().addon_resource_module = InvalidResModule;
     }
     if (handle_ != nullptr) dlclose(handle_);
 }
@@ -50,12 +53,14 @@ std::unique_ptr<loaded_module> loaded_module::load(const std::string& path, std:
     std::unique_ptr<loaded_module> module(new loaded_module(handle, path));
     // A GDL extension binds with the same two exports, and takes the interpreter's environment too.
     if (dlsym(handle, "SetACEnvAddrs") != nullptr) {
-        error = "'" + path + "' is a GDL extension, not an add-on module: the GDL interpreter loads it from "
+        error = "'" + path +
+                "' is a GDL extension, not an add-on module: the GDL interpreter loads it from "
                 "the add-on's folder (the gdl command and step do); give the add-on module itself";
         return nullptr;
     }
     if (module->set_imported_ == nullptr || module->get_exported_ == nullptr) {
-        error = "'" + path + "' is not an add-on module: it lacks SetImportedFuncAddrs or GetExportedFuncAddrs";
+        error =
+            "'" + path + "' is not an add-on module: it lacks SetImportedFuncAddrs or GetExportedFuncAddrs";
         return nullptr;
     }
     state().addon_file_path = module_path_form(path);
@@ -83,7 +88,9 @@ GSErrCode loaded_module::entry_table(API_EntryTable& table) const {
     return get_exported_(&table);
 }
 
-void* loaded_module::symbol(const char* name) const { return dlsym(handle_, name); }
+void* loaded_module::symbol(const char* name) const {
+    return dlsym(handle_, name);
+}
 
 bool entry_table_valid(const API_EntryTable& table) {
     return table.version == api_entry_table_version && table.trailer == api_entry_table_trailer;

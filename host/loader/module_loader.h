@@ -1,11 +1,11 @@
 // Loads an add-on module, hands it the host's function table and takes its entry table.
 #pragma once
 
-#include "platform/acapi/host_table.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/host_table.h"
 
 namespace host {
 

@@ -1,19 +1,24 @@
 #include "host/loader/registrations.h"
 
-#include "host/host_state.h"
 #include "platform/acapi/host_table.h"
 #include "platform/acapi/records/menu_item_ref.h"
 #include "platform/gsroot/rs.h"
 
+#include "host/host_state.h"
+
 namespace host {
 namespace {
 
-registrations& registered() { return state().registered; }
+registrations& registered() {
+    return state().registered;
+}
 
 std::string host_menu_of_position(Int32 position) {
     switch (position) {
-    case API_MenuPositionPalettes: return "Window/Palettes";
-    default: return "Add-Ons";
+    case API_MenuPositionPalettes:
+        return "Window/Palettes";
+    default:
+        return "Add-Ons";
     }
 }
 
@@ -35,7 +40,8 @@ std::vector<std::string> menu_item_paths(const menu_registration& menu) {
     } else {
         prefix = host_menu_of_position(menu.position);
     }
-    for (std::size_t i = first_item; i < strings.size(); ++i) paths.push_back(prefix + "/" + strings[i]);
+    for (std::size_t i = first_item; i < strings.size(); ++i)
+        paths.push_back(prefix + "/" + strings[i]);
     return paths;
 }
 
@@ -83,7 +89,8 @@ GSErrCode post_element_event(const API_NotifyElementType& notify) {
 
 GSErrCode post_view_event(const API_NotifyViewEventType& notify) {
     const auto& r = registered();
-    if (r.view == nullptr || (r.view_mask & notify.notification_kind) == 0 || notify.map_id != UInt32(r.view_map))
+    if (r.view == nullptr || (r.view_mask & notify.notification_kind) == 0 ||
+        notify.map_id != UInt32(r.view_map))
         return APIERR_GENERAL;
     return r.view(&notify);
 }

@@ -2,11 +2,11 @@
 // to it: each post calls the callback the add-on installed, as the user's action would.
 #pragma once
 
-#include "platform/acapi/callbacks.h"
-
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/callbacks.h"
 
 namespace host {
 

@@ -3,11 +3,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <vector>
+
 #include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace host {
 namespace {

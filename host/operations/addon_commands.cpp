@@ -2,15 +2,16 @@
 // other file as a second project, makes it the project the host operations work on while the add-on
 // answers the command, and then puts the calling project back. Nothing of the calling project (its
 // current database, undo steps, report lines) changes through the call.
+#include <cstdint>
+#include <utility>
+
+#include "platform/io/io_location.h"
+#include "platform/io/io_posix.h"
+
 #include "host/host_state.h"
 #include "host/loader/registrations.h"
 #include "host/operations/function_table.h"
 #include "host/project/project_file.h"
-#include "platform/io/io_location.h"
-#include "platform/io/io_posix.h"
-
-#include <cstdint>
-#include <utility>
 
 namespace {
 

@@ -1,12 +1,13 @@
 // Host operations on the project's attributes: reading one by index or name, creating and changing one,
 // and handing out a layer combination's layer states or a composite's fills as an attribute memo.
-#include "host/host_state.h"
-#include "host/operations/function_table.h"
+#include <algorithm>
+#include <cstring>
+
 #include "platform/acapi/records/attribute_record.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <algorithm>
-#include <cstring>
+#include "host/host_state.h"
+#include "host/operations/function_table.h"
 
 namespace host {
 namespace {

@@ -1,14 +1,15 @@
 // The requests on drawing databases, windows and stories.
 #include "host/operations/databases.h"
 
-#include "host/host_state.h"
+#include <algorithm>
+#include <cstring>
+
 #include "platform/acapi/host_table.h"
 #include "platform/acapi/records/database_records.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <algorithm>
-#include <cstring>
+#include "host/host_state.h"
 
 namespace host {
 namespace {

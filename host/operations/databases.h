@@ -22,8 +22,8 @@ GSErrCode get_zoom(void* box, void*, void*);                // 'GZOM'
 GSErrCode set_zoom(void* box, void*, void*);                // 'SZOM'
 
 // Environment family.
-GSErrCode get_stories(void* record, void*, void*);     // 'GSTO'
-GSErrCode change_story(void* record, void*, void*);  // 'CSTO'
+GSErrCode get_stories(void* record, void*, void*);  // 'GSTO'
+GSErrCode change_story(void* record, void*, void*); // 'CSTO'
 
 // Automation family.
 GSErrCode change_window(void* record, void*, void*);      // 'CHWD': make current and bring to front

@@ -1,13 +1,14 @@
 // Element links of the current database, and the record of an element as it was before the user's
 // edit that the element event being posted reports.
-#include "host/host_state.h"
-#include "host/operations/elements.h"
-#include "host/operations/function_table.h"
+#include <algorithm>
+#include <cstring>
+
 #include "platform/acapi/records/api_guid.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <algorithm>
-#include <cstring>
+#include "host/host_state.h"
+#include "host/operations/elements.h"
+#include "host/operations/function_table.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The requests on single elements: a placed drawing's link ('GDLN'), a wall's plan polygon ('POLY') and
 // the coordinate of a selection record ('NTOC').
-#include "host/operations/elements.h"
-#include "host/project/element_shapes.h"
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/host_table.h"
@@ -11,9 +12,8 @@
 #include "platform/gsroot/gs_memory.h"
 #include "platform/io/io_location.h"
 
-#include <cstring>
-#include <string>
-#include <vector>
+#include "host/operations/elements.h"
+#include "host/project/element_shapes.h"
 
 namespace host {
 namespace {

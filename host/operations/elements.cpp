@@ -2,19 +2,20 @@
 // deleting, counting, filtering, the notification list, user data, teamwork reservation, the element
 // edit and the lock tool commands.
 #include "host/operations/elements.h"
-#include "host/operations/wall_openings.h"
 
-#include "host/host_state.h"
-#include "host/operations/function_table.h"
-#include "host/project/element_shapes.h"
-#include "host/operations/library.h"
+#include <algorithm>
+#include <cstring>
+
 #include "platform/acapi/records/attribute_record.h"
 #include "platform/acapi/records/element_kinds.h"
 #include "platform/acapi/records/element_user_data.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <algorithm>
-#include <cstring>
+#include "host/host_state.h"
+#include "host/operations/function_table.h"
+#include "host/operations/library.h"
+#include "host/operations/wall_openings.h"
+#include "host/project/element_shapes.h"
 
 namespace host {
 namespace {

@@ -2,9 +2,10 @@
 // finding the element a header names, the host's selection kinds, and the lock tool commands.
 #pragma once
 
-#include "host/project/database_model.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/gs_types.h"
+
+#include "host/project/database_model.h"
 
 namespace host {
 

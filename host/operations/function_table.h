@@ -2,9 +2,9 @@
 // implements the operation (a function host_op_<name> is linked in) and the state has not removed it.
 #pragma once
 
-#include "platform/acapi/host_table.h"
-
 #include <vector>
+
+#include "platform/acapi/host_table.h"
 
 namespace host {
 
@@ -16,6 +16,6 @@ bool implements(Int32 slot);
 } // namespace host
 
 // Implementations of the operations, defined in host/operations/*.cpp. Undefined ones stay empty.
-#define HOST_OPERATION(slot, name, parameters, arguments)                                                 \
+#define HOST_OPERATION(slot, name, parameters, arguments)                                                    \
     GSErrCode host_op_##name(HOST_WITH_TOKEN parameters) __attribute__((weak));
 #include "platform/acapi/host_operations.def"

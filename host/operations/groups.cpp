@@ -1,12 +1,13 @@
 // Element groups and the element listing of the current database.
-#include "host/operations/elements.h"
-#include "host/operations/function_table.h"
+#include <algorithm>
+#include <cstring>
+
 #include "platform/acapi/records/element_listing.h"
 #include "platform/acapi/records/element_user_data.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <algorithm>
-#include <cstring>
+#include "host/operations/elements.h"
+#include "host/operations/function_table.h"
 
 using namespace host;
 
@@ -33,7 +34,8 @@ const component_model* listed_entry(const element_model& element, const API_List
 void fill_texts(const component_model& entry, API_ListingRecord& record) {
     for (std::size_t t = 0; t < entry.texts.size(); ++t) {
         std::memset(record.texts[t], 0, sizeof record.texts[t]);
-        std::memcpy(record.texts[t], entry.texts[t].data(), std::min(entry.texts[t].size(), sizeof record.texts[t] - 1));
+        std::memcpy(record.texts[t], entry.texts[t].data(),
+                    std::min(entry.texts[t].size(), sizeof record.texts[t] - 1));
     }
 }
 
@@ -53,7 +55,8 @@ const component_model* any_entry(const API_ListingRecord& record, Int32 kind) {
 
 } // namespace
 
-GSErrCode host_op_group_create(API_AddonToken, const void* members, const void* user_data24, void* group_guid) {
+GSErrCode host_op_group_create(API_AddonToken, const void* members, const void* user_data24,
+                               void* group_guid) {
     database_model* database = current_database_model();
     if (database == nullptr || members == nullptr || group_guid == nullptr) return APIERR_GENERAL;
     const auto& guids = *static_cast<const GS::Array<API_Guid>*>(members);
@@ -74,9 +77,11 @@ GSErrCode host_op_group_create(API_AddonToken, const void* members, const void* 
             data.bytes.assign(*record.data_handle, *record.data_handle + BMGetHandleSize(record.data_handle));
         group.user_data = std::move(data);
     }
-    do group.guid.Generate();
+    do
+        group.guid.Generate();
     while (database->guid_in_use(group.guid) || find_group(*database, group.guid) != nullptr);
-    for (const GS::Guid& member : group.members) database->find(member)->group_guid = group.guid;
+    for (const GS::Guid& member : group.members)
+        database->find(member)->group_guid = group.guid;
     *static_cast<API_Guid*>(group_guid) = to_api_guid(group.guid);
     database->groups.push_back(std::move(group));
     return NoError;
@@ -89,13 +94,15 @@ GSErrCode host_op_group_dissolve(API_AddonToken, const void* group_guid) {
     group_model* group = find_group(*database, guid);
     if (group == nullptr) return APIERR_BADID;
     for (const GS::Guid& member : group->members)
-        if (element_model* element = database->find(member); element != nullptr && element->group_guid == guid)
+        if (element_model* element = database->find(member);
+            element != nullptr && element->group_guid == guid)
             element->group_guid = GS::Guid();
     database->groups.erase(database->groups.begin() + (group - database->groups.data()));
     return NoError;
 }
 
-GSErrCode host_op_group_get_members(API_AddonToken, const void* group_guid, void* members, void* user_data24) {
+GSErrCode host_op_group_get_members(API_AddonToken, const void* group_guid, void* members,
+                                    void* user_data24) {
     database_model* database = current_database_model();
     if (database == nullptr || group_guid == nullptr || members == nullptr || user_data24 == nullptr)
         return APIERR_GENERAL;
@@ -117,7 +124,8 @@ GSErrCode host_op_group_get_members(API_AddonToken, const void* group_guid, void
     }
     auto& out = *static_cast<GS::Array<API_Guid>*>(members);
     out.Clear();
-    for (const GS::Guid& member : group->members) out.Push(to_api_guid(member));
+    for (const GS::Guid& member : group->members)
+        out.Push(to_api_guid(member));
     return NoError;
 }
 

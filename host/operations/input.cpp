@@ -1,12 +1,13 @@
 // Interactive input requests, answered by the scripted user.
 #include "host/operations/input.h"
 
-#include "host/host_state.h"
+#include <cstring>
+
 #include "platform/acapi/host_table.h"
 #include "platform/acapi/records/input_records.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <cstring>
+#include "host/host_state.h"
 
 namespace host {
 namespace {
@@ -21,7 +22,9 @@ bool next_answer(const char* prompt, std::size_t points, input_answer& out) {
     return true;
 }
 
-API_Coord3 coord(const std::array<double, 3>& p) { return {p[0], p[1], p[2]}; }
+API_Coord3 coord(const std::array<double, 3>& p) {
+    return {p[0], p[1], p[2]};
+}
 
 } // namespace
 

@@ -1,8 +1,9 @@
 // The layer combination in use: 'GCLC' tells it, 'CCLC' makes another one current, which shows, hides,
 // locks and unlocks the layers its states name as they say.
-#include "host/host_state.h"
 #include "platform/acapi/host_table.h"
 #include "platform/acapi/records/attribute_record.h"
+
+#include "host/host_state.h"
 
 namespace host {
 

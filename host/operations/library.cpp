@@ -3,20 +3,21 @@
 // and the add-on's built-in parts.
 #include "host/operations/library.h"
 
-#include "host/host_state.h"
-#include "host/operations/function_table.h"
-#include "platform/gsroot/ch.h"
-#include "platform/gsroot/gs_string.h"
-#include "platform/gsroot/rs.h"
-#include "platform/io/io_location.h"
-#include "platform/io/io_posix.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <sstream>
+
+#include "platform/gsroot/ch.h"
+#include "platform/gsroot/gs_string.h"
+#include "platform/gsroot/rs.h"
+#include "platform/io/io_location.h"
+#include "platform/io/io_posix.h"
+
+#include "host/host_state.h"
+#include "host/operations/function_table.h"
 
 namespace host {
 namespace {

@@ -3,11 +3,12 @@
 // ids; the built-in parts read from the add-on's resources.
 #pragma once
 
-#include "host/project/library_model.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "host/project/library_model.h"
 
 struct RS_blob;
 

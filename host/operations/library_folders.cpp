@@ -1,12 +1,13 @@
 // The host's loaded libraries ('GLIB'): their folders as locations made in place in a handle that the
 // caller frees, the one the add-on's own folders go in, and the single folder a project may name apart.
-#include "host/host_state.h"
+#include <new>
+
 #include "platform/acapi/host_table.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/io/io_location.h"
 
-#include <new>
+#include "host/host_state.h"
 
 namespace host {
 

@@ -1,16 +1,17 @@
 #include "host/operations/master_layouts.h"
 
-#include "host/loader/registrations.h"
-#include "host/project/element_shapes.h"
-#include "host/project/project.h"
+#include <cstddef>
+#include <cstdio>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/notification_codes.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/acapi/records/notifications.h"
 
-#include <cstddef>
-#include <cstdio>
+#include "host/loader/registrations.h"
+#include "host/project/element_shapes.h"
+#include "host/project/project.h"
 
 namespace host {
 namespace {

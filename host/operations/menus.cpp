@@ -1,11 +1,12 @@
 // Host operations on the add-on's menu items: their flags and texts.
 #include "host/operations/menus.h"
 
-#include "host/host_state.h"
+#include <cstdio>
+
 #include "platform/acapi/host_table.h"
 #include "platform/acapi/records/menu_item_ref.h"
 
-#include <cstdio>
+#include "host/host_state.h"
 
 namespace host {
 

@@ -1,18 +1,19 @@
 // Host operations on the 3D model: the run of bodies of an element and the components of a body, one
 // record at a time. A wall, slab or object that a test gave no bodies gets one box, made from its record
 // every time its bodies are asked for, so that it follows the element's changes.
-#include "host/host_state.h"
-#include "host/operations/elements.h"
-#include "host/operations/function_table.h"
-#include "host/operations/wall_faces.h"
-#include "platform/acapi/element_types.h"
-#include "platform/acapi/records/element_kind_records.h"
-#include "platform/acapi/records/model3d_records.h"
-
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
+
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/records/element_kind_records.h"
+#include "platform/acapi/records/model3d_records.h"
+
+#include "host/host_state.h"
+#include "host/operations/elements.h"
+#include "host/operations/function_table.h"
+#include "host/operations/wall_faces.h"
 
 namespace host {
 namespace {

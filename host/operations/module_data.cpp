@@ -1,12 +1,13 @@
 // Host operations of the project's add-on data: blocks stored by module name with their format version
 // and platform sign, copied in and out byte for byte.
-#include "host/host_state.h"
-#include "host/operations/function_table.h"
+#include <algorithm>
+#include <cstring>
+
 #include "platform/acapi/records/module_data_block.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <algorithm>
-#include <cstring>
+#include "host/host_state.h"
+#include "host/operations/function_table.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ GSErrCode host_op_module_data_get(API_AddonToken, void* block64, const char* mod
     return NoError;
 }
 
-GSErrCode host_op_preferences_get(API_AddonToken, Int32* version, GSSize* size, void* data, UInt16* platform_sign) {
+GSErrCode host_op_preferences_get(API_AddonToken, Int32* version, GSSize* size, void* data,
+                                  UInt16* platform_sign) {
     if (version == nullptr || size == nullptr) return APIERR_GENERAL;
     const auto& stored = host::state().preferences;
     if (data == nullptr) {

@@ -1,11 +1,12 @@
 #include "host/operations/module_data_merge.h"
 
+#include <cstring>
+
+#include "platform/acapi/records/module_data_block.h"
+
 #include "host/host_state.h"
 #include "host/loader/registrations.h"
 #include "host/project/project_file.h"
-#include "platform/acapi/records/module_data_block.h"
-
-#include <cstring>
 
 namespace host {
 namespace {

@@ -2,9 +2,9 @@
 // and that of another member's copy of the project handed to the add-on's merge handler.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace host {
 

@@ -2,18 +2,19 @@
 // and the layout info of the layout and master-layout databases.
 #include "host/operations/navigator.h"
 
-#include "host/host_state.h"
-#include "host/operations/navigator_views.h"
-#include "platform/acapi/host_table.h"
-#include "platform/acapi/records/navigator_records.h"
-#include "platform/gsroot/ch.h"
-#include "platform/gsroot/gs_memory.h"
-
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/host_table.h"
+#include "platform/acapi/records/navigator_records.h"
+#include "platform/gsroot/ch.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "host/host_state.h"
+#include "host/operations/navigator_views.h"
 
 namespace host {
 namespace {

@@ -2,8 +2,9 @@
 // APIERR_GENERAL for a null record or an item or database the book does not hold.
 #pragma once
 
-#include "host/operations/requests.h"
 #include "platform/acapi/records/navigator_records.h"
+
+#include "host/operations/requests.h"
 
 namespace host {
 

@@ -1,17 +1,18 @@
 // Host operations that walk the layout book as a tree: the book's navigator set and the children of an
 // item; and the renaming of a layout's database, as the user renaming it in the navigator.
-#include "host/host_state.h"
-#include "host/operations/navigator.h"
-#include "platform/acapi/host_table.h"
-#include "platform/acapi/records/navigator_records.h"
-#include "platform/gsroot/ch.h"
-#include "platform/gsroot/gs_memory.h"
-
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/host_table.h"
+#include "platform/acapi/records/navigator_records.h"
+#include "platform/gsroot/ch.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "host/host_state.h"
+#include "host/operations/navigator.h"
 
 namespace host {
 

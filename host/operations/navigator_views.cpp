@@ -1,14 +1,15 @@
 #include "host/operations/navigator_views.h"
 
-#include "host/host_state.h"
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 #include "platform/acapi/host_table.h"
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/acapi/records/navigator_view.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <algorithm>
-#include <cstring>
-#include <iterator>
+#include "host/host_state.h"
 
 namespace host {
 namespace {

@@ -1,14 +1,15 @@
 // The interactive object placement 'OBJS', answered by the scripted user: the user clicks where the
 // object goes, and may have chosen the layer it lands on.
-#include "host/host_state.h"
-#include "host/operations/elements.h"
-#include "host/operations/library.h"
-#include "host/project/parameter_model.h"
+#include <cstring>
+
 #include "platform/acapi/host_table.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/input_records.h"
 
-#include <cstring>
+#include "host/host_state.h"
+#include "host/operations/elements.h"
+#include "host/operations/library.h"
+#include "host/project/parameter_model.h"
 
 namespace host {
 

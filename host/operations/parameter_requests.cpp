@@ -2,15 +2,16 @@
 // (its defaults) or of a placed element, 'GPAR' hands out the open list, 'CHGP' changes one cell of it by
 // name and 'CPAR' closes it. Changes live in the open list until it is closed; neither the part's
 // defaults nor the element change through them. One list is open at a time.
-#include "host/host_state.h"
-#include "host/operations/elements.h"
-#include "host/operations/library.h"
+#include <algorithm>
+#include <cctype>
+
 #include "platform/acapi/host_table.h"
 #include "platform/acapi/records/library_records.h"
 #include "platform/acapi/records/parameter_records.h"
 
-#include <algorithm>
-#include <cctype>
+#include "host/host_state.h"
+#include "host/operations/elements.h"
+#include "host/operations/library.h"
 
 namespace host {
 namespace {

@@ -2,12 +2,12 @@
 // is decoded into a 24-bit BMP. The host converts into BMP only; other formats are refused.
 #include "host/operations/pictures.h"
 
+#include <array>
+#include <cstring>
+
 #include "platform/acapi/host_table.h"
 #include "platform/acapi/records/library_records.h"
 #include "platform/gsroot/gs_memory.h"
-
-#include <array>
-#include <cstring>
 
 namespace host {
 namespace {

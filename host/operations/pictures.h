@@ -1,10 +1,10 @@
 // The host's picture conversion ('CPIC') and the GIF decoding it needs.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace host {
 

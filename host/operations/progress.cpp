@@ -1,14 +1,16 @@
 // The host's process window: a title, a phase text and a bar. velmoran-host draws it on the terminal.
 #include "host/operations/progress.h"
 
-#include "host/host_state.h"
-#include "platform/acapi/host_table.h"
-#include "platform/io/io_posix.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
+
 #include <unistd.h>
+
+#include "platform/acapi/host_table.h"
+#include "platform/io/io_posix.h"
+
+#include "host/host_state.h"
 
 namespace host {
 namespace {

@@ -2,11 +2,11 @@
 // 'CPWD' of the interface family) made of it.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace host {
 

@@ -2,23 +2,25 @@
 // view options, printing and the teamwork rights.
 #include "host/operations/project.h"
 
-#include "host/host_state.h"
-#include "host/operations/elements.h"
-#include "host/operations/function_table.h"
+#include <algorithm>
+#include <cstring>
+
 #include "platform/acapi/element_commands.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_memory.h"
-
 #include "platform/io/io_location.h"
 
-#include <algorithm>
-#include <cstring>
+#include "host/host_state.h"
+#include "host/operations/elements.h"
+#include "host/operations/function_table.h"
 
 namespace host {
 namespace {
 
-project_model& project() { return state().project; }
+project_model& project() {
+    return state().project;
+}
 
 std::string guid_key(const void* component_guid) {
     GS::Guid guid;
@@ -52,8 +54,8 @@ GSErrCode sharing_info(void* record, void*, void*) {
     if (handle == nullptr && !members.empty()) return APIERR_GENERAL;
     for (std::size_t i = 0; i < members.size(); ++i) {
         API_SharingMember member{};
-        std::copy_n(members[i].leading_text.c_str(), std::min<std::size_t>(members[i].leading_text.size(), 255),
-                    member.leading_text);
+        std::copy_n(members[i].leading_text.c_str(),
+                    std::min<std::size_t>(members[i].leading_text.size(), 255), member.leading_text);
         std::copy_n(members[i].name.c_str(), std::min<std::size_t>(members[i].name.size(), 255), member.name);
         member.user_id = members[i].user_id;
         member.connected = members[i].connected;
@@ -83,7 +85,6 @@ GSErrCode change_view_options(void* options, void* attribute, void*) {
     project().view_options_attribute = *static_cast<const Int32*>(attribute);
     return NoError;
 }
-
 
 GSErrCode stvs(void* value, void*, void*) {
     project().stvs_calls.push_back(Int32(reinterpret_cast<std::intptr_t>(value)));

@@ -1,12 +1,13 @@
 #include "host/operations/project_save.h"
 
-#include "host/host_state.h"
-#include "host/loader/registrations.h"
-#include "host/project/project_file.h"
+#include <cstring>
+
 #include "platform/acapi/notification_codes.h"
 #include "platform/acapi/records/module_data_block.h"
 
-#include <cstring>
+#include "host/host_state.h"
+#include "host/loader/registrations.h"
+#include "host/project/project_file.h"
 
 namespace host {
 namespace {
@@ -15,7 +16,8 @@ namespace {
 struct filed_blocks {
     module_data_table table;
     ~filed_blocks() {
-        for (auto& [name, block] : table.blocks) BMKillHandle(&block.data_handle);
+        for (auto& [name, block] : table.blocks)
+            BMKillHandle(&block.data_handle);
     }
 };
 
@@ -42,7 +44,8 @@ bool save_open_project(const std::string& path, bool older, std::string& error) 
         project_model written = state().project;
         written.module_data.clear();
         if (post_save_old_format(39, &filed.table) == NoError)
-            for (const auto& [name, block] : filed.table.blocks) written.module_data[name] = model_of(block);
+            for (const auto& [name, block] : filed.table.blocks)
+                written.module_data[name] = model_of(block);
         saved = save_project_file(path, written, error);
     } else {
         saved = save_project_file(path, state().project, error);

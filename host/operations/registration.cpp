@@ -5,16 +5,18 @@
 
 namespace {
 
-host::registrations& registered() { return host::state().registered; }
+host::registrations& registered() {
+    return host::state().registered;
+}
 
-template <typename Callback>
-Callback as(void* callback) {
+template <typename Callback> Callback as(void* callback) {
     return reinterpret_cast<Callback>(callback);
 }
 
 } // namespace
 
-GSErrCode host_op_register_menu(API_AddonToken, Int16 menu_strings, Int16 prompt_strings, Int32 position, Int32 flags) {
+GSErrCode host_op_register_menu(API_AddonToken, Int16 menu_strings, Int16 prompt_strings, Int32 position,
+                                Int32 flags) {
     for (const auto& menu : registered().menus)
         if (menu.strings == menu_strings) return APIERR_GENERAL; // a menu is registered once
     registered().menus.push_back({menu_strings, prompt_strings, position, flags, nullptr});
@@ -32,8 +34,8 @@ GSErrCode host_op_register_settings_panel(API_AddonToken, Int32 refcon, Int32 el
     return NoError;
 }
 
-GSErrCode host_op_register_tool(API_AddonToken, UInt32 variation, Int16 library_part, Int32, Int16 tool_strings,
-                                Int16 icon, Int16, Int32, Int32, Int16 descriptor) {
+GSErrCode host_op_register_tool(API_AddonToken, UInt32 variation, Int16 library_part, Int32,
+                                Int16 tool_strings, Int16 icon, Int16, Int32, Int32, Int16 descriptor) {
     registered().tools.push_back({variation, library_part, tool_strings, icon, descriptor});
     return NoError;
 }
@@ -79,7 +81,8 @@ GSErrCode host_op_install_view_event_handler(API_AddonToken, UInt32 mask, Int32 
     return NoError;
 }
 
-GSErrCode host_op_install_addon_command_handler(API_AddonToken, UInt32 command, UInt32 version, void* callback) {
+GSErrCode host_op_install_addon_command_handler(API_AddonToken, UInt32 command, UInt32 version,
+                                                void* callback) {
     registered().command_handlers[{command, version}] = as<api_addon_command_callback>(callback);
     return NoError;
 }

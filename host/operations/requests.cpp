@@ -1,7 +1,8 @@
 #include "host/operations/requests.h"
 
-#include "host/operations/function_table.h"
 #include "platform/acapi/request_selectors.h"
+
+#include "host/operations/function_table.h"
 
 namespace host {
 

@@ -3,9 +3,9 @@
 // has one; the others are answered as unknown selectors.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <span>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace host {
 

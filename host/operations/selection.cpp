@@ -1,13 +1,13 @@
 // Host operations on the selection of the current database, and the host's selection kinds.
-#include "host/operations/elements.h"
-
-#include "host/host_state.h"
-#include "host/operations/function_table.h"
-#include "platform/gsroot/gs_memory.h"
-
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "host/host_state.h"
+#include "host/operations/elements.h"
+#include "host/operations/function_table.h"
 
 namespace host {
 namespace {

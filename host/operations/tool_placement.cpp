@@ -1,29 +1,31 @@
 #include "host/operations/tool_placement.h"
 
-#include "host/host_state.h"
-#include "host/loader/registrations.h"
-#include "host/operations/library.h"
+#include <cstring>
+
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/notifications.h"
 #include "platform/gsroot/rs.h"
 
-#include <cstring>
+#include "host/host_state.h"
+#include "host/loader/registrations.h"
+#include "host/operations/library.h"
 
 namespace host {
 namespace {
 
 std::string four_characters(UInt32 code) {
     std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8) text += char((code >> shift) & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += char((code >> shift) & 0xFF);
     return text;
 }
 
 } // namespace
 
-bool place_with_tool(UInt32 variation, const std::vector<std::pair<double, double>>& outline, GS::Guid& placed,
-                     std::string& error) {
+bool place_with_tool(UInt32 variation, const std::vector<std::pair<double, double>>& outline,
+                     GS::Guid& placed, std::string& error) {
     const tool_registration* tool = nullptr;
     for (const tool_registration& t : state().registered.tools)
         if (t.variation == variation) tool = &t;
@@ -31,9 +33,9 @@ bool place_with_tool(UInt32 variation, const std::vector<std::pair<double, doubl
         std::string codes;
         for (const tool_registration& t : state().registered.tools)
             codes += (codes.empty() ? "'" : ", '") + four_characters(t.variation) + "'";
-        error = "no tool '" + four_characters(variation) + "' is registered; " +
-                (codes.empty() ? std::string("the add-on registered none")
-                               : "the registered tools are " + codes);
+        error =
+            "no tool '" + four_characters(variation) + "' is registered; " +
+            (codes.empty() ? std::string("the add-on registered none") : "the registered tools are " + codes);
         return false;
     }
     const RS_blob* blob = RSGetBlob(state().addon_resource_module, "FILE", tool->library_part);
@@ -56,7 +58,8 @@ bool place_with_tool(UInt32 variation, const std::vector<std::pair<double, doubl
         p.rows = Int32(outline.size());
         p.columns = 2;
         p.numbers.clear();
-        for (const auto& [x, y] : outline) p.numbers.insert(p.numbers.end(), {x, y});
+        for (const auto& [x, y] : outline)
+            p.numbers.insert(p.numbers.end(), {x, y});
     }
     // The part's own size, placed at the origin (the outline is in the plan's coordinates) and shown on its
     // home story, as the tool's defaults place it.

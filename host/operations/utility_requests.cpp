@@ -1,7 +1,7 @@
 // The utility request family's handlers.
-#include "host/operations/elements.h"
-
 #include "platform/acapi/host_table.h"
+
+#include "host/operations/elements.h"
 
 namespace host {
 

@@ -1,8 +1,9 @@
 // Opening a navigator item's view by request: the item's database becomes current and its window the
 // front window, as the user double-clicking the item in the navigator.
-#include "host/host_state.h"
 #include "platform/acapi/host_table.h"
 #include "platform/gsroot/gs_guid.h"
+
+#include "host/host_state.h"
 
 namespace host {
 

@@ -1,13 +1,5 @@
 #include "host/operations/wall_faces.h"
 
-#include "host/operations/elements.h"
-#include "platform/acapi/records/element_kinds.h"
-
-#include "host/host_state.h"
-#include "host/project/element_shapes.h"
-#include "platform/acapi/element_types.h"
-#include "platform/acapi/records/opening_zone_kinds.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,6 +7,14 @@
 #include <map>
 #include <utility>
 #include <vector>
+
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/records/element_kinds.h"
+#include "platform/acapi/records/opening_zone_kinds.h"
+
+#include "host/host_state.h"
+#include "host/operations/elements.h"
+#include "host/project/element_shapes.h"
 
 namespace host {
 
@@ -54,8 +54,10 @@ void mark_wall_faces(const element_model& wall, body_model& body) {
         }
         if (count == 0 || vertical == 0.0) continue; // top and bottom
         across /= count;
-        if (std::abs(across + o) <= tolerance) face.material = 2;
-        else if (std::abs(across - (part.thickness - o)) <= tolerance) face.material = 3;
+        if (std::abs(across + o) <= tolerance)
+            face.material = 2;
+        else if (std::abs(across - (part.thickness - o)) <= tolerance)
+            face.material = 3;
     }
 }
 
@@ -132,7 +134,8 @@ std::optional<body_model> wall_body_with_openings(const element_model& wall, dou
                     continue;
                 const double u0 = get_field<double>(opening, offsetof(API_OpeningType, wall_position));
                 const double u1 = u0 + get_field<double>(opening, offsetof(API_OpeningType, width));
-                const double z0 = bottom + get_field<double>(opening, offsetof(API_OpeningType, bottom_height));
+                const double z0 =
+                    bottom + get_field<double>(opening, offsetof(API_OpeningType, bottom_height));
                 const double z1 = z0 + get_field<double>(opening, offsetof(API_OpeningType, height));
                 // Only an opening wholly inside the wall makes a tunnel.
                 if (u0 > 0.0 && u1 < length && u1 > u0 && z0 > bottom && z1 < top && z1 > z0)

@@ -3,10 +3,10 @@
 // material.
 #pragma once
 
+#include <optional>
+
 #include "host/project/database_model.h"
 #include "host/project/model3d.h"
-
-#include <optional>
 
 namespace host {
 

@@ -1,15 +1,16 @@
 #include "host/operations/wall_openings.h"
 
-#include "host/host_state.h"
-#include "host/project/element_shapes.h"
+#include <cstring>
+#include <vector>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 #include "platform/acapi/records/opening_zone_kinds.h"
 #include "platform/acapi/records/wall_openings.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <cstring>
-#include <vector>
+#include "host/host_state.h"
+#include "host/project/element_shapes.h"
 
 namespace host {
 namespace {
@@ -23,7 +24,8 @@ std::vector<API_Guid> openings_of(const element_model& wall, UInt32 type_code) {
         if (table == database.elements.end()) break;
         const API_Guid owner = to_api_guid(wall.guid);
         for (const element_model& opening : table->second)
-            if (!opening.deleted && get_field<API_Guid>(opening, offsetof(API_OpeningType, wall_guid)) == owner)
+            if (!opening.deleted &&
+                get_field<API_Guid>(opening, offsetof(API_OpeningType, wall_guid)) == owner)
                 guids.push_back(to_api_guid(opening.guid));
         break;
     }

@@ -3,9 +3,10 @@
 // time they are asked for; it keeps neither.
 #pragma once
 
-#include "host/project/database_model.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/gs_types.h"
+
+#include "host/project/database_model.h"
 
 namespace host {
 

@@ -1,9 +1,9 @@
 #include "host/project/database_model.h"
 
-#include "platform/acapi/records/element_records.h"
-
 #include <cstring>
 #include <utility>
+
+#include "platform/acapi/records/element_records.h"
 
 namespace host {
 

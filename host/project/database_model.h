@@ -3,10 +3,6 @@
 // project's stories and its attributes. The operations turn these into host records and back.
 #pragma once
 
-#include "host/project/parameter_model.h"
-#include "platform/gsroot/gs_guid.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <array>
 #include <cstddef>
 #include <map>
@@ -15,6 +11,11 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/gsroot/gs_guid.h"
+#include "platform/gsroot/gs_types.h"
+
+#include "host/project/parameter_model.h"
 
 namespace host {
 

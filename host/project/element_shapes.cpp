@@ -1,15 +1,15 @@
 #include "host/project/element_shapes.h"
 
-#include "platform/acapi/element_types.h"
-#include "platform/acapi/records/coordinates.h"
-#include "platform/acapi/records/element_kinds.h"
-#include "platform/acapi/records/opening_zone_kinds.h"
-#include "platform/acapi/records/memo_entries.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/records/coordinates.h"
+#include "platform/acapi/records/element_kinds.h"
+#include "platform/acapi/records/memo_entries.h"
+#include "platform/acapi/records/opening_zone_kinds.h"
 
 namespace host {
 namespace {

@@ -5,15 +5,16 @@
 // at their offsets from the record's start.
 #pragma once
 
-#include "host/project/database_model.h"
-#include "platform/acapi/records/element_records.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <array>
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/records/element_records.h"
+#include "platform/gsroot/gs_types.h"
+
+#include "host/project/database_model.h"
 
 namespace host {
 

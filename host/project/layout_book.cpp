@@ -1,11 +1,11 @@
 #include "host/project/layout_book.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "host/project/project.h"
 #include "platform/gsroot/ch.h"
 
-#include <algorithm>
+#include "host/project/project.h"
 
 namespace host {
 namespace {
@@ -68,7 +68,8 @@ void layout_book::rebuild_indexes() {
     by_database_.clear();
     for (std::size_t i = 0; i < items.size(); ++i) {
         by_guid_.emplace(items[i].guid, i);
-        if (items[i].has_database()) by_database_.emplace(database_key(items[i].window_index, items[i].database_id), i);
+        if (items[i].has_database())
+            by_database_.emplace(database_key(items[i].window_index, items[i].database_id), i);
     }
 }
 
@@ -79,10 +80,11 @@ std::size_t layout_book::guid_hash::operator()(const GS::Guid& g) const noexcept
 }
 
 template <typename Index, typename Key, typename Match>
-layout_book_item* indexed_find(std::vector<layout_book_item>& items, Index& index, const Key& key, Match matches,
-                               bool& stale) {
+layout_book_item* indexed_find(std::vector<layout_book_item>& items, Index& index, const Key& key,
+                               Match matches, bool& stale) {
     auto it = index.find(key);
-    if (it != index.end() && it->second < items.size() && matches(items[it->second])) return &items[it->second];
+    if (it != index.end() && it->second < items.size() && matches(items[it->second]))
+        return &items[it->second];
     auto found = std::find_if(items.begin(), items.end(), matches);
     if (found == items.end()) return nullptr;
     stale = true;
@@ -91,8 +93,8 @@ layout_book_item* indexed_find(std::vector<layout_book_item>& items, Index& inde
 
 layout_book_item* layout_book::find(const GS::Guid& guid) {
     bool stale = false;
-    layout_book_item* item =
-        indexed_find(items, by_guid_, guid, [&](const layout_book_item& i) { return i.guid == guid; }, stale);
+    layout_book_item* item = indexed_find(
+        items, by_guid_, guid, [&](const layout_book_item& i) { return i.guid == guid; }, stale);
     if (stale) rebuild_indexes();
     return item;
 }
@@ -102,7 +104,8 @@ layout_book_item* layout_book::find_database(UInt16 window_index, Int32 database
     const auto matches = [&](const layout_book_item& i) {
         return i.has_database() && i.window_index == window_index && i.database_id == database_id;
     };
-    layout_book_item* item = indexed_find(items, by_database_, database_key(window_index, database_id), matches, stale);
+    layout_book_item* item =
+        indexed_find(items, by_database_, database_key(window_index, database_id), matches, stale);
     if (stale) rebuild_indexes();
     return item;
 }

@@ -4,13 +4,13 @@
 // the layout's number and paper size. The navigator operations turn these into host records.
 #pragma once
 
-#include "platform/acapi/records/navigator_records.h"
-#include "platform/gsroot/gs_guid.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/acapi/records/navigator_records.h"
+#include "platform/gsroot/gs_guid.h"
+#include "platform/gsroot/gs_types.h"
 
 namespace host {
 

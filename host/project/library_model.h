@@ -6,12 +6,13 @@
 // form the subtype tree the host's subtype test walks. A unique id is "{main GUID}-{revision GUID}".
 #pragma once
 
-#include "host/project/parameter_model.h"
+#include <string>
+#include <vector>
+
 #include "platform/acapi/records/library_records.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <string>
-#include <vector>
+#include "host/project/parameter_model.h"
 
 namespace host {
 

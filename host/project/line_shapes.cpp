@@ -1,12 +1,12 @@
 #include "host/project/line_shapes.h"
 
-#include "platform/acapi/records/coordinates.h"
-#include "platform/acapi/records/element_kinds.h"
-#include "platform/acapi/records/memo_entries.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+
+#include "platform/acapi/records/coordinates.h"
+#include "platform/acapi/records/element_kinds.h"
+#include "platform/acapi/records/memo_entries.h"
 
 namespace host {
 namespace {

@@ -4,11 +4,11 @@
 // record).
 #pragma once
 
-#include "host/project/database_model.h"
-#include "host/project/element_shapes.h"
-
 #include <array>
 #include <vector>
+
+#include "host/project/database_model.h"
+#include "host/project/element_shapes.h"
 
 namespace host {
 

@@ -4,14 +4,15 @@
 // broken ones included: no index a table names is checked until a component of it is asked for.
 #pragma once
 
-#include "host/project/database_model.h"
-#include "platform/gsroot/gs_guid.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <array>
 #include <optional>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/gsroot/gs_guid.h"
+#include "platform/gsroot/gs_types.h"
+
+#include "host/project/database_model.h"
 
 namespace host {
 

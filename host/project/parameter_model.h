@@ -3,12 +3,12 @@
 // 1080-byte parameter records, with a value handle for every array, and read such handles back.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/acapi/records/parameter_records.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_types.h"
-
-#include <string>
-#include <vector>
 
 namespace host {
 

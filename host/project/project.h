@@ -1,19 +1,20 @@
 // The stand-in host's in-memory project: what a user's open project holds, as plain values.
 #pragma once
 
-#include "host/project/database_model.h"
-#include "host/project/layout_book.h"
-#include "host/project/model3d.h"
-#include "host/project/library_model.h"
-#include "host/project/view_map.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <array>
 #include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "host/project/database_model.h"
+#include "host/project/layout_book.h"
+#include "host/project/library_model.h"
+#include "host/project/model3d.h"
+#include "host/project/view_map.h"
 
 namespace host {
 

@@ -1,20 +1,5 @@
 #include "host/project/project_file.h"
 
-#include "host/project/element_shapes.h"
-#include "host/project/line_shapes.h"
-
-#include "platform/acapi/attribute_types.h"
-#include "platform/acapi/records/element_kind_records.h"
-#include "platform/acapi/records/element_kinds.h"
-#include "platform/acapi/records/opening_zone_kinds.h"
-#include "platform/acapi/records/element_records.h"
-#include "platform/acapi/records/project_info.h"
-#include "platform/acapi/records/library_records.h"
-#include "platform/gsroot/ch.h"
-#include "platform/io/io_posix.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -29,9 +14,23 @@
 #include <unordered_set>
 
 #include <fcntl.h>
+#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/acapi/attribute_types.h"
+#include "platform/acapi/records/element_kind_records.h"
+#include "platform/acapi/records/element_kinds.h"
+#include "platform/acapi/records/element_records.h"
+#include "platform/acapi/records/library_records.h"
+#include "platform/acapi/records/opening_zone_kinds.h"
+#include "platform/acapi/records/project_info.h"
+#include "platform/gsroot/ch.h"
+#include "platform/io/io_posix.h"
+
+#include "host/project/element_shapes.h"
+#include "host/project/line_shapes.h"
 
 namespace host {
 namespace {
@@ -339,8 +338,10 @@ std::string parser_reason(const json::exception& e) {
         if (end != std::string::npos && end > token && end - token > excerpt) {
             std::size_t cut = token + excerpt;
             // A cut inside a UTF-8 sequence would leave half a character.
-            while (cut > token && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80) --cut;
-            what = what.substr(0, cut) + "...' (" + std::to_string(end - token) + " bytes)" + what.substr(end + 1);
+            while (cut > token && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80)
+                --cut;
+            what = what.substr(0, cut) + "...' (" + std::to_string(end - token) + " bytes)" +
+                   what.substr(end + 1);
         }
     }
     return what;
@@ -538,7 +539,8 @@ void read_object_placement(const json& value, element_model& element, const std:
     if (field(value, "angle") != nullptr)
         put_field(element, offsetof(API_ObjectRecord, angle), get_double(value, "angle", 0.0, where));
     if (field(value, "mirrored") != nullptr)
-        put_field(element, offsetof(API_ObjectRecord, mirrored), UInt8(get_bool(value, "mirrored", false, where)));
+        put_field(element, offsetof(API_ObjectRecord, mirrored),
+                  UInt8(get_bool(value, "mirrored", false, where)));
     if (const json* stories = field(value, "stories")) {
         const std::string sw = where + " stories";
         require_object(*stories, sw);
@@ -611,9 +613,11 @@ void read_wall_shape(const json& value, element_model& element, const std::strin
     const json& materials = get_array(*wall, "materials", ww);
     if (materials.size() > 3) fail(ww, "a wall has three materials");
     const std::size_t fields[] = {offsetof(API_WallType, reference_material),
-                                  offsetof(API_WallType, opposite_material), offsetof(API_WallType, edge_material)};
+                                  offsetof(API_WallType, opposite_material),
+                                  offsetof(API_WallType, edge_material)};
     for (std::size_t i = 0; i < materials.size(); ++i) {
-        if (!materials[i].is_number_integer() || materials[i].get<Int64>() < 0 || materials[i].get<Int64>() > 0x7FFF)
+        if (!materials[i].is_number_integer() || materials[i].get<Int64>() < 0 ||
+            materials[i].get<Int64>() > 0x7FFF)
             fail(ww, "a material is an attribute index");
         put_field(element, fields[i], Int16(materials[i].get<Int64>()));
     }
@@ -710,7 +714,8 @@ void write_element_shape(const element_model& element, json& value) {
     if (!element.points.empty()) value["points"] = element.points;
     if (!element.links.empty()) {
         json links = json::array();
-        for (const GS::Guid& linked : element.links) links.push_back(linked.ToString());
+        for (const GS::Guid& linked : element.links)
+            links.push_back(linked.ToString());
         value["links"] = links;
     }
 }
@@ -899,7 +904,8 @@ void write_components(const element_model& element, json& value) {
     json list = json::array();
     for (const component_model& component : element.components) {
         json texts = json::array();
-        for (const std::string& text : component.texts) texts.push_back(utf8_of_code_page(text));
+        for (const std::string& text : component.texts)
+            texts.push_back(utf8_of_code_page(text));
         list.push_back({{"kind", component.kind},
                         {"key", component.key},
                         {"code", component.code},
@@ -928,7 +934,8 @@ void read_groups(const json& value, database_model& database, const std::string&
             element->group_guid = group.guid;
             group.members.push_back(guid);
         }
-        if (const json* data = field(entry, "user_data")) group.user_data = read_user_data(*data, group_where);
+        if (const json* data = field(entry, "user_data"))
+            group.user_data = read_user_data(*data, group_where);
         database.groups.push_back(std::move(group));
     }
 }
@@ -938,7 +945,8 @@ void write_groups(const database_model& database, json& value) {
     json list = json::array();
     for (const group_model& group : database.groups) {
         json members = json::array();
-        for (const GS::Guid& member : group.members) members.push_back(member.ToString());
+        for (const GS::Guid& member : group.members)
+            members.push_back(member.ToString());
         json entry = {{"guid", group.guid.ToString()}, {"members", members}};
         if (!group.parent.IsNull()) entry["parent"] = group.parent.ToString();
         if (group.user_data) entry["user_data"] = write_user_data(*group.user_data);
@@ -1448,7 +1456,8 @@ json write_view_map(const project_model& project) {
         if (!view.name.empty()) value["name"] = utf8_of_code_page(view.name);
         value["story"] = view.story_index;
         if (!view.keeps_layers) value["keeps_layers"] = false;
-        if (!view.layer_combination.empty()) value["layer_combination"] = utf8_of_code_page(view.layer_combination);
+        if (!view.layer_combination.empty())
+            value["layer_combination"] = utf8_of_code_page(view.layer_combination);
         if (!view.layer_states.empty()) {
             json layers = json::array();
             for (const view_layer_state& state : view.layer_states)
@@ -1466,10 +1475,11 @@ void write_module_data(const project_model& project, json& root) {
     if (project.module_data.empty()) return;
     json blocks = json::array();
     for (const auto& [name, block] : project.module_data)
-        blocks.push_back({{"module", name},
-                          {"version", block.version},
-                          {"platform", block.platform_sign},
-                          {"data", base64_encode(std::vector<UInt8>(block.bytes.begin(), block.bytes.end()))}});
+        blocks.push_back(
+            {{"module", name},
+             {"version", block.version},
+             {"platform", block.platform_sign},
+             {"data", base64_encode(std::vector<UInt8>(block.bytes.begin(), block.bytes.end()))}});
     root["module_data"] = blocks;
 }
 
@@ -1479,7 +1489,8 @@ bool read_project(const std::string& text, project_model& project, std::string& 
     // The parser takes a NUL byte for the end of the text; it is said for what it is.
     if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
         const std::size_t line_start = text.rfind('\n', nul == 0 ? 0 : nul - 1);
-        const std::size_t line = 1 + std::size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(nul), '\n'));
+        const std::size_t line =
+            1 + std::size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(nul), '\n'));
         const std::size_t column = line_start == std::string::npos || nul == 0 ? nul + 1 : nul - line_start;
         error = "the text is no JSON at byte " + std::to_string(nul + 1) + ", line " + std::to_string(line) +
                 ", column " + std::to_string(column) + ": a NUL byte (0x00)";
@@ -1700,8 +1711,8 @@ bool save_project_file(const std::string& path, const project_model& project, st
     }
     if (exists && ::access(target_text.c_str(), W_OK) != 0) {
         // A read-only file system, or a file of another user: the system says which.
-        error = "cannot write " + path + ": " + (errno == EACCES ? std::string("the file is read-only")
-                                                                 : system_reason(errno));
+        error = "cannot write " + path + ": " +
+                (errno == EACCES ? std::string("the file is read-only") : system_reason(errno));
         return false;
     }
 
@@ -1709,9 +1720,8 @@ bool save_project_file(const std::string& path, const project_model& project, st
     // carries the saving process, so that one left by a save that was killed is known and removed.
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     remove_stale_temporaries(folder, target.filename().string());
-    std::string temporary = (folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) +
-                                       ".XXXXXX"))
-                                .string();
+    std::string temporary =
+        (folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + ".XXXXXX")).string();
     descriptor file{::mkstemp(temporary.data())};
     if (file.fd < 0) {
         error = "cannot write " + path + ": " + system_reason(errno);

@@ -16,9 +16,9 @@
 // ("library_part"); a placed library part may list its "parameters" in place of memo part 4.
 #pragma once
 
-#include "host/project/project.h"
-
 #include <string>
+
+#include "host/project/project.h"
 
 namespace host {
 

@@ -4,11 +4,11 @@
 // it keeps layer settings, and then either a layer combination by name or its own layer states.
 #pragma once
 
-#include "platform/gsroot/gs_guid.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_guid.h"
+#include "platform/gsroot/gs_types.h"
 
 namespace host {
 

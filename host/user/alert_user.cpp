@@ -1,9 +1,10 @@
 #include "host/user/alert_user.h"
 
-#include "host/host_state.h"
-
 #include <cstdio>
+
 #include <unistd.h>
+
+#include "host/host_state.h"
 
 namespace host {
 namespace {
@@ -39,9 +40,10 @@ Int16 alert_user::respond(const DG::alert_request& alert) {
             entry.scripted = true;
         } else {
             int buttons = 0;
-            for (const auto& button : alert.buttons) buttons += button.has_value() ? 1 : 0;
-            problem = "the scripted button " + std::to_string(wanted.button) + " is not shown; the alert has " +
-                      std::to_string(buttons);
+            for (const auto& button : alert.buttons)
+                buttons += button.has_value() ? 1 : 0;
+            problem = "the scripted button " + std::to_string(wanted.button) +
+                      " is not shown; the alert has " + std::to_string(buttons);
             failed_.push_back({wanted.tag, "alert \"" + alert.heading.value_or("") + "\": " + problem});
         }
     }
@@ -60,7 +62,8 @@ Int16 alert_user::respond(const DG::alert_request& alert) {
 
 std::vector<std::size_t> alert_user::take_unused() {
     std::vector<std::size_t> tags;
-    for (const answer& a : answers_) tags.push_back(a.tag);
+    for (const answer& a : answers_)
+        tags.push_back(a.tag);
     answers_.clear();
     return tags;
 }

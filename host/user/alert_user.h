@@ -2,13 +2,14 @@
 // log of every alert shown.
 #pragma once
 
-#include "host/user/scripted_answer.h"
-#include "platform/dg/dg_alert_driver.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <deque>
 #include <string>
 #include <vector>
+
+#include "platform/dg/dg_alert_driver.h"
+#include "platform/gsroot/gs_types.h"
+
+#include "host/user/scripted_answer.h"
 
 namespace host {
 

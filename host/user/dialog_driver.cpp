@@ -1,12 +1,13 @@
 #include "host/user/dialog_driver.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include <unistd.h>
+
 #include "platform/dg/dg_dialog.h"
 #include "platform/dg/dg_model.h"
 #include "platform/dg/dg_user.h"
-
-#include <algorithm>
-#include <cstdio>
-#include <unistd.h>
 
 namespace host {
 namespace {
@@ -213,8 +214,8 @@ std::string dialog_step::describe() const {
         text = "resize by " + std::to_string(value) + ", " + std::to_string(second);
         break;
     case action::help:
-        text = "ask for the help of " + (value != 0 ? "row " + std::to_string(value) + " of " : std::string()) +
-               item_words(item);
+        text = "ask for the help of " +
+               (value != 0 ? "row " + std::to_string(value) + " of " : std::string()) + item_words(item);
         break;
     case action::paint:
         text = "paint " + item_words(item);
@@ -243,7 +244,8 @@ bool dialog_user::reports_failure(std::size_t report) const {
 
 std::vector<std::pair<Int16, std::size_t>> dialog_user::take_unused() {
     std::vector<std::pair<Int16, std::size_t>> unused;
-    for (const answer& a : answers_) unused.emplace_back(a.resource_id, a.tag);
+    for (const answer& a : answers_)
+        unused.emplace_back(a.resource_id, a.tag);
     answers_.clear();
     return unused;
 }
@@ -260,7 +262,8 @@ void dialog_user::reset() {
 
 void dialog_user::report(std::string line) {
     // On a terminal the user sees it; tests stay quiet.
-    if (report_on_terminal_ && ::isatty(STDERR_FILENO)) std::fprintf(stderr, "velmoran-host: %s\n", line.c_str());
+    if (report_on_terminal_ && ::isatty(STDERR_FILENO))
+        std::fprintf(stderr, "velmoran-host: %s\n", line.c_str());
     reports_.push_back(std::move(line));
 }
 

@@ -4,15 +4,16 @@
 // reported, as is every step the user could not do.
 #pragma once
 
-#include "host/user/scripted_answer.h"
-#include "platform/gsroot/gs_guid.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <deque>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_guid.h"
+#include "platform/gsroot/gs_types.h"
+
+#include "host/user/scripted_answer.h"
 
 namespace host {
 
@@ -32,7 +33,8 @@ struct dialog_step {
         select_page,  // a tab control's page
         focus,        // the focus moves to the item
         resize,       // the dialog grows by (value, second)
-        help,         // asks for the item's help (the pointer on row `value` of a list); the text is kept in help_texts()
+        help,         // asks for the item's help (the pointer on row `value` of a list); the text is kept in
+                      // help_texts()
         paint,        // a user item is painted
         idle,         // one idle message
         point_at,     // the pointer rests on the item, at (value, second)

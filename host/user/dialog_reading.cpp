@@ -20,7 +20,9 @@ void tree_lines(const DG::item_state& item, Int32 node, int depth, std::vector<s
         if (c == item.nodes.end()) continue;
         const Int16 state = c->second.icons[1];
         // The check-box icons of the register's trees: checked ones are 32422 and 32423.
-        const char* box = state == 32422 || state == 32423 ? "[x] " : state == 32424 || state == 32425 ? "[ ] " : "";
+        const char* box = state == 32422 || state == 32423   ? "[x] "
+                          : state == 32424 || state == 32425 ? "[ ] "
+                                                             : "";
         lines.push_back(std::string(std::size_t(6 + 2 * depth), ' ') + std::to_string(child) + " " + box +
                         c->second.text + (c->second.selected ? "  (selected)" : ""));
         tree_lines(item, child, depth + 1, lines);
@@ -84,7 +86,8 @@ std::vector<std::string> read_dialog_items(Int16 dialog_id) {
             for (std::size_t r = 0; r < item->rows.size(); ++r) {
                 const DG::list_row& shown = item->rows[r];
                 std::string row = "      " + std::to_string(r + 1);
-                for (const DG::list_cell& cell : shown.cells) row += " | " + cell.text;
+                for (const DG::list_cell& cell : shown.cells)
+                    row += " | " + cell.text;
                 row += shown.selected ? "  (selected)" : "";
                 // The help a user reads with the pointer on the row, where rows have their own.
                 std::string help;
@@ -103,8 +106,8 @@ std::vector<std::string> read_dialog_items(Int16 dialog_id) {
             continue;
         }
         if (item->on_list != 0)
-            line += "  (on field " + std::to_string(item->on_field) + " of row " + std::to_string(item->on_row) +
-                    " of item " + std::to_string(item->on_list) + ")";
+            line += "  (on field " + std::to_string(item->on_field) + " of row " +
+                    std::to_string(item->on_row) + " of item " + std::to_string(item->on_list) + ")";
         lines.push_back(line + off);
     }
     return lines;

@@ -2,10 +2,10 @@
 // it is and what it shows (texts, ticks, the chosen pop-up entry, list rows, tree items).
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace host {
 

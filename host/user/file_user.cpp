@@ -1,9 +1,9 @@
 #include "host/user/file_user.h"
 
-#include "platform/io/io_posix.h"
-
 #include <algorithm>
 #include <filesystem>
+
+#include "platform/io/io_posix.h"
 
 namespace host {
 namespace {
@@ -45,8 +45,8 @@ bool file_user::respond(const DG::file_dialog_request& request, DG::file_dialog_
         const std::size_t tag = tags_.front();
         tags_.pop_front();
         if (!request.filters.empty() && entry.answer.filter >= request.filters.size()) {
-            problem = "the scripted filter " + std::to_string(entry.answer.filter) + " is not offered (it has " +
-                      std::to_string(request.filters.size()) + ", from 0)";
+            problem = "the scripted filter " + std::to_string(entry.answer.filter) +
+                      " is not offered (it has " + std::to_string(request.filters.size()) + ", from 0)";
             failed_.push_back({tag, "file dialog \"" + request.title + "\": " + problem});
             failed_reports_.push_back(reports_.size());
         } else {

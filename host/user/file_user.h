@@ -3,14 +3,15 @@
 // cancelled, and the host reports it.
 #pragma once
 
-#include "host/user/scripted_answer.h"
-#include "platform/dg/dg_file_dialog.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/dg/dg_file_dialog.h"
+#include "platform/gsroot/gs_types.h"
+
+#include "host/user/scripted_answer.h"
 
 namespace host {
 

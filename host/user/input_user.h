@@ -1,13 +1,13 @@
-// The scripted user's answers to point, line, arc, polygon and object-placement input: one answer per request, in order.
-// With no answer left, the input is cancelled.
+// The scripted user's answers to point, line, arc, polygon and object-placement input: one answer per
+// request, in order. With no answer left, the input is cancelled.
 #pragma once
-
-#include "platform/gsroot/gs_types.h"
 
 #include <array>
 #include <deque>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace host {
 

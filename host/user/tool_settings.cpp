@@ -1,13 +1,14 @@
 #include "host/user/tool_settings.h"
 
-#include "host/loader/registrations.h"
+#include <algorithm>
+#include <cstring>
+
 #include "platform/acapi/host_table.h"
 #include "platform/dg/dg_dialog.h"
 #include "platform/dg/dg_item_observer.h"
 #include "platform/gsroot/rs.h"
 
-#include <algorithm>
-#include <cstring>
+#include "host/loader/registrations.h"
 
 namespace host {
 namespace {

@@ -4,12 +4,12 @@
 // `const DG::TabControl*` and a `TBUI::IAPIToolUIData*`, and hands back its `DG::TabPage*`.
 #pragma once
 
-#include "platform/dg/dg_tab_page.h"
-#include "platform/tbui/tbui.h"
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/dg/dg_tab_page.h"
+#include "platform/tbui/tbui.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
 #include "host/user/user_controls.h"
 
-#include "platform/acapi/host_table.h"
-
 #include <cstring>
+
+#include "platform/acapi/host_table.h"
 
 namespace host {
 namespace {

@@ -2,11 +2,11 @@
 // request 'SUCC' sets up, and the material picker, which the scripted user opens and reads.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-#include "platform/uc/uc.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
+#include "platform/uc/uc.h"
 
 namespace host {
 

@@ -28,9 +28,9 @@ static_assert(sizeof(API_ToolBoxItem) == 16);
 
 // describe_addon's environment record: only these fields are the add-on's.
 struct API_EnvirParams {
-    UInt32 request;   // must be 0
-    UInt16 version;   // +4, written 6
-    Int16 flags;      // +6, written -1
+    UInt32 request; // must be 0
+    UInt16 version; // +4, written 6
+    Int16 flags;    // +6, written -1
     UInt8 padding0[120];
     char name[256];        // +128
     char description[256]; // +384

@@ -1,17 +1,17 @@
 // The host GDL interpreter's extension interface: the value records of a request and the handler table.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/gsroot/gs_array.h"
 #include "platform/gsroot/gs_string.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <cstddef>
-
 // One GDL value, 24 bytes.
 struct GDL_Value {
-    UInt8 value[8];      // an int32 in the low half, a double, or a string's index in the text array
-    Int32 kind;          // 1 number, 2 string
-    Int32 numeric_kind;  // numbers: 1 integer, 2 real; 0 for strings
+    UInt8 value[8];     // an int32 in the low half, a double, or a string's index in the text array
+    Int32 kind;         // 1 number, 2 string
+    Int32 numeric_kind; // numbers: 1 integer, 2 real; 0 for strings
     UInt8 flag;
     UInt8 padding[7];
 };
@@ -30,10 +30,10 @@ using GDL_TextArray = GS::Array<GS::UniString>;
 
 // The six handlers an extension gives the interpreter, in slot order.
 using gdl_plain_handler = Int16 (*)();
-using gdl_input_handler_fn = Int16 (*)(Int32 channel, const GS::UniString& name, Int32 a, Int32 b, Int32* count,
-                                       GDL_ValueArray* values, GDL_TextArray* texts);
-using gdl_output_handler_fn = Int16 (*)(Int32 channel, const GS::UniString& name, Int32 a, const GDL_ValueArray* values,
-                                        const GDL_TextArray* texts);
+using gdl_input_handler_fn = Int16 (*)(Int32 channel, const GS::UniString& name, Int32 a, Int32 b,
+                                       Int32* count, GDL_ValueArray* values, GDL_TextArray* texts);
+using gdl_output_handler_fn = Int16 (*)(Int32 channel, const GS::UniString& name, Int32 a,
+                                        const GDL_ValueArray* values, const GDL_TextArray* texts);
 
 struct GDL_HandlerTable {
     gdl_plain_handler slot0;

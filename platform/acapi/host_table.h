@@ -2,9 +2,9 @@
 // over, the entry table the module hands back, and the error codes of the boundary.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <iterator>
+
+#include "platform/gsroot/gs_types.h"
 
 using API_AddonToken = void*;
 
@@ -22,7 +22,7 @@ constexpr GSErrCode APIERR_MISSINGFUNCTION = GSErrCode(0x81060387); // the host 
 constexpr GSErrCode APIERR_NOMODULEDATA = GSErrCode(0x81060195);    // no stored data yet
 constexpr GSErrCode APIERR_REFUSEDENTRY = GSErrCode(0x81060001);    // entry called without a table
 constexpr GSErrCode APIERR_GENERAL = GSErrCode(0x81060002);
-constexpr GSErrCode APIERR_CANCEL = GSErrCode(0x81060003);      // the user cancelled
+constexpr GSErrCode APIERR_CANCEL = GSErrCode(0x81060003); // the user cancelled
 
 // The parameter list of every host function: the add-on token, then the row's own parameters.
 #define HOST_WITH_TOKEN(...) API_AddonToken token __VA_OPT__(, ) __VA_ARGS__
@@ -30,8 +30,8 @@ constexpr GSErrCode APIERR_CANCEL = GSErrCode(0x81060003);      // the user canc
 #define HOST_COMMA_ARGS(...) __VA_OPT__(, ) __VA_ARGS__
 
 // One function-pointer type per host operation: host_function_<name>.
-#define HOST_OPERATION(slot, name, parameters, arguments)                                                 \
-    using host_function_##name = GSErrCode (*)(HOST_WITH_TOKEN parameters);                                \
+#define HOST_OPERATION(slot, name, parameters, arguments)                                                    \
+    using host_function_##name = GSErrCode (*)(HOST_WITH_TOKEN parameters);                                  \
     constexpr Int32 host_slot_##name = slot;
 #include "platform/acapi/host_operations.def"
 
@@ -48,7 +48,8 @@ constexpr bool host_slots_are_distinct() {
             if (slots[i] == slots[k]) return false;
     return true;
 }
-static_assert(host_slots_are_distinct(), "two host operations share a slot, or a slot lies outside the table");
+static_assert(host_slots_are_distinct(),
+              "two host operations share a slot, or a slot lies outside the table");
 
 // The module's entry table, answered by GetExportedFuncAddrs.
 constexpr UInt32 api_entry_table_version = 0x000E0001;

@@ -1,8 +1,8 @@
 #include "platform/dg/dg_alert.h"
 
-#include "platform/dg/dg_alert_driver.h"
-
 #include <cstdio>
+
+#include "platform/dg/dg_alert_driver.h"
 
 namespace {
 

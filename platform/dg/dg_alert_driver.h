@@ -2,11 +2,11 @@
 // user; without one the dialog manager answers by itself (see DGAlert).
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <array>
 #include <optional>
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace DG {
 

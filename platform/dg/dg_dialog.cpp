@@ -1,9 +1,9 @@
 #include "platform/dg/dg_dialog.h"
 
+#include <algorithm>
+
 #include "platform/dg/dg_manager.h"
 #include "platform/dg/dg_user.h"
-
-#include <algorithm>
 
 using DG::dialog_kind;
 using DG::dialog_state;

@@ -7,9 +7,13 @@ file_dialog_driver* the_driver = nullptr;
 
 } // namespace
 
-void set_file_dialog_driver(file_dialog_driver* driver) { the_driver = driver; }
+void set_file_dialog_driver(file_dialog_driver* driver) {
+    the_driver = driver;
+}
 
-file_dialog_driver* current_file_dialog_driver() { return the_driver; }
+file_dialog_driver* current_file_dialog_driver() {
+    return the_driver;
+}
 
 bool FileDialog::AddFilterTypeChildren(FTM::GroupID group, Int32) {
     const std::vector<FTM::FileType> types = FTM::GroupTypes(group);

@@ -3,13 +3,13 @@
 // one every file dialog is cancelled.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/ftm/ftm.h"
 #include "platform/gsroot/gs_string.h"
 #include "platform/gsroot/gs_types.h"
 #include "platform/io/io_location.h"
-
-#include <string>
-#include <vector>
 
 namespace DG {
 

@@ -1,8 +1,8 @@
 #include "platform/dg/dg_item.h"
 
-#include "platform/dg/dg_manager.h"
-
 #include <algorithm>
+
+#include "platform/dg/dg_manager.h"
 
 using DG::item_state;
 using DG::detail::dg;

@@ -1,11 +1,11 @@
 #include "platform/dg/dg_manager.h"
 
-#include "platform/gsroot/rs.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+
+#include "platform/gsroot/rs.h"
 
 namespace DG {
 

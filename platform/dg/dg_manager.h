@@ -2,12 +2,12 @@
 // platform/dg sources include this.
 #pragma once
 
-#include "platform/dg/dg_model.h"
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/dg/dg_model.h"
 
 namespace DG {
 class dialog_driver;

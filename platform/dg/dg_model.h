@@ -18,13 +18,13 @@
 // Resource id 0 is the empty modal dialog of 500 x 70 to which the caller appends its items.
 #pragma once
 
-#include "platform/dg/dg_types.h"
-#include "platform/gsroot/gs_guid.h"
-
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/dg/dg_types.h"
+#include "platform/gsroot/gs_guid.h"
 
 namespace DG {
 

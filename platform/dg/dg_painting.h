@@ -8,12 +8,12 @@
 // pixels per line.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-#include "platform/gsroot/rs.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
+#include "platform/gsroot/rs.h"
 
 using HDC = void*;
 using HGDIOBJ = void*;

@@ -1,8 +1,8 @@
 #include "platform/dg/dg_tab_page.h"
 
-#include "platform/dg/dg_manager.h"
-
 #include <algorithm>
+
+#include "platform/dg/dg_manager.h"
 
 namespace DG {
 namespace {

@@ -10,10 +10,10 @@
 //   neutral value its header line gives (false, 0, -1 or the empty text).
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/gsroot/gs_types.h"
 
 // User data and message data travel at pointer width.
 using DGUserData = std::uintptr_t;

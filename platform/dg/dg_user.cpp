@@ -1,10 +1,10 @@
 #include "platform/dg/dg_user.h"
 
-#include "platform/dg/dg_manager.h"
-#include "platform/gsroot/gs_memory.h"
-
 #include <algorithm>
 #include <cstdlib>
+
+#include "platform/dg/dg_manager.h"
+#include "platform/gsroot/gs_memory.h"
 
 using DG::dialog_kind;
 using DG::dialog_state;

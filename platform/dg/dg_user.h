@@ -5,11 +5,11 @@
 // that the action causes, in order. Each answers false, and sends nothing, when it cannot act.
 #pragma once
 
-#include "platform/dg/dg_types.h"
-#include "platform/gsroot/gs_guid.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/dg/dg_types.h"
+#include "platform/gsroot/gs_guid.h"
 
 namespace DG {
 

@@ -22,8 +22,8 @@ TypeID next_type = 1;
 
 FileType::FileType(const char* description, const char* extension, UInt32 mac_type, UInt32 mac_creator,
                    Int32 icon, void*, void*, bool visible)
-    : description(description ? description : ""), extension(extension ? extension : ""),
-      mac_type(mac_type), mac_creator(mac_creator), icon(icon), visible(visible) {}
+    : description(description ? description : ""), extension(extension ? extension : ""), mac_type(mac_type),
+      mac_creator(mac_creator), icon(icon), visible(visible) {}
 
 FileTypeManager::FileTypeManager(const char* name) : name_(name ? name : "") {}
 

@@ -2,10 +2,10 @@
 // codes) that the file dialogs offer as their filters.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace FTM {
 
@@ -17,8 +17,8 @@ constexpr GroupID RootGroup = 0;
 
 struct FileType {
     // The check routine and user data are accepted and not used.
-    FileType(const char* description, const char* extension, UInt32 mac_type, UInt32 mac_creator,
-             Int32 icon, void* check_routine, void* user_data, bool visible);
+    FileType(const char* description, const char* extension, UInt32 mac_type, UInt32 mac_creator, Int32 icon,
+             void* check_routine, void* user_data, bool visible);
 
     std::string description; // code-page text
     std::string extension;   // without its "."

@@ -4,11 +4,11 @@
 // that arc again. Private to the geometry library.
 #pragma once
 
-#include "platform/geometry/polygon2d_contours.h"
-
 #include <cstddef>
 #include <utility>
 #include <vector>
+
+#include "platform/geometry/polygon2d_contours.h"
 
 namespace Geometry::detail {
 

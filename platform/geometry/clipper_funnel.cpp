@@ -1,14 +1,14 @@
 #include "platform/geometry/clipper_funnel.h"
 
-#include "platform/geometry/arc_rejoin.h"
-
-#include <polyclipping/clipper.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <new>
 #include <numbers>
 #include <utility>
+
+#include <polyclipping/clipper.hpp>
+
+#include "platform/geometry/arc_rejoin.h"
 
 namespace Geometry::detail {
 

@@ -4,10 +4,10 @@
 // geometry library.
 #pragma once
 
-#include "platform/geometry/polygon2d_contours.h"
-
 #include <cstddef>
 #include <vector>
+
+#include "platform/geometry/polygon2d_contours.h"
 
 namespace Geometry::detail {
 

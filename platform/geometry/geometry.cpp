@@ -5,10 +5,14 @@ namespace {
 Int32 init_count = 0;
 }
 
-void Init() { ++init_count; }
+void Init() {
+    ++init_count;
+}
 void Free() {
     if (init_count > 0) --init_count;
 }
-Int32 InitCount() { return init_count; }
+Int32 InitCount() {
+    return init_count;
+}
 
 } // namespace Geometry

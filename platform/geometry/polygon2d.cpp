@@ -1,14 +1,14 @@
 #include "platform/geometry/polygon2d.h"
 
-#include "platform/geometry/clipper_funnel.h"
-#include "platform/geometry/polygon2d_contours.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/geometry/clipper_funnel.h"
+#include "platform/geometry/polygon2d_contours.h"
 
 namespace Geometry {
 

@@ -2,10 +2,10 @@
 // read from a record after checking it and written back into new handles. Private to the library.
 #pragma once
 
-#include "platform/geometry/polygon2d.h"
-
 #include <cstddef>
 #include <vector>
+
+#include "platform/geometry/polygon2d.h"
 
 namespace Geometry::detail {
 

@@ -2,11 +2,11 @@
 // hands back its result polygons. It sits with the geometry library, its only user so far.
 #pragma once
 
-#include "platform/gsroot/gs_exception.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <utility>
 #include <vector>
+
+#include "platform/gsroot/gs_exception.h"
+#include "platform/gsroot/gs_types.h"
 
 namespace GS {
 

@@ -2,9 +2,9 @@
 // (BMKillHandle) when its owner ends, on every way out, unless release() handed it on.
 #pragma once
 
-#include "platform/gsroot/gs_memory.h"
-
 #include <utility>
+
+#include "platform/gsroot/gs_memory.h"
 
 namespace BM {
 

@@ -2,18 +2,16 @@
 // allocates and another frees.
 #pragma once
 
-#include "platform/gsroot/gs_memory.h"
-
 #include <cstddef>
+
+#include "platform/gsroot/gs_memory.h"
 
 namespace GS {
 
-template <typename T>
-struct SharedAllocator {
+template <typename T> struct SharedAllocator {
     using value_type = T;
     SharedAllocator() noexcept = default;
-    template <typename U>
-    SharedAllocator(const SharedAllocator<U>&) noexcept {}
+    template <typename U> SharedAllocator(const SharedAllocator<U>&) noexcept {}
     // Throws GS::OutOfMemoryException when no memory can be had.
     T* allocate(std::size_t n) { return static_cast<T*>(NewOperator(n * sizeof(T))); }
     void deallocate(T* p, std::size_t) noexcept { DeleteOperator(p); }

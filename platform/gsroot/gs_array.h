@@ -1,17 +1,16 @@
 // GS::Array and GS::HashTable of the host's base library, over the standard containers.
 #pragma once
 
-#include "platform/gsroot/gs_exception.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/gsroot/gs_exception.h"
+#include "platform/gsroot/gs_types.h"
+
 namespace GS {
 
-template <typename T>
-class Array {
+template <typename T> class Array {
 public:
     Array() = default;
     Array(std::initializer_list<T> items) : items_(items) {}
@@ -41,8 +40,7 @@ private:
     std::vector<T> items_;
 };
 
-template <typename K, typename V, typename Hash = std::hash<K>>
-class HashTable {
+template <typename K, typename V, typename Hash = std::hash<K>> class HashTable {
 public:
     USize GetSize() const { return items_.size(); }
     bool IsEmpty() const { return items_.empty(); }

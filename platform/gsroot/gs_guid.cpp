@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <tuple>
+
 #include <uuid/uuid.h>
 
 namespace GS {

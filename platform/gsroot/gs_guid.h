@@ -1,9 +1,9 @@
 // The host's 16-byte GUID.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace GS {
 

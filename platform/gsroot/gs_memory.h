@@ -2,8 +2,8 @@
 // allocates through this one library, so a block may be freed by a module other than the one that made it.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
 #include "platform/gsroot/gs_exception.h"
+#include "platform/gsroot/gs_types.h"
 
 namespace GS {
 

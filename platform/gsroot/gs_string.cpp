@@ -1,14 +1,15 @@
 #include "platform/gsroot/gs_string.h"
 
-#include "platform/gsroot/ch.h"
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <string_view>
+
+#include <locale.h>
+
+#include "platform/gsroot/ch.h"
 
 namespace GS {
 
@@ -39,7 +40,8 @@ __attribute__((noinline)) char codePageByte(UniChar u) {
 
 } // namespace
 
-UniString::UniString(const UniChar* s) : UniString(s, s != nullptr ? std::char_traits<UniChar>::length(s) : 0) {}
+UniString::UniString(const UniChar* s)
+    : UniString(s, s != nullptr ? std::char_traits<UniChar>::length(s) : 0) {}
 
 UniString::UniString(const UniChar* s, USize length) {
     inline_[0] = 0;

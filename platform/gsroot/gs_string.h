@@ -1,14 +1,14 @@
 // GS::UniString (UTF-16) and GS::String (8-bit, code page) of the host's base library.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <compare>
 #include <cstdarg>
 #include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace GS {
 
@@ -19,9 +19,9 @@ using UniStringStorage = std::u16string;
 class UniString {
 public:
     UniString() noexcept { inline_[0] = 0; }
-    UniString(const UniChar* s);                 // zero-terminated; null gives the empty string
+    UniString(const UniChar* s); // zero-terminated; null gives the empty string
     UniString(const UniChar* s, USize length);
-    UniString(const char* s);                    // code-page text (Windows-1252); null gives empty
+    UniString(const char* s); // code-page text (Windows-1252); null gives empty
     UniString(const std::u16string& s) : UniString(s.data(), s.size()) {}
     UniString(const UniString& other) {
         // Every text's room holds at least the inline units, so a short text is copied in one or a few

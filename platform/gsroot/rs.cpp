@@ -1,11 +1,11 @@
 #include "platform/gsroot/rs.h"
 
-#include "platform/gsroot/ch.h"
-#include "platform/gsroot/utf8.h"
-
 #include <cstring>
 #include <memory>
 #include <sstream>
+
+#include "platform/gsroot/ch.h"
+#include "platform/gsroot/utf8.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ public:
         skip_blanks();
         if (pos_ >= line_.size() || line_[pos_] == '"') return false;
         std::size_t start = pos_;
-        while (pos_ < line_.size() && line_[pos_] != ' ' && line_[pos_] != '\t') ++pos_;
+        while (pos_ < line_.size() && line_[pos_] != ' ' && line_[pos_] != '\t')
+            ++pos_;
         out = line_.substr(start, pos_ - start);
         return true;
     }
@@ -56,12 +57,25 @@ public:
             if (c == '\\' && pos_ < line_.size()) {
                 char e = line_[pos_++];
                 switch (e) {
-                case 'n': raw += '\n'; break;
-                case 'r': raw += '\r'; break;
-                case 't': raw += '\t'; break;
-                case '"': raw += '"'; break;
-                case '\\': raw += '\\'; break;
-                default: raw += '\\'; raw += e; break;
+                case 'n':
+                    raw += '\n';
+                    break;
+                case 'r':
+                    raw += '\r';
+                    break;
+                case 't':
+                    raw += '\t';
+                    break;
+                case '"':
+                    raw += '"';
+                    break;
+                case '\\':
+                    raw += '\\';
+                    break;
+                default:
+                    raw += '\\';
+                    raw += e;
+                    break;
                 }
                 continue;
             }
@@ -78,7 +92,8 @@ public:
 
 private:
     void skip_blanks() {
-        while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t')) ++pos_;
+        while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t'))
+            ++pos_;
     }
     const std::string& line_;
     std::size_t pos_ = 0;
@@ -141,7 +156,8 @@ bool RSParseResources(const char* text, USize size, RS_resources& out, std::stri
                 continue;
             }
             std::string converted;
-            if (!utf8_to_code_page(line, converted)) return fail(error, line_number, "text outside the code page");
+            if (!utf8_to_code_page(line, converted))
+                return fail(error, line_number, "text outside the code page");
             blob->text += converted + "\r\n";
             continue;
         }
@@ -158,18 +174,21 @@ bool RSParseResources(const char* text, USize size, RS_resources& out, std::stri
             if (!r.word(keyword)) return fail(error, line_number, "expected a resource keyword");
             Int32 id = 0;
             if (keyword == "STR#" || keyword == "FSTR") {
-                if (!r.number(id) || id < INT16_MIN || id > INT16_MAX) return fail(error, line_number, "bad string table id");
+                if (!r.number(id) || id < INT16_MIN || id > INT16_MAX)
+                    return fail(error, line_number, "bad string table id");
                 auto& tables = keyword == "STR#" ? out.localised_strings : out.fixed_strings;
-                if (tables.count(Int16(id))) return fail(error, line_number, "string table " + std::to_string(id) + " twice");
+                if (tables.count(Int16(id)))
+                    return fail(error, line_number, "string table " + std::to_string(id) + " twice");
                 table = &tables[Int16(id)];
                 state = body::strings;
             } else if (keyword == "DIALOG") {
                 RS_dialog d;
-                if (!r.number(id) || id < INT16_MIN || id > INT16_MAX || !r.word(d.kind) || !r.number(d.width) ||
-                    !r.number(d.height) || !r.quoted(d.title))
+                if (!r.number(id) || id < INT16_MIN || id > INT16_MAX || !r.word(d.kind) ||
+                    !r.number(d.width) || !r.number(d.height) || !r.quoted(d.title))
                     return fail(error, line_number, "bad dialog header");
                 d.id = Int16(id);
-                if (out.dialogs.count(d.id)) return fail(error, line_number, "dialog " + std::to_string(id) + " twice");
+                if (out.dialogs.count(d.id))
+                    return fail(error, line_number, "dialog " + std::to_string(id) + " twice");
                 dialog = &(out.dialogs[d.id] = d);
                 state = body::dialog;
             } else if (keyword == "BLOB") {
@@ -178,7 +197,8 @@ bool RSParseResources(const char* text, USize size, RS_resources& out, std::stri
                     return fail(error, line_number, "bad blob header");
                 b.id = Int16(id);
                 auto key = std::make_pair(b.type, b.id);
-                if (out.blobs.count(key)) return fail(error, line_number, "blob " + b.type + " " + std::to_string(id) + " twice");
+                if (out.blobs.count(key))
+                    return fail(error, line_number, "blob " + b.type + " " + std::to_string(id) + " twice");
                 blob = &(out.blobs[key] = b);
                 state = body::blob;
             } else {
@@ -193,7 +213,8 @@ bool RSParseResources(const char* text, USize size, RS_resources& out, std::stri
         if (state == body::strings) {
             Int32 index = 0;
             std::string value;
-            if (!r.number(index) || !r.quoted(value) || !r.at_end()) return fail(error, line_number, "bad string line");
+            if (!r.number(index) || !r.quoted(value) || !r.at_end())
+                return fail(error, line_number, "bad string line");
             if (index != Int32(table->size()) + 1)
                 return fail(error, line_number, "string " + std::to_string(index) + " out of order");
             table->push_back(value);
@@ -201,12 +222,14 @@ bool RSParseResources(const char* text, USize size, RS_resources& out, std::stri
         }
         RS_dialog_item item;
         Int32 number = 0;
-        if (!r.number(number) || number < 0 || number > INT16_MAX || !r.word(item.kind) || !r.number(item.left) ||
-            !r.number(item.top) || !r.number(item.right) || !r.number(item.bottom) || !r.quoted(item.text))
+        if (!r.number(number) || number < 0 || number > INT16_MAX || !r.word(item.kind) ||
+            !r.number(item.left) || !r.number(item.top) || !r.number(item.right) || !r.number(item.bottom) ||
+            !r.quoted(item.text))
             return fail(error, line_number, "bad dialog item");
         item.number = Int16(number);
         std::string flag;
-        while (r.word(flag)) item.flags.push_back(flag);
+        while (r.word(flag))
+            item.flags.push_back(flag);
         if (!r.at_end()) return fail(error, line_number, "bad dialog item flags");
         if (Int32(dialog->items.size()) + 1 != number)
             return fail(error, line_number, "item " + std::to_string(number) + " out of order");
@@ -239,14 +262,18 @@ GSResModule RSSetActiveModule(GSResModule module) {
     return previous;
 }
 
-GSResModule RSGetActiveModule() { return active_module; }
+GSResModule RSGetActiveModule() {
+    return active_module;
+}
 
-bool RSGetIndString(char* buffer, USize bufferSize, Int16 id, Int32 index, GSResModule module, Int32 stringType) {
+bool RSGetIndString(char* buffer, USize bufferSize, Int16 id, Int32 index, GSResModule module,
+                    Int32 stringType) {
     if (buffer == nullptr || bufferSize == 0) return false;
     buffer[0] = '\0';
     const RS_resources* resources = find(module);
     if (resources == nullptr) return false;
-    const auto& tables = stringType == RS_FixedString ? resources->fixed_strings : resources->localised_strings;
+    const auto& tables =
+        stringType == RS_FixedString ? resources->fixed_strings : resources->localised_strings;
     auto it = tables.find(id);
     if (it == tables.end() || index < 1 || std::size_t(index) > it->second.size()) return false;
     const std::string& text = it->second[std::size_t(index) - 1];
@@ -269,4 +296,6 @@ const RS_blob* RSGetBlob(GSResModule module, const std::string& type, Int16 id) 
     return it == resources->blobs.end() ? nullptr : &it->second;
 }
 
-const RS_resources* RSGetResources(GSResModule module) { return find(module); }
+const RS_resources* RSGetResources(GSResModule module) {
+    return find(module);
+}

@@ -13,11 +13,11 @@
 // code page.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
 
 using GSResModule = Int32;
 constexpr GSResModule InvalidResModule = -1;
@@ -72,7 +72,8 @@ GSResModule RSGetActiveModule();
 
 // Copies string `index` (from 1) of table `id` with its terminator into `buffer`; false (buffer set to
 // the empty text) when the module, table or string is missing or the buffer is too small.
-bool RSGetIndString(char* buffer, USize bufferSize, Int16 id, Int32 index, GSResModule module, Int32 stringType);
+bool RSGetIndString(char* buffer, USize bufferSize, Int16 id, Int32 index, GSResModule module,
+                    Int32 stringType);
 // Null when the module or resource is missing.
 const RS_dialog* RSGetDialog(GSResModule module, Int16 id);
 const RS_blob* RSGetBlob(GSResModule module, const std::string& type, Int16 id);

@@ -11,9 +11,9 @@ constexpr UInt32 TI_TIME_FLAG = 0x020;
 
 struct GSTimeRecord {
     UInt16 year;
-    UInt16 month; // 1-12
+    UInt16 month;     // 1-12
     UInt16 dayOfWeek; // 0 Sunday
-    UInt16 day;   // 1-31
+    UInt16 day;       // 1-31
     UInt16 hour;
     UInt16 minute;
     UInt16 second;

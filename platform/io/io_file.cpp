@@ -1,15 +1,16 @@
 #include "platform/io/io_file.h"
 
-#include "platform/io/io_errors.h"
-#include "platform/io/io_posix.h"
-
 #include <cerrno>
-#include <fcntl.h>
 #include <limits>
 #include <map>
+#include <utility>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
+
+#include "platform/io/io_errors.h"
+#include "platform/io/io_posix.h"
 
 namespace IO {
 namespace {

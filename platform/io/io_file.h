@@ -2,8 +2,8 @@
 // (`GetStatus`); reading and writing need an `Open` in a fitting mode.
 #pragma once
 
-#include "platform/io/io_location.h"
 #include "platform/gsroot/gs_types.h"
+#include "platform/io/io_location.h"
 
 namespace IO {
 

@@ -1,12 +1,13 @@
 #include "platform/io/io_file_system.h"
 
-#include "platform/io/io_errors.h"
-#include "platform/io/io_posix.h"
-
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+
 #include <sys/stat.h>
+
+#include "platform/io/io_errors.h"
+#include "platform/io/io_posix.h"
 
 namespace IO {
 namespace {

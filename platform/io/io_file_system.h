@@ -3,10 +3,10 @@
 // --home) or, until then, by the environment variable VELMORAN_HOST_HOME.
 #pragma once
 
-#include "platform/io/io_location.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
+#include "platform/io/io_location.h"
 
 namespace IO {
 

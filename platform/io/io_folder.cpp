@@ -1,17 +1,18 @@
 #include "platform/io/io_folder.h"
 
-#include "platform/io/io_errors.h"
-#include "platform/io/io_posix.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+
+#include "platform/io/io_errors.h"
+#include "platform/io/io_posix.h"
 
 namespace IO {
 namespace {

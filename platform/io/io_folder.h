@@ -2,8 +2,8 @@
 // moving and deleting the entries in it.
 #pragma once
 
-#include "platform/io/io_location.h"
 #include "platform/gsroot/gs_types.h"
+#include "platform/io/io_location.h"
 
 namespace IO {
 

@@ -3,10 +3,10 @@
 // The file-system calls map a location onto a POSIX path ("\tmp\a.xml" is /tmp/a.xml).
 #pragma once
 
+#include <vector>
+
 #include "platform/gsroot/gs_string.h"
 #include "platform/gsroot/gs_types.h"
-
-#include <vector>
 
 namespace IO {
 

@@ -1,17 +1,18 @@
 #include "platform/io/io_posix.h"
 
-#include "platform/gsroot/utf8.h"
-
-#include "platform/io/io_errors.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <vector>
 
+#include "platform/gsroot/utf8.h"
+#include "platform/io/io_errors.h"
+
 namespace IO::posix {
 
-std::string utf8_from_utf16(const std::u16string& text) { return GS::utf8_from_utf16(text); }
+std::string utf8_from_utf16(const std::u16string& text) {
+    return GS::utf8_from_utf16(text);
+}
 
 std::u16string utf16_from_utf8(const std::string& text) {
     std::u16string out;
@@ -49,7 +50,9 @@ std::vector<std::pair<std::string, std::string>>& user_paths() {
     return paths;
 }
 
-bool ends_path(char c) { return c == '\'' || c == '"' || c == '\n' || c == '\r'; }
+bool ends_path(char c) {
+    return c == '\'' || c == '"' || c == '\n' || c == '\r';
+}
 
 } // namespace
 
@@ -59,7 +62,8 @@ void remember_user_path(const std::string& posix_path) {
     if (location.ToPath(&text) != NoError) return;
     std::string library_text = utf8_from_utf16(text.units());
     std::string shown = posix_path;
-    while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+    while (shown.size() > 1 && shown.back() == '/')
+        shown.pop_back();
     // A path without a separator reads alike either way.
     if (library_text == shown || library_text.find('\\') == std::string::npos) return;
     auto& paths = user_paths();
@@ -92,7 +96,8 @@ std::string user_text(const std::string& text) {
         out += match->second;
         i += match->first.size();
         // Below the given path the names follow with the library's separator up to the path's end.
-        for (; i < text.size() && !ends_path(text[i]); ++i) out += text[i] == '\\' ? '/' : text[i];
+        for (; i < text.size() && !ends_path(text[i]); ++i)
+            out += text[i] == '\\' ? '/' : text[i];
     }
     return out;
 }

@@ -1,10 +1,10 @@
 // Inside the file library: a location as a POSIX path (names in UTF-8) and back. Not for the modules.
 #pragma once
 
-#include "platform/io/io_location.h"
-
 #include <filesystem>
 #include <string>
+
+#include "platform/io/io_location.h"
 
 namespace IO::posix {
 

@@ -1,10 +1,10 @@
 #include "platform/uc/uc.h"
 
-#include "platform/dg/dg_dialog.h"
-#include "platform/gsroot/gs_memory.h"
-
 #include <map>
 #include <utility>
+
+#include "platform/dg/dg_dialog.h"
+#include "platform/gsroot/gs_memory.h"
 
 namespace {
 

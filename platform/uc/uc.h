@@ -8,11 +8,11 @@
 // to the life of their dialog: the owner detaches them.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <bit>
 #include <cstddef>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
 
 // What the picker asks of its data callback.
 struct UCMaterialRequest {

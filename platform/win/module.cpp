@@ -1,9 +1,10 @@
 #include "platform/win/module.h"
 
 #include <cstring>
+#include <string>
+
 #include <dlfcn.h>
 #include <link.h>
-#include <string>
 
 namespace {
 

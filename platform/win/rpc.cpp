@@ -1,9 +1,10 @@
 #include "platform/win/rpc.h"
 
-#include "platform/gsroot/gs_memory.h"
-
 #include <cstdio>
+
 #include <uuid/uuid.h>
+
+#include "platform/gsroot/gs_memory.h"
 
 RPC_STATUS UuidCreate(UUID* uuid) {
     if (uuid == nullptr) return RPC_S_INVALID_ARG;

@@ -1,25 +1,30 @@
 #include "register/drawing/back_reference.h"
 
-#include "addon/event_records.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "framework/report_line.h"
-#include "framework/text.h"
-#include "host_calls/host_calls.h"
-#include "host_calls/host_scopes.h"
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <utility>
+
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_exception.h"
 #include "platform/gsroot/gs_guid.h"
 #include "platform/io/io_location.h"
-#include "register/storage/module_data_stream.h"
 
-#include <cstdint>
-#include <cstring>
-#include <new>
-#include <optional>
-#include <utility>
+#include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
+
+#include "framework/report_line.h"
+#include "framework/text.h"
+
+#include "addon/event_records.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+
+#include "register/storage/module_data_stream.h"
 
 namespace {
 
@@ -173,7 +178,8 @@ void reference_manager::on_back_reference_command(Archi_frame::addon_command_eve
     {
         // The refreshes leave their source views current; the caller's database comes back after them.
         std::optional<database_switch> saved;
-        if (Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::none) != nullptr) saved.emplace();
+        if (Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::none) != nullptr)
+            saved.emplace();
         item->resolve_view();
         for (drawing_item_external& drawing : items)
             drawing.refresh();

@@ -6,16 +6,18 @@
 // here, and gets them back with this project's view database and markers in the same handle.
 #pragma once
 
-#include "host_calls/module_codes.h"
-#include "platform/acapi/records/project_info.h"
-#include "platform/gsroot/gs_memory.h"
-#include "platform/gsroot/gs_types.h"
-#include "register/drawing/drawing_item.h"
-
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/records/project_info.h"
+#include "platform/gsroot/gs_memory.h"
+#include "platform/gsroot/gs_types.h"
+
+#include "host_calls/module_codes.h"
+
+#include "register/drawing/drawing_item.h"
 
 class module_data_stream;
 namespace Archi_frame {

@@ -1,15 +1,9 @@
 #include "register/drawing/drawing_item.h"
 
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "database/library/archi_object.h"
-#include "database/selection/archi_select.h"
-#include "database/elements/story_list.h"
-#include "elements/markers/archi_cut_plane.h"
-#include "elements/markers/archi_detail.h"
-#include "framework/report_line.h"
-#include "framework/text.h"
-#include "host_calls/host_calls.h"
+#include <cstring>
+#include <memory>
+#include <tuple>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/drawing_link.h"
 #include "platform/acapi/records/navigator_records.h"
@@ -17,12 +11,23 @@
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/io/io_location.h"
-#include "register/storage/module_data_stream.h"
-#include "register/form/view_layers.h"
 
-#include <cstring>
-#include <memory>
-#include <tuple>
+#include "host_calls/host_calls.h"
+
+#include "framework/report_line.h"
+#include "framework/text.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/story_list.h"
+#include "database/library/archi_object.h"
+#include "database/selection/archi_select.h"
+
+#include "elements/markers/archi_cut_plane.h"
+#include "elements/markers/archi_detail.h"
+
+#include "register/form/view_layers.h"
+#include "register/storage/module_data_stream.h"
 
 using Archi_frame::Archi_element;
 using Archi_frame::Archi_environment;
@@ -335,7 +340,8 @@ bool drawing_item::marker_filter::shows_on_story(Archi_element& element) const {
         Archi_frame::story_list* stories = stories_.get();
         const double bottom = stories->find_by_index(story).level();
         const double top = level_above(*stories, story);
-        if (part.story_mode == API_CutPlaneStoriesWithin) return bottom >= part.range_low && top <= part.range_high;
+        if (part.story_mode == API_CutPlaneStoriesWithin)
+            return bottom >= part.range_low && top <= part.range_high;
         return bottom < part.range_high && top > part.range_low;
     }
     default:

@@ -7,15 +7,17 @@
 // link; an external item came from another project and is refreshed in the project of its source view.
 #pragma once
 
-#include "database/elements/screen_elem.h"
-#include "geometry/polygon.h"
-#include "platform/acapi/records/project_info.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <array>
 #include <memory>
 #include <set>
 #include <string>
+
+#include "platform/acapi/records/project_info.h"
+#include "platform/gsroot/gs_types.h"
+
+#include "geometry/polygon.h"
+
+#include "database/elements/screen_elem.h"
 
 class module_data_stream;
 

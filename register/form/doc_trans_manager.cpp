@@ -1,24 +1,30 @@
 #include "register/form/doc_trans_manager.h"
 
+#include <memory>
+
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/notification_codes.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "host_calls/host_scopes.h"
+
+#include "framework/resource_strings.h"
+
 #include "addon/event_records.h"
+
+#include "dialog_base/notify.h"
+
 #include "database/elements/archi_drawing.h"
 #include "database/elements/archi_environment.h"
 #include "database/library/archi_lib_part.h"
 #include "database/library/archi_object.h"
 #include "database/values/user_data.h"
-#include "dialog_base/notify.h"
-#include "framework/resource_strings.h"
-#include "host_calls/host_scopes.h"
-#include "platform/acapi/element_types.h"
-#include "platform/acapi/notification_codes.h"
-#include "platform/gsroot/gs_memory.h"
-#include "register/records/folioset.h"
-#include "register/host/host_register_services.h"
-#include "register/storage/module_data_stream.h"
-#include "register/host/register_services.h"
-#include "register/records/register_texts.h"
 
-#include <memory>
+#include "register/host/host_register_services.h"
+#include "register/host/register_services.h"
+#include "register/records/folioset.h"
+#include "register/records/register_texts.h"
+#include "register/storage/module_data_stream.h"
 
 namespace {
 
@@ -54,7 +60,8 @@ void doc_trans_manager::check_form_object(const Archi_frame::element_event& even
     Archi_frame::Archi_plan* plan =
         Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::scan);
     if (plan == nullptr) return;
-    std::unique_ptr<Archi_frame::Archi_element> element(plan->element_by_guid(event.element_guid(), api_object_element));
+    std::unique_ptr<Archi_frame::Archi_element> element(
+        plan->element_by_guid(event.element_guid(), api_object_element));
     auto* object = dynamic_cast<Archi_frame::Archi_object*>(element.get());
     if (object != nullptr && is_form_object(*object)) drop_copied_data(*object);
 }
@@ -87,7 +94,8 @@ void doc_trans_manager::keep_form_object() {
     bool created = false;
     {
         undo_session step(register_string(register_text::update_form_step));
-        created = step.opened() && object->create(Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::scan));
+        created = step.opened() &&
+                  object->create(Archi_frame::Archi_environment::current_plan(Archi_frame::plan_scan::scan));
     }
     part.reset();
     if (!created) return;

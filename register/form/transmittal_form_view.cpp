@@ -1,13 +1,14 @@
 #include "register/form/transmittal_form_view.h"
 
-#include "addon/archi_application.h"
-#include "framework/resource_strings.h"
-#include "register/records/folioset.h"
-#include "register/storage/module_data_stream.h"
-#include "register/host/register_services.h"
-
 #include <cstdlib>
 
+#include "framework/resource_strings.h"
+
+#include "addon/archi_application.h"
+
+#include "register/host/register_services.h"
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
 
 void transmittal_form_view::set_window(UInt32 window_type, UInt16 window_index, UInt32 database_id) {
     window_type_ = window_type;
@@ -48,7 +49,8 @@ bool transmittal_form_view::is_modified_by_user(const register_host_questions& s
     return form_owner_is_user(form.owner_id, user);
 }
 
-Int32 transmittal_form_view::teamwork_state(const register_host_questions& services, std::string& member) const {
+Int32 transmittal_form_view::teamwork_state(const register_host_questions& services,
+                                            std::string& member) const {
     if (!services.teamwork_available()) return 1;
     if (!services.teamwork_online()) return 6;
     if (release_requested_) return 2;

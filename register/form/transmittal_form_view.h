@@ -3,9 +3,9 @@
 // behind the rights are reached through the register's services.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
 
 class folioset;
 class module_data_stream;

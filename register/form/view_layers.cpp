@@ -1,10 +1,8 @@
 #include "register/form/view_layers.h"
 
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "database/attributes/archi_layer.h"
-#include "database/library/archi_spec_cache.h"
-#include "host_calls/host_calls.h"
+#include <cstring>
+#include <memory>
+
 #include "platform/acapi/attribute_types.h"
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/acapi/records/navigator_view.h"
@@ -12,8 +10,12 @@
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <cstring>
-#include <memory>
+#include "host_calls/host_calls.h"
+
+#include "database/attributes/archi_layer.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_spec_cache.h"
 
 namespace {
 

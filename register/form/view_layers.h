@@ -3,10 +3,10 @@
 // cloud filter and the marker filter of drawing items read a view this way.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <set>
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace Archi_frame {
 class Archi_drawing;

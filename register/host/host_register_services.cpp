@@ -1,32 +1,38 @@
 #include "register/host/host_register_services.h"
 
-#include "addon/archi_application.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_element.h"
-#include "database/elements/archi_environment.h"
-#include "database/library/archi_lib_part.h"
-#include "database/library/archi_object.h"
-#include "database/elements/layout_book.h"
-#include "host_calls/host_calls.h"
-#include "host_calls/host_scopes.h"
-#include "platform/gsroot/ti.h"
-#include "register/storage/module_data_stream.h"
-#include "register/records/register_texts.h"
-#include "database/values/user_data.h"
-#include "elements/markers/archi_placed_drawing.h"
-#include "framework/text.h"
-#include "platform/acapi/element_types.h"
-#include "platform/acapi/records/element_kind_records.h"
-#include "platform/acapi/records/navigator_records.h"
-#include "platform/gsroot/bm_owned.h"
-#include "register/records/folioset.h"
-#include "register/records/layout_record.h"
-#include "register/form/transmittal_form_view.h"
-
 #include <cstring>
 #include <map>
 #include <optional>
 #include <vector>
+
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/records/element_kind_records.h"
+#include "platform/acapi/records/navigator_records.h"
+#include "platform/gsroot/bm_owned.h"
+#include "platform/gsroot/ti.h"
+
+#include "host_calls/host_calls.h"
+#include "host_calls/host_scopes.h"
+
+#include "framework/text.h"
+
+#include "addon/archi_application.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_element.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/layout_book.h"
+#include "database/library/archi_lib_part.h"
+#include "database/library/archi_object.h"
+#include "database/values/user_data.h"
+
+#include "elements/markers/archi_placed_drawing.h"
+
+#include "register/form/transmittal_form_view.h"
+#include "register/records/folioset.h"
+#include "register/records/layout_record.h"
+#include "register/records/register_texts.h"
+#include "register/storage/module_data_stream.h"
 
 using Archi_frame::Archi_element;
 using Archi_frame::Archi_environment;
@@ -208,11 +214,21 @@ std::unique_ptr<Archi_object> find_form_object(bool require_data) {
     return finder.hand_over(require_data ? finder.carrying : finder.first);
 }
 
-bool host_register_services::teamwork_available() const { return the_application.teamwork_available(); }
-bool host_register_services::teamwork_online() const { return the_application.teamwork_online(); }
-bool host_register_services::is_teamwork_project() const { return the_application.is_teamwork_project(); }
-Int32 host_register_services::current_user_id() const { return Int32(Int16(the_application.current_user_id())); }
-std::string host_register_services::user_name(Int16 user_id) const { return the_application.user_name(user_id); }
+bool host_register_services::teamwork_available() const {
+    return the_application.teamwork_available();
+}
+bool host_register_services::teamwork_online() const {
+    return the_application.teamwork_online();
+}
+bool host_register_services::is_teamwork_project() const {
+    return the_application.is_teamwork_project();
+}
+Int32 host_register_services::current_user_id() const {
+    return Int32(Int16(the_application.current_user_id()));
+}
+std::string host_register_services::user_name(Int16 user_id) const {
+    return the_application.user_name(user_id);
+}
 
 form_object_facts host_register_services::read_form_object(const transmittal_form_view& view) const {
     form_object_facts facts;
@@ -236,7 +252,8 @@ form_user_data host_register_services::read_form_user_data(const transmittal_for
     return found_user_data(finder);
 }
 
-bool host_register_services::write_form_user_data(const transmittal_form_view& view, GSConstHandle bytes) const {
+bool host_register_services::write_form_user_data(const transmittal_form_view& view,
+                                                  GSConstHandle bytes) const {
     form_database database(view);
     if (!database.switched()) return false;
     form_finder finder(true, false);
@@ -275,7 +292,8 @@ form_update host_register_services::update_form_object(folioset& reg, bool relea
     if (form == nullptr) return form_update::not_written;
     API_Elem_Head header;
     const Int16 owner = form->get_header(header).teamwork_owner;
-    if (teamwork_available() && !form_owner_is_user(owner, current_user_id())) return form_update::not_written;
+    if (teamwork_available() && !form_owner_is_user(owner, current_user_id()))
+        return form_update::not_written;
 
     // A host that refuses the step still has the form written.
     const undo_session step(register_string(register_text::update_form_step));
@@ -290,10 +308,12 @@ form_update host_register_services::update_form_object(folioset& reg, bool relea
     // Stamped after the user data, and stored once with all three stamps.
     form->set_integer("modifiedID", owner, 0, 0, false);
     // The member's name, whichever sign the host gave the owner id.
-    form->set_string("modifiedBy", Archi_frame::wide_from_narrow(user_name(Int16(owner < 0 ? -owner : owner))), 0, 0,
+    form->set_string("modifiedBy",
+                     Archi_frame::wide_from_narrow(user_name(Int16(owner < 0 ? -owner : owner))), 0, 0,
                      false);
-    form->set_string("modifiedTime", Archi_frame::wide_from_narrow(Archi_frame::time_to_string(TIGetTime(), 0x222)),
-                     0, 0, false);
+    form->set_string("modifiedTime",
+                     Archi_frame::wide_from_narrow(Archi_frame::time_to_string(TIGetTime(), 0x222)), 0, 0,
+                     false);
     written = form->store_refreshed(nullptr, nullptr, true) && written;
     form_update done = written ? form_update::written : form_update::not_written;
     if (release && form->release()) done = form_update::released;
@@ -330,7 +350,8 @@ void host_register_services::refresh_drawing_scales(layout_record& layout) {
     Archi_frame::Archi_plan* plan = Archi_environment::current_plan(plan_scan::scan);
     if (layout.type() == layout_record::internal_layout && plan != nullptr) {
         database_switch saved;
-        if (saved.is_remembered() && saved.change_to(API_LayoutDatabase, database_unid_of(layout.database_id()))) {
+        if (saved.is_remembered() &&
+            saved.change_to(API_LayoutDatabase, database_unid_of(layout.database_id()))) {
             element_collector drawings;
             if (plan->set_scan(0, api_placed_drawing_element, nullptr, 0)) plan->for_each(drawings);
             std::vector<layout_record::drawing_scale> scales;

@@ -3,9 +3,9 @@
 // records; the layout book; the drawing scales of layouts. The shell installs one at start-up.
 #pragma once
 
-#include "register/host/register_services.h"
-
 #include <memory>
+
+#include "register/host/register_services.h"
 
 namespace Archi_frame {
 class Archi_object;

@@ -7,10 +7,10 @@
 // copy belongs where its original did, and assigning a record keeps the register it is in.
 #pragma once
 
-#include "framework/exceptions.h"
-
 #include <type_traits>
 #include <utility>
+
+#include "framework/exceptions.h"
 
 class folioset;
 

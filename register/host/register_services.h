@@ -5,14 +5,16 @@
 // to ask.
 #pragma once
 
-#include "framework/seam.h"
-#include "platform/gsroot/gs_memory.h"
-#include "platform/gsroot/gs_types.h"
-#include "register/merge/conflict_message.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_memory.h"
+#include "platform/gsroot/gs_types.h"
+
+#include "framework/seam.h"
+
+#include "register/merge/conflict_message.h"
 
 class folioset;
 class layout_record;

@@ -2,10 +2,10 @@
 // a message about one field or about the deletion of a revision.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
 
 struct conflict_message {
     conflict_message(std::string text, UInt16 code) : text(std::move(text)), code(code) {}

@@ -3,21 +3,24 @@
 // modified revisions and its layouts are merged in under the teamwork edit rules, and every refused
 // change becomes a conflict message that the user is shown at the end. The merge runs in a register of
 // its own, so a failure leaves the module's register and the host's data as they were.
-#include "register/records/folioset.h"
-#include "register/storage/folioset_store.h"
-
-#include "addon/archi_application.h"
-#include "dialog_base/notify.h"
-#include "framework/resource_strings.h"
-#include "platform/acapi/host_table.h"
-#include "platform/acapi/records/module_data_block.h"
-#include "register/merge/merge_texts.h"
-#include "register/storage/module_data_stream.h"
-#include "register/host/register_services.h"
-#include "register/records/revision_guid_index.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "platform/acapi/host_table.h"
+#include "platform/acapi/records/module_data_block.h"
+
+#include "framework/resource_strings.h"
+
+#include "addon/archi_application.h"
+
+#include "dialog_base/notify.h"
+
+#include "register/host/register_services.h"
+#include "register/merge/merge_texts.h"
+#include "register/records/folioset.h"
+#include "register/records/revision_guid_index.h"
+#include "register/storage/folioset_store.h"
+#include "register/storage/module_data_stream.h"
 
 namespace {
 
@@ -41,7 +44,8 @@ bool copy_block(const module_data_block& from, module_data_block& to) {
 // way out that leaves no merged block, an exception's included.
 class first_block_back {
 public:
-    first_block_back(const module_data_block& first, module_data_block& result) : first_(first), result_(result) {
+    first_block_back(const module_data_block& first, module_data_block& result)
+        : first_(first), result_(result) {
         std::memset(&result_, 0, sizeof result_);
     }
     ~first_block_back() {

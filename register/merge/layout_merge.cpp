@@ -2,21 +2,21 @@
 // layouts, release entries and revision links, under edit rules that protect what a team leader has
 // released. The copy's records name the copy's lists, so everything taken over is re-pointed to the
 // receiving register by GUIDs first.
-#include "register/records/layout_record.h"
-
-#include "framework/text.h"
-#include "register/records/folioset.h"
-#include "register/records/issue_record.h"
-#include "register/host/register_services.h"
-#include "register/merge/merge_texts.h"
-#include "register/records/register_texts.h"
-#include "register/records/revision_guid_index.h"
-#include "register/records/revision_record.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
+
+#include "framework/text.h"
+
+#include "register/host/register_services.h"
+#include "register/merge/merge_texts.h"
+#include "register/records/folioset.h"
+#include "register/records/issue_record.h"
+#include "register/records/layout_record.h"
+#include "register/records/register_texts.h"
+#include "register/records/revision_guid_index.h"
+#include "register/records/revision_record.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // language (plus the language offset: German in 32521).
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace merge_text {
 

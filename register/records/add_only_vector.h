@@ -6,13 +6,14 @@
 // belongs where the original did; assigning to a list keeps its register.
 #pragma once
 
-#include "framework/exceptions.h"
-#include "register/host/register_owner.h"
-
 #include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "framework/exceptions.h"
+
+#include "register/host/register_owner.h"
 
 template <typename T> class add_only_vector {
 public:

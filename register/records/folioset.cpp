@@ -1,12 +1,14 @@
 #include "register/records/folioset.h"
 
-#include "database/elements/layout_book.h"
+#include <type_traits>
+
 #include "framework/exceptions.h"
 #include "framework/singleton.h"
 #include "framework/text.h"
-#include "register/host/register_services.h"
 
-#include <type_traits>
+#include "database/elements/layout_book.h"
+
+#include "register/host/register_services.h"
 
 namespace {
 

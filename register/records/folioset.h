@@ -5,24 +5,26 @@
 // by side (a merge's copies, the dialog snapshot); the module's own register is `instance()`.
 #pragma once
 
-#include "framework/seam.h"
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_types.h"
-#include "register/records/add_only_vector.h"
+
+#include "framework/seam.h"
+
+#include "register/form/transmittal_form_view.h"
 #include "register/merge/conflict_message.h"
-#include "register/storage/folioset_store.h"
+#include "register/records/add_only_vector.h"
 #include "register/records/issue_record.h"
 #include "register/records/layout_index.h"
 #include "register/records/layout_name_format.h"
 #include "register/records/layout_record.h"
 #include "register/records/package_record.h"
 #include "register/records/recipient_record.h"
-#include "register/form/transmittal_form_view.h"
-
-#include <memory>
-#include <string>
-#include <vector>
+#include "register/storage/folioset_store.h"
 
 class register_host_questions;
 class register_user_questions;

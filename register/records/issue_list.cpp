@@ -1,12 +1,12 @@
 // The register's issue timeline: starting a new issue (and what becomes of the revisions that older
 // issues still hold unreleased), the first issue of a new register, and taking the latest issue back.
-#include "register/records/folioset.h"
+#include <string>
 
 #include "platform/gsroot/ti.h"
+
+#include "register/records/folioset.h"
 #include "register/records/layout_record.h"
 #include "register/records/register_texts.h"
-
-#include <string>
 
 bool folioset::add_issue(std::string code, std::string description, std::string creator, UInt32 date,
                          bool group_by_release) {

@@ -1,13 +1,15 @@
 #include "register/records/issue_record.h"
 
-#include "framework/text.h"
 #include "platform/gsroot/ti.h"
-#include "register/records/folioset.h"
-#include "register/storage/module_data_stream.h"
-#include "register/records/register_lists.h"
+
+#include "framework/text.h"
+
 #include "register/host/register_services.h"
+#include "register/records/folioset.h"
+#include "register/records/register_lists.h"
 #include "register/records/register_texts.h"
 #include "register/records/revision_code.h"
+#include "register/storage/module_data_stream.h"
 
 namespace {
 

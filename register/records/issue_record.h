@@ -2,13 +2,14 @@
 // document transmittals (releases) that sent them out. The register's last issue is the current one.
 #pragma once
 
+#include <string>
+
 #include "platform/gsroot/gs_types.h"
-#include "register/records/add_only_vector.h"
+
 #include "register/host/register_owner.h"
+#include "register/records/add_only_vector.h"
 #include "register/records/release_record.h"
 #include "register/records/revision_record.h"
-
-#include <string>
 
 class folioset;
 class module_data_stream;

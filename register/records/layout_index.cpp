@@ -1,6 +1,7 @@
 #include "register/records/layout_index.h"
 
 #include "framework/text.h"
+
 #include "register/records/layout_record.h"
 
 namespace {
@@ -120,7 +121,8 @@ void layout_index::forget() {
     size_ = 0;
 }
 
-layout_record* layout_index::lookup(add_only_vector<layout_record>& layouts, const char* text, bool& stale) const {
+layout_record* layout_index::lookup(add_only_vector<layout_record>& layouts, const char* text,
+                                    bool& stale) const {
     if (places_.empty()) return nullptr;
     const std::uint64_t h = hash(text);
     const std::size_t mask = places_.size() - 1;

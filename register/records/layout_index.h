@@ -1,19 +1,20 @@
 // The register's index of its internal layouts: GUID text -> position of the first internal layout of
 // that text, so that look-ups on a large register do not walk the layout list; a binary GUID is looked
-// for by its text in the host's form. It describes the list whose storage and size it saw last: another list, or
-// the same list grown or shrunk, is taken in again when next asked. Every position it gives is checked
+// for by its text in the host's form. It describes the list whose storage and size it saw last: another list,
+// or the same list grown or shrunk, is taken in again when next asked. Every position it gives is checked
 // against the list and every miss is confirmed by a walk, so a layout changed in place costs time but
 // never a wrong answer.
 #pragma once
 
-#include "platform/acapi/records/api_guid.h"
-#include "register/records/add_only_vector.h"
-
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
-#include <cstdint>
 #include <vector>
+
+#include "platform/acapi/records/api_guid.h"
+
+#include "register/records/add_only_vector.h"
 
 class layout_record;
 

@@ -1,6 +1,7 @@
 #include "register/records/layout_name_format.h"
 
 #include "framework/text.h"
+
 #include "register/storage/module_data_stream.h"
 
 void layout_name_format::serialize(module_data_stream& stream) {
@@ -28,11 +29,17 @@ template <std::size_t n> std::string choice(const char* const (&texts)[n], Int32
 
 } // namespace
 
-std::string layout_name_format::separator_text() const { return choice(separators, separator_); }
+std::string layout_name_format::separator_text() const {
+    return choice(separators, separator_);
+}
 
-std::string layout_name_format::opening_text() const { return choice(openings, parenthesis_); }
+std::string layout_name_format::opening_text() const {
+    return choice(openings, parenthesis_);
+}
 
-std::string layout_name_format::closing_text() const { return choice(closings, parenthesis_); }
+std::string layout_name_format::closing_text() const {
+    return choice(closings, parenthesis_);
+}
 
 std::string layout_name_format::compose(const std::string& name, const std::string& revision) const {
     switch (format_) {

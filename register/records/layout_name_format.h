@@ -2,9 +2,9 @@
 // and parentheses, stored with the register. Values outside the choices act like the first choice.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
 
 class module_data_stream;
 

@@ -1,25 +1,30 @@
 #include "register/records/layout_record.h"
 
-#include "byte_scan/byte_scan.h"
-#include "database/elements/layout_book.h"
-#include "framework/text.h"
-#include "geometry/numeric.h"
-#include "platform/acapi/records/navigator_records.h"
-#include "platform/acapi/request_selectors.h"
-#include "platform/gsroot/gs_guid.h"
-#include "register/records/folioset.h"
-#include "register/storage/module_data_stream.h"
-#include "register/records/paper_size.h"
-#include "register/host/register_services.h"
-#include "register/records/register_texts.h"
-#include "register/records/release_record.h"
-#include "register/records/revision_code.h"
-#include "register/records/revision_record.h"
-
 #include <cmath>
 #include <cstring>
 #include <set>
 #include <string_view>
+
+#include "platform/acapi/records/navigator_records.h"
+#include "platform/acapi/request_selectors.h"
+#include "platform/gsroot/gs_guid.h"
+
+#include "byte_scan/byte_scan.h"
+
+#include "framework/text.h"
+
+#include "geometry/numeric.h"
+
+#include "database/elements/layout_book.h"
+
+#include "register/host/register_services.h"
+#include "register/records/folioset.h"
+#include "register/records/paper_size.h"
+#include "register/records/register_texts.h"
+#include "register/records/release_record.h"
+#include "register/records/revision_code.h"
+#include "register/records/revision_record.h"
+#include "register/storage/module_data_stream.h"
 
 namespace {
 
@@ -317,7 +322,8 @@ void layout_record::add_release(const release_record& release) {
     const std::string current = current_code();
     const layout_key key{release.issue_index(), release.index()};
     if (releases_.find(key) != nullptr) return;
-    releases_.bound(*releases_.insert(layout_release(index_, release, current.empty() ? "-" : current)).first);
+    releases_.bound(
+        *releases_.insert(layout_release(index_, release, current.empty() ? "-" : current)).first);
     Int32 offered = 0;
     for (layout_revision& link : links_) {
         if (link.issue_index() != release.issue_index() || link.is_released()) continue;
@@ -416,7 +422,8 @@ std::string layout_record::highest_code(bool released_only) const {
     revision_code highest;
     for (const layout_revision& link : links_) {
         if (link.issue_index() < first || (released_only && !link.is_released())) continue;
-        if (revision_code::compare(highest, link.code()) < 0) highest = revision_code(std::string(link.code()));
+        if (revision_code::compare(highest, link.code()) < 0)
+            highest = revision_code(std::string(link.code()));
     }
     return highest.text();
 }

@@ -4,15 +4,17 @@
 // layout book by its navigator item's GUID whenever its name, number, database or subsets are asked for.
 #pragma once
 
-#include "byte_scan/byte_scan.h"
-#include "platform/gsroot/gs_types.h"
-#include "register/records/add_only_vector.h"
-#include "register/records/layout_revision.h"
-#include "register/host/register_owner.h"
-#include "register/records/sorted_records.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "byte_scan/byte_scan.h"
+
+#include "register/host/register_owner.h"
+#include "register/records/add_only_vector.h"
+#include "register/records/layout_revision.h"
+#include "register/records/sorted_records.h"
 
 class folioset;
 class module_data_stream;

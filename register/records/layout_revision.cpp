@@ -1,17 +1,18 @@
 #include "register/records/layout_revision.h"
 
+#include <cstring>
+
 #include "byte_scan/byte_scan.h"
+
+#include "register/host/register_services.h"
 #include "register/records/check_state.h"
 #include "register/records/folioset.h"
 #include "register/records/issue_record.h"
-#include "register/storage/module_data_stream.h"
-#include "register/storage/record_bytes.h"
-#include "register/host/register_services.h"
 #include "register/records/release_record.h"
 #include "register/records/revision_record.h"
+#include "register/storage/module_data_stream.h"
+#include "register/storage/record_bytes.h"
 #include "register/storage/stored_readers.h"
-
-#include <cstring>
 
 layout_revision::layout_revision(Int32 layout_index, Int32 issue_index, Int32 revision_index)
     : layout_index_(layout_index), issue_index_(issue_index), revision_index_(revision_index),

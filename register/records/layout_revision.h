@@ -4,16 +4,17 @@
 // register they belong to.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-#include "register/merge/conflict_message.h"
-#include "register/records/link_code.h"
-#include "register/host/register_owner.h"
-
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "register/host/register_owner.h"
+#include "register/merge/conflict_message.h"
+#include "register/records/link_code.h"
 
 class folioset;
 class issue_record;

@@ -1,10 +1,10 @@
 // A package: a named set of layouts that the user saved to send the same layouts again later.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
 
 class module_data_stream;
 

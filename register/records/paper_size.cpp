@@ -1,8 +1,8 @@
 #include "register/records/paper_size.h"
 
-#include "register/records/register_texts.h"
-
 #include <cmath>
+
+#include "register/records/register_texts.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // millimetres; these name it ("A1 (ISO) - Metric", "D - Architectural") in either orientation.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
 
 // Sizes match within this many millimetres, strictly, on both sides.
 constexpr double paper_size_tolerance = 0.36;

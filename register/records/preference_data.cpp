@@ -1,13 +1,16 @@
 #include "register/records/preference_data.h"
 
-#include "host_calls/host_calls.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "database/memo/memo_stream.h"
-#include "framework/singleton.h"
 #include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_allocator.h"
 #include "platform/gsroot/gs_memory.h"
+
+#include "host_calls/host_calls.h"
+
+#include "framework/singleton.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/memo/memo_stream.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // A transmittal recipient: a named addressee in the register's recipient list.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
 
 class module_data_stream;
 

@@ -3,11 +3,11 @@
 #include "register/records/issue_record.h"
 #include "register/records/layout_record.h"
 #include "register/records/layout_revision.h"
-#include "register/storage/module_data_stream.h"
 #include "register/records/package_record.h"
 #include "register/records/recipient_record.h"
 #include "register/records/release_record.h"
 #include "register/records/revision_record.h"
+#include "register/storage/module_data_stream.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // list as it was.
 #pragma once
 
-#include "register/records/add_only_vector.h"
-
 #include <vector>
+
+#include "register/records/add_only_vector.h"
 
 class issue_record;
 class layout_record;

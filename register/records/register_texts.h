@@ -2,10 +2,10 @@
 // user's language (plus the language offset: German in 32520).
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <initializer_list>
 #include <string>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace register_text {
 

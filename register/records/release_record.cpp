@@ -1,11 +1,12 @@
 #include "register/records/release_record.h"
 
 #include "platform/gsroot/ti.h"
+
 #include "register/records/folioset.h"
 #include "register/records/issue_record.h"
-#include "register/storage/module_data_stream.h"
 #include "register/records/recipient_record.h"
 #include "register/records/revision_code.h"
+#include "register/storage/module_data_stream.h"
 
 namespace {
 

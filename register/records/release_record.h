@@ -2,12 +2,14 @@
 // of copies each, for reasons of issue and in formats chosen by one-byte keys.
 #pragma once
 
-#include "byte_scan/byte_scan.h"
-#include "platform/gsroot/gs_types.h"
-#include "register/host/register_owner.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "byte_scan/byte_scan.h"
+
+#include "register/host/register_owner.h"
 
 class folioset;
 class issue_record;

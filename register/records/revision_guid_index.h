@@ -5,15 +5,15 @@
 // after the index was built is told to it with `note`.
 #pragma once
 
-#include "platform/gsroot/gs_guid.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/gsroot/gs_guid.h"
+#include "platform/gsroot/gs_types.h"
 
 class folioset;
 class revision_record;

@@ -1,19 +1,21 @@
 #include "register/records/revision_record.h"
 
-#include "framework/text.h"
-#include "platform/gsroot/ti.h"
-#include "register/records/folioset.h"
-#include "register/storage/module_data_stream.h"
-#include "register/storage/record_bytes.h"
-#include "register/storage/record_scan.h"
-#include "register/host/register_services.h"
-#include "register/records/register_texts.h"
-#include "register/storage/revision_bytes.h"
-#include "register/storage/stored_readers.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#include "platform/gsroot/ti.h"
+
+#include "framework/text.h"
+
+#include "register/host/register_services.h"
+#include "register/records/folioset.h"
+#include "register/records/register_texts.h"
+#include "register/storage/module_data_stream.h"
+#include "register/storage/record_bytes.h"
+#include "register/storage/record_scan.h"
+#include "register/storage/revision_bytes.h"
+#include "register/storage/stored_readers.h"
 
 namespace {
 

@@ -3,16 +3,17 @@
 // teamwork edit rules tell what a team member changed.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-#include "register/merge/conflict_message.h"
-#include "register/host/register_owner.h"
-#include "register/records/revision_texts.h"
-
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "register/host/register_owner.h"
+#include "register/merge/conflict_message.h"
+#include "register/records/revision_texts.h"
 
 class folioset;
 class issue_record;

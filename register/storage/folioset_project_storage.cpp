@@ -1,20 +1,23 @@
 // The register in the project: loaded when a project opens, stored before it is saved, written in the
 // older format for the older file type. A load reads into a register of its own and takes it over only
 // when both halves were read whole, so damaged data never leave half a register behind.
-#include "register/storage/folioset_store.h"
-
-#include "addon/archi_application.h"
-#include "dialog_base/notify.h"
-#include "framework/exceptions.h"
-#include "platform/acapi/records/module_data_block.h"
-#include "platform/gsroot/bm_owned.h"
-#include "register/records/folioset.h"
-#include "register/storage/module_data_stream.h"
-#include "register/host/register_services.h"
-#include "register/records/register_texts.h"
-
 #include <cstring>
 #include <memory>
+
+#include "platform/acapi/records/module_data_block.h"
+#include "platform/gsroot/bm_owned.h"
+
+#include "framework/exceptions.h"
+
+#include "addon/archi_application.h"
+
+#include "dialog_base/notify.h"
+
+#include "register/host/register_services.h"
+#include "register/records/folioset.h"
+#include "register/records/register_texts.h"
+#include "register/storage/folioset_store.h"
+#include "register/storage/module_data_stream.h"
 
 namespace {
 

@@ -1,21 +1,22 @@
 // The register's two stored halves, written straight from its records and handed out as they are read.
-#include "register/storage/folioset_store.h"
-
-#include "byte_scan/byte_scan.h"
-#include "platform/gsroot/gs_memory.h"
-#include "register/records/folioset.h"
-#include "register/storage/module_data_stream.h"
-#include "register/storage/record_bytes.h"
-#include "register/records/register_lists.h"
-#include "register/storage/revision_bytes.h"
-#include "register/storage/stored_readers.h"
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "byte_scan/byte_scan.h"
+
+#include "register/records/folioset.h"
+#include "register/records/register_lists.h"
+#include "register/storage/folioset_store.h"
+#include "register/storage/module_data_stream.h"
+#include "register/storage/record_bytes.h"
+#include "register/storage/revision_bytes.h"
+#include "register/storage/stored_readers.h"
 
 namespace {
 

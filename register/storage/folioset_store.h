@@ -4,12 +4,12 @@
 // works on that register's lists; the register's own storage operations are this one's.
 #pragma once
 
-#include "platform/gsroot/gs_memory.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_memory.h"
+#include "platform/gsroot/gs_types.h"
 
 class folioset;
 class module_data_stream;

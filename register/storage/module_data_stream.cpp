@@ -1,11 +1,14 @@
 #include "register/storage/module_data_stream.h"
 
-#include "host_calls/host_calls.h"
-#include "framework/text.h"
-#include "platform/gsroot/bm_owned.h"
-#include "register/records/register_texts.h"
-
 #include <cstring>
+
+#include "platform/gsroot/bm_owned.h"
+
+#include "host_calls/host_calls.h"
+
+#include "framework/text.h"
+
+#include "register/records/register_texts.h"
 
 namespace {
 

@@ -3,12 +3,13 @@
 // holds. The stream also stores itself as, and reads itself from, the project's unnamed module data.
 #pragma once
 
-#include "database/memo/memo_stream.h"
+#include <string>
+
 #include "platform/acapi/records/module_data_block.h"
 #include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_types.h"
 
-#include <string>
+#include "database/memo/memo_stream.h"
 
 // The register's data format: stores write it (3 for the older file format), loads start from it.
 constexpr UInt32 current_format_version = 4;

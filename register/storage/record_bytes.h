@@ -4,14 +4,16 @@
 // stream's readers take as little-endian 'WW' data.
 #pragma once
 
-#include "byte_scan/byte_scan.h"
-#include "platform/gsroot/gs_types.h"
-#include "register/storage/module_data_stream.h"
-
 #include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "byte_scan/byte_scan.h"
+
+#include "register/storage/module_data_stream.h"
 
 namespace record_bytes {
 

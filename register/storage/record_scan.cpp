@@ -1,13 +1,14 @@
 #include "register/storage/record_scan.h"
 
-#include "byte_scan/byte_scan.h"
-#include "register/records/issue_record.h"
-#include "register/storage/module_data_stream.h"
-
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+
+#include "byte_scan/byte_scan.h"
+
+#include "register/records/issue_record.h"
+#include "register/storage/module_data_stream.h"
 
 namespace {
 
@@ -192,8 +193,8 @@ const bool wide_compares = byte_scan::has_wide_compares();
 [[gnu::flatten]] bool take_narrow(module_data_stream& stream, revision_record::stored_items& items) {
     return take_scanned<narrow_window>(stream, items);
 }
-[[gnu::flatten, gnu::target(BYTE_SCAN_WIDE_TARGET)]] bool
-take_wide(module_data_stream& stream, revision_record::stored_items& items) {
+[[gnu::flatten, gnu::target(BYTE_SCAN_WIDE_TARGET)]] bool take_wide(module_data_stream& stream,
+                                                                    revision_record::stored_items& items) {
     return take_scanned<wide_window>(stream, items);
 }
 

@@ -4,14 +4,16 @@
 // accelerator and fall back to the value-by-value read wherever it cannot tell the bytes.
 #pragma once
 
-#include "database/memo/memo_stream.h"
-#include "platform/gsroot/gs_types.h"
-#include "register/records/add_only_vector.h"
-#include "register/records/revision_record.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "database/memo/memo_stream.h"
+
+#include "register/records/add_only_vector.h"
+#include "register/records/revision_record.h"
 
 class issue_record;
 class module_data_stream;

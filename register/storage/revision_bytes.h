@@ -3,13 +3,14 @@
 // texts. Revisions loaded together lie one after the other, so a store copies many at once.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-#include "register/storage/module_data_stream.h"
-#include "register/storage/record_bytes.h"
-#include "register/records/revision_record.h"
-
 #include <cstdint>
 #include <cstring>
+
+#include "platform/gsroot/gs_types.h"
+
+#include "register/records/revision_record.h"
+#include "register/storage/module_data_stream.h"
+#include "register/storage/record_bytes.h"
 
 struct revision_span {
     // Only for a revision whose texts are stored as they are held (revision_texts::stored_as_held).

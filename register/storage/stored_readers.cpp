@@ -1,17 +1,18 @@
 #include "register/storage/stored_readers.h"
 
-#include "byte_scan/byte_scan.h"
-#include "register/records/issue_record.h"
-#include "register/records/layout_record.h"
-#include "register/records/layout_revision.h"
-#include "register/storage/module_data_stream.h"
-#include "register/storage/record_bytes.h"
-
 #include <cstring>
 #include <limits>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "byte_scan/byte_scan.h"
+
+#include "register/records/issue_record.h"
+#include "register/records/layout_record.h"
+#include "register/records/layout_revision.h"
+#include "register/storage/module_data_stream.h"
+#include "register/storage/record_bytes.h"
 
 namespace {
 
@@ -181,8 +182,9 @@ void stored_readers::read_links(module_data_stream& stream, UInt32 count,
             do {
                 const std::size_t known = code_sizes[i];
                 const layout_revision::stored_bytes link{
-                    at, known != long_code ? known
-                                           : byte_scan::first_zero_by_blocks(at + 16, std::size_t(end - at - 16))};
+                    at, known != long_code
+                            ? known
+                            : byte_scan::first_zero_by_blocks(at + 16, std::size_t(end - at - 16))};
                 const layout_key key = link.key();
                 if (highest < key) {
                     target.append_link(link);

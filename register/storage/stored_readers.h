@@ -7,9 +7,10 @@
 #pragma once
 
 #include "platform/gsroot/gs_types.h"
+
 #include "register/records/add_only_vector.h"
-#include "register/storage/record_scan.h"
 #include "register/records/revision_record.h"
+#include "register/storage/record_scan.h"
 
 class issue_record;
 class layout_record;

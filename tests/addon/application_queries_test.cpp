@@ -1,12 +1,13 @@
-#include "addon/archi_application.h"
+#include <filesystem>
+#include <memory>
 
-#include "tests/support/bound_host.h"
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/io/io_location.h"
 
-#include <filesystem>
-#include <memory>
+#include "addon/archi_application.h"
+
+#include "tests/support/bound_host.h"
 
 using namespace Archi_frame;
 
@@ -20,7 +21,8 @@ protected:
         project().teamwork_available = true;
         project().teamwork_online = true;
         project().current_user = 7;
-        project().members = {{u"Lead", u"Anna M\u00FCller", 7, true}, {u"", u"Ben", 9, false}, {u"", u"Cy", 11, true}};
+        project().members = {
+            {u"Lead", u"Anna M\u00FCller", 7, true}, {u"", u"Ben", 9, false}, {u"", u"Cy", 11, true}};
     }
     Archi_application app;
 };
@@ -29,7 +31,8 @@ TEST_F(queries_test, user_names_come_from_the_member_list) {
     teamwork_project();
     Int64 blocks = BMLiveBlockCount();
     EXPECT_EQ(app.current_user_id(), 7);
-    EXPECT_EQ(app.user_name(0), "Anna M\xFC" "ller"); // code page text
+    EXPECT_EQ(app.user_name(0), "Anna M\xFC"
+                                "ller"); // code page text
     EXPECT_EQ(app.user_name(9), "Ben");
     EXPECT_EQ(app.user_leading_text(7), "Lead");
     EXPECT_EQ(app.user_name(42), ""); // nobody has the id; the member list is still freed
@@ -126,7 +129,8 @@ TEST_F(queries_test, access_rights) {
     EXPECT_TRUE(app.has_access_right(1029)); // either right will do
     host::state().clear_calls();
     EXPECT_TRUE(app.has_access_right(1023)); // no component: no host question
-    for (const auto& name : host::state().call_names()) EXPECT_NE(name, "teamwork_right_a");
+    for (const auto& name : host::state().call_names())
+        EXPECT_NE(name, "teamwork_right_a");
 }
 
 TEST_F(queries_test, reserve_and_release_a_right) {

@@ -1,14 +1,15 @@
-#include "addon/archi_application.h"
-
-#include "addon/environment_maker.h"
-#include "tests/support/bound_host.h"
-#include "platform/gsroot/gs_memory.h"
-
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "addon/archi_application.h"
+#include "addon/environment_maker.h"
+
+#include "tests/support/bound_host.h"
 
 using namespace Archi_frame;
 
@@ -55,7 +56,8 @@ protected:
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (auto* task : app.registered_tasks()) out.push_back(task->name());
+        for (auto* task : app.registered_tasks())
+            out.push_back(task->name());
         return out;
     }
     std::vector<std::string> journal;
@@ -99,7 +101,8 @@ TEST_F(application_test, the_current_task_is_named_only_when_asked_and_outlives_
     };
     auto* counted = new counted_task;
     app.add_task(counted, false);
-    for (int i = 0; i < 3; ++i) app.menu_command(nullptr);
+    for (int i = 0; i < 3; ++i)
+        app.menu_command(nullptr);
     EXPECT_EQ(counted->named, 0);
     EXPECT_EQ(app.current_task_name(), "Counted");
     EXPECT_EQ(counted->named, 1);

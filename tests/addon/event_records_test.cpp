@@ -1,9 +1,10 @@
 #include "addon/event_records.h"
 
-#include "tests/support/bound_host.h"
+#include <cstring>
+
 #include "platform/io/io_location.h"
 
-#include <cstring>
+#include "tests/support/bound_host.h"
 
 using namespace Archi_frame;
 
@@ -141,7 +142,8 @@ TEST_F(event_records_test, item_mark_fails_when_the_host_refuses_the_read) {
 API_EditOperation host_operation(const char (&kind)[5]) {
     API_EditOperation op{};
     op.kind = four_char_code(kind);
-    for (int i = 0; i < 19; ++i) op.values[i] = i + 1; // h0 = 1, h1 = 2, ... h8 = 9
+    for (int i = 0; i < 19; ++i)
+        op.values[i] = i + 1; // h0 = 1, h1 = 2, ... h8 = 9
     return op;
 }
 

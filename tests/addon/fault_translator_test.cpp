@@ -1,9 +1,10 @@
 #include "addon/fault_translator.h"
 
-#include "addon/archi_application.h"
+#include <gtest/gtest.h>
+
 #include "framework/exceptions.h"
 
-#include <gtest/gtest.h>
+#include "addon/archi_application.h"
 
 using namespace Archi_frame;
 

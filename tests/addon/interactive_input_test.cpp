@@ -1,13 +1,16 @@
-#include "addon/archi_application.h"
+#include <numbers>
 
-#include "tests/support/bound_host.h"
+#include "platform/gsroot/gs_memory.h"
+
 #include "framework/exceptions.h"
+
 #include "geometry/line.h"
 #include "geometry/point.h"
 #include "geometry/polygon.h"
-#include "platform/gsroot/gs_memory.h"
 
-#include <numbers>
+#include "addon/archi_application.h"
+
+#include "tests/support/bound_host.h"
 
 using namespace Archi_frame;
 
@@ -84,7 +87,8 @@ TEST_F(input_test, polygon_skips_the_hosts_entry_zero_and_frees_the_handle) {
 
     answer({{0, 0, 0}});
     answer({});
-    EXPECT_EQ(Archi_application::polygon_input("First", "Next").get_outline().point_count(), 0); // count 1: empty
+    EXPECT_EQ(Archi_application::polygon_input("First", "Next").get_outline().point_count(),
+              0); // count 1: empty
 }
 
 } // namespace

@@ -7,20 +7,23 @@
 // sees how much of the record a wrapper took.
 #pragma once
 
-#include "attributes/attribute_wrappers.h"
-#include "database/attributes/archi_attribute.h"
-#include "database/elements/archi_environment.h"
-#include "database/library/archi_specification.h"
-#include "database/attributes/attribute_creators.h"
-#include "host/host_state.h"
-#include "tests/support/bound_host.h"
-#include "tests/support/module_wiring.h"
-
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "database/attributes/archi_attribute.h"
+#include "database/attributes/attribute_creators.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_specification.h"
+
+#include "attributes/attribute_wrappers.h"
+
+#include "host/host_state.h"
+
+#include "tests/support/bound_host.h"
+#include "tests/support/module_wiring.h"
 
 class attribute_test : public bound_host_test {
 protected:

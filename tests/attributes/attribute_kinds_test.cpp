@@ -1,10 +1,11 @@
+#include <cstring>
+#include <functional>
+
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/archi_comp_wall.h"
 #include "attributes/archi_material.h"
-#include "tests/attributes/attribute_fixture.h"
 
-#include <cstring>
-#include <functional>
+#include "tests/attributes/attribute_fixture.h"
 
 using namespace Archi_frame;
 

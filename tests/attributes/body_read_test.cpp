@@ -1,15 +1,15 @@
-#include "attributes/model3d/archi_3d_body.h"
-
-#include "model3d_fixture.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "attributes/model3d/archi_3d_body.h"
+
+#include "model3d_fixture.h"
 
 using namespace Archi_frame;
 

@@ -1,12 +1,15 @@
-#include "attributes/archi_comp_wall.h"
-
-#include "framework/exceptions.h"
-#include "host/project/project_file.h"
-#include "platform/gsroot/gs_memory.h"
-#include "tests/attributes/attribute_fixture.h"
-
 #include <cstring>
 #include <functional>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "framework/exceptions.h"
+
+#include "attributes/archi_comp_wall.h"
+
+#include "host/project/project_file.h"
+
+#include "tests/attributes/attribute_fixture.h"
 
 using namespace Archi_frame;
 

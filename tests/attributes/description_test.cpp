@@ -1,21 +1,24 @@
-#include "attributes/model3d/archi_3d_description.h"
-
-#include "addon/archi_application.h"
-#include "database/elements/archi_environment.h"
-#include "database/elements/archi_plain_element.h"
-#include "geometry/plane.h"
-#include "geometry/poly_collection.h"
-#include "geometry/rect.h"
-#include "platform/acapi/element_types.h"
-
-#include "model3d_fixture.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/acapi/element_types.h"
+
+#include "geometry/plane.h"
+#include "geometry/poly_collection.h"
+#include "geometry/rect.h"
+
+#include "addon/archi_application.h"
+
+#include "database/elements/archi_environment.h"
+#include "database/elements/archi_plain_element.h"
+
+#include "attributes/model3d/archi_3d_description.h"
+
+#include "model3d_fixture.h"
 
 using namespace Archi_frame;
 using model3d_fixture::box;

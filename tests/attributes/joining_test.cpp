@@ -1,12 +1,12 @@
-#include "attributes/model3d/archi_3d_joining.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "attributes/model3d/archi_3d_joining.h"
 
 using namespace Archi_frame;
 

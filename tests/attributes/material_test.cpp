@@ -1,11 +1,12 @@
-#include "attributes/archi_material.h"
-
-#include "platform/io/io_location.h"
-#include "tests/attributes/attribute_fixture.h"
-
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include "platform/io/io_location.h"
+
+#include "attributes/archi_material.h"
+
+#include "tests/attributes/attribute_fixture.h"
 
 using namespace Archi_frame;
 

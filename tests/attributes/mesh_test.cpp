@@ -1,13 +1,14 @@
-#include "attributes/model3d/archi_3d_mesh.h"
-
-#include "framework/exceptions.h"
-#include "geometry/plane.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/exceptions.h"
+
+#include "geometry/plane.h"
+
+#include "attributes/model3d/archi_3d_mesh.h"
 
 using namespace Archi_frame;
 

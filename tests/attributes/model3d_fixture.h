@@ -10,19 +10,23 @@
 //   edge, closed by edge 9), 7 a sliver of edges 9 and 14.
 #pragma once
 
-#include "attributes/model3d/archi_3d_body.h"
-#include "attributes/model3d/archi_3d_description.h"
-#include "database/elements/element_3d_model.h"
-#include "host/host_state.h"
-#include "host/project/model3d.h"
-#include "platform/acapi/records/element_kind_records.h"
-#include "tests/support/bound_host.h"
-#include "tests/support/module_wiring.h"
-
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/records/element_kind_records.h"
+
+#include "database/elements/element_3d_model.h"
+
+#include "attributes/model3d/archi_3d_body.h"
+#include "attributes/model3d/archi_3d_description.h"
+
+#include "host/host_state.h"
+#include "host/project/model3d.h"
+
+#include "tests/support/bound_host.h"
+#include "tests/support/module_wiring.h"
 
 namespace model3d_fixture {
 

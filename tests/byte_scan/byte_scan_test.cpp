@@ -4,11 +4,6 @@
 // not readable, so that a scan reading past its bytes faults.
 #include "byte_scan/byte_scan.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +11,10 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,7 +91,9 @@ std::vector<scan_row> rows() {
                  all.push_back(bs::first_zero_guessed(at, n, guess));
              return all;
          },
-         [](const char* at, std::size_t n) { return answer(2 * bs::block_size + 1, ref::first_zero(at, n)); }},
+         [](const char* at, std::size_t n) {
+             return answer(2 * bs::block_size + 1, ref::first_zero(at, n));
+         }},
     };
 #if defined(__SSE2__)
     if (bs::has_wide_compares())

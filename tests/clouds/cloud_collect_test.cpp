@@ -1,19 +1,22 @@
 // Cloud drawings made from placed drawings, and the clouds collected from their source views: mapped
 // onto the layout, the revision's data copied from the register's newest issue that holds it, and the
 // clouds naming a revision the register lacks left out.
-#include "clouds/cloud_drawing.h"
-
-#include "cloud_project.h"
-#include "database/library/archi_object.h"
-#include "elements/markers/archi_placed_drawing.h"
-#include "register/records/issue_record.h"
-#include "register/records/layout_record.h"
-#include "register/storage/module_data_stream.h"
-#include "register/records/revision_record.h"
+#include <memory>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "database/library/archi_object.h"
+
+#include "elements/markers/archi_placed_drawing.h"
+
+#include "register/records/issue_record.h"
+#include "register/records/layout_record.h"
+#include "register/records/revision_record.h"
+#include "register/storage/module_data_stream.h"
+
+#include "clouds/cloud_drawing.h"
+
+#include "cloud_project.h"
 
 using Archi_frame::Archi_object;
 using Archi_frame::Archi_placed_drawing;

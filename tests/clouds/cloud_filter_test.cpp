@@ -2,12 +2,13 @@
 // view shows (its own layer states or its combination's), and meeting the boundary when it clips.
 #include "clouds/cloud_filter.h"
 
-#include "cloud_project.h"
-#include "geometry/polygon.h"
+#include <memory>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "geometry/polygon.h"
+
+#include "cloud_project.h"
 
 using Archi_frame::Archi_point;
 using Archi_frame::Archi_polygon;

@@ -4,21 +4,25 @@
 // empty before and after each test.
 #pragma once
 
-#include "addon/archi_application.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "database/attributes/attribute_creators.h"
-#include "database/elements/element_creators.h"
-#include "host/host_state.h"
-#include "register/records/folioset.h"
-#include "tests/support/bound_host.h"
-#include "tests/support/module_wiring.h"
-#include "tests/support/module_resources.h"
-#include "tests/support/register_seed.h"
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "addon/archi_application.h"
+
+#include "database/attributes/attribute_creators.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/element_creators.h"
+
+#include "register/records/folioset.h"
+
+#include "host/host_state.h"
+
+#include "tests/support/bound_host.h"
+#include "tests/support/module_resources.h"
+#include "tests/support/module_wiring.h"
+#include "tests/support/register_seed.h"
 
 class cloud_host_test : public bound_host_test {
 protected:

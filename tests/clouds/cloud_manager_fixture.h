@@ -4,24 +4,31 @@
 // cloud's revision.
 #pragma once
 
-#include "clouds/cloud_manager.h"
-
-#include "cloud_project.h"
-#include "database/library/archi_object.h"
-#include "framework/text.h"
-#include "host/project/element_shapes.h"
-#include "host_calls/host_calls.h"
-#include "platform/dg/dg_alert_driver.h"
-#include "platform/acapi/records/module_data_block.h"
-#include "register/records/issue_record.h"
-#include "register/records/revision_record.h"
-#include "tests/support/parameter_builders.h"
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/acapi/records/module_data_block.h"
+#include "platform/dg/dg_alert_driver.h"
+
+#include "host_calls/host_calls.h"
+
+#include "framework/text.h"
+
+#include "database/library/archi_object.h"
+
+#include "register/records/issue_record.h"
+#include "register/records/revision_record.h"
+
+#include "clouds/cloud_manager.h"
+
+#include "host/project/element_shapes.h"
+
+#include "tests/support/parameter_builders.h"
+
+#include "cloud_project.h"
 
 namespace cloud_manager_project {
 
@@ -39,24 +46,30 @@ using test_support::number;
 
 // The label part with every parameter the refresh reads and writes.
 inline host::library_part_model label_part() {
-    std::vector<host::parameter_model> parameters = {
-        real_array("cloudPgonXY", 1, 2, {0, 0}), integer("cloudPgonN", 0), text("revisionGuid", u""),
-        text("cloudGuid", u""), boolean("externalCloud", false), real_array("cloudPgonOrigin", 2, 1, {0, 0}),
-        real_array("dwgPgon", 1, 3, {0, 0, 0}), integer("dwgPgonN", 0)};
+    std::vector<host::parameter_model> parameters = {real_array("cloudPgonXY", 1, 2, {0, 0}),
+                                                     integer("cloudPgonN", 0),
+                                                     text("revisionGuid", u""),
+                                                     text("cloudGuid", u""),
+                                                     boolean("externalCloud", false),
+                                                     real_array("cloudPgonOrigin", 2, 1, {0, 0}),
+                                                     real_array("dwgPgon", 1, 3, {0, 0, 0}),
+                                                     integer("dwgPgonN", 0)};
     for (const char* name : {"fontName", "fontScript", "revisionText", "issueSeparator", "transSeparator"})
         parameters.push_back(text(name, u"Arial"));
     for (const char* name : {"labelHeight", "labelMarginTB", "labelMarginLR", "labelOffset"})
         parameters.push_back(number(API_ParameterType::length, name, 0.005));
-    for (const char* name : {"includeIssue", "includeTrans", "includeRevision", "textBold", "textItalic",
-                             "textUnderlined"})
+    for (const char* name :
+         {"includeIssue", "includeTrans", "includeRevision", "textBold", "textItalic", "textUnderlined"})
         parameters.push_back(boolean(name, true));
     for (const char* name : {"textPen", "borderPen", "borderBkgdPen", "referenceLinePen"})
         parameters.push_back(number(API_ParameterType::pen, name, 3));
-    for (const char* name : {"borderShape", "referenceLine", "labelStyle"}) parameters.push_back(integer(name, 2));
+    for (const char* name : {"borderShape", "referenceLine", "labelStyle"})
+        parameters.push_back(integer(name, 2));
     return part(u"velmoran revision label", label_id, object_base_id, parameters);
 }
 
-inline host::layout_book_item& add_layout_item(host::project_model& p, const std::string& name, Int32 database_id) {
+inline host::layout_book_item& add_layout_item(host::project_model& p, const std::string& name,
+                                               Int32 database_id) {
     host::layout_book_item& item = p.book.add_item(host::layout_book_item::layout, name, {});
     item.database_id = database_id;
     return item;
@@ -81,8 +94,8 @@ protected:
         test_support::append_issue(reg(), "A", "first", "", 1, false);
         test_support::append_revision(reg().phases(0), internal_revision, "door moved", 10);
         // The module answers the cloud command as its start-up installs it.
-        host::state().registered.command_handlers[{cloud_manager::clud_command, 1}] = [](UInt64 parameter, void*,
-                                                                                         UInt8) -> GSErrCode {
+        host::state().registered.command_handlers[{cloud_manager::clud_command, 1}] =
+            [](UInt64 parameter, void*, UInt8) -> GSErrCode {
             Archi_frame::addon_command_event event(cloud_manager::clud_command, 1, parameter, 0, 0);
             cloud_manager::instance().execute_clud_command(event);
             return NoError;
@@ -94,7 +107,8 @@ protected:
     void build_other_project() {
         host::project_model other;
         cloud_project::build(other);
-        other.databases[0].add(cloud(external_cloud, {2, 3}, Archi_frame::wide_from_narrow(external_revision)));
+        other.databases[0].add(
+            cloud(external_cloud, {2, 3}, Archi_frame::wide_from_narrow(external_revision)));
         other.view_map.push_back(view(external_view, "Other Ground Floor", 1, plan_id, 0));
         std::swap(project(), other);
         test_support::append_issue(reg(), "X", "theirs", "", 1, false);

@@ -2,19 +2,20 @@
 // with a drawing of another project file that answers the cloud command. Labels carry their cloud's
 // GUIDs and outline, stand where they should, are not made twice, follow their cloud with the offset
 // the user gave them, and survive a failed cloud command.
-#include "cloud_manager_fixture.h"
-
-#include "framework/exceptions.h"
-
-#include "platform/acapi/records/notifications.h"
-#include "register/records/layout_record.h"
-#include "register/storage/module_data_stream.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include "platform/acapi/records/notifications.h"
+
+#include "framework/exceptions.h"
+
+#include "register/records/layout_record.h"
+#include "register/storage/module_data_stream.h"
+
+#include "cloud_manager_fixture.h"
 
 using namespace cloud_manager_project;
 
@@ -26,10 +27,12 @@ TEST_F(cloud_manager_test, a_rebuild_labels_the_clouds_of_both_drawings_once) {
     ASSERT_EQ(labels_on(external_layout_id).size(), 1u);
     const host::element_model& inside = *labels_on(layout_id)[0];
     const host::element_model& outside = *labels_on(external_layout_id)[0];
-    EXPECT_EQ(parameter(inside, "cloudGuid").texts[0], Archi_frame::wide_from_narrow(fixture::gs_guid(internal_cloud).ToString()));
+    EXPECT_EQ(parameter(inside, "cloudGuid").texts[0],
+              Archi_frame::wide_from_narrow(fixture::gs_guid(internal_cloud).ToString()));
     EXPECT_EQ(parameter(inside, "revisionGuid").texts[0], Archi_frame::wide_from_narrow(internal_revision));
     EXPECT_EQ(parameter(inside, "externalCloud").numbers[0], 0);
-    EXPECT_EQ(parameter(outside, "cloudGuid").texts[0], Archi_frame::wide_from_narrow(fixture::gs_guid(external_cloud).ToString()));
+    EXPECT_EQ(parameter(outside, "cloudGuid").texts[0],
+              Archi_frame::wide_from_narrow(fixture::gs_guid(external_cloud).ToString()));
     EXPECT_EQ(parameter(outside, "revisionGuid").texts[0], Archi_frame::wide_from_narrow(external_revision));
     EXPECT_EQ(parameter(outside, "externalCloud").numbers[0], 1);
     // The unit square at the origin, 1:100, turned a quarter, placed at (0.2, 0.1).
@@ -45,10 +48,12 @@ TEST_F(cloud_manager_test, a_rebuild_labels_the_clouds_of_both_drawings_once) {
     EXPECT_EQ(parameter(outside, "cloudPgonOrigin").numbers[0], 0.2 - 0.03);
 
     // The labels are linked to their drawings; one closed step per layout, in the layouts' GUID order.
-    const auto* drawing = project().find_database(5, 0, layout_id)->find(fixture::gs_guid(drawing_of_story_0));
+    const auto* drawing =
+        project().find_database(5, 0, layout_id)->find(fixture::gs_guid(drawing_of_story_0));
     ASSERT_EQ(drawing->links.size(), 1u);
     EXPECT_EQ(drawing->links[0], inside.guid);
-    EXPECT_EQ(undo_titles(), (std::vector<std::string>{"Rebuild Revision Clouds", "Rebuild Revision Clouds"}));
+    EXPECT_EQ(undo_titles(),
+              (std::vector<std::string>{"Rebuild Revision Clouds", "Rebuild Revision Clouds"}));
     EXPECT_TRUE(report_lines().empty()) << report_lines().front();
     // The external revision joined this register's last issue; the window is back where it started.
     revision_record* added = nullptr;
@@ -70,7 +75,8 @@ TEST_F(cloud_manager_test, a_label_follows_its_moved_cloud_with_the_users_offset
     const API_Coord2D placed = position(label);
     // The user drags the label aside, then moves the cloud one model unit along x (0.01 upwards on
     // the layout, the drawing being turned a quarter).
-    host::put_field(label, offsetof(API_ObjectRecord, position), API_Coord2D{placed.x + 0.5, placed.y + 0.25});
+    host::put_field(label, offsetof(API_ObjectRecord, position),
+                    API_Coord2D{placed.x + 0.5, placed.y + 0.25});
     host::element_model& moved = *floor_plan().find(fixture::gs_guid(internal_cloud));
     host::put_field(moved, offsetof(API_ObjectRecord, position), API_Coord2D{1, 0});
     rebuild();
@@ -128,13 +134,15 @@ TEST_F(cloud_manager_test, without_external_drawings_no_command_is_sent_and_thei
 // way the window goes back where it was, the progress window closes and the layout's step is closed.
 enum class rebuild_fault { label_without_flag, doubled_top_vertex };
 
-class cloud_rebuild_fault_test : public cloud_manager_test, public ::testing::WithParamInterface<rebuild_fault> {};
+class cloud_rebuild_fault_test : public cloud_manager_test,
+                                 public ::testing::WithParamInterface<rebuild_fault> {};
 
 TEST_P(cloud_rebuild_fault_test, an_exception_switches_back_and_closes_the_progress_window) {
     if (GetParam() == rebuild_fault::label_without_flag) {
         rebuild();
         host::element_model& label = *const_cast<host::element_model*>(labels_on(layout_id)[0]);
-        std::erase_if(*label.parameters, [](const host::parameter_model& p) { return p.name == "externalCloud"; });
+        std::erase_if(*label.parameters,
+                      [](const host::parameter_model& p) { return p.name == "externalCloud"; });
         floor_plan().find(fixture::gs_guid(internal_cloud))->deleted = true;
     } else {
         floor_plan().add(cloud(first_cloud + 5, {3, 3}, Archi_frame::wide_from_narrow(internal_revision),
@@ -160,11 +168,13 @@ TEST_P(cloud_rebuild_fault_test, an_exception_switches_back_and_closes_the_progr
     EXPECT_FALSE(host::state().progress.open);
     ASSERT_FALSE(host::state().progress.journal.empty());
     EXPECT_EQ(host::state().progress.journal.back(), "CPWD");
-    for (const auto& step : project().undo_steps) EXPECT_TRUE(step.closed) << step.title;
+    for (const auto& step : project().undo_steps)
+        EXPECT_TRUE(step.closed) << step.title;
 }
 
 INSTANTIATE_TEST_SUITE_P(faults, cloud_rebuild_fault_test,
-                         ::testing::Values(rebuild_fault::label_without_flag, rebuild_fault::doubled_top_vertex),
+                         ::testing::Values(rebuild_fault::label_without_flag,
+                                           rebuild_fault::doubled_top_vertex),
                          [](const ::testing::TestParamInfo<rebuild_fault>& info) {
                              return info.param == rebuild_fault::label_without_flag ? "label_without_flag"
                                                                                     : "doubled_top_vertex";
@@ -179,15 +189,16 @@ TEST_F(cloud_manager_test, labels_another_member_holds_are_left_alone_and_the_us
     host::element_model& held = *const_cast<host::element_model*>(labels_on(layout_id)[0]);
     held.teamwork_owner = 2;
     const API_Coord2D before = position(held);
-    host::put_field(*floor_plan().find(fixture::gs_guid(internal_cloud)), offsetof(API_ObjectRecord, position),
-                    API_Coord2D{1, 0});
+    host::put_field(*floor_plan().find(fixture::gs_guid(internal_cloud)),
+                    offsetof(API_ObjectRecord, position), API_Coord2D{1, 0});
     alert_watch alerts;
     rebuild();
     ASSERT_EQ(labels_on(layout_id).size(), 1u) << "neither updated nor removed";
     EXPECT_EQ(position(*labels_on(layout_id)[0]).y, before.y);
     EXPECT_EQ(labels_on(layout_id)[0]->teamwork_owner, 2);
     ASSERT_EQ(labels_on(external_layout_id).size(), 1u);
-    EXPECT_EQ(labels_on(external_layout_id)[0]->teamwork_owner, 0) << "the refresh's reservation is given back";
+    EXPECT_EQ(labels_on(external_layout_id)[0]->teamwork_owner, 0)
+        << "the refresh's reservation is given back";
     ASSERT_EQ(alerts.seen.size(), 1u);
     EXPECT_EQ(alerts.seen[0].text, "Some labels are reserved by other team members and were not updated.");
     EXPECT_FALSE(alerts.seen[0].progress_open);
@@ -202,8 +213,8 @@ TEST_F(cloud_manager_test, a_source_view_that_cannot_be_reached_keeps_its_labels
     const API_Coord2D where = position(*labels_on(layout_id)[0]);
     // The project no longer knows the view; the cloud moved meanwhile.
     project().view_map.erase(project().view_map.begin());
-    host::put_field(*floor_plan().find(fixture::gs_guid(internal_cloud)), offsetof(API_ObjectRecord, position),
-                    API_Coord2D{1, 0});
+    host::put_field(*floor_plan().find(fixture::gs_guid(internal_cloud)),
+                    offsetof(API_ObjectRecord, position), API_Coord2D{1, 0});
     alert_watch alerts;
     rebuild();
     ASSERT_EQ(labels_on(layout_id).size(), 1u) << "not removed as stale";
@@ -228,8 +239,8 @@ TEST_F(cloud_manager_test, a_source_view_that_cannot_be_reached_keeps_its_labels
 // database is put back after the source views were visited.
 TEST_F(cloud_manager_test, the_answer_fills_the_drawings_and_puts_the_database_back) {
     GSHandle empty = BMAllocateHandle(4, ALLOCATE_CLEAR, 0);
-    Archi_frame::addon_command_event none(cloud_manager::clud_command, 1, UInt64(reinterpret_cast<std::uintptr_t>(empty)),
-                                          0, 0);
+    Archi_frame::addon_command_event none(cloud_manager::clud_command, 1,
+                                          UInt64(reinterpret_cast<std::uintptr_t>(empty)), 0, 0);
     cloud_manager::instance().execute_clud_command(none);
     EXPECT_EQ(BMGetHandleSize(empty), 4);
     BMKillHandle(&empty);

@@ -1,16 +1,17 @@
 // The mapping between a drawing's source view and its layout: scaled, turned and moved on; back by the
 // drawing's element record alone.
-#include "clouds/cloud_drawing.h"
-
-#include "platform/acapi/records/element_kind_records.h"
-#include "platform/acapi/records/element_kinds.h"
-#include "register/storage/module_data_stream.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
 #include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "platform/acapi/records/element_kind_records.h"
+#include "platform/acapi/records/element_kinds.h"
+
+#include "register/storage/module_data_stream.h"
+
+#include "clouds/cloud_drawing.h"
 
 using Archi_frame::Archi_point;
 using Archi_frame::Archi_polygon;

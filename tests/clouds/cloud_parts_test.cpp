@@ -2,14 +2,17 @@
 // counter-clockwise into arrays resized first; the cloud test by the part's subtype.
 #include "clouds/cloud_parts.h"
 
-#include "cloud_project.h"
-#include "database/library/archi_object.h"
-#include "framework/exceptions.h"
-#include "geometry/polygon.h"
+#include <memory>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "framework/exceptions.h"
+
+#include "geometry/polygon.h"
+
+#include "database/library/archi_object.h"
+
+#include "cloud_project.h"
 
 using Archi_frame::Archi_object;
 using Archi_frame::Archi_point;

@@ -11,23 +11,27 @@
 // The floor plan is current and in front.
 #pragma once
 
-#include "cloud_fixture.h"
-#include "database/elements/archi_element.h"
-#include "host/project/element_shapes.h"
-#include "platform/acapi/element_types.h"
-#include "platform/acapi/records/element_kind_records.h"
-#include "platform/acapi/records/element_kinds.h"
-#include "platform/acapi/records/library_records.h"
-#include "platform/acapi/records/parameter_records.h"
-#include "tests/support/fixture_project.h"
-#include "tests/support/parameter_builders.h"
-#include "tests/support/view_map_project.h"
-
 #include <array>
 #include <cstddef>
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/records/element_kind_records.h"
+#include "platform/acapi/records/element_kinds.h"
+#include "platform/acapi/records/library_records.h"
+#include "platform/acapi/records/parameter_records.h"
+
+#include "database/elements/archi_element.h"
+
+#include "host/project/element_shapes.h"
+
+#include "tests/support/fixture_project.h"
+#include "tests/support/parameter_builders.h"
+#include "tests/support/view_map_project.h"
+
+#include "cloud_fixture.h"
 
 namespace cloud_project {
 

@@ -2,12 +2,13 @@
 // the newest issue that is not deleted; with no such issue nothing is made and the user is told.
 #include "clouds/cloud_record.h"
 
-#include "cloud_fixture.h"
+#include <gtest/gtest.h>
+
 #include "register/records/issue_record.h"
 #include "register/records/layout_record.h"
 #include "register/records/revision_record.h"
 
-#include <gtest/gtest.h>
+#include "cloud_fixture.h"
 
 namespace {
 

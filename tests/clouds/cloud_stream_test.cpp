@@ -1,17 +1,18 @@
 // The cloud stream: a cloud drawing with its records, byte for byte as stored, read back whole, and
 // refused (leaving the drawing as it was) when the data end early.
-#include "clouds/cloud_drawing.h"
-#include "clouds/cloud_record.h"
-
-#include "register/storage/module_data_stream.h"
-#include "register/records/revision_record.h"
-#include "stream_bytes.h"
-
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <cstdint>
 #include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "register/records/revision_record.h"
+#include "register/storage/module_data_stream.h"
+
+#include "clouds/cloud_drawing.h"
+#include "clouds/cloud_record.h"
+
+#include "stream_bytes.h"
 
 using namespace cloud_bytes;
 using Archi_frame::Archi_point;

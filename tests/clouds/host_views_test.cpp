@@ -1,19 +1,21 @@
 // The stand-in host's side of the clouds: the view map in project files and its navigator answers
 // ('GNIT', 'GNVI'), objects placed by project files, and the session's cloud listing.
-#include "cloud_project.h"
+#include <cstring>
 
-#include "host/cli/cloud_listing.h"
-#include "host/cli/session_script.h"
-#include "host/project/project_file.h"
-#include "host_calls/host_calls.h"
+#include <gtest/gtest.h>
+
 #include "platform/acapi/records/navigator_records.h"
 #include "platform/acapi/records/navigator_view.h"
 #include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_memory.h"
 
-#include <gtest/gtest.h>
+#include "host_calls/host_calls.h"
 
-#include <cstring>
+#include "host/cli/cloud_listing.h"
+#include "host/cli/session_script.h"
+#include "host/project/project_file.h"
+
+#include "cloud_project.h"
 
 using namespace cloud_project;
 

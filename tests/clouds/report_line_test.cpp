@@ -2,14 +2,18 @@
 // failure notes whole.
 #include "framework/report_line.h"
 
-#include "clouds/cloud_drawing.h"
-#include "clouds/cloud_texts.h"
-#include "cloud_fixture.h"
-#include "database/elements/archi_environment.h"
+#include <gtest/gtest.h>
+
 #include "platform/gsroot/gs_memory.h"
+
+#include "database/elements/archi_environment.h"
+
 #include "register/storage/module_data_stream.h"
 
-#include <gtest/gtest.h>
+#include "clouds/cloud_drawing.h"
+#include "clouds/cloud_texts.h"
+
+#include "cloud_fixture.h"
 
 namespace {
 

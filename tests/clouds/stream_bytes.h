@@ -2,15 +2,17 @@
 // the tests state the stored layout item by item, and streams over given bytes (tests/support).
 #pragma once
 
-#include "platform/gsroot/gs_memory.h"
-#include "register/storage/module_data_stream.h"
-#include "tests/support/byte_stream.h"
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "register/storage/module_data_stream.h"
+
+#include "tests/support/byte_stream.h"
 
 namespace cloud_bytes {
 

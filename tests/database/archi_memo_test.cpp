@@ -1,14 +1,16 @@
 #include "database/elements/archi_memo.h"
 
-#include "database/elements/archi_element.h"
-#include "database/parameters/archi_parameter_memo.h"
-#include "framework/exceptions.h"
-#include "tests/database/parameter_fixture.h"
+#include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
+#include "framework/exceptions.h"
+
+#include "database/elements/archi_element.h"
+#include "database/parameters/archi_parameter_memo.h"
+
+#include "tests/database/parameter_fixture.h"
 
 using namespace Archi_frame;
 using namespace parameter_fixture;

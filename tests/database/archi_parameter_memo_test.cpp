@@ -1,15 +1,16 @@
 #include "database/parameters/archi_parameter_memo.h"
 
-#include "framework/exceptions.h"
-#include "tests/database/parameter_fixture.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/exceptions.h"
+
+#include "tests/database/parameter_fixture.h"
 
 using namespace Archi_frame;
 using namespace parameter_fixture;

@@ -1,10 +1,5 @@
 #include "database/parameters/archi_parameter.h"
 
-#include "database/parameters/archi_parameter_memo.h"
-#include "tests/database/parameter_fixture.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -14,6 +9,12 @@
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "database/parameters/archi_parameter_memo.h"
+
+#include "tests/database/parameter_fixture.h"
 
 using namespace Archi_frame;
 using namespace parameter_fixture;

@@ -3,11 +3,12 @@
 // class of its own.
 #pragma once
 
+#include <memory>
+
 #include "database/elements/archi_drawing.h"
 #include "database/elements/element_creators.h"
-#include "tests/support/fixture_project.h"
 
-#include <memory>
+#include "tests/support/fixture_project.h"
 
 class database_test : public fixture_project_test {
 protected:

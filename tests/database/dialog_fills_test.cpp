@@ -1,16 +1,21 @@
 // The dialog operations that show the project's font table and typed values.
-#include "addon/archi_application.h"
 #include "database/selection/dialog_fills.h"
-#include "database/elements/archi_environment.h"
-#include "database/values/value_node.h"
-#include "dialog_base/archi_dialog.h"
-#include "platform/dg/dg.h"
-#include "tests/dialog_base/dialog_fixture.h"
-#include "tests/dialog_base/dialog_probe.h"
-#include "tests/support/module_wiring.h"
 
 #include <memory>
 #include <optional>
+
+#include "platform/dg/dg.h"
+
+#include "addon/archi_application.h"
+
+#include "dialog_base/archi_dialog.h"
+
+#include "database/elements/archi_environment.h"
+#include "database/values/value_node.h"
+
+#include "tests/dialog_base/dialog_fixture.h"
+#include "tests/dialog_base/dialog_probe.h"
+#include "tests/support/module_wiring.h"
 
 using namespace Archi_frame;
 
@@ -43,11 +48,13 @@ protected:
         auto& fonts = host::state().project.attributes[10];
         fonts.clear();
         Int16 index = 0;
-        for (const std::string& name : names) fonts.push_back({++index, 0, name, {}, {}});
+        for (const std::string& name : names)
+            fonts.push_back({++index, 0, name, {}, {}});
     }
     std::vector<std::string> popup_texts(Int16 item) const {
         std::vector<std::string> texts;
-        for (Int32 i = 1; i <= dialog.popup_item_count(item); ++i) texts.push_back(dialog.popup_text(item, Int16(i)));
+        for (Int32 i = 1; i <= dialog.popup_item_count(item); ++i)
+            texts.push_back(dialog.popup_text(item, Int16(i)));
         return texts;
     }
     // Each entry as "text (icon)", children indented by two spaces.
@@ -100,10 +107,12 @@ TEST_F(dialog_fills_test, the_script_popup_keeps_the_selected_script_when_the_fa
 TEST_F(dialog_fills_test, the_value_tree_shows_texts_numbers_and_vectors) {
     value_list frame;
     frame.append(std::make_unique<Archi_value_node>("Height", "2400", "", "", false, false, 0, false));
-    frame.append(std::make_unique<Archi_value_node>("Width", 900.5, "", "", false, false, "mm", "", "", false));
+    frame.append(
+        std::make_unique<Archi_value_node>("Width", 900.5, "", "", false, false, "mm", "", "", false));
     frame.append(std::make_unique<Archi_value_node>("Maker", "Oak & Co", "", "", false, false, 1, false));
     value_list top;
-    top.append(std::make_unique<Archi_value_node>("Count", Int32(3), "", "", false, false, "", "", "", false));
+    top.append(
+        std::make_unique<Archi_value_node>("Count", Int32(3), "", "", false, false, "", "", "", false));
     top.append(std::make_unique<Archi_value_node>("Frame", &frame, "", "", false, false, false));
     top.append(nullptr);
 

@@ -1,15 +1,16 @@
-#include "database/elements/archi_drawing.h"
+#include <memory>
 
-#include "database/elements/archi_element.h"
-#include "database/elements/archi_plain_element.h"
-#include "database/selection/archi_select.h"
-#include "database/elements/element_creators.h"
-#include "database/elements/view_marker.h"
 #include "geometry/path.h"
 #include "geometry/rect.h"
-#include "tests/database/database_fixture.h"
 
-#include <memory>
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_element.h"
+#include "database/elements/archi_plain_element.h"
+#include "database/elements/element_creators.h"
+#include "database/elements/view_marker.h"
+#include "database/selection/archi_select.h"
+
+#include "tests/database/database_fixture.h"
 
 using namespace Archi_frame;
 

@@ -1,11 +1,11 @@
-#include "database/elements/archi_drawing.h"
+#include <memory>
 
+#include "database/elements/archi_drawing.h"
 #include "database/elements/archi_element.h"
 #include "database/elements/archi_plain_element.h"
 #include "database/elements/element_creators.h"
-#include "tests/database/database_fixture.h"
 
-#include <memory>
+#include "tests/database/database_fixture.h"
 
 using namespace Archi_frame;
 

@@ -1,14 +1,15 @@
 // The edit mode written into the default parameters of the edit-mode library part, from typed values,
 // and the rebuild of the front window that follows.
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
 #include "database/elements/archi_environment.h"
 #include "database/parameters/edit_mode_value.h"
 
 #include "host/host_state.h"
+
 #include "tests/database/library_fixture.h"
-
-#include <gtest/gtest.h>
-
-#include <stdexcept>
 
 using namespace Archi_frame;
 using namespace library_fixture;

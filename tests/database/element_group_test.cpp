@@ -2,22 +2,26 @@
 // element listing read into components.
 #include "database/elements/element_group.h"
 
-#include "addon/archi_application.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "database/elements/archi_element.h"
-#include "database/elements/element_component.h"
-#include "database/values/user_data.h"
-#include "framework/text.h"
-#include "host/host_state.h"
-#include "tests/database/database_fixture.h"
-#include "tests/support/module_wiring.h"
-
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "framework/text.h"
+
+#include "addon/archi_application.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_element.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/element_component.h"
+#include "database/values/user_data.h"
+
+#include "host/host_state.h"
+
+#include "tests/database/database_fixture.h"
+#include "tests/support/module_wiring.h"
 
 using namespace Archi_frame;
 
@@ -29,7 +33,8 @@ protected:
         database_plan_test::SetUp();
         for (UInt32 n : {fixture::wall_1, fixture::wall_2, fixture::wall_3})
             walls.emplace_back(plan->element_by_guid(fixture::fixture_guid(n), fixture::wall));
-        for (const auto& wall : walls) ASSERT_NE(wall, nullptr);
+        for (const auto& wall : walls)
+            ASSERT_NE(wall, nullptr);
     }
     void TearDown() override {
         walls.clear();
@@ -70,7 +75,8 @@ TEST_F(element_group_test, a_new_group_is_made_in_the_host_with_its_members_and_
     EXPECT_FALSE(group.is_modified());
     const host::group_model* made = host_group(group.group_guid());
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->members, (std::vector<GS::Guid>{fixture::gs_guid(fixture::wall_1), fixture::gs_guid(fixture::wall_2)}));
+    EXPECT_EQ(made->members,
+              (std::vector<GS::Guid>{fixture::gs_guid(fixture::wall_1), fixture::gs_guid(fixture::wall_2)}));
     ASSERT_TRUE(made->user_data.has_value());
     EXPECT_EQ(std::string(made->user_data->bytes.begin(), made->user_data->bytes.end()), "abc");
 
@@ -101,7 +107,8 @@ TEST_F(element_group_test, a_stored_group_is_sent_again_only_when_it_changed_and
     EXPECT_EQ(host_group(first), nullptr) << "the old group was dissolved";
     ASSERT_NE(host_group(group.group_guid()), nullptr);
     EXPECT_EQ(host_group(group.group_guid())->members.size(), 3u);
-    EXPECT_EQ(floor_plan().find(fixture::gs_guid(fixture::wall_3))->group_guid, to_gs_guid(group.group_guid()));
+    EXPECT_EQ(floor_plan().find(fixture::gs_guid(fixture::wall_3))->group_guid,
+              to_gs_guid(group.group_guid()));
 }
 
 TEST_F(element_group_test, a_refused_dissolve_stops_the_store_and_makes_no_second_group) {
@@ -120,7 +127,8 @@ TEST_F(element_group_test, a_refused_dissolve_stops_the_store_and_makes_no_secon
     EXPECT_EQ(floor_plan().groups.size(), 1u);
 }
 
-TEST_F(element_group_test, a_refused_re_creation_reports_the_lost_grouping_and_keeps_the_old_guid_for_a_retry) {
+TEST_F(element_group_test,
+       a_refused_re_creation_reports_the_lost_grouping_and_keeps_the_old_guid_for_a_retry) {
     Archi_element_group group(first_two(), nullptr);
     ASSERT_TRUE(group.store());
     const API_Guid first = group.group_guid();
@@ -161,7 +169,8 @@ TEST_F(element_group_test, members_that_cannot_be_read_refuse_every_change) {
 }
 
 TEST_F(element_group_test, each_member_is_handed_to_the_functor_and_any_true_answer_counts) {
-    Archi_element_group group(std::vector<Archi_element*>{walls[0].get(), walls[1].get(), walls[2].get()}, nullptr);
+    Archi_element_group group(std::vector<Archi_element*>{walls[0].get(), walls[1].get(), walls[2].get()},
+                              nullptr);
     struct visitor : element_functor {
         std::vector<API_Guid> seen;
         bool apply(Archi_element* element, Int32) override {

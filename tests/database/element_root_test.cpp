@@ -1,19 +1,22 @@
-#include "database/elements/archi_element.h"
-
-#include "addon/event_records.h"
-#include "database/attributes/archi_attribute.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_plain_element.h"
-#include "host/operations/elements.h"
-#include "host_calls/element_memo.h"
-#include "platform/gsroot/gs_memory.h"
-#include "tests/database/database_fixture.h"
-
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <tuple>
 
-#include <memory>
+#include "platform/gsroot/gs_memory.h"
+
+#include "host_calls/element_memo.h"
+
+#include "addon/event_records.h"
+
+#include "database/attributes/archi_attribute.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_element.h"
+#include "database/elements/archi_plain_element.h"
+
+#include "host/operations/elements.h"
+
+#include "tests/database/database_fixture.h"
 
 using namespace Archi_frame;
 

@@ -1,12 +1,13 @@
-#include "database/elements/archi_environment.h"
+#include <optional>
 
 #include "addon/archi_application.h"
+
 #include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
 #include "database/elements/story_list.h"
+
 #include "tests/database/database_fixture.h"
 #include "tests/support/module_wiring.h"
-
-#include <optional>
 
 using namespace Archi_frame;
 

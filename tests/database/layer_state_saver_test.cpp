@@ -2,19 +2,22 @@
 // puts the layers back, also when the host refuses one of the stores.
 #include "database/attributes/layer_state_saver.h"
 
-#include "addon/archi_application.h"
-#include "database/elements/archi_environment.h"
-#include "database/attributes/archi_layer.h"
-#include "database/library/archi_specification.h"
-#include "database/attributes/attribute_creators.h"
-#include "platform/acapi/request_selectors.h"
-#include "tests/database/database_fixture.h"
-#include "tests/support/module_wiring.h"
-
 #include <memory>
 #include <optional>
 #include <set>
 #include <vector>
+
+#include "platform/acapi/request_selectors.h"
+
+#include "addon/archi_application.h"
+
+#include "database/attributes/archi_layer.h"
+#include "database/attributes/attribute_creators.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_specification.h"
+
+#include "tests/database/database_fixture.h"
+#include "tests/support/module_wiring.h"
 
 using namespace Archi_frame;
 

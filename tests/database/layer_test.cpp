@@ -1,15 +1,18 @@
-#include "database/attributes/archi_layer.h"
-
-#include "database/elements/archi_environment.h"
-#include "database/library/archi_specification.h"
-#include "database/attributes/attribute_creators.h"
-#include "framework/exceptions.h"
-#include "host/project/project_file.h"
-#include "platform/gsroot/gs_memory.h"
-#include "tests/database/database_fixture.h"
-
 #include <cstring>
 #include <memory>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "framework/exceptions.h"
+
+#include "database/attributes/archi_layer.h"
+#include "database/attributes/attribute_creators.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_specification.h"
+
+#include "host/project/project_file.h"
+
+#include "tests/database/database_fixture.h"
 
 using namespace Archi_frame;
 

@@ -1,15 +1,18 @@
 // The layout items read in one walk of the book answer as a search per database would.
-#include "database/elements/layout_book.h"
-
-#include "host/project/layout_book.h"
-#include "host_calls/host_calls.h"
-#include "platform/acapi/request_selectors.h"
-#include "platform/gsroot/gs_memory.h"
-#include "tests/support/bound_host.h"
-
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/request_selectors.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "host_calls/host_calls.h"
+
+#include "database/elements/layout_book.h"
+
+#include "host/project/layout_book.h"
+
+#include "tests/support/bound_host.h"
 
 using Archi_frame::Archi_layout_book;
 using Archi_frame::Archi_layout_items;
@@ -86,7 +89,8 @@ TEST_F(layout_items_test, the_walk_hands_each_layout_its_whole_record) {
     book.map_id = API_LayoutBookMap;
     book.guid = to_api_guid(project().book.root());
     GSHandle children = nullptr;
-    ASSERT_EQ(host_environment_request(api_environment::navigator_children, &book, &children, nullptr), NoError);
+    ASSERT_EQ(host_environment_request(api_environment::navigator_children, &book, &children, nullptr),
+              NoError);
     const auto* records = reinterpret_cast<const API_NavigatorItem*>(*children);
     const std::size_t count = std::size_t(BMGetHandleSize(children)) / sizeof(API_NavigatorItem);
     const API_NavigatorItem* found = nullptr;

@@ -1,18 +1,20 @@
 // Placed library-part elements: their memo operations over parameters and gables, their part's
 // definition, the parameters the host holds for a placed element, and the classification of parts by
 // kind with the creators of the kind registry.
-#include "database/library/archi_lib_part.h"
-
-#include "database/elements/archi_drawing.h"
-#include "database/library/archi_libpart_definition.h"
-#include "database/library/archi_library.h"
-#include "host/operations/elements.h"
-#include "host_calls/element_memo.h"
-#include "tests/database/library_fixture.h"
+#include <cstring>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "host_calls/element_memo.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/library/archi_lib_part.h"
+#include "database/library/archi_libpart_definition.h"
+#include "database/library/archi_library.h"
+
+#include "host/operations/elements.h"
+
+#include "tests/database/library_fixture.h"
 
 using namespace Archi_frame;
 using namespace library_fixture;

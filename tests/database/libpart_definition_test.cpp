@@ -1,18 +1,21 @@
 // Library-part definitions: the class the library makes for a part's subtype, loading the sizes and
 // default parameters, copies, sections and writing parameters back into the part.
-#include "database/library/archi_libpart_definition.h"
-
-#include "database/library/archi_library.h"
-#include "framework/exceptions.h"
-#include "host_calls/element_memo.h"
-#include "platform/gsroot/bm_owned.h"
-#include "tests/database/library_fixture.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <functional>
 #include <typeinfo>
+
+#include <gtest/gtest.h>
+
+#include "platform/gsroot/bm_owned.h"
+
+#include "host_calls/element_memo.h"
+
+#include "framework/exceptions.h"
+
+#include "database/library/archi_libpart_definition.h"
+#include "database/library/archi_library.h"
+
+#include "tests/database/library_fixture.h"
 
 using namespace Archi_frame;
 using namespace library_fixture;

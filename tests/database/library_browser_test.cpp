@@ -2,17 +2,19 @@
 // lists, when it scans again, its name pattern, and what it does when the host gives no libraries.
 #include "database/library/library_browser.h"
 
-#include "framework/exceptions.h"
-#include "platform/gsroot/gs_memory.h"
-#include "tests/support/bound_host.h"
-#include "tests/support/temporary_folder.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "framework/exceptions.h"
+
+#include "tests/support/bound_host.h"
+#include "tests/support/temporary_folder.h"
 
 using namespace Archi_frame;
 

@@ -15,19 +15,22 @@
 // whose ids the host library gives.
 #pragma once
 
-#include "addon/archi_application.h"
-#include "database/elements/archi_environment.h"
-#include "database/library/archi_lib_part.h"
-#include "host/operations/library.h"
-#include "host/project/library_model.h"
-#include "tests/database/database_fixture.h"
-#include "tests/support/module_wiring.h"
-#include "tests/support/parameter_builders.h"
-
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "addon/archi_application.h"
+
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_lib_part.h"
+
+#include "host/operations/library.h"
+#include "host/project/library_model.h"
+
+#include "tests/database/database_fixture.h"
+#include "tests/support/module_wiring.h"
+#include "tests/support/parameter_builders.h"
 
 namespace library_fixture {
 

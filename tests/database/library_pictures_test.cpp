@@ -2,17 +2,20 @@
 // preview section, converted by the host, and a picture part's file.
 #include "database/library/library_pictures.h"
 
-#include "dialog_base/archi_image.h"
-#include "host/operations/pictures.h"
-#include "platform/gsroot/bm_owned.h"
-#include "tests/database/library_fixture.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include "platform/gsroot/bm_owned.h"
+
+#include "dialog_base/archi_image.h"
+
+#include "host/operations/pictures.h"
+
+#include "tests/database/library_fixture.h"
 
 using namespace Archi_frame;
 using namespace library_fixture;

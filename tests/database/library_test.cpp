@@ -1,12 +1,12 @@
 // The library cursor and the cache: the walk and its filters, the searches by name, file name and
 // unique id, the definitions handed out, and one definition per part in the cache.
-#include "database/library/archi_library.h"
-
-#include "tests/database/library_fixture.h"
+#include <typeinfo>
 
 #include <gtest/gtest.h>
 
-#include <typeinfo>
+#include "database/library/archi_library.h"
+
+#include "tests/database/library_fixture.h"
 
 using namespace Archi_frame;
 using namespace library_fixture;

@@ -1,15 +1,16 @@
-#include "database/memo/memo_stream.h"
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/gsroot/gs_memory.h"
 
 #include "geometry/path_point.h"
 #include "geometry/point.h"
 #include "geometry/polygon.h"
-#include "platform/gsroot/gs_memory.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <memory>
-#include <vector>
+#include "database/memo/memo_stream.h"
 
 using namespace Archi_frame;
 

@@ -1,13 +1,13 @@
 #include "database/memo/memo_stream.h"
 
-#include "platform/gsroot/gs_memory.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/gsroot/gs_memory.h"
 
 namespace {
 

@@ -1,17 +1,19 @@
 // An object's hotspots and their finders, and the interactive placement of a new object with its
 // layer check, answered by the stand-in host's scripted user.
-#include "database/elements/archi_dimension_point.h"
-#include "database/library/archi_object.h"
-
-#include "database/elements/archi_drawing.h"
-#include "geometry/point.h"
-#include "geometry/rect.h"
-#include "host/host_state.h"
-#include "tests/database/library_fixture.h"
+#include <array>
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include "geometry/point.h"
+#include "geometry/rect.h"
+
+#include "database/elements/archi_dimension_point.h"
+#include "database/elements/archi_drawing.h"
+#include "database/library/archi_object.h"
+
+#include "host/host_state.h"
+
+#include "tests/database/library_fixture.h"
 
 using namespace Archi_frame;
 using namespace library_fixture;

@@ -1,19 +1,21 @@
 // Placed library-part objects: their record's geometry and attribute fields, and the writes with a
 // parameter refresh as the stand-in host sees them.
-#include "database/library/archi_object.h"
-
-#include "database/elements/archi_drawing.h"
-#include "database/attributes/archi_layer.h"
-#include "geometry/line.h"
-#include "geometry/point.h"
-#include "host/operations/elements.h"
-#include "tests/database/library_fixture.h"
-#include "tests/database/test_attribute.h"
+#include <algorithm>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
+#include "geometry/line.h"
+#include "geometry/point.h"
+
+#include "database/attributes/archi_layer.h"
+#include "database/elements/archi_drawing.h"
+#include "database/library/archi_object.h"
+
+#include "host/operations/elements.h"
+
+#include "tests/database/library_fixture.h"
+#include "tests/database/test_attribute.h"
 
 using namespace Archi_frame;
 using namespace library_fixture;

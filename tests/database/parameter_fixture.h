@@ -3,19 +3,20 @@
 // fixture, and a test ends with as many live memory blocks as it began with.
 #pragma once
 
-#include "database/parameters/archi_parameter.h"
-#include "database/parameters/archi_parameter_memo.h"
-#include "platform/acapi/records/element_records.h"
-#include "platform/acapi/records/parameter_records.h"
-#include "platform/gsroot/gs_memory.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/acapi/records/element_records.h"
+#include "platform/acapi/records/parameter_records.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "database/parameters/archi_parameter.h"
+#include "database/parameters/archi_parameter_memo.h"
 
 namespace parameter_fixture {
 

@@ -1,15 +1,15 @@
 // The pick-list dialog marks every pick, none (and cancels), or the rows the user selected.
-#include "database/selection/archi_pick_dialog.h"
+#include <memory>
+#include <vector>
 
 #include "database/elements/archi_drawing.h"
 #include "database/elements/archi_element.h"
+#include "database/selection/archi_pick_dialog.h"
 #include "database/selection/archi_select.h"
+
 #include "tests/database/database_fixture.h"
 #include "tests/dialog_base/dialog_fixture.h"
 #include "tests/support/module_resources.h"
-
-#include <memory>
-#include <vector>
 
 using namespace Archi_frame;
 
@@ -37,7 +37,8 @@ protected:
     }
     std::vector<bool> marks() const {
         std::vector<bool> out;
-        for (Int32 i = 0; i < picks->count(); ++i) out.push_back(picks->pick_at(i)->is_marked());
+        for (Int32 i = 0; i < picks->count(); ++i)
+            out.push_back(picks->pick_at(i)->is_marked());
         return out;
     }
 
@@ -56,7 +57,9 @@ TEST_F(pick_dialog_test, all_none_or_the_selected_rows) {
         {"all", {step::click(1)}, true, {true, true, true, true, true}},
         {"cancel unmarks every pick", {step::click(2)}, false, {false, false, false, false, false}},
         {"the close box cancels too", {step::close()}, false, {false, false, false, false, false}},
-        {"rows 2 and 4 mark picks 1 and 3", {step::select_rows(4, {2, 4}), step::click(3)}, true,
+        {"rows 2 and 4 mark picks 1 and 3",
+         {step::select_rows(4, {2, 4}), step::click(3)},
+         true,
          {false, true, false, true, false}},
         {"no row selected", {step::click(3)}, true, {false, false, false, false, false}},
     };

@@ -1,12 +1,13 @@
-#include "database/selection/archi_select.h"
+#include <memory>
+
+#include "framework/exceptions.h"
 
 #include "database/elements/archi_drawing.h"
 #include "database/elements/archi_element.h"
 #include "database/elements/archi_plain_element.h"
-#include "framework/exceptions.h"
-#include "tests/database/database_fixture.h"
+#include "database/selection/archi_select.h"
 
-#include <memory>
+#include "tests/database/database_fixture.h"
 
 using namespace Archi_frame;
 

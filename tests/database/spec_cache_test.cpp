@@ -1,17 +1,17 @@
-#include "database/library/archi_spec_cache.h"
-
-#include "database/attributes/archi_attribute.h"
-#include "database/elements/archi_environment.h"
-#include "database/attributes/archi_layer.h"
-#include "database/attributes/attribute_creators.h"
-#include "tests/database/database_fixture.h"
-#include "tests/database/test_attribute.h"
-
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "database/attributes/archi_attribute.h"
+#include "database/attributes/archi_layer.h"
+#include "database/attributes/attribute_creators.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_spec_cache.h"
+
+#include "tests/database/database_fixture.h"
+#include "tests/database/test_attribute.h"
 
 using namespace Archi_frame;
 

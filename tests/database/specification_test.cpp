@@ -1,18 +1,20 @@
-#include "database/library/archi_specification.h"
-
-#include "database/attributes/archi_attribute.h"
-#include "database/elements/archi_environment.h"
-#include "database/attributes/archi_layer.h"
-#include "database/library/archi_spec_cache.h"
-#include "database/attributes/attribute_creators.h"
-#include "framework/type_names.h"
-#include "platform/gsroot/gs_memory.h"
-#include "tests/database/database_fixture.h"
-#include "tests/database/test_attribute.h"
-
 #include <cstring>
 #include <memory>
 #include <utility>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "framework/type_names.h"
+
+#include "database/attributes/archi_attribute.h"
+#include "database/attributes/archi_layer.h"
+#include "database/attributes/attribute_creators.h"
+#include "database/elements/archi_environment.h"
+#include "database/library/archi_spec_cache.h"
+#include "database/library/archi_specification.h"
+
+#include "tests/database/database_fixture.h"
+#include "tests/database/test_attribute.h"
 
 using namespace Archi_frame;
 

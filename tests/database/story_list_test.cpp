@@ -1,8 +1,8 @@
 #include "database/elements/story_list.h"
 
-#include "tests/database/database_fixture.h"
-
 #include <string>
+
+#include "tests/database/database_fixture.h"
 
 using namespace Archi_frame;
 

@@ -1,12 +1,14 @@
 // The application's typed value query, answered by the environment's value store.
-#include "addon/archi_application.h"
-#include "database/elements/archi_environment.h"
-#include "database/values/value_store.h"
-#include "tests/database/database_fixture.h"
-#include "tests/support/module_wiring.h"
-
 #include <cstring>
 #include <optional>
+
+#include "addon/archi_application.h"
+
+#include "database/elements/archi_environment.h"
+#include "database/values/value_store.h"
+
+#include "tests/database/database_fixture.h"
+#include "tests/support/module_wiring.h"
 
 using namespace Archi_frame;
 
@@ -30,7 +32,8 @@ protected:
         the_application.set_owner_data(value_store_owner_word(&owner));
     }
     void TearDown() override {
-        for (GSHandle* h : {&codes, &numbers, &data}) BMKillHandle(h);
+        for (GSHandle* h : {&codes, &numbers, &data})
+            BMKillHandle(h);
         the_application.drop_environment();
         the_application.set_owner_data(0);
         wiring.reset();
@@ -38,8 +41,10 @@ protected:
     }
     std::optional<test_support::module_wiring> wiring;
     UInt16 query(const char* path, const char* folder = nullptr) {
-        for (GSHandle* h : {&codes, &numbers, &data}) BMKillHandle(h);
-        return the_application.query_typed_values(path, 0, folder, nullptr, 0, &count, &codes, &numbers, &data);
+        for (GSHandle* h : {&codes, &numbers, &data})
+            BMKillHandle(h);
+        return the_application.query_typed_values(path, 0, folder, nullptr, 0, &count, &codes, &numbers,
+                                                  &data);
     }
     door_owner owner;
     Int32 count = 0;

@@ -1,13 +1,14 @@
 #include "database/values/user_data.h"
 
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_element.h"
-#include "database/memo/memo_stream.h"
-#include "tests/database/database_fixture.h"
-
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_element.h"
+#include "database/memo/memo_stream.h"
+
+#include "tests/database/database_fixture.h"
 
 using namespace Archi_frame;
 

@@ -2,23 +2,26 @@
 // and its reading from damaged data, opening through the environment's owner, and answering queries.
 #include "database/values/value_store.h"
 
-#include "database/elements/archi_environment.h"
-#include "database/memo/memo_stream.h"
-#include "database/values/value_node.h"
-#include "database/values/value_request.h"
-#include "host_calls/host_calls.h"
-#include "platform/acapi/records/module_data_block.h"
-#include "platform/gsroot/gs_memory.h"
-#include "tests/support/bound_host.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/acapi/records/module_data_block.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "host_calls/host_calls.h"
+
+#include "database/elements/archi_environment.h"
+#include "database/memo/memo_stream.h"
+#include "database/values/value_node.h"
+#include "database/values/value_request.h"
+
+#include "tests/support/bound_host.h"
 
 using namespace Archi_frame;
 
@@ -455,7 +458,8 @@ TEST_F(value_store_test, the_store_and_the_registers_block_never_overwrite_each_
     }
     ASSERT_NE(stored(), nullptr) << "the changed store is saved under its own name";
     const bytes store_bytes = *stored();
-    EXPECT_EQ(host::state().project.module_data.at("").bytes, register_bytes) << "the register's block is kept";
+    EXPECT_EQ(host::state().project.module_data.at("").bytes, register_bytes)
+        << "the register's block is kept";
     EXPECT_EQ(host::state().project.module_data.size(), 2u);
 
     // The register stores its block again, as it does with every save of the project.

@@ -1,8 +1,9 @@
 // The control wrappers: the list box's tab fields and row keeping, cell checks, rectangles.
+#include "platform/dg/dg.h"
+
 #include "dialog_base/archi_control.h"
 #include "dialog_base/archi_list_box.h"
 
-#include "platform/dg/dg.h"
 #include "tests/dialog_base/dialog_fixture.h"
 #include "tests/dialog_base/dialog_probe.h"
 

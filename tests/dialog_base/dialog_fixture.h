@@ -2,13 +2,15 @@
 // manager and a fresh scripted dialog user.
 #pragma once
 
-#include "host/user/dialog_driver.h"
-#include "platform/dg/dg_model.h"
-#include "platform/gsroot/rs.h"
-#include "tests/support/bound_host.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/dg/dg_model.h"
+#include "platform/gsroot/rs.h"
+
+#include "host/user/dialog_driver.h"
+
+#include "tests/support/bound_host.h"
 
 class dialog_fixture : public bound_host_test {
 protected:

@@ -1,9 +1,10 @@
 // The dialog's item operations: visibility, geometry to absolute values, keeping the dialog on its
 // screen, texts and titles, radio groups.
-#include "dialog_base/archi_dialog.h"
-
 #include "platform/dg/dg.h"
 #include "platform/dg/dg_user.h"
+
+#include "dialog_base/archi_dialog.h"
+
 #include "tests/dialog_base/dialog_fixture.h"
 #include "tests/dialog_base/dialog_probe.h"
 

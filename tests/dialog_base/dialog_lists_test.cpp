@@ -1,8 +1,9 @@
 // The dialog's pop-up, push-menu, list-view and tree-view operations.
-#include "dialog_base/archi_dialog.h"
-
-#include "dialog_base/archi_image.h"
 #include "platform/dg/dg.h"
+
+#include "dialog_base/archi_dialog.h"
+#include "dialog_base/archi_image.h"
+
 #include "tests/dialog_base/dialog_fixture.h"
 #include "tests/dialog_base/dialog_probe.h"
 

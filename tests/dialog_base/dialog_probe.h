@@ -2,14 +2,15 @@
 // journal ("<name> <handler> <arguments>"), so tests see which object got which message in which order.
 #pragma once
 
-#include "framework/exceptions.h"
-#include "dialog_base/archi_dialog.h"
-
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "framework/exceptions.h"
+
+#include "dialog_base/archi_dialog.h"
 
 using journal = std::vector<std::string>;
 

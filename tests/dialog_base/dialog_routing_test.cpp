@@ -1,15 +1,17 @@
 // The dialog base: opening dialogs from resources, the order in which messages reach the dialog and
 // its pages, the handler table, registration of invoked dialogs, modeless dialogs and palettes.
-#include "dialog_base/archi_dialog.h"
+#include <algorithm>
 
-#include "addon/archi_application.h"
 #include "platform/dg/dg.h"
 #include "platform/dg/dg_user.h"
 #include "platform/win/seh.h"
+
+#include "addon/archi_application.h"
+
+#include "dialog_base/archi_dialog.h"
+
 #include "tests/dialog_base/dialog_fixture.h"
 #include "tests/dialog_base/dialog_probe.h"
-
-#include <algorithm>
 
 using namespace Archi_frame;
 

@@ -1,13 +1,15 @@
 // The internal-error dialog, with the add-on's own resources.
-#include "dialog_base/archi_exception_dlg.h"
+#include <new>
 
-#include "framework/exceptions.h"
 #include "platform/dg/dg.h"
 #include "platform/gsroot/gs_exception.h"
+
+#include "framework/exceptions.h"
+
+#include "dialog_base/archi_exception_dlg.h"
+
 #include "tests/dialog_base/dialog_fixture.h"
 #include "tests/support/module_resources.h"
-
-#include <new>
 
 namespace {
 

@@ -1,15 +1,17 @@
 // Images: formats by extension, picture files and library-part pictures, the colour swatch, checks of
 // the picture's header against its data, and fitting a picture into its target.
-#include "dialog_base/archi_image.h"
-
-#include "addon/archi_application.h"
-#include "addon/environment_maker.h"
-#include "platform/dg/dg_painting.h"
-#include "tests/support/bound_host.h"
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/dg/dg_painting.h"
+
+#include "addon/archi_application.h"
+#include "addon/environment_maker.h"
+
+#include "dialog_base/archi_image.h"
+
+#include "tests/support/bound_host.h"
 
 using namespace Archi_frame;
 

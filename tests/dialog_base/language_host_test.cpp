@@ -1,13 +1,15 @@
-#include "addon/archi_application.h"
-#include "framework/language_file.h"
-#include "platform/io/io_location.h"
-
-#include "tests/support/bound_host.h"
-#include "tests/support/installed_module.h"
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/io/io_location.h"
+
+#include "framework/language_file.h"
+
+#include "addon/archi_application.h"
+
+#include "tests/support/bound_host.h"
+#include "tests/support/installed_module.h"
 
 namespace fs = std::filesystem;
 using namespace Archi_frame;

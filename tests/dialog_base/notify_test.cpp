@@ -1,9 +1,9 @@
 #include "dialog_base/notify.h"
 
-#include "tests/support/bound_host.h"
-
 #include <optional>
 #include <string>
+
+#include "tests/support/bound_host.h"
 
 using namespace Archi_frame;
 

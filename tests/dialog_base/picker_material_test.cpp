@@ -1,17 +1,19 @@
 // The material picker: the list its data callback writes for the picker, byte for byte, and the
 // attaching and detaching of the picker on a dialog item.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/gsroot/gs_memory.h"
+#include "platform/uc/uc.h"
+
 #include "dialog_base/archi_dialog.h"
 #include "dialog_base/material_picker.h"
 
 #include "host/host_state.h"
 #include "host/user/user_controls.h"
-#include "platform/gsroot/gs_memory.h"
-#include "platform/uc/uc.h"
-#include "tests/dialog_base/dialog_fixture.h"
 
-#include <cstring>
-#include <string>
-#include <vector>
+#include "tests/dialog_base/dialog_fixture.h"
 
 using namespace Archi_frame;
 

@@ -1,15 +1,17 @@
 // The host's attribute user controls: each set-up operation sends 'SUCC' with the control kind it
 // stands for, the dialog and the item, and two zero values.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/uc/uc.h"
+
 #include "dialog_base/archi_dialog.h"
 
 #include "host/operations/function_table.h"
 #include "host/user/user_controls.h"
-#include "platform/uc/uc.h"
-#include "tests/dialog_base/dialog_fixture.h"
 
-#include <functional>
-#include <string>
-#include <vector>
+#include "tests/dialog_base/dialog_fixture.h"
 
 using namespace Archi_frame;
 

@@ -1,10 +1,11 @@
-#include "addon/archi_application.h"
-#include "framework/progress_window.h"
-
-#include "tests/support/bound_host.h"
-
 #include <string>
 #include <vector>
+
+#include "framework/progress_window.h"
+
+#include "addon/archi_application.h"
+
+#include "tests/support/bound_host.h"
 
 using namespace Archi_frame;
 

@@ -1,10 +1,10 @@
 // The add-on's embedded resources: they parse, the language-independent table is there, and every
 // English string table and dialog has its German twin at the language offset 100, laid out alike.
-#include "platform/gsroot/rs.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "platform/gsroot/rs.h"
 
 extern "C" const unsigned char VelmoranResources_data[];
 extern "C" const std::size_t VelmoranResources_size;

@@ -1,14 +1,15 @@
 // The painted section headers: what each state paints, where, and that the painters leave the device
 // context as they found it; and the opening and closing of a section.
-#include "dialog_base/archi_dialog.h"
+#include <string>
+#include <vector>
 
 #include "platform/dg/dg.h"
 #include "platform/dg/dg_painting.h"
 #include "platform/dg/dg_user.h"
-#include "tests/dialog_base/dialog_fixture.h"
 
-#include <string>
-#include <vector>
+#include "dialog_base/archi_dialog.h"
+
+#include "tests/dialog_base/dialog_fixture.h"
 
 using namespace Archi_frame;
 

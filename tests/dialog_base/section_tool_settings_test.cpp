@@ -1,16 +1,17 @@
 // The host's tool settings dialog with the add-on's settings page as its section: the host asks the
 // registered panel for the page, hands it the tab control and the tool data, tells the page of
 // changes and has the panel destroy the page when the dialog closes.
-#include "host/user/tool_settings.h"
-
-#include "host/host_state.h"
-#include "platform/dg/dg.h"
-#include "tests/dialog_base/dialog_fixture.h"
-
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/dg/dg.h"
+
+#include "host/host_state.h"
+#include "host/user/tool_settings.h"
+
+#include "tests/dialog_base/dialog_fixture.h"
 
 namespace {
 

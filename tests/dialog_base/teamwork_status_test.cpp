@@ -1,16 +1,18 @@
 // The teamwork status area: what each state shows, hides and answers, when it is redrawn, how it
 // follows the dialog's growth, and the state it works out from the host's teamwork.
-#include "dialog_base/archi_teamwork_status.h"
-
-#include "host/host_state.h"
-#include "platform/dg/dg.h"
-#include "tests/dialog_base/dialog_fixture.h"
-#include "tests/support/module_resources.h"
-
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/dg/dg.h"
+
+#include "dialog_base/archi_teamwork_status.h"
+
+#include "host/host_state.h"
+
+#include "tests/dialog_base/dialog_fixture.h"
+#include "tests/support/module_resources.h"
 
 using namespace Archi_frame;
 

@@ -1,7 +1,8 @@
 // The tree view wrapper: walks, depth, sorted insertion, selection and collection of user data.
+#include "platform/dg/dg.h"
+
 #include "dialog_base/archi_tree_view.h"
 
-#include "platform/dg/dg.h"
 #include "tests/dialog_base/dialog_fixture.h"
 #include "tests/dialog_base/dialog_probe.h"
 

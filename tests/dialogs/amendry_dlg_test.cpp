@@ -3,10 +3,14 @@
 // reservation's reload surviving Cancel, a form another member holds, a release carried out at the
 // close, offline teamwork, and the link check states the page shows.
 #include "dialogs/amendry_dlg.h"
-#include "dialogs/revision_editor_tab.h"
+
 #include "platform/dg/dg_edit_delay.h"
+
 #include "register/records/check_state.h"
 #include "register/records/revision_record.h"
+
+#include "dialogs/revision_editor_tab.h"
+
 #include "tests/dialogs/revision_dialog_fixture.h"
 
 namespace {

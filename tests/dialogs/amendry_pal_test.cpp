@@ -1,12 +1,18 @@
 // The revisions palette: its split of the height, following the layout in front, assigning and
 // removing revisions (each saved at once), the teamwork rule on its buttons, and its reopening.
 #include "dialogs/amendry_pal.h"
+
+#include "platform/acapi/records/menu_item_ref.h"
+
+#include "addon/event_records.h"
+
+#include "register/records/revision_record.h"
+
 #include "dialogs/existing_tabpage.h"
 #include "dialogs/revision_editor_tab.h"
-#include "addon/event_records.h"
+
 #include "host/host_state.h"
-#include "platform/acapi/records/menu_item_ref.h"
-#include "register/records/revision_record.h"
+
 #include "tests/dialogs/revision_dialog_fixture.h"
 
 namespace {

@@ -1,8 +1,11 @@
 // The layout-name format dialog, also in teamwork, and the annotation it runs over the layout book.
+#include "framework/text.h"
+
 #include "dialogs/annotate_layout_name.h"
 #include "dialogs/revision_format_dlg.h"
-#include "framework/text.h"
+
 #include "host/host_state.h"
+
 #include "tests/dialogs/register_dialog_fixture.h"
 #include "tests/dialogs/revision_dialog_fixture.h"
 #include "tests/support/register_double.h"

@@ -1,43 +1,52 @@
 // The revision-cloud dialogs on the scripted user: a new cloud linked to a new or an existing revision,
 // Cancel and an empty register removing it, the palette's placement and its relinking of the one
 // selected cloud, and the maintenance dialogs' choices handed to the cloud manager.
-#include "addon/archi_application.h"
-#include "addon/event_records.h"
-#include "clouds/cloud_parts.h"
-#include "dialogs/cloud_maint_dlg.h"
-#include "dialogs/cloud_maintenance.h"
-#include "dialogs/revision_cloud_dlg.h"
-#include "dialogs/revision_cloud_pnl.h"
-#include "host/project/parameter_model.h"
-#include "host/user/tool_settings.h"
-#include "platform/acapi/records/element_records.h"
-#include "platform/dg/dg.h"
-#include "framework/text.h"
-#include "host/host_state.h"
-#include "platform/acapi/records/notifications.h"
-#include "platform/dg/dg_user.h"
-#include "register/records/issue_record.h"
-#include "register/records/revision_record.h"
-#include "tests/dialogs/register_dialog_fixture.h"
-#include "tests/support/register_seed.h"
-#include "tests/support/module_wiring.h"
-#include "tests/support/register_double.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/acapi/records/element_records.h"
+#include "platform/acapi/records/notifications.h"
+#include "platform/dg/dg.h"
+#include "platform/dg/dg_user.h"
+
+#include "framework/text.h"
+
+#include "addon/archi_application.h"
+#include "addon/event_records.h"
+
+#include "register/records/issue_record.h"
+#include "register/records/revision_record.h"
+
+#include "clouds/cloud_parts.h"
+
+#include "dialogs/cloud_maint_dlg.h"
+#include "dialogs/cloud_maintenance.h"
+#include "dialogs/revision_cloud_dlg.h"
+#include "dialogs/revision_cloud_pnl.h"
+
+#include "host/host_state.h"
+#include "host/project/parameter_model.h"
+#include "host/user/tool_settings.h"
+
+#include "tests/dialogs/register_dialog_fixture.h"
+#include "tests/support/module_wiring.h"
+#include "tests/support/register_double.h"
+#include "tests/support/register_seed.h"
+
 namespace {
 
-constexpr const char* general_object = "{F938E33A-329D-4A36-BE3E-85E126820996}-{521978C3-D372-4DCF-B035-CECAF1886F27}";
+constexpr const char* general_object =
+    "{F938E33A-329D-4A36-BE3E-85E126820996}-{521978C3-D372-4DCF-B035-CECAF1886F27}";
 constexpr Int16 link_dialog = 32431;
 
 std::vector<std::string> entry_texts(const DG::item_state& popup) {
     std::vector<std::string> texts;
-    for (const DG::popup_entry& entry : popup.entries) texts.push_back(entry.text);
+    for (const DG::popup_entry& entry : popup.entries)
+        texts.push_back(entry.text);
     return texts;
 }
 
@@ -133,7 +142,8 @@ TEST_F(cloud_dialog_test, continue_on_the_new_revision_adds_one_and_links_the_cl
     issue_record& issue = seed_issue();
     const GS::Guid cloud = place();
     answer(link_dialog, {inspect([](Int16 id) {
-                             EXPECT_EQ(entry_texts(item(id, 3)), (std::vector<std::string>{"<New Revision>", "Walls", "Doors"}));
+                             EXPECT_EQ(entry_texts(item(id, 3)),
+                                       (std::vector<std::string>{"<New Revision>", "Walls", "Doors"}));
                              EXPECT_EQ(item(id, 3).long_value, 1);
                          }),
                          step::set_text(5, "Typed notes").on_page(1, 1), step::click(4)});
@@ -150,7 +160,8 @@ TEST_F(cloud_dialog_test, continue_on_the_new_revision_adds_one_and_links_the_cl
 TEST_F(cloud_dialog_test, continue_on_an_existing_revision_links_it_and_keeps_what_was_typed_there) {
     issue_record& issue = seed_issue();
     const GS::Guid cloud = place();
-    answer(link_dialog, {step::set_value(3, 3), step::set_text(5, "Doors moved").on_page(1, 1), step::click(4)});
+    answer(link_dialog,
+           {step::set_value(3, 3), step::set_text(5, "Doors moved").on_page(1, 1), step::click(4)});
     revision_cloud_dlg dialog(revision_cloud_dlg::link_mode);
     new_element(dialog, cloud);
     ASSERT_EQ(issue.revisions().size(), 3u) << "nothing added";
@@ -225,7 +236,8 @@ TEST_F(cloud_dialog_test, a_deleted_newest_issue_is_passed_over_and_with_none_le
 
 // A register that is not initialised (no form view recorded) would store nothing: whatever the dialog,
 // the palette or their editor page would change is refused with the alert, as for an empty register.
-TEST_F(cloud_dialog_test, a_register_that_is_not_initialised_is_refused_by_the_dialog_the_palette_and_the_page) {
+TEST_F(cloud_dialog_test,
+       a_register_that_is_not_initialised_is_refused_by_the_dialog_the_palette_and_the_page) {
     issue_record& issue = seed_issue();
     const auto refusals = [] {
         int n = 0;
@@ -277,8 +289,8 @@ TEST_F(cloud_dialog_test, the_palette_opens_beside_the_button_and_stays_on_the_m
     };
     // The palette's frame is 222 + 2 * 4 wide and 345 + 24 + 4 high on a 1280 x 1024 monitor.
     const placement cases[] = {
-        {100, 200, 260, 228, 261, 200},    // to the right, top level with the button
-        {1100, 200, 1260, 228, 870, 200},  // no room on the right: to the left of the button
+        {100, 200, 260, 228, 261, 200},        // to the right, top level with the button
+        {1100, 200, 1260, 228, 870, 200},      // no room on the right: to the left of the button
         {100, 900, 260, 928, 261, 1024 - 373}, // pushed up to keep its bottom on the monitor
     };
     revision_cloud_dlg palette(revision_cloud_dlg::palette_mode);
@@ -315,7 +327,9 @@ TEST_F(cloud_dialog_test, the_palette_relinks_only_one_selected_cloud_also_in_a_
     Archi_frame::broadcast_event open(2, reinterpret_cast<std::uintptr_t>(&request));
     palette.on_broadcast(open);
     ASSERT_TRUE(palette.is_open());
-    auto pick = [&](Int32 entry) { host::dialogs().operate(Int16(palette.dialog_id()), {step::set_value(3, entry)}); };
+    auto pick = [&](Int32 entry) {
+        host::dialogs().operate(Int16(palette.dialog_id()), {step::set_value(3, entry)});
+    };
 
     project().databases[0].selection = {cloud, chair};
     pick(3);
@@ -326,7 +340,8 @@ TEST_F(cloud_dialog_test, the_palette_relinks_only_one_selected_cloud_also_in_a_
     project().databases[0].selection = {cloud};
     project().refuse_undo_steps = true;
     pick(2);
-    EXPECT_EQ(cloud_revision(cloud), test_support::numbered_guid(1)) << "relinked though the step was refused";
+    EXPECT_EQ(cloud_revision(cloud), test_support::numbered_guid(1))
+        << "relinked though the step was refused";
     EXPECT_TRUE(project().undo_steps.empty());
     project().refuse_undo_steps = false;
     pick(3);
@@ -416,7 +431,8 @@ TEST_F(cloud_dialog_test, ok_hands_the_choice_on_cancel_does_nothing_and_the_dia
 revision_cloud_pnl* the_panel = nullptr;
 GSErrCode create_page(Int32 refcon, void* control, void* data, void** page) {
     if (refcon != 2 || the_panel == nullptr) return APIERR_REFUSEDENTRY;
-    return the_panel->create_page(*static_cast<const DG::TabControl*>(control), static_cast<TBUI::IAPIToolUIData*>(data),
+    return the_panel->create_page(*static_cast<const DG::TabControl*>(control),
+                                  static_cast<TBUI::IAPIToolUIData*>(data),
                                   reinterpret_cast<DG::TabPage**>(page))
                ? NoError
                : APIERR_REFUSEDENTRY;
@@ -442,7 +458,8 @@ protected:
         record.header.guid = to_api_guid(cloud);
         std::memcpy(settings.data().element.data(), &record, sizeof record);
         settings.data().fill_memo = [this](void* memo) {
-            host::parameter_model value = host::make_parameter(Int32(API_ParameterType::text), "revisionGuid");
+            host::parameter_model value =
+                host::make_parameter(Int32(API_ParameterType::text), "revisionGuid");
             value.texts = {Archi_frame::ansi_to_unicode(tool_revision)};
             static_cast<API_ElementMemo*>(memo)->params = host::make_parameter_list({value});
         };
@@ -515,7 +532,8 @@ TEST_F(cloud_panel_test, checking_opens_the_palette_level_with_the_button_and_a_
     EXPECT_EQ(settings.data().observer_count(), 0u);
 }
 
-TEST_F(cloud_panel_test, over_a_register_that_is_not_initialised_the_button_leaves_the_palette_shut_and_unchecked) {
+TEST_F(cloud_panel_test,
+       over_a_register_that_is_not_initialised_the_button_leaves_the_palette_shut_and_unchecked) {
     reg().form_view().set_window(0, 0, 0);
     project().databases[0].selection = {cloud};
     ASSERT_EQ(settings.open(2), NoError);
@@ -523,7 +541,8 @@ TEST_F(cloud_panel_test, over_a_register_that_is_not_initialised_the_button_leav
     EXPECT_FALSE(palette.is_open());
     EXPECT_EQ(item(page(), 1).long_value, 0);
     ASSERT_EQ(host::state().alerts.shown().size(), 1u);
-    EXPECT_NE(host::state().alerts.shown()[0].alert.text.value_or("").find("is not initialised"), std::string::npos);
+    EXPECT_NE(host::state().alerts.shown()[0].alert.text.value_or("").find("is not initialised"),
+              std::string::npos);
 }
 
 } // namespace

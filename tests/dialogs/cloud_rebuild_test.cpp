@@ -1,16 +1,19 @@
 // The rebuild dialog on the module's own cloud manager, not a stand-in: the choice made in the dialog
 // reaches the manager, and what the rebuild left undone is told once, by the manager, after its
 // progress window has closed.
-#include "dialogs/cloud_maint_dlg.h"
-
-#include "addon/event_records.h"
-#include "host/user/dialog_driver.h"
-#include "platform/acapi/records/menu_item_ref.h"
-#include "tests/clouds/cloud_manager_fixture.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "platform/acapi/records/menu_item_ref.h"
+
+#include "addon/event_records.h"
+
+#include "dialogs/cloud_maint_dlg.h"
+
+#include "host/user/dialog_driver.h"
+
+#include "tests/clouds/cloud_manager_fixture.h"
 
 namespace {
 

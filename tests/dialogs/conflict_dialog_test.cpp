@@ -1,9 +1,11 @@
 // The teamwork data conflicts dialog: the merge's messages listed with the heading and detail icons,
 // the selected message's full text below, the layout kept when the dialog grows, and the same list in
 // the German dialog.
+#include "framework/resource_strings.h"
+
 #include "dialogs/dialog_services.h"
 #include "dialogs/teamwork_conflict_dlg.h"
-#include "framework/resource_strings.h"
+
 #include "tests/dialogs/register_dialog_fixture.h"
 
 namespace {

@@ -1,18 +1,20 @@
 // The document transmittal dialog on the stand-in host: a release of the layouts with current
 // revisions to a recipient with copies, with its reasons and format; the refusals that keep the dialog
 // open; Cancel putting the register back.
+#include <functional>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "register/records/release_record.h"
+
 #include "dialogs/document_transmittal_dlg.h"
 #include "dialogs/revision_history_dlg.h"
 #include "dialogs/select_view_dlg.h"
 #include "dialogs/transmittal_pages.h"
-#include "register/records/release_record.h"
+
 #include "tests/dialogs/transmittal_fixture.h"
 #include "tests/support/register_seed.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <stdexcept>
 
 namespace {
 
@@ -138,7 +140,8 @@ TEST_F(document_transmittal_test, the_release_pop_ups_come_from_the_language_par
         {"as loaded", [](std::vector<host::library_part_model>&) {}, reasons, formats},
         {"no language part",
          [](std::vector<host::library_part_model>& parts) {
-             std::erase_if(parts, [](const host::library_part_model& p) { return p.name == u"ZOLEK_Language"; });
+             std::erase_if(parts,
+                           [](const host::library_part_model& p) { return p.name == u"ZOLEK_Language"; });
          },
          {},
          {}},
@@ -152,8 +155,7 @@ TEST_F(document_transmittal_test, the_release_pop_ups_come_from_the_language_par
              index = host::make_array(index.type_code, "languageIndex", 2, 1);
              index.texts = {u"Klingon", u"Vulcan"};
          },
-         reasons,
-         formats},
+         reasons, formats},
     };
     for (const language_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +177,8 @@ TEST_F(document_transmittal_test, the_release_pop_ups_come_from_the_language_par
         document_transmittal_dlg dialog;
         EXPECT_FALSE(dialog.run());
         EXPECT_TRUE(reports().empty()) << ::testing::PrintToString(reports());
-        EXPECT_EQ(seen, (std::vector<texts>{c.reasons, c.reasons, c.reasons, c.formats, c.formats, c.formats}));
+        EXPECT_EQ(seen,
+                  (std::vector<texts>{c.reasons, c.reasons, c.reasons, c.formats, c.formats, c.formats}));
     }
 }
 

@@ -2,15 +2,17 @@
 // layout book the tests fill.
 #pragma once
 
-#include "host/project/layout_book.h"
-#include "register/records/folioset.h"
+#include <string>
+#include <vector>
+
 #include "register/host/register_services.h"
+#include "register/records/folioset.h"
+
+#include "host/project/layout_book.h"
+
 #include "tests/dialog_base/dialog_fixture.h"
 #include "tests/support/module_resources.h"
 #include "tests/support/register_double.h"
-
-#include <string>
-#include <vector>
 
 // Register services that keep the form object's half in memory, so that an initialised register (one
 // with a recorded form view) stores as it does beside its placed form object; they count the writes.

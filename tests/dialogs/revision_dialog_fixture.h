@@ -2,18 +2,20 @@
 // two layouts in a subset, and teamwork services the test can turn offline or hand the form to a member.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "platform/dg/dg.h"
 #include "platform/dg/dg_user.h"
 #include "platform/gsroot/iv.h"
+
+#include "register/host/register_services.h"
 #include "register/records/folioset.h"
 #include "register/records/preference_data.h"
-#include "register/host/register_services.h"
-#include "tests/dialogs/register_dialog_fixture.h"
-#include "tests/support/register_seed.h"
-#include "tests/support/register_double.h"
 
-#include <functional>
-#include <string>
+#include "tests/dialogs/register_dialog_fixture.h"
+#include "tests/support/register_double.h"
+#include "tests/support/register_seed.h"
 
 // Teamwork as the register sees it through its services: the placed form object held by nobody, by
 // the user (Ben, id 2) or by Ada (id 1); it keeps the form's half it is given, reads it back on a

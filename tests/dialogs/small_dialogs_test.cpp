@@ -1,14 +1,17 @@
 // The small modal dialogs: a drawing issue created or cancelled, the question about unreleased
 // revisions, the input text and external layout dialogs, and the issue-numbering rules they rely on.
+#include <optional>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "register/records/issue_numbering.h"
+
 #include "dialogs/drawing_issue_dlg.h"
 #include "dialogs/enter_text_dlg.h"
 #include "dialogs/unreleased_revision_dlg.h"
-#include "platform/gsroot/gs_memory.h"
-#include "register/records/issue_numbering.h"
+
 #include "tests/dialogs/register_dialog_fixture.h"
 #include "tests/support/register_seed.h"
-
-#include <optional>
 
 namespace {
 
@@ -92,7 +95,8 @@ TEST_F(small_dialogs_test, the_unreleased_revisions_help_is_the_whole_text_of_th
     EXPECT_EQ(BMLiveBlockCount(), blocks);
 }
 
-TEST_F(small_dialogs_test, the_external_layout_revision_takes_letters_and_digits_and_comes_back_in_upper_case) {
+TEST_F(small_dialogs_test,
+       the_external_layout_revision_takes_letters_and_digits_and_comes_back_in_upper_case) {
     answer(32412, {step::set_text(4, " A-101 "), step::set_text(6, "Survey"), step::set_text(8, ""),
                    step::type(8, "b-2"), inspect([&](Int16 id) { EXPECT_EQ(item(id, 8).text, "b2"); }),
                    step::click(1)});
@@ -203,7 +207,8 @@ TEST_F(small_dialogs_test, renumbering_an_issue_with_released_revisions_asks_fir
     }
 }
 
-TEST_F(small_dialogs_test, editing_the_numbering_realigns_only_for_a_valid_code_and_clearing_keeps_base_codes) {
+TEST_F(small_dialogs_test,
+       editing_the_numbering_realigns_only_for_a_valid_code_and_clearing_keeps_base_codes) {
     const Int32 layout = add_layout("Plan", "A-101");
     reg().ensure_initial_issue();
     issue_record& issue = reg().phases(0);

@@ -3,15 +3,17 @@
 // register answers through the host.
 #pragma once
 
-#include "addon/archi_application.h"
-#include "host/host_state.h"
-#include "host/project/project.h"
-#include "tests/dialogs/register_dialog_fixture.h"
-#include "tests/support/module_wiring.h"
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "addon/archi_application.h"
+
+#include "host/host_state.h"
+#include "host/project/project.h"
+
+#include "tests/dialogs/register_dialog_fixture.h"
+#include "tests/support/module_wiring.h"
 
 inline constexpr const char* form_part_id =
     "{00000077-0000-4000-8000-0000000000AB}-{00000001-0000-4000-8000-0000000000CD}";

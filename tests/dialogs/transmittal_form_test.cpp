@@ -1,24 +1,31 @@
 // The transmittal form's set-up and update on the stand-in host: a worksheet made for the form, the form
 // object placed in it with the register's data and stamps, and the update command that rewrites it.
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "platform/acapi/records/element_kind_records.h"
+
+#include "framework/resource_strings.h"
+
 #include "addon/archi_application.h"
 #include "addon/event_records.h"
+
 #include "database/elements/archi_environment.h"
 #include "database/library/archi_object.h"
+
+#include "register/host/host_register_services.h"
+
 #include "dialogs/document_transmittal_dlg.h"
 #include "dialogs/revision_history_dlg.h"
 #include "dialogs/select_view_dlg.h"
 #include "dialogs/update_layout_info.h"
-#include "framework/resource_strings.h"
+
 #include "host/host_state.h"
 #include "host/project/project.h"
-#include "platform/acapi/records/element_kind_records.h"
-#include "register/host/host_register_services.h"
+
 #include "tests/dialogs/transmittal_fixture.h"
 #include "tests/support/register_seed.h"
-
-#include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace {
 

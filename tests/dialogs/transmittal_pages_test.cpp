@@ -2,24 +2,27 @@
 // chosen, external layouts added, edited and deleted, recipients renamed, deleted and restored. Each
 // path is checked in the register while the dialog is open, and the dialog's Cancel puts it all back.
 // The small dialogs they open run with the edit-update delay at 0 wherever they are opened from.
-#include "dialogs/document_transmittal_dlg.h"
-#include "dialogs/enter_text_dlg.h"
-#include "dialogs/layout_tree_dlg_item.h"
-#include "dialogs/select_view_dlg.h"
+#include <algorithm>
+#include <optional>
+
+#include <gtest/gtest.h>
+
 #include "platform/dg/dg_edit_delay.h"
 #include "platform/dg/dg_list.h"
 #include "platform/dg/dg_user.h"
+
 #include "register/records/layout_record.h"
 #include "register/records/package_record.h"
 #include "register/records/recipient_record.h"
 #include "register/records/release_record.h"
+
+#include "dialogs/document_transmittal_dlg.h"
+#include "dialogs/enter_text_dlg.h"
+#include "dialogs/layout_tree_dlg_item.h"
+#include "dialogs/select_view_dlg.h"
+
 #include "tests/dialogs/transmittal_fixture.h"
 #include "tests/support/register_seed.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -593,7 +596,7 @@ TEST_F(transmittal_pages_test, the_copies_field_sits_on_the_copies_column_of_the
     const auto where = [](Int16 page) {
         const DG::item_state& field = item(page, copies);
         return placed{Int16(field.visible), field.on_list, field.on_field, field.on_row,
-                      field.left, field.top, field.right, field.bottom};
+                      field.left,           field.top,     field.right,    field.bottom};
     };
     std::vector<DGListTabData> fields;
     Int16 left = 0, top = 0, width = 0;
@@ -608,24 +611,28 @@ TEST_F(transmittal_pages_test, the_copies_field_sits_on_the_copies_column_of_the
                      }),
                      on_recipients(step::select_rows(list, {2})),
                      look_at_recipients([&](Int16 page) { on_second = where(page); }),
-                     on_recipients(step::set_value(copies, 4)),
-                     on_recipients(step::select_rows(list, {1})),
+                     on_recipients(step::set_value(copies, 4)), on_recipients(step::select_rows(list, {1})),
                      look_at_recipients([&](Int16 page) { on_first = where(page); }),
-                     on_recipients(step::set_value(copies, 2)),
-                     look_at_recipients([&](Int16 page) {
+                     on_recipients(step::set_value(copies, 2)), look_at_recipients([&](Int16 page) {
                          for (const DG::list_row& row : item(page, list).rows)
                              copies_column.push_back(row.cells.size() >= 3 ? row.cells[2].text : "");
                      })});
     ASSERT_EQ(fields.size(), 3u);
-    const std::vector<std::pair<Int16, Int16>> edges = {{fields[0].begin, fields[0].end},
-                                                        {fields[1].begin, fields[1].end},
-                                                        {fields[2].begin, fields[2].end}};
-    EXPECT_EQ(edges, (std::vector<std::pair<Int16, Int16>>{
-                         {0, Int16(width - 56)}, {Int16(width - 47), Int16(width - 46)}, {Int16(width - 45), Int16(width - 10)}}));
+    const std::vector<std::pair<Int16, Int16>> edges = {
+        {fields[0].begin, fields[0].end}, {fields[1].begin, fields[1].end}, {fields[2].begin, fields[2].end}};
+    EXPECT_EQ(edges, (std::vector<std::pair<Int16, Int16>>{{0, Int16(width - 56)},
+                                                           {Int16(width - 47), Int16(width - 46)},
+                                                           {Int16(width - 45), Int16(width - 10)}}));
     EXPECT_EQ(opened.at(0), 0) << "no row selected at opening";
     const auto on_row = [&](Int16 row) {
         const Int16 row_top = Int16(top + (row - 1) * DG_LIST_ROW_HEIGHT);
-        return placed{1, list, 3, row, Int16(left + width - 45), row_top, Int16(left + width - 10),
+        return placed{1,
+                      list,
+                      3,
+                      row,
+                      Int16(left + width - 45),
+                      row_top,
+                      Int16(left + width - 10),
                       Int16(row_top + DG_LIST_ROW_HEIGHT)};
     };
     EXPECT_EQ(on_second, on_row(2));

@@ -2,18 +2,21 @@
 // the form object held by another member shown with the name, a Reserve that reloads the register from
 // the form and takes the snapshot anew, and a Release given back when the dialog closes; everything the
 // user could change stays disabled until the form is the user's.
-#include "dialogs/document_transmittal_dlg.h"
-#include "dialogs/revision_history_dlg.h"
-#include "dialogs/select_view_dlg.h"
-#include "framework/text.h"
-#include "platform/dg/dg_user.h"
-#include "tests/dialogs/transmittal_fixture.h"
-#include "tests/support/register_seed.h"
+#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <optional>
+#include "platform/dg/dg_user.h"
+
+#include "framework/text.h"
+
+#include "dialogs/document_transmittal_dlg.h"
+#include "dialogs/revision_history_dlg.h"
+#include "dialogs/select_view_dlg.h"
+
+#include "tests/dialogs/transmittal_fixture.h"
+#include "tests/support/register_seed.h"
 
 namespace {
 

@@ -1,11 +1,13 @@
 // The layout book tree with its check propagation, and the collapsible sections of the large dialogs.
-#include "dialogs/layout_tree_dlg_item.h"
-#include "dialogs/twirldown_dialog.h"
+#include <algorithm>
+
 #include "platform/dg/dg.h"
 #include "platform/dg/dg_user.h"
-#include "tests/dialogs/register_dialog_fixture.h"
 
-#include <algorithm>
+#include "dialogs/layout_tree_dlg_item.h"
+#include "dialogs/twirldown_dialog.h"
+
+#include "tests/dialogs/register_dialog_fixture.h"
 
 namespace {
 
@@ -86,8 +88,7 @@ TEST_F(tree_test, the_book_shows_subsets_and_layouts_and_checks_propagate) {
     std::vector<Int32> checked;
     tree.checked_layouts(checked);
     EXPECT_EQ(checked, std::vector<Int32>{first});
-    EXPECT_TRUE(tree.set_checked_layouts({ground, first, 2}))
-        << "an empty external folder counts as checked";
+    EXPECT_TRUE(tree.set_checked_layouts({ground, first, 2})) << "an empty external folder counts as checked";
 }
 
 class sections_test : public register_dialog_test {

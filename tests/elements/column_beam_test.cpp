@@ -1,15 +1,19 @@
 // Columns and beams: the fill selector, sizes and centres from the record, their gables through the
 // host, and new elements from the tool defaults.
-#include "elements/walls/archi_column.h"
+#include <memory>
 
-#include "attributes/archi_attribute_kinds.h"
-#include "geometry/point.h"
-#include "host_calls/element_memo.h"
 #include "platform/acapi/attribute_types.h"
 #include "platform/gsroot/gs_memory.h"
-#include "tests/elements/element_fixture.h"
 
-#include <memory>
+#include "host_calls/element_memo.h"
+
+#include "geometry/point.h"
+
+#include "attributes/archi_attribute_kinds.h"
+
+#include "elements/walls/archi_column.h"
+
+#include "tests/elements/element_fixture.h"
 
 using namespace Archi_frame;
 using namespace element_fixture;

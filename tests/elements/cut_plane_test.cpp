@@ -1,13 +1,15 @@
 // Section and elevation lines: their marker objects, the views they open, the cut line in their memo
 // (written as coordinates, read back from the host's section coordinates), and their texts.
-#include "elements/markers/archi_cut_plane.h"
-
-#include "database/library/archi_object.h"
-#include "geometry/path.h"
-#include "tests/elements/element_fixture.h"
-
 #include <memory>
 #include <string>
+
+#include "geometry/path.h"
+
+#include "database/library/archi_object.h"
+
+#include "elements/markers/archi_cut_plane.h"
+
+#include "tests/elements/element_fixture.h"
 
 using namespace Archi_frame;
 using namespace element_fixture;

@@ -1,16 +1,19 @@
 // Detail and worksheet markers: their views, their boundary sent only while it counts a coordinate,
 // and a detail created together with its marker object.
-#include "elements/markers/archi_detail.h"
-
-#include "database/library/archi_object.h"
-#include "host_calls/element_memo.h"
-#include "platform/gsroot/gs_memory.h"
-
-#include "geometry/polygon.h"
-#include "tests/elements/element_fixture.h"
-
 #include <cstring>
 #include <memory>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "host_calls/element_memo.h"
+
+#include "geometry/polygon.h"
+
+#include "database/library/archi_object.h"
+
+#include "elements/markers/archi_detail.h"
+
+#include "tests/elements/element_fixture.h"
 
 using namespace Archi_frame;
 using namespace element_fixture;

@@ -1,16 +1,19 @@
 // Dimensions: the linear dimension's points read from its memo (held to the handle), written back and
 // set, and the pens and fonts of the four kinds.
-#include "elements/lines/archi_dimension.h"
-
-#include "geometry/point.h"
-#include "host/project/line_shapes.h"
-#include "platform/gsroot/gs_memory.h"
-#include "tests/elements/drafting_fixture.h"
-#include "tests/elements/stand_in_memo.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "geometry/point.h"
+
+#include "elements/lines/archi_dimension.h"
+
+#include "host/project/line_shapes.h"
+
+#include "tests/elements/drafting_fixture.h"
+#include "tests/elements/stand_in_memo.h"
 
 using namespace Archi_frame;
 using namespace element_fixture;

@@ -2,13 +2,16 @@
 // elements of a kind put into the floor plan, and a stored element's kind part as the host keeps it.
 #pragma once
 
-#include "attributes/archi_attribute_kinds.h"
-#include "elements/archi_kind_element.h"
-#include "platform/acapi/attribute_types.h"
-#include "tests/elements/element_fixture.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "platform/acapi/attribute_types.h"
+
+#include "attributes/archi_attribute_kinds.h"
+
+#include "elements/archi_kind_element.h"
+
+#include "tests/elements/element_fixture.h"
 
 class drafting_test : public element_test {
 protected:

@@ -1,12 +1,13 @@
 // Cutting a hatch along a straight line into the pieces on either side, holes included.
-#include "elements/groups/archi_elem_cutter.h"
-
-#include "elements/polygons/archi_hatch.h"
-#include "geometry/rect.h"
-#include "tests/elements/element_fixture.h"
-
 #include <cmath>
 #include <memory>
+
+#include "geometry/rect.h"
+
+#include "elements/groups/archi_elem_cutter.h"
+#include "elements/polygons/archi_hatch.h"
+
+#include "tests/elements/element_fixture.h"
 
 using namespace Archi_frame;
 using namespace element_fixture;
@@ -21,7 +22,8 @@ protected:
         element_test::SetUp();
         host::element_model square = element(api_hatch_element, square_hatch);
         // The hole runs the same way as the outline: the cutter turns its copies itself.
-        host::put_polygon(square, offsetof(API_HatchType, polygon), {rectangle(0, 0, 4, 4), rectangle(1, 1, 3, 3)});
+        host::put_polygon(square, offsetof(API_HatchType, polygon),
+                          {rectangle(0, 0, 4, 4), rectangle(1, 1, 3, 3)});
         floor_plan().add(square);
         hatch = fetched<Archi_hatch>(square_hatch, api_hatch_element);
         ASSERT_NE(hatch, nullptr);
@@ -98,7 +100,8 @@ TEST_F(element_cutter_test, a_new_path_discards_the_pieces_and_a_plane_cuts_alon
 }
 
 TEST_F(element_cutter_test, only_a_hatch_can_be_cut) {
-    std::unique_ptr<Archi_element> slab(plan().element_by_guid(fixture::fixture_guid(slab_1), api_slab_element));
+    std::unique_ptr<Archi_element> slab(
+        plan().element_by_guid(fixture::fixture_guid(slab_1), api_slab_element));
     ASSERT_NE(slab, nullptr);
     EXPECT_EQ(slab->new_cutter(), nullptr);
     EXPECT_FALSE(cutter->set_element(slab.get()));

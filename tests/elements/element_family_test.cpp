@@ -1,13 +1,23 @@
 // The wrapper family: one class per element kind behind the creator registry, the subclasses the
 // creators choose from the record, and the frame's record steps (defaults, store, create, load) and
 // memo rules.
-#include "database/library/archi_object.h"
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+
 #include "database/elements/archi_plain_element.h"
+#include "database/library/archi_object.h"
+
 #include "elements/groups/archi_group.h"
 #include "elements/lines/archi_dimension.h"
+#include "elements/lines/archi_label.h"
 #include "elements/lines/archi_line.h"
 #include "elements/lines/archi_polyline.h"
-#include "elements/lines/archi_label.h"
 #include "elements/lines/archi_text.h"
 #include "elements/markers/archi_cut_plane.h"
 #include "elements/markers/archi_detail.h"
@@ -22,16 +32,8 @@
 #include "elements/walls/archi_joinery.h"
 #include "elements/walls/archi_lamp.h"
 #include "elements/walls/archi_wall.h"
-#include "tests/elements/element_fixture.h"
 
-#include <cmath>
-#include <cstring>
-#include <functional>
-#include <limits>
-#include <memory>
-#include <string>
-#include <typeindex>
-#include <typeinfo>
+#include "tests/elements/element_fixture.h"
 
 using namespace Archi_frame;
 using namespace element_fixture;

@@ -14,25 +14,29 @@
 // The floor plan is current and in front. Element GUIDs are fixture::gs_guid(n) of the numbers below.
 #pragma once
 
-#include "addon/archi_application.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "database/attributes/attribute_creators.h"
-#include "database/elements/element_creators.h"
-#include "host/host_state.h"
-#include "host/project/element_shapes.h"
-#include "platform/acapi/element_types.h"
-#include "platform/acapi/records/element_kinds.h"
-#include "tests/support/bound_host.h"
-#include "tests/support/fixture_project.h"
-#include "tests/support/module_wiring.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/records/element_kinds.h"
+
+#include "addon/archi_application.h"
+
+#include "database/attributes/attribute_creators.h"
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+#include "database/elements/element_creators.h"
+
+#include "host/host_state.h"
+#include "host/project/element_shapes.h"
+
+#include "tests/support/bound_host.h"
+#include "tests/support/fixture_project.h"
+#include "tests/support/module_wiring.h"
 
 namespace element_fixture {
 

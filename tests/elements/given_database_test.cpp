@@ -1,17 +1,19 @@
 // The element wrappers read through the database they came through, not through the environment's
 // plan: a drawing of the test's own, put in the wrapper's record, sees every request.
-#include "database/library/archi_object.h"
-#include "elements/lines/archi_text.h"
-#include "elements/markers/archi_cut_plane.h"
-#include "elements/markers/archi_placed_drawing.h"
-#include "tests/elements/element_fixture.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "database/library/archi_object.h"
+
+#include "elements/lines/archi_text.h"
+#include "elements/markers/archi_cut_plane.h"
+#include "elements/markers/archi_placed_drawing.h"
+
+#include "tests/elements/element_fixture.h"
 
 using namespace Archi_frame;
 

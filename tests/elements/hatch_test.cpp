@@ -1,15 +1,18 @@
 // Hatches: the outline read again after a load, the orientation vector, and the signs of the fill
 // field.
-#include "elements/polygons/archi_hatch.h"
-
-#include "attributes/archi_attribute_kinds.h"
-#include "database/elements/archi_dimension_point.h"
-#include "elements/groups/archi_elem_cutter.h"
-#include "platform/acapi/attribute_types.h"
-#include "tests/elements/element_fixture.h"
-
 #include <limits>
 #include <memory>
+
+#include "platform/acapi/attribute_types.h"
+
+#include "database/elements/archi_dimension_point.h"
+
+#include "attributes/archi_attribute_kinds.h"
+
+#include "elements/groups/archi_elem_cutter.h"
+#include "elements/polygons/archi_hatch.h"
+
+#include "tests/elements/element_fixture.h"
 
 using namespace Archi_frame;
 using namespace element_fixture;

@@ -1,16 +1,18 @@
 // Doors and windows: the library-part creators, the centre on the wall and the opening box, the store
 // with refresh, copies into walls, the copy rules of the two classes and the temporary wall of the
 // outlines.
-#include "elements/walls/archi_joinery.h"
-
-#include "attributes/archi_attribute_kinds.h"
-#include "database/library/archi_lib_part.h"
-#include "elements/archi_kind_element.h"
-#include "elements/walls/archi_wall.h"
-#include "tests/elements/wall_fixture.h"
-
 #include <cstring>
 #include <memory>
+
+#include "database/library/archi_lib_part.h"
+
+#include "attributes/archi_attribute_kinds.h"
+
+#include "elements/archi_kind_element.h"
+#include "elements/walls/archi_joinery.h"
+#include "elements/walls/archi_wall.h"
+
+#include "tests/elements/wall_fixture.h"
 
 using namespace Archi_frame;
 using namespace wall_fixture;
@@ -23,7 +25,8 @@ protected:
         return fetched<Kind>(number, Kind::type);
     }
     static void set_wall(UInt32 number, Int32 code) {
-        host::put_field(stored(1, element_fixture::plan_id, number), offsetof(API_WallType, location_code), code);
+        host::put_field(stored(1, element_fixture::plan_id, number), offsetof(API_WallType, location_code),
+                        code);
     }
     static void set_flips(UInt32 number, UInt8 first, UInt8 second) {
         host::element_model& e = stored(1, element_fixture::plan_id, number);
@@ -42,8 +45,8 @@ TEST_F(joinery_test, copy_into_another_wall_places_a_stored_copy_there) {
     API_Guid owner;
     EXPECT_TRUE(copy->owner_guid(owner) == fixture::fixture_guid(wall_b));
     EXPECT_TRUE(copy->get_guid() == to_api_guid(last_of(api_door_element).guid));
-    EXPECT_TRUE(host::get_field<API_Guid>(last_of(api_door_element), offsetof(API_OpeningType, further_guid)) ==
-                API_Guid{});
+    EXPECT_TRUE(host::get_field<API_Guid>(last_of(api_door_element),
+                                          offsetof(API_OpeningType, further_guid)) == API_Guid{});
     std::unique_ptr<Archi_joinery> own = door->copy_into_wall(API_Guid{});
     ASSERT_NE(own, nullptr);
     EXPECT_TRUE(own->owner_guid(owner) == fixture::fixture_guid(wall_a)) << "its own wall";
@@ -79,7 +82,8 @@ TEST_F(joinery_test, the_centre_lies_on_the_owner_walls_line) {
     EXPECT_EQ(centre, Archi_point(1.0, 0, 7));
     host::put_field(stored(1, element_fixture::plan_id, door_1), offsetof(API_OpeningType, wall_guid),
                     fixture::fixture_guid(wall_upright));
-    host::put_field(stored(1, element_fixture::plan_id, door_1), offsetof(API_OpeningType, wall_position), 2.0);
+    host::put_field(stored(1, element_fixture::plan_id, door_1), offsetof(API_OpeningType, wall_position),
+                    2.0);
     door = opening<Archi_door>(door_1);
     ASSERT_TRUE(door->centre(centre));
     EXPECT_EQ(centre, Archi_point(1, 3, 7));

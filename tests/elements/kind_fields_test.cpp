@@ -1,17 +1,20 @@
 // The attribute fields and record texts of roofs, meshes, hatches, columns and beams, from one table of
 // cases per kind: each field is found by the uses slot of its attribute type only, every field of a
 // type is written by the replace slot, and the record text is cut at its field.
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/acapi/attribute_types.h"
+
 #include "attributes/archi_attribute_kinds.h"
+
 #include "elements/polygons/archi_hatch.h"
 #include "elements/polygons/archi_mesh.h"
 #include "elements/polygons/archi_roof.h"
 #include "elements/walls/archi_column.h"
-#include "platform/acapi/attribute_types.h"
-#include "tests/elements/element_fixture.h"
 
-#include <cstring>
-#include <memory>
-#include <vector>
+#include "tests/elements/element_fixture.h"
 
 using namespace Archi_frame;
 using namespace element_fixture;

@@ -1,15 +1,16 @@
 // Labels: which labels keep data in their memo, the writes of store and create (a symbol label twice,
 // with the host's parameter values between), pens and fonts, points, attachment and style.
-#include "elements/lines/archi_label.h"
-
-#include "elements/lines/archi_text.h"
-#include "geometry/point.h"
-#include "tests/elements/drafting_fixture.h"
-
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <string>
+
+#include "geometry/point.h"
+
+#include "elements/lines/archi_label.h"
+#include "elements/lines/archi_text.h"
+
+#include "tests/elements/drafting_fixture.h"
 
 using namespace Archi_frame;
 using namespace element_fixture;

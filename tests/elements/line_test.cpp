@@ -1,18 +1,20 @@
 // Lines, arcs, circles and their elliptic kinds: the class a record's ratio chooses, sizes and centres,
 // pens and line types, record texts, the arc made from a description and a line's end as a dimension
 // point.
-#include "elements/lines/archi_line.h"
-
-#include "database/elements/element_creators.h"
-#include "database/elements/archi_dimension_point.h"
-#include "geometry/point.h"
-#include "tests/elements/drafting_fixture.h"
-
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+
+#include "geometry/point.h"
+
+#include "database/elements/archi_dimension_point.h"
+#include "database/elements/element_creators.h"
+
+#include "elements/lines/archi_line.h"
+
+#include "tests/elements/drafting_fixture.h"
 
 using namespace Archi_frame;
 using namespace element_fixture;

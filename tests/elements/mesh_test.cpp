@@ -1,15 +1,17 @@
 // Meshes: level lines read from the memo's level part (counts held to the handles) and written back,
 // the outline with its z values, and the mesh through the host.
-#include "elements/polygons/archi_mesh.h"
-
-#include "attributes/archi_attribute_kinds.h"
-#include "platform/acapi/attribute_types.h"
-#include "platform/gsroot/gs_memory.h"
-#include "tests/elements/element_fixture.h"
-#include "tests/elements/stand_in_memo.h"
-
 #include <memory>
 #include <vector>
+
+#include "platform/acapi/attribute_types.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "attributes/archi_attribute_kinds.h"
+
+#include "elements/polygons/archi_mesh.h"
+
+#include "tests/elements/element_fixture.h"
+#include "tests/elements/stand_in_memo.h"
 
 using namespace Archi_frame;
 using namespace element_fixture;

@@ -1,16 +1,19 @@
 // Placed drawings: the drawing link asked of the host on every call ('GDLN'), the placement, and the
 // boundary mapped back into the source view.
-#include "elements/markers/archi_placed_drawing.h"
-
-#include "geometry/polygon.h"
-#include "host_calls/element_memo.h"
-#include "platform/gsroot/gs_memory.h"
-#include "platform/io/io_location.h"
-#include "tests/elements/element_fixture.h"
-
 #include <cmath>
 #include <memory>
 #include <numbers>
+
+#include "platform/gsroot/gs_memory.h"
+#include "platform/io/io_location.h"
+
+#include "host_calls/element_memo.h"
+
+#include "geometry/polygon.h"
+
+#include "elements/markers/archi_placed_drawing.h"
+
+#include "tests/elements/element_fixture.h"
 
 using namespace Archi_frame;
 using namespace element_fixture;

@@ -1,14 +1,14 @@
 // The polygon memo against stand-in host memos: contours found by their closing coordinate, arc records
 // taken in order, counts held to what the handles hold, and what it writes read back.
-#include "elements/polygons/archi_polygon_memo.h"
-
-#include "tests/elements/stand_in_memo.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "elements/polygons/archi_polygon_memo.h"
+
+#include "tests/elements/stand_in_memo.h"
 
 using namespace Archi_frame;
 

@@ -1,20 +1,23 @@
 // Polylines and splines: the path read from a memo (closed or open, trailing repeats dropped, arcs in
 // order, counts held to the handles), written back, stored through the host, and the spline's pens,
 // line type and borrowed memo.
-#include "elements/lines/archi_polyline.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gsroot/gs_memory.h"
 
 #include "geometry/path_point.h"
 #include "geometry/point.h"
 #include "geometry/rect.h"
+
+#include "elements/lines/archi_polyline.h"
+
 #include "host/project/line_shapes.h"
 #include "host/project/project_file.h"
-#include "platform/gsroot/gs_memory.h"
+
 #include "tests/elements/drafting_fixture.h"
 #include "tests/elements/stand_in_memo.h"
-
-#include <memory>
-#include <string>
-#include <vector>
 
 using namespace Archi_frame;
 using namespace element_fixture;

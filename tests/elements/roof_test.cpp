@@ -1,20 +1,24 @@
 // Roofs: the plane's heights over plan points, the top of the outline, the roof memo's records, and
 // the outline read on first use and written back through the host.
-#include "elements/polygons/archi_roof.h"
-
-#include "attributes/archi_attribute_kinds.h"
-#include "geometry/line.h"
-#include "geometry/poly_collection.h"
-#include "host_calls/element_memo.h"
-#include "platform/acapi/attribute_types.h"
-#include "platform/gsroot/gs_memory.h"
-#include "tests/elements/element_fixture.h"
-#include "tests/elements/stand_in_memo.h"
-
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <numbers>
+
+#include "platform/acapi/attribute_types.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "host_calls/element_memo.h"
+
+#include "geometry/line.h"
+#include "geometry/poly_collection.h"
+
+#include "attributes/archi_attribute_kinds.h"
+
+#include "elements/polygons/archi_roof.h"
+
+#include "tests/elements/element_fixture.h"
+#include "tests/elements/stand_in_memo.h"
 
 using namespace Archi_frame;
 using namespace element_fixture;

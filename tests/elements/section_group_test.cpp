@@ -1,16 +1,19 @@
 // Section segments find their parent's cut in the open section view; groups, hotspots and cameras carry
 // their records, and a group's memo never loads.
-#include "elements/groups/archi_group.h"
-#include "elements/markers/archi_section_element.h"
+#include <memory>
+
+#include "geometry/poly_collection.h"
+#include "geometry/rect.h"
+
+#include "database/elements/element_3d_model.h"
 
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/model3d/archi_3d_description.h"
-#include "database/elements/element_3d_model.h"
-#include "geometry/poly_collection.h"
-#include "geometry/rect.h"
-#include "tests/elements/element_fixture.h"
 
-#include <memory>
+#include "elements/groups/archi_group.h"
+#include "elements/markers/archi_section_element.h"
+
+#include "tests/elements/element_fixture.h"
 
 using namespace Archi_frame;
 using namespace element_fixture;

@@ -1,16 +1,19 @@
 // Slabs, the reference polygon kind: the outline read on first use, stored and read back, the memo a
 // store hands over, attributes by their signed indexes, and the orientation.
-#include "elements/polygons/archi_slab.h"
+#include <cstring>
+#include <memory>
+
+#include "host_calls/element_memo.h"
+
+#include "geometry/poly_collection.h"
 
 #include "attributes/archi_attribute_kinds.h"
 #include "attributes/archi_comp_wall.h"
-#include "elements/archi_kind_element.h"
-#include "geometry/poly_collection.h"
-#include "host_calls/element_memo.h"
-#include "tests/elements/element_fixture.h"
 
-#include <cstring>
-#include <memory>
+#include "elements/archi_kind_element.h"
+#include "elements/polygons/archi_slab.h"
+
+#include "tests/elements/element_fixture.h"
 
 using namespace Archi_frame;
 using namespace element_fixture;

@@ -2,13 +2,13 @@
 // handle holds the entries given, and every handle the memo holds is freed with it.
 #pragma once
 
+#include <cstring>
+#include <vector>
+
 #include "platform/acapi/records/coordinates.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/memo_entries.h"
 #include "platform/gsroot/gs_memory.h"
-
-#include <cstring>
-#include <vector>
 
 class stand_in_memo {
 public:

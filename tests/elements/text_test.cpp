@@ -1,16 +1,18 @@
 // Texts: the box around the turned block by anchor, the text read on first use and written back, the
 // memo a store hands over, pens and fonts, and the style a text can be made from.
-#include "elements/lines/archi_text.h"
-
-#include "geometry/rect.h"
-#include "platform/gsroot/gs_memory.h"
-#include "tests/elements/drafting_fixture.h"
-#include "tests/elements/stand_in_memo.h"
-
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <string>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "geometry/rect.h"
+
+#include "elements/lines/archi_text.h"
+
+#include "tests/elements/drafting_fixture.h"
+#include "tests/elements/stand_in_memo.h"
 
 using namespace Archi_frame;
 using namespace element_fixture;

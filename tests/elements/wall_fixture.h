@@ -7,14 +7,18 @@
 //   zone 61: the rectangle (0,0)-(6,4), pen 5, zone category 3.
 #pragma once
 
-#include "attributes/model3d/archi_3d_description.h"
-#include "database/parameters/archi_parameter_memo.h"
-#include "host/project/parameter_model.h"
+#include <vector>
+
 #include "platform/acapi/records/opening_zone_kinds.h"
+
+#include "database/parameters/archi_parameter_memo.h"
+
+#include "attributes/model3d/archi_3d_description.h"
+
+#include "host/project/parameter_model.h"
+
 #include "tests/elements/element_fixture.h"
 #include "tests/support/parameter_builders.h"
-
-#include <vector>
 
 namespace wall_fixture {
 

@@ -1,13 +1,15 @@
 // Walls, their openings and zones as a project file writes them reach the wrappers, and survive a
 // save and a load.
+#include <memory>
+#include <string>
+
 #include "elements/polygons/archi_zone.h"
 #include "elements/walls/archi_joinery.h"
 #include "elements/walls/archi_wall.h"
-#include "host/project/project_file.h"
-#include "tests/elements/element_fixture.h"
 
-#include <memory>
-#include <string>
+#include "host/project/project_file.h"
+
+#include "tests/elements/element_fixture.h"
 
 using namespace Archi_frame;
 

@@ -1,18 +1,21 @@
 // Walls: the geometry derived from the record by location code, the record slots, the copies placed in
 // the host, the polygon the host computes and the centre plan's refusals.
-#include "elements/walls/archi_wall.h"
-
-#include "attributes/archi_attribute_kinds.h"
-#include "attributes/archi_comp_wall.h"
-#include "elements/archi_kind_element.h"
-#include "framework/exceptions.h"
-#include "geometry/numeric.h"
-#include "tests/elements/wall_fixture.h"
-
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <numbers>
+
+#include "framework/exceptions.h"
+
+#include "geometry/numeric.h"
+
+#include "attributes/archi_attribute_kinds.h"
+#include "attributes/archi_comp_wall.h"
+
+#include "elements/archi_kind_element.h"
+#include "elements/walls/archi_wall.h"
+
+#include "tests/elements/wall_fixture.h"
 
 using namespace Archi_frame;
 using namespace wall_fixture;
@@ -64,10 +67,8 @@ TEST_F(wall_test, normal_body_direction_and_centre_vector_follow_the_location_co
         Int32 code;
         Archi_point body, centre_vector, to_centre;
     } rows[] = {
-        {0, {0, 1, 0}, {0, 0.05, 0}, {0, 1, 0}},
-        {1, {0, -1, 0}, {0, 0, 0}, {0, 1, 0}},
-        {2, {0, -1, 0}, {0, -0.05, 0}, {0, -1, 0}},
-        {3, {0, 1, 0}, {0, 0, 0}, {0, 1, 0}},
+        {0, {0, 1, 0}, {0, 0.05, 0}, {0, 1, 0}},    {1, {0, -1, 0}, {0, 0, 0}, {0, 1, 0}},
+        {2, {0, -1, 0}, {0, -0.05, 0}, {0, -1, 0}}, {3, {0, 1, 0}, {0, 0, 0}, {0, 1, 0}},
         {7, {0, -1, 0}, {0, -0.05, 0}, {0, 1, 0}},
     };
     for (const auto& row : rows) {
@@ -77,8 +78,7 @@ TEST_F(wall_test, normal_body_direction_and_centre_vector_follow_the_location_co
         EXPECT_EQ(wall->body_direction(), row.body);
         EXPECT_EQ(wall->centre_vector(false), row.centre_vector);
         EXPECT_EQ(wall->normal_to_centre(), row.to_centre);
-        EXPECT_EQ(wall->normal_from_centre(), row.to_centre * -1.0 + Archi_point(0, 0, 0))
-            << "the other way";
+        EXPECT_EQ(wall->normal_from_centre(), row.to_centre * -1.0 + Archi_point(0, 0, 0)) << "the other way";
     }
 }
 
@@ -106,8 +106,9 @@ TEST_F(wall_test, the_box_takes_the_faces_by_location_code_and_the_end_offset) {
         UInt32 kind;
         double y_min, y_max;
     } rows[] = {
-        {0, api_straight_wall, -0.2, 0.0}, {1, api_straight_wall, -0.2, 0.2},  {2, api_straight_wall, 0.0, 0.2},
-        {3, api_straight_wall, 0.0, 0.2},  {2, api_trapezoid_wall, 0.0, 0.4},
+        {0, api_straight_wall, -0.2, 0.0}, {1, api_straight_wall, -0.2, 0.2},
+        {2, api_straight_wall, 0.0, 0.2},  {3, api_straight_wall, 0.0, 0.2},
+        {2, api_trapezoid_wall, 0.0, 0.4},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE("code " + std::to_string(row.code) + " kind " + std::to_string(row.kind));
@@ -257,7 +258,8 @@ TEST_F(wall_test, copy_at_places_a_new_wall_at_the_point) {
     EXPECT_DOUBLE_EQ(part.y, 10.0);
     EXPECT_DOUBLE_EQ(end.x, 14.0);
     EXPECT_DOUBLE_EQ(end.y, 10.0);
-    EXPECT_DOUBLE_EQ(host::get_field<double>(last_of(api_wall_element), offsetof(API_WallType, base_level)), 2.0);
+    EXPECT_DOUBLE_EQ(host::get_field<double>(last_of(api_wall_element), offsetof(API_WallType, base_level)),
+                     2.0);
 }
 
 TEST_F(wall_test, copy_at_asks_the_new_wall_for_its_openings_and_copies_them) {
@@ -274,7 +276,8 @@ TEST_F(wall_test, copy_at_asks_the_new_wall_for_its_openings_and_copies_them) {
     EXPECT_EQ(live(api_window_element), windows);
     // What copy_at does for each listed opening.
     ASSERT_TRUE(Archi_wall::copy_opening(copy->get_guid(), fixture::fixture_guid(door_1), api_door_element));
-    ASSERT_TRUE(Archi_wall::copy_opening(copy->get_guid(), fixture::fixture_guid(window_1), api_window_element));
+    ASSERT_TRUE(
+        Archi_wall::copy_opening(copy->get_guid(), fixture::fixture_guid(window_1), api_window_element));
     EXPECT_FALSE(Archi_wall::copy_opening(copy->get_guid(), fixture::fixture_guid(wall_b), api_wall_element))
         << "no opening";
     EXPECT_EQ(live(api_door_element), doors + 1);
@@ -359,7 +362,8 @@ TEST_F(wall_test, a_polygon_wall_measures_its_outline) {
     host::element_model& e = stored(1, element_fixture::plan_id, wall_b);
     host::put_field(e, offsetof(API_WallType, geometry_kind), UInt32(api_polygon_wall));
     host::put_polygon(e, offsetof(API_WallType, polygon), {element_fixture::rectangle(1, 2, 6, 2.3)});
-    std::unique_ptr<Archi_element> element(plan().element_by_guid(fixture::fixture_guid(wall_b), api_wall_element));
+    std::unique_ptr<Archi_element> element(
+        plan().element_by_guid(fixture::fixture_guid(wall_b), api_wall_element));
     auto* wall = dynamic_cast<Archi_polygon_wall*>(element.get());
     ASSERT_NE(wall, nullptr);
     clear_calls();

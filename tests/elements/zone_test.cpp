@@ -1,15 +1,18 @@
 // Zones and lamps: the library-part creators, the zone's sizes from its outline, its fields, its store
 // with refresh and the copies of a loaded zone.
-#include "elements/polygons/archi_zone.h"
+#include <memory>
+
+#include "geometry/poly_collection.h"
+
+#include "database/library/archi_lib_part.h"
 
 #include "attributes/archi_attribute_kinds.h"
-#include "database/library/archi_lib_part.h"
-#include "elements/archi_kind_element.h"
-#include "elements/walls/archi_lamp.h"
-#include "geometry/poly_collection.h"
-#include "tests/elements/wall_fixture.h"
 
-#include <memory>
+#include "elements/archi_kind_element.h"
+#include "elements/polygons/archi_zone.h"
+#include "elements/walls/archi_lamp.h"
+
+#include "tests/elements/wall_fixture.h"
 
 using namespace Archi_frame;
 using namespace wall_fixture;
@@ -110,7 +113,8 @@ TEST_F(zone_test, fields_by_their_signed_indexes) {
 TEST_F(zone_test, a_store_writes_the_outline_back_and_a_load_leaves_it) {
     auto z = zone();
     Archi_polygon outline(false, 4);
-    for (const Archi_point& p : {Archi_point(0, 0, 0), Archi_point(2, 0, 0), Archi_point(2, 1, 0), Archi_point(0, 1, 0)})
+    for (const Archi_point& p :
+         {Archi_point(0, 0, 0), Archi_point(2, 0, 0), Archi_point(2, 1, 0), Archi_point(0, 1, 0)})
         outline.add_point(p, -1, false);
     z->set_polygon(outline);
     ASSERT_TRUE(z->store(nullptr, nullptr));

@@ -1,11 +1,13 @@
-#include "export/exporter_xml_access.h"
-#include "framework/text.h"
-#include "tests/export/export_fixture.h"
+#include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
+#include "framework/text.h"
+
+#include "export/exporter_xml_access.h"
+
+#include "tests/export/export_fixture.h"
 
 namespace {
 
@@ -98,8 +100,8 @@ TEST_F(export_documents, validate_against_their_schemas) {
     folioset reg;
     build_small_register(reg);
     const auto xmllint = [](const std::filesystem::path& schema, const std::filesystem::path& document) {
-        const std::string command = "xmllint --noout --schema '" + schema.string() + "' '" + document.string() +
-                                    "' > /dev/null 2>&1";
+        const std::string command =
+            "xmllint --noout --schema '" + schema.string() + "' '" + document.string() + "' > /dev/null 2>&1";
         return std::system(command.c_str());
     };
     ASSERT_EQ(std::system("xmllint --version > /dev/null 2>&1"), 0) << "xmllint is not installed";

@@ -2,13 +2,15 @@
 // workbook tests (the Document Transmittal sheet asks the GDL data service, which reads that register).
 #pragma once
 
-#include "export/exporter_xml_excel.h"
-#include "tests/export/export_fixture.h"
-#include "tests/gdl_service/gdl_service_fixture.h"
-
 #include <filesystem>
 #include <string>
+
 #include <unistd.h>
+
+#include "export/exporter_xml_excel.h"
+
+#include "tests/export/export_fixture.h"
+#include "tests/gdl_service/gdl_service_fixture.h"
 
 class excel_test : public gdl_service_test {
 protected:

@@ -1,11 +1,5 @@
 // The workbook as a user's spreadsheet program reads it: headless LibreOffice converts every sheet of
 // the fixture's workbook to CSV, and the cells are compared with what the register holds.
-#include "export/exporter_xml_excel.h"
-
-#include "tests/export/excel_fixture.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +7,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "export/exporter_xml_excel.h"
+
+#include "tests/export/excel_fixture.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The workbook's SpreadsheetML lines: cells, rows, columns, the merged title row, worksheet and table
 // tags, each checked byte for byte.
-#include "export/exporter_xml_excel.h"
+#include <limits>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
-#include <limits>
-#include <utility>
-#include <string>
+#include "export/exporter_xml_excel.h"
 
 namespace {
 

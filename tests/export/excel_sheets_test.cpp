@@ -1,15 +1,15 @@
 // The workbook's sheets and their building blocks: the layout order, the layout blocks, the release
 // column count, the Document Transmittal sheet's cells and key lists, and the whole workbook against
 // its golden file.
-#include "export/exporter_xml_excel.h"
-
-#include "export/excel_lines.h"
-#include "tests/export/excel_fixture.h"
+#include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
+#include "export/excel_lines.h"
+#include "export/exporter_xml_excel.h"
+
+#include "tests/export/excel_fixture.h"
 
 namespace {
 

@@ -2,18 +2,22 @@
 // form part's lookups, for the export tests.
 #pragma once
 
-#include "export/form_lookups.h"
-#include "platform/gsroot/ti.h"
-#include "register/records/folioset.h"
-#include "tests/support/bound_host.h"
-#include "tests/support/module_resources.h"
-#include "tests/support/register_seed.h"
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
 #include <unistd.h>
+
+#include "platform/gsroot/ti.h"
+
+#include "register/records/folioset.h"
+
+#include "export/form_lookups.h"
+
+#include "tests/support/bound_host.h"
+#include "tests/support/module_resources.h"
+#include "tests/support/register_seed.h"
 
 // The format and reason arrays of a loaded transmittal form part.
 class fixture_form_part : public form_part_lookups {
@@ -46,7 +50,8 @@ inline void build_small_register(folioset& reg) {
     release.set_copies_by_index(0, 2);
     release.set_copies_by_index(1, 1);
     issue_record& second = append_issue(reg, "CONSTRUCTION-1", std::string(120, 'd'), "P", 1236297600, true);
-    revision_record& r3 = append_revision(second, "0a1b2c3d-0000-4000-8000-00000000abcf", "Third", 1236297600);
+    revision_record& r3 =
+        append_revision(second, "0a1b2c3d-0000-4000-8000-00000000abcf", "Third", 1236297600);
     r3.set_drawn(std::string(60, 'x'));
     layout_record& internal = append_layout(reg, "9f8e7d6c-0000-4000-8000-0000000000aa");
     internal.add_link(layout_revision(0, 0, 0));

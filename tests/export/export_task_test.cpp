@@ -1,20 +1,25 @@
+#include <initializer_list>
+#include <memory>
+#include <typeinfo>
+
+#include <gtest/gtest.h>
+
+#include "platform/acapi/records/menu_item_ref.h"
+#include "platform/io/io_file.h"
+
+#include "framework/resource_strings.h"
+
+#include "register/records/preference_data.h"
+
 #include "export/export_data.h"
 #include "export/exporter_xml_access.h"
 #include "export/exporter_xml_excel.h"
 #include "export/xml_lines.h"
-#include "framework/resource_strings.h"
+
 #include "host/project/layout_book.h"
 #include "host/user/file_user.h"
-#include "platform/acapi/records/menu_item_ref.h"
-#include "platform/io/io_file.h"
-#include "register/records/preference_data.h"
+
 #include "tests/export/export_fixture.h"
-
-#include <gtest/gtest.h>
-
-#include <initializer_list>
-#include <memory>
-#include <typeinfo>
 
 namespace {
 
@@ -51,8 +56,8 @@ TEST_F(export_task, answers_only_its_menu_item) {
     const DG::file_dialog_request& dialog = host::file_dialogs().shown()[0].request;
     EXPECT_EQ(dialog.type, DG::FileDialog::Save);
     EXPECT_EQ(dialog.title, "Export Revision Data");
-    EXPECT_EQ(dialog.filters,
-              (std::vector<std::string>{"XML General Schema", "XML Access Database", "XML Excel Spreadsheet"}));
+    EXPECT_EQ(dialog.filters, (std::vector<std::string>{"XML General Schema", "XML Access Database",
+                                                        "XML Excel Spreadsheet"}));
     EXPECT_EQ(export_data().name(), "Export Revision Data");
 }
 
@@ -70,7 +75,8 @@ TEST_F(export_task, the_stored_file_type_is_offered_first) {
     for (const auto& [stored, offered] : cases) {
         preference_data::instance()->export_filter = stored;
         export_data().run_export();
-        EXPECT_EQ(host::file_dialogs().shown().back().request.selected_filter, offered) << "stored " << stored;
+        EXPECT_EQ(host::file_dialogs().shown().back().request.selected_filter, offered)
+            << "stored " << stored;
     }
 }
 
@@ -223,7 +229,8 @@ TEST_F(export_failures, a_full_file_system_during_a_large_document) {
 TEST_F(export_failures, a_read_only_folder) {
     if (running_as_root()) GTEST_SKIP() << "the system lets root write into a read-only folder";
     write_file(target_path(), "old content");
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     host::file_dialogs().answer_next(target_path(), 0);
     export_data().run_export();
     expect_one_failure_alert(module_path(target_path()));
@@ -271,8 +278,10 @@ TEST_F(export_failures, the_german_alert) {
     EXPECT_EQ(alerts()[0].alert.heading.value_or(""), "Revisionsdaten exportieren");
     EXPECT_EQ(alerts()[0].alert.text.value_or(""),
               "Es ist nicht m\xF6glich die Datei '" + module_path(target) +
-                  "' zu erstellen. Bitte pr\xFC" "fen Sie ob die Datei nicht nur zum Lesen ist oder in einer "
-                  "anderen Applikation ge\xF6" "ffnet ist. ");
+                  "' zu erstellen. Bitte pr\xFC"
+                  "fen Sie ob die Datei nicht nur zum Lesen ist oder in einer "
+                  "anderen Applikation ge\xF6"
+                  "ffnet ist. ");
 }
 
 } // namespace

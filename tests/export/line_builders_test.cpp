@@ -1,12 +1,12 @@
-#include "export/excel_lines.h"
-#include "export/exporter_xml.h"
-#include "export/xml_lines.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "export/excel_lines.h"
+#include "export/exporter_xml.h"
+#include "export/xml_lines.h"
 
 namespace {
 
@@ -29,10 +29,10 @@ TEST(export_escape, table_of_cases) {
         {"controls XML cannot carry", std::string("a\x01z\0", 4), true, "a&#65533;z&#65533;"},
         {"empty", "", true, ""},
         // Plain runs are passed over sixteen bytes at a time: escapes at and across the blocks' ends.
-        {"escapes at the ends of blocks", std::string(15, 'a') + "<" + std::string(15, 'b') + "&\t" +
-                                              std::string(16, 'c') + "\xE9\x01",
-         true, std::string(15, 'a') + "&lt;" + std::string(15, 'b') + "&amp;\t" + std::string(16, 'c') +
-                   "&#233;&#65533;"},
+        {"escapes at the ends of blocks",
+         std::string(15, 'a') + "<" + std::string(15, 'b') + "&\t" + std::string(16, 'c') + "\xE9\x01", true,
+         std::string(15, 'a') + "&lt;" + std::string(15, 'b') + "&amp;\t" + std::string(16, 'c') +
+             "&#233;&#65533;"},
         {"a long plain run", std::string(70, 'x') + "\"", false, std::string(70, 'x') + "\""},
     };
     for (const auto& c : cases)
@@ -54,16 +54,17 @@ TEST(export_lines, elements_tags_and_values) {
     // Values short and long, around the room a line is made in before it is appended.
     for (std::size_t length : {std::size_t(50), std::size_t(63), std::size_t(64), std::size_t(600)}) {
         const std::string value = std::string(length - 1, 'v') + "\x80";
-        EXPECT_EQ(exporter_xml::element("Description", value, 4),
-                  std::string(12, ' ') + "<Description>" + std::string(length - 1, 'v') +
-                      "&#8364;</Description>\r\n")
+        EXPECT_EQ(exporter_xml::element("Description", value, 4), std::string(12, ' ') + "<Description>" +
+                                                                      std::string(length - 1, 'v') +
+                                                                      "&#8364;</Description>\r\n")
             << length;
     }
 }
 
 TEST(export_lines, dates_and_padding) {
     GSTimeRecord record{};
-    record.year = 2009, record.month = 3, record.day = 5, record.hour = 7, record.minute = 4, record.second = 9;
+    record.year = 2009, record.month = 3, record.day = 5, record.hour = 7, record.minute = 4,
+    record.second = 9;
     EXPECT_EQ(exporter_xml::date_text(record), "2009-03-05");
     EXPECT_EQ(exporter_xml::date_time_text(record), "2009-03-05T07:04:09");
     EXPECT_EQ(exporter_xml::date_element("Date", record, 1), "   <Date>2009-03-05</Date>\r\n");

@@ -1,14 +1,13 @@
-#include "export/exporter_xml.h"
-#include "export/xml_lines.h"
-
-#include <gtest/gtest.h>
-
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "export/exporter_xml.h"
+#include "export/xml_lines.h"
 
 namespace {
 
@@ -35,8 +34,8 @@ TEST(export_escape, an_escape_anywhere_in_short_values) {
 
 // The escaper writes into room of 8 bytes a byte and not beyond it, whatever the value holds.
 TEST(export_escape, stays_within_its_room) {
-    const std::string values[] = {"ab", "abcdefghijklmno", std::string(17, 'x'), "\x80\x80", "a<", "\x01",
-                                  std::string(31, 'y') + "&"};
+    const std::string values[] = {"ab",   "abcdefghijklmno",         std::string(17, 'x'), "\x80\x80", "a<",
+                                  "\x01", std::string(31, 'y') + "&"};
     for (const std::string& value : values) {
         const std::size_t room = value.size() * 8;
         std::string target(room + 32, '#');
@@ -69,9 +68,9 @@ TEST(export_escape, values_at_the_end_of_a_page) {
 // converts each of them.
 TEST(export_lines, dates_of_one_day_and_the_next) {
     const UInt32 midnight = 1262304000; // 2010-01-01 00:00:00
-    const UInt32 times[] = {midnight + 3599, midnight + 3600, midnight + 86399, midnight + 86400,
-                            midnight + 86401, midnight + 3600, midnight - 1,     0xFFFFFFFFu,
-                            0xFFFFFFFFu - 86399, 0xFFFFFFFFu - 86400, 0x80000000u, 0x7FFFFFFFu};
+    const UInt32 times[] = {midnight + 3599,     midnight + 3600,     midnight + 86399, midnight + 86400,
+                            midnight + 86401,    midnight + 3600,     midnight - 1,     0xFFFFFFFFu,
+                            0xFFFFFFFFu - 86399, 0xFFFFFFFFu - 86400, 0x80000000u,      0x7FFFFFFFu};
     std::string text, expected;
     xml_lines out(text);
     for (const UInt32 stored : times) {
@@ -88,8 +87,12 @@ TEST(export_lines, dates_of_one_day_and_the_next) {
 // a piece of fixed size among them.
 TEST(export_lines, columns_write_the_lines_of_their_names) {
     const std::string long_name(60, 'N');
-    const std::string values[] = {"", "plain", "A&B <C> \"q\"", std::string(40, 'v') + "\xE9",
-                                  "6f1c2b9a-1d2e-4f00-8a0b-000000000042", std::string("`az{@AZ[\0x", 10)};
+    const std::string values[] = {"",
+                                  "plain",
+                                  "A&B <C> \"q\"",
+                                  std::string(40, 'v') + "\xE9",
+                                  "6f1c2b9a-1d2e-4f00-8a0b-000000000042",
+                                  std::string("`az{@AZ[\0x", 10)};
     for (const std::string& name : {std::string("GUID"), std::string("LayoutTypeID"), long_name}) {
         for (UInt32 level : {0u, 1u, 4u, 9u}) {
             std::string by_name, by_column;

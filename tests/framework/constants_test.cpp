@@ -1,10 +1,11 @@
 #include "framework/constants.h"
-#include "framework/type_names.h"
-
-#include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "framework/type_names.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "framework/exceptions.h"
 
-#include <gtest/gtest.h>
-
 #include <new>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 using namespace Archi_frame;
 
@@ -32,13 +32,15 @@ TEST(exceptions, messages_are_built_exactly) {
          "Error reported in standard template library:   std::bad_alloc"},
         {"std empty what", Archi_except_std(empty_what()), "Error reported in standard template library."},
         {"geo default", Archi_except_geo(), "Invalid geometry operation."},
-        {"geo class", Archi_except_geo("Archi_line"), "Invalid geometry operation.  Error rasied by class Archi_line."},
+        {"geo class", Archi_except_geo("Archi_line"),
+         "Invalid geometry operation.  Error rasied by class Archi_line."},
         {"missing attribute", Archi_missing_attribute("Archi_pen"),
          "Missing attribute.  Error rasied by class Archi_pen."},
         {"missing attribute default", Archi_missing_attribute(), "Missing attribute."},
         {"bad cast", Archi_bad_cast("Archi_wall"), "Bad Cast.  Error rasied by class Archi_wall."},
         {"bad cast default", Archi_bad_cast(), "Bad Cast."},
-        {"oledb", Archi_bad_oledb_cast("table", "field"), "Bad OLEDB Cast. Error rasied by class table, in field 'field'."},
+        {"oledb", Archi_bad_oledb_cast("table", "field"),
+         "Bad OLEDB Cast. Error rasied by class table, in field 'field'."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,5 +77,3 @@ TEST(exceptions, the_two_families_are_caught_apart) {
 }
 
 } // namespace
-
-

@@ -1,11 +1,5 @@
 #include "framework/file.h"
 
-#include "platform/io/io_file.h"
-#include "platform/io/io_location.h"
-#include "tests/support/temporary_folder.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +8,13 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/io/io_file.h"
+#include "platform/io/io_location.h"
+
+#include "tests/support/temporary_folder.h"
 
 namespace fs = std::filesystem;
 using Archi_frame::Archi_file;

@@ -1,7 +1,4 @@
 #include "framework/folder_scan.h"
-#include "tests/support/temporary_folder.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +8,10 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temporary_folder.h"
 
 namespace fs = std::filesystem;
 using namespace Archi_frame;

@@ -1,14 +1,5 @@
 #include "framework/language_file.h"
 
-#include "platform/dg/dg_alert_driver.h"
-#include "platform/io/io_errors.h"
-#include "platform/io/io_file.h"
-#include "platform/io/io_file_system.h"
-#include "platform/io/io_location.h"
-#include "tests/support/temporary_folder.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +8,16 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/dg/dg_alert_driver.h"
+#include "platform/io/io_errors.h"
+#include "platform/io/io_file.h"
+#include "platform/io/io_file_system.h"
+#include "platform/io/io_location.h"
+
+#include "tests/support/temporary_folder.h"
 
 namespace fs = std::filesystem;
 using namespace Archi_frame;

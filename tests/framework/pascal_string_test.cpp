@@ -1,10 +1,10 @@
 #include "framework/pascal_string.h"
 
-#include "framework/exceptions.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "framework/exceptions.h"
 
 namespace {
 

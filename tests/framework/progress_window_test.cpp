@@ -1,11 +1,11 @@
 #include "framework/progress_window.h"
 
-#include "host_calls/host_calls.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "host_calls/host_calls.h"
 
 using Archi_frame::Archi_progress_window;
 

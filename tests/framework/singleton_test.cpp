@@ -1,8 +1,8 @@
 #include "framework/singleton.h"
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 using namespace Archi_frame;
 

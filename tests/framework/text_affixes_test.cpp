@@ -1,8 +1,8 @@
 #include "framework/text_affixes.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,17 +1,17 @@
 #include "framework/text.h"
 
-#include "platform/acapi/records/api_guid.h"
-#include "platform/gsroot/gs_memory.h"
-#include "platform/gsroot/ti.h"
-
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/acapi/records/api_guid.h"
+#include "platform/gsroot/gs_memory.h"
+#include "platform/gsroot/ti.h"
 
 namespace {
 

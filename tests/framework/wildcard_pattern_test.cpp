@@ -1,9 +1,9 @@
 #include "framework/wildcard_pattern.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 

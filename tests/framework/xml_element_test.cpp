@@ -1,9 +1,9 @@
 #include "framework/xml_element.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 using namespace Archi_frame;
 

@@ -1,10 +1,5 @@
 #include "framework/xml_parser.h"
 
-#include "framework/xml_element.h"
-#include "tests/support/temporary_folder.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "framework/xml_element.h"
+
+#include "tests/support/temporary_folder.h"
 
 namespace fs = std::filesystem;
 using namespace Archi_frame;

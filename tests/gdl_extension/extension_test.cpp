@@ -1,9 +1,8 @@
 // The real GDL extension, loaded by the stand-in interpreter, with and without an add-on module beside it.
-#include "host/gdl/gdl_interpreter.h"
-
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#include "host/gdl/gdl_interpreter.h"
 
 namespace {
 
@@ -79,11 +78,8 @@ TEST_F(extension_test, each_answer_holds_only_its_own_values) {
         rows answer;
     };
     const step steps[] = {
-        {"GRID", 8, {{"a", "b", "c"}, {"d", "e", "f"}}},
-        {"ONE", 1, {{"only"}}},
-        {"UNKNOWN", -1, {}},
-        {"RAGGED", 6, {{"a", ""}, {"b", "c"}}},
-        {"NONE", 2, {}},
+        {"GRID", 8, {{"a", "b", "c"}, {"d", "e", "f"}}}, {"ONE", 1, {{"only"}}}, {"UNKNOWN", -1, {}},
+        {"RAGGED", 6, {{"a", ""}, {"b", "c"}}},          {"NONE", 2, {}},
     };
     for (int round = 0; round < 2; ++round) {
         for (const step& s : steps) {
@@ -96,8 +92,8 @@ TEST_F(extension_test, each_answer_holds_only_its_own_values) {
             EXPECT_EQ(host::answer_rows(std::move(answer)), copied) << "taken over, the same rows";
         }
         // An output request in between uses the same arrays for its own values.
-        EXPECT_EQ(gdl->output("LAYOUT_REVISIONS", {gdl_value::of_integer(1), gdl_value::of_text("L"),
-                                                   gdl_value::of_text("N")}),
+        EXPECT_EQ(gdl->output("LAYOUT_REVISIONS",
+                              {gdl_value::of_integer(1), gdl_value::of_text("L"), gdl_value::of_text("N")}),
                   0);
     }
 }
@@ -105,8 +101,8 @@ TEST_F(extension_test, each_answer_holds_only_its_own_values) {
 TEST_F(extension_test, output_parameters_survive_input_requests) {
     load(GDL_WITH_ADDON, true);
     gdl->locate();
-    EXPECT_EQ(gdl->output("LAYOUT_REVISIONS", {gdl_value::of_real(2.5), gdl_value::of_text("L1"),
-                                               gdl_value::of_text("A")}),
+    EXPECT_EQ(gdl->output("LAYOUT_REVISIONS",
+                          {gdl_value::of_real(2.5), gdl_value::of_text("L1"), gdl_value::of_text("A")}),
               0);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);

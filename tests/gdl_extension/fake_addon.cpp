@@ -1,21 +1,22 @@
 // A stand-in add-on module for the extension's tests: answers a few request names from fixed tables.
-#include "gdl_extension/gdx_records.h"
-
 #include <cstring>
 #include <stdexcept>
 #include <string>
+
+#include "gdl_extension/gdx_records.h"
 
 namespace {
 
 void add_row(gdx_table* t, std::initializer_list<const char*> cells) {
     t->add_row();
-    for (const char* c : cells) t->add_cell(c);
+    for (const char* c : cells)
+        t->add_cell(c);
 }
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) short GDXEntryPoint(const char* request, const gdx_parameters* p,
-                                                                       gdx_table* result) {
+extern "C" __attribute__((visibility("default"))) short
+GDXEntryPoint(const char* request, const gdx_parameters* p, gdx_table* result) {
     const std::string name = request;
     if (name == "ONE") {
         add_row(result, {"only"});
@@ -30,7 +31,8 @@ extern "C" __attribute__((visibility("default"))) short GDXEntryPoint(const char
         add_row(result, {std::to_string(p->number).c_str()});
         for (std::size_t r = 0; r < p->rows.size(); ++r) {
             result->add_row();
-            for (std::size_t c = 0; c < p->rows.row_size(r); ++c) result->add_cell(p->rows.cell(r, c));
+            for (std::size_t c = 0; c < p->rows.row_size(r); ++c)
+                result->add_cell(p->rows.cell(r, c));
         }
     } else if (name == "THROW") {
         add_row(result, {"partial"});

@@ -1,12 +1,12 @@
 #include "gdl_extension/gdx_packing.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using namespace gdl_extension;
 
@@ -44,7 +44,8 @@ std::vector<std::vector<std::string>> plain(const gdx_table& table) {
     for (std::size_t row = 0; row < table.size(); ++row) {
         std::vector<std::string> r;
         const gdx_row cells = table.row(row);
-        for (std::size_t c = 0; c < cells.size(); ++c) r.emplace_back(cells[c]);
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            r.emplace_back(cells[c]);
         EXPECT_EQ(cells.size(), table.row_size(row));
         out.push_back(r);
     }
@@ -57,8 +58,9 @@ TEST(output_requests, rounding_of_the_number) {
         bool real;
         Int32 number;
     };
-    for (const auto& c : {round_case{2.5, true, 3}, round_case{2.499999, true, 3}, round_case{2.4999, true, 2},
-                          round_case{-2.5, true, -2}, round_case{-2.6, true, -3}, round_case{7, false, 7}}) {
+    for (const auto& c :
+         {round_case{2.5, true, 3}, round_case{2.499999, true, 3}, round_case{2.4999, true, 2},
+          round_case{-2.5, true, -2}, round_case{-2.6, true, -3}, round_case{7, false, 7}}) {
         SCOPED_TRACE(c.value);
         request r;
         r.number(c.value, c.real).text("a").text("b");
@@ -90,12 +92,14 @@ TEST(output_requests, names_counts_and_kinds) {
         request r;
         EXPECT_EQ(take_output_request("BACK_REFERENCE_DATA", r.values, r.texts, p), 0);
         EXPECT_TRUE(p.rows.empty());
-        for (int i = 0; i < 14; ++i) r.text("t");
+        for (int i = 0; i < 14; ++i)
+            r.text("t");
         EXPECT_EQ(take_output_request("BACK_REFERENCE_DLG", r.values, r.texts, p), 0);
         EXPECT_EQ(p.rows.size(), 2u);
         EXPECT_EQ(p.rows.row_size(1), 7u);
         request eight;
-        for (int i = 0; i < 8; ++i) eight.text("t");
+        for (int i = 0; i < 8; ++i)
+            eight.text("t");
         EXPECT_EQ(take_output_request("BACK_REFERENCE_DATA", eight.values, eight.texts, p), -7003);
     }
 }
@@ -104,7 +108,8 @@ TEST(output_requests, each_request_takes_the_values_of_its_kind) {
     request nothing, layout, label, seven;
     layout.number(7).text("A-101").text("Plan");
     label.number(7).text("A-101").text("Plan").text("6f1c2b9a-1d2e-4f00-8a0b-000000000001");
-    for (int i = 0; i < 7; ++i) seven.text("t");
+    for (int i = 0; i < 7; ++i)
+        seven.text("t");
     struct accepts {
         const char* name;
         bool nothing, layout, label, seven;
@@ -163,7 +168,8 @@ TEST(packing, counts_and_values) {
         gdx_table table;
         for (const auto& row : c.table) {
             table.add_row();
-            for (const char* cell : row) table.add_cell(cell);
+            for (const char* cell : row)
+                table.add_cell(cell);
         }
         GDL_ValueArray values;
         GDL_TextArray texts;
@@ -181,7 +187,7 @@ TEST(packing, counts_and_values) {
 TEST(packing, cell_texts) {
     const std::string long_text(300, 'x');
     gdx_table table(1);
-    table.add_cell("\xC9t\xE9 \x80 \x9C \x81");                   // the code page's own letters and an undefined byte
+    table.add_cell("\xC9t\xE9 \x80 \x9C \x81");      // the code page's own letters and an undefined byte
     table.add_cell(std::string_view("cut\0off", 7)); // a cell reads as a C text: up to its first zero
     table.add_cell("");
     table.add_cell(long_text);
@@ -196,9 +202,13 @@ TEST(packing, cell_texts) {
                                        std::u16string(300, u'x'),
                                        u"short after long",
                                        u"padded",
-                                       u"", u"", u"", u""};
+                                       u"",
+                                       u"",
+                                       u"",
+                                       u""};
     ASSERT_EQ(texts.GetSize(), std::size(expected));
-    for (std::size_t i = 0; i < texts.GetSize(); ++i) EXPECT_EQ(texts[i].units(), expected[i]) << "cell " << i;
+    for (std::size_t i = 0; i < texts.GetSize(); ++i)
+        EXPECT_EQ(texts[i].units(), expected[i]) << "cell " << i;
     // Whole records, padding included: R and C as integers, then one string value per text.
     ASSERT_EQ(values.GetSize(), 12u);
     for (std::size_t i = 0; i < values.GetSize(); ++i) {
@@ -222,7 +232,8 @@ TEST(answer_table, rows_of_cells_in_one_buffer) {
     EXPECT_EQ(table.row_size(1), 0u);
     table.add_cell("to the second row");
     table.add_row({"a", "", std::string_view("nul\0kept", 8)});
-    EXPECT_EQ(plain(table), (std::vector<std::vector<std::string>>{{}, {"to the second row"}, {"a", "", std::string("nul\0kept", 8)}}));
+    EXPECT_EQ(plain(table), (std::vector<std::vector<std::string>>{
+                                {}, {"to the second row"}, {"a", "", std::string("nul\0kept", 8)}}));
     EXPECT_EQ(table.widest_row(), 3u);
     const gdx_table copy = table;
     EXPECT_EQ(copy, table);
@@ -240,7 +251,8 @@ TEST(answer_table, rows_of_cells_in_one_buffer) {
     gdx_table large;
     for (int r = 0; r < 300; ++r) {
         large.add_row();
-        for (int c = 0; c < 12; ++c) large.add_cell(std::to_string(r * 12 + c));
+        for (int c = 0; c < 12; ++c)
+            large.add_cell(std::to_string(r * 12 + c));
     }
     EXPECT_EQ(large.cell(299, 11), "3599");
     EXPECT_EQ(large.cell(0, 0), "0");
@@ -260,9 +272,14 @@ TEST(packing, cell_texts_widened_and_kept) {
     };
     const cell_case cases[] = {
         {std::string("0123456789abcdefghij"), u"0123456789abcdefghij"},
-        {std::string("0123456\0" "89abcdefghij", 20), u"0123456"},
+        {std::string("0123456\0"
+                     "89abcdefghij",
+                     20),
+         u"0123456"},
         {std::string("0123456789abcdefgh\0j", 20), u"0123456789abcdefgh"},
-        {std::string("0123\x80" "56789abcdefghij"), u"0123\u20AC56789abcdefghij"},
+        {std::string("0123\x80"
+                     "56789abcdefghij"),
+         u"0123\u20AC56789abcdefghij"},
         {std::string("0123456789abcdefghij\x9C"), u"0123456789abcdefghij\u0153"},
         {std::string(256, 'y') + std::string("\0z", 2), std::u16string(256, u'y')},
         {std::string("A"), u"A"},

@@ -1,10 +1,11 @@
 // Request names, the empty register, unknown names, date cells and failures that pass through.
-#include "gdl_service/gdl_data_service.h"
+#include <gtest/gtest.h>
 
 #include "framework/exceptions.h"
-#include "gdl_service_fixture.h"
 
-#include <gtest/gtest.h>
+#include "gdl_service/gdl_data_service.h"
+
+#include "gdl_service_fixture.h"
 
 namespace {
 
@@ -121,8 +122,9 @@ TEST_F(dispatcher_test, a_register_that_names_no_record_raises_through_the_servi
     layout_of(plan).add_link(layout_revision(0, 0, 5)); // revision 5 of issue A does not exist
     gdx_table table;
     gdl_data_service service;
-    EXPECT_THROW(service.process_request("LAYOUT_REVISIONS", parameters(number_of(plan), {"A-101", "Plan"}), table),
-                 Archi_frame::Archi_except_badindex);
+    EXPECT_THROW(
+        service.process_request("LAYOUT_REVISIONS", parameters(number_of(plan), {"A-101", "Plan"}), table),
+        Archi_frame::Archi_except_badindex);
     EXPECT_TRUE(table.empty());
 }
 

@@ -2,17 +2,19 @@
 // their answers as plain rows.
 #pragma once
 
-#include "addon/archi_application.h"
-#include "gdl_service/gdl_data_service.h"
-#include "tests/register/layout_book_fixture.h"
-#include "tests/support/module_wiring.h"
-#include "tests/support/register_seed.h"
-
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "addon/archi_application.h"
+
+#include "gdl_service/gdl_data_service.h"
+
+#include "tests/register/layout_book_fixture.h"
+#include "tests/support/module_wiring.h"
+#include "tests/support/register_seed.h"
 
 using rows = std::vector<std::vector<std::string>>;
 
@@ -43,7 +45,8 @@ protected:
     static gdx_parameters parameters(Int32 number, const std::vector<std::string>& texts) {
         gdx_parameters p;
         p.number = number;
-        for (const std::string& t : texts) p.rows.add_row({t});
+        for (const std::string& t : texts)
+            p.rows.add_row({t});
         return p;
     }
 
@@ -51,7 +54,8 @@ protected:
         rows out;
         for (std::size_t row = 0; row < table.size(); ++row) {
             std::vector<std::string> cells;
-            for (std::size_t c = 0; c < table.row_size(row); ++c) cells.emplace_back(table.cell(row, c));
+            for (std::size_t c = 0; c < table.row_size(row); ++c)
+                cells.emplace_back(table.cell(row, c));
             out.push_back(std::move(cells));
         }
         return out;
@@ -71,15 +75,16 @@ protected:
     }
 
     // A revision of the issue with its texts and date.
-    static revision_record& revision(issue_record& owner, const std::string& guid, const std::string& description,
-                                     UInt32 date) {
+    static revision_record& revision(issue_record& owner, const std::string& guid,
+                                     const std::string& description, UInt32 date) {
         revision_record& added = test_support::append_revision(owner, guid, description, date);
         added.set_notes(description + " notes");
         return added;
     }
 
     // A release of the issue sending the layouts at these register positions.
-    release_record& release(issue_record& owner, const std::vector<Int32>& layouts, UInt32 date = march_5_2010) {
+    release_record& release(issue_record& owner, const std::vector<Int32>& layouts,
+                            UInt32 date = march_5_2010) {
         release_record& added = owner.add_release();
         added.set_date(date);
         added.add_layouts(layouts);

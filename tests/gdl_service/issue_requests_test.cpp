@@ -1,9 +1,9 @@
 // The latest issue's values and the list of all issues, newest first.
+#include <gtest/gtest.h>
+
 #include "gdl_service/gdl_data_service.h"
 
 #include "gdl_service_fixture.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The revisions of one layout, named as a placed part names it: database number, reference and name.
+#include <gtest/gtest.h>
+
 #include "gdl_service/gdl_data_service.h"
 
 #include "gdl_service_fixture.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,7 +24,8 @@ protected:
 
         issue_record& a = issue("A");
         const UInt32 day = march_5_2010;
-        const UInt32 dates[] = {day + 300, day + 100, day + 50, day + 200, day + 200, day + 150, day, day, 0, day};
+        const UInt32 dates[] = {day + 300, day + 100, day + 50, day + 200, day + 200,
+                                day + 150, day,       day,      0,         day};
         for (int i = 0; i < 10; ++i) {
             if (i == 8) continue;
             revision(a, guid(i), "r" + std::to_string(i), dates[i]);
@@ -88,7 +89,8 @@ TEST_F(layout_revisions_test, the_label_answers_one_link_removed_or_abandoned_in
         return rows{cells};
     };
     std::string upper = guid(1);
-    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
     const row cases[] = {
         {"released", guid(1), 0, label(row_of("B", 1, "A", "A"), "No")},
         {"GUID in another case", upper, 0, label(row_of("B", 1, "A", "A"), "No")},
@@ -151,7 +153,8 @@ TEST_F(layout_revisions_test, the_layout_is_found_by_its_texts_without_regard_to
 TEST_F(layout_revisions_test, too_few_parameters_are_refused_and_empty_rows_read_as_empty_texts) {
     EXPECT_EQ(ask("LAYOUT_REVISIONS", parameters(number_of(plan), {"A-101"})).result, -7003);
     EXPECT_EQ(ask("LAYOUT_REVISIONS_LATEST", gdx_parameters{}).result, -7003);
-    EXPECT_EQ(ask("REVISION_LABEL", parameters(number_of(plan), {"A-101", "Ground Floor Plan"})).result, -7003);
+    EXPECT_EQ(ask("REVISION_LABEL", parameters(number_of(plan), {"A-101", "Ground Floor Plan"})).result,
+              -7003);
 
     gdx_parameters empty_rows;
     empty_rows.number = number_of(plan);

@@ -2,13 +2,14 @@
 // added to the book, a copy the user moved, the master part deleted, a layout given another master.
 #include "gdl_service/master_layout.h"
 
-#include "platform/acapi/notification_codes.h"
-#include "platform/acapi/records/notifications.h"
-#include "tests/gdl_service/upkeep_fixture.h"
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include "platform/acapi/notification_codes.h"
+#include "platform/acapi/records/notifications.h"
+
+#include "tests/gdl_service/upkeep_fixture.h"
 
 namespace {
 
@@ -115,7 +116,8 @@ TEST_F(master_layout_test, open_push_add_move_and_delete_keep_the_copies_in_step
 
 // A copy the user changed every way is brought back whole: sizes, angle, mirror and parameters; its
 // layer, locked here, is shown and unlocked while it is written, and locked again after.
-TEST_F(master_layout_test, a_matched_copy_takes_the_masters_sizes_angle_mirror_and_parameters_on_its_revealed_layer) {
+TEST_F(master_layout_test,
+       a_matched_copy_takes_the_masters_sizes_angle_mirror_and_parameters_on_its_revealed_layer) {
     host::element_model& part = *master().find(fixture::gs_guid(master_part));
     host::put_field(part, offsetof(API_ObjectRecord, angle), 0.5);
     host::put_field(part, offsetof(API_ObjectRecord, mirrored), UInt8(1));

@@ -3,10 +3,11 @@
 // user's layers come back as they were, and 'STVS' is closed also when a part ends the rewrite.
 #include "gdl_service/placed_parts_refresh.h"
 
-#include "framework/exceptions.h"
-#include "tests/gdl_service/upkeep_fixture.h"
-
 #include <gtest/gtest.h>
+
+#include "framework/exceptions.h"
+
+#include "tests/gdl_service/upkeep_fixture.h"
 
 namespace {
 

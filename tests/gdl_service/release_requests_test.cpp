@@ -1,14 +1,16 @@
 // The transmittals of the latest issue or of all issues: identifiers, dates, layouts, recipients,
 // reasons and formats, one column per transmittal.
-#include "gdl_service/gdl_data_service.h"
-
-#include "gdl_service_fixture.h"
-#include "register/records/register_texts.h"
-#include "tests/support/register_double.h"
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include "register/records/register_texts.h"
+
+#include "gdl_service/gdl_data_service.h"
+
+#include "tests/support/register_double.h"
+
+#include "gdl_service_fixture.h"
 
 namespace {
 
@@ -41,7 +43,8 @@ protected:
         reg().recipients(2).mark_deleted();
 
         issue_record& a = issue("A");
-        reg().layouts(1).link_revision(revision(a, "6f1c2b9a-1d2e-4f00-8a0b-000000000001", "r0", march_5_2010));
+        reg().layouts(1).link_revision(
+            revision(a, "6f1c2b9a-1d2e-4f00-8a0b-000000000001", "r0", march_5_2010));
         release_record& a0 = release(a, {0, 1}, march_5_2010);
         a0.reason_keys() = {'a', 'b'};
         a0.format_keys() = {'p', 'd', 'w', 'x'};
@@ -76,7 +79,8 @@ TEST_F(release_requests_test, each_family_answers_on_the_latest_issue_or_on_all_
         {"RELEASE_FORMATS", {{"p"}, {""}, {""}}},
         {"RELEASE_FORMATS_ALL", {{"p", "", "p"}, {"d", "", ""}, {"w", "", ""}}},
         {"RELEASE_RECIPIENTS", {{"Anna", "0"}, {"Anna Lee", "1"}, {"Zed", "3"}}},
-        {"RELEASE_RECIPIENTS_ALL", {{"Anna", "2", "0", "0"}, {"Anna Lee", "0", "0", "1"}, {"Zed", "1", "0", "3"}}},
+        {"RELEASE_RECIPIENTS_ALL",
+         {{"Anna", "2", "0", "0"}, {"Anna Lee", "0", "0", "1"}, {"Zed", "1", "0", "3"}}},
     };
     for (const row& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,8 +93,8 @@ TEST_F(release_requests_test, each_family_answers_on_the_latest_issue_or_on_all_
 TEST_F(release_requests_test, layouts_are_listed_by_title_with_their_code_in_each_transmittal) {
     const rows expected = {
         {"Cover", "", "", "Custom", "", "", "", "", "", ""},
-        {"Plan", "A-100", "Master A1", "A1 (ISO) - Metric", "1:100, 1:50", "Plans", "\\Architectural\\Plans", "A",
-         "", "A"},
+        {"Plan", "A-100", "Master A1", "A1 (ISO) - Metric", "1:100, 1:50", "Plans", "\\Architectural\\Plans",
+         "A", "", "A"},
         {"Plan 2", "A-101", "", "A1 (ISO) - Metric", "", "", "", "-", "-", ""},
         {"Survey", "S-1", "", "", "", "External Layouts", "External Layouts", "", "", ""},
         {"\xC4nderung", "A-200", "", "A4 (ISO) - Metric", "", "", "", "", "", ""},

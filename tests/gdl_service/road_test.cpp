@@ -1,15 +1,17 @@
 // The whole road of a placed part's request: the stand-in host loads the add-on module and binds it,
 // its GDL interpreter loads the GDL extension from the same folder, and the extension finds the module
 // and asks it. The module copy here holds a small register put in through its seed export.
-#include "gdl_extension/gdx_records.h"
-#include "host/host_state.h"
-#include "host/project/layout_book.h"
-#include "tests/support/gdl_road.h"
+#include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
+#include "gdl_extension/gdx_records.h"
+
+#include "host/host_state.h"
+#include "host/project/layout_book.h"
+
+#include "tests/support/gdl_road.h"
 
 namespace {
 
@@ -35,15 +37,17 @@ protected:
     Int32 number_of(const GS::Guid& item) { return host::state().project.book.find(item)->database_id; }
 
     std::vector<gdl_value> layout_values(const GS::Guid& item, const char* reference, const char* name) {
-        return {gdl_value::of_integer(number_of(item)), gdl_value::of_text(reference), gdl_value::of_text(name)};
+        return {gdl_value::of_integer(number_of(item)), gdl_value::of_text(reference),
+                gdl_value::of_text(name)};
     }
 
     GS::Guid plan, broken;
 };
 
-const std::vector<std::string> door_row = {"A", "Door schedule", "", "JS", "AB", "2010-03-05", "5", "3", "2010",
-                                           "A", "A"};
-const std::vector<std::string> stair_row = {"B", "Stair", "", "JS", "AB", "2010-03-05", "5", "3", "2010", "B", ""};
+const std::vector<std::string> door_row = {"A", "Door schedule", "",  "JS", "AB", "2010-03-05", "5",
+                                           "3", "2010",          "A", "A"};
+const std::vector<std::string> stair_row = {"B", "Stair", "",     "JS", "AB", "2010-03-05",
+                                            "5", "3",     "2010", "B",  ""};
 
 TEST_F(gdl_road_test, answers_are_packed_as_one_cell_no_rows_or_a_grid) {
     struct row {
@@ -113,7 +117,8 @@ TEST_F(gdl_road_test, the_entry_point_turns_a_failure_into_7003_with_no_rows) {
     ASSERT_NE(entry, nullptr);
     gdx_parameters parameters;
     parameters.number = number_of(broken);
-    for (const char* text : {"B-1", "Broken"}) parameters.rows.add_row({text});
+    for (const char* text : {"B-1", "Broken"})
+        parameters.rows.add_row({text});
     gdx_table table;
     EXPECT_EQ(entry("LAYOUT_REVISIONS", &parameters, &table), -7003);
     EXPECT_TRUE(table.empty());

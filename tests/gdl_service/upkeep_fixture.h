@@ -6,23 +6,27 @@
 // it. The floor plan is current and in front.
 #pragma once
 
-#include "addon/archi_application.h"
-#include "database/elements/archi_environment.h"
-#include "host/project/element_shapes.h"
-#include "host/project/layout_book.h"
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/library_records.h"
 #include "platform/acapi/records/parameter_records.h"
+
+#include "addon/archi_application.h"
+
+#include "database/elements/archi_environment.h"
+
+#include "host/project/element_shapes.h"
+#include "host/project/layout_book.h"
+
 #include "tests/support/bound_host.h"
 #include "tests/support/fixture_project.h"
 #include "tests/support/module_resources.h"
-#include "tests/support/parameter_builders.h"
 #include "tests/support/module_wiring.h"
-
-#include <optional>
-#include <string>
-#include <vector>
+#include "tests/support/parameter_builders.h"
 
 namespace upkeep {
 

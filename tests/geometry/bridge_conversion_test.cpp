@@ -1,15 +1,15 @@
-#include "geometry/polygon_bridge.h"
+#include <vector>
 
-#include "geometry/polygon.h"
+#include <gtest/gtest.h>
+
 #include "platform/geometry/polygon2d.h"
 #include "platform/gsroot/gs_exception.h"
 #include "platform/gsroot/gs_memory.h"
 
+#include "geometry/polygon.h"
+#include "geometry/polygon_bridge.h"
+
 #include "bridge_shapes.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
 
 using namespace Archi_frame;
 using geometry_test::bridge_fixture;

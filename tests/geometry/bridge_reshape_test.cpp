@@ -1,11 +1,11 @@
-#include "geometry/polygon.h"
-
-#include "bridge_shapes.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "geometry/polygon.h"
+
+#include "bridge_shapes.h"
 
 using namespace Archi_frame;
 using geometry_test::bridge_fixture;

@@ -1,15 +1,6 @@
 // Shapes and checks shared by the tests of the bridge to the host's geometry library and of merging.
 #pragma once
 
-#include "geometry/poly_collection.h"
-#include "geometry/polygon.h"
-#include "platform/gsroot/gs_memory.h"
-
-#include "case_file.h"
-#include "test_shapes.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -17,6 +8,16 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "geometry/poly_collection.h"
+#include "geometry/polygon.h"
+
+#include "case_file.h"
+#include "test_shapes.h"
 
 namespace geometry_test {
 

@@ -1,10 +1,10 @@
-#include "geometry/polygon.h"
-
-#include "bridge_shapes.h"
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "geometry/polygon.h"
+
+#include "bridge_shapes.h"
 
 using namespace Archi_frame;
 using geometry_test::bridge_fixture;

@@ -1,15 +1,15 @@
 // The one-pass chord containment against the vertex-visibility rule it stands in for: a point is inside
 // the straight-chord polygon when it sees some vertex from within that vertex's corner.
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include <gtest/gtest.h>
+
 #include "geometry/line.h"
 #include "geometry/polygon.h"
 
 #include "test_shapes.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <random>
 
 using namespace Archi_frame;
 

@@ -1,13 +1,13 @@
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "geometry/path.h"
 #include "geometry/polygon.h"
 
 #include "test_shapes.h"
-
-#include <gtest/gtest.h>
-
-#include <random>
-#include <string>
-#include <vector>
 
 using namespace Archi_frame;
 using geometry_test::vertex;
@@ -34,8 +34,9 @@ std::string listing(const Archi_path& path) {
     std::string text = path.is_closed() ? "closed" : "open";
     for (int i = 0; i < path.point_count(); ++i) {
         const Archi_path_point& v = path.get_point(i);
-        text += " #" + std::to_string(v.get_id()) + "(" + std::to_string(v.x()) + "," + std::to_string(v.y()) +
-                "," + std::to_string(v.z()) + "," + std::to_string(v.get_arc_angle()) + ")";
+        text += " #" + std::to_string(v.get_id()) + "(" + std::to_string(v.x()) + "," +
+                std::to_string(v.y()) + "," + std::to_string(v.z()) + "," +
+                std::to_string(v.get_arc_angle()) + ")";
     }
     return text;
 }
@@ -59,7 +60,8 @@ std::string without_ids(const std::string& text) {
     std::string plain;
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (text[at] == '#') {
-            while (text[at] != '(') ++at;
+            while (text[at] != '(')
+                ++at;
         }
         plain += text[at];
     }
@@ -73,55 +75,50 @@ std::string listing_of(const std::vector<vertex>& vertices, bool closed) {
 
 TEST(CollinearPoints, TableOfOutlines) {
     const std::vector<collinear_case> cases = {
-        {"midpoints of a square's sides", true,
+        {"midpoints of a square's sides",
+         true,
          {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}},
          {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
-        {"a run of three on one side", true,
+        {"a run of three on one side",
+         true,
          {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {4, 4}, {0, 4}},
          {{0, 0}, {4, 0}, {4, 4}, {0, 4}}},
-        {"the first vertex on the closing edge's line", true,
+        {"the first vertex on the closing edge's line",
+         true,
          {{1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}},
          {{2, 0}, {2, 2}, {0, 2}, {0, 0}}},
-        {"the last vertex on the first edge's line", true,
+        {"the last vertex on the first edge's line",
+         true,
          {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 1}},
          {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
-        {"a doubled vertex", true,
+        {"a doubled vertex",
+         true,
          {{0, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 2}},
          {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
-        {"doubling back on itself", true,
+        {"doubling back on itself",
+         true,
          {{0, 0}, {2, 0}, {2, 1}, {2, 0.5}, {0, 1}},
          {{0, 0}, {2, 0}, {2, 0.5}, {0, 1}}},
-        {"an arc keeps its ends", true,
+        {"an arc keeps its ends",
+         true,
          {{0, 0, 0.5}, {1, 0}, {2, 0}, {2, 1}},
          {{0, 0, 0.5}, {1, 0}, {2, 0}, {2, 1}}},
-        {"nothing collinear", true,
-         {{0, 0}, {3, 0}, {2, 2}},
-         {{0, 0}, {3, 0}, {2, 2}}},
-        {"every vertex on one line", true,
-         {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
-         {{3, 0}}},
-        {"two vertices", true,
-         {{0, 0}, {1, 0}},
-         {{1, 0}}},
-        {"one vertex", true,
-         {{0, 0}},
-         {{0, 0}}},
-        {"open, a run in the middle", false,
-         {{0, 0}, {1, 0}, {2, 0}, {2, 1}},
-         {{0, 0}, {2, 0}, {2, 1}}},
+        {"nothing collinear", true, {{0, 0}, {3, 0}, {2, 2}}, {{0, 0}, {3, 0}, {2, 2}}},
+        {"every vertex on one line", true, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {{3, 0}}},
+        {"two vertices", true, {{0, 0}, {1, 0}}, {{1, 0}}},
+        {"one vertex", true, {{0, 0}}, {{0, 0}}},
+        {"open, a run in the middle", false, {{0, 0}, {1, 0}, {2, 0}, {2, 1}}, {{0, 0}, {2, 0}, {2, 1}}},
         // An open path's first vertex is tested against its last edge.
-        {"open, the first vertex parallel to the last edge", false,
+        {"open, the first vertex parallel to the last edge",
+         false,
          {{0, 0}, {1, 0}, {1, 1}, {2, 1}},
          {{1, 0}, {1, 1}, {2, 1}}},
-        {"open, the last vertex stays", false,
+        {"open, the last vertex stays",
+         false,
          {{0, 0}, {0, 2}, {1, 2}, {2, 2}, {3, 2}},
          {{0, 0}, {0, 2}, {3, 2}}},
-        {"open, three on a line", false,
-         {{0, 0}, {1, 0}, {2, 0}},
-         {{1, 0}, {2, 0}}},
-        {"open, two vertices", false,
-         {{0, 0}, {1, 0}},
-         {{0, 0}, {1, 0}}},
+        {"open, three on a line", false, {{0, 0}, {1, 0}, {2, 0}}, {{1, 0}, {2, 0}}},
+        {"open, two vertices", false, {{0, 0}, {1, 0}}, {{0, 0}, {1, 0}}},
     };
     for (const collinear_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,10 +150,16 @@ TEST(CollinearPoints, SamePointsAsErasingOneAtATime) {
         for (int k = 0; k < n; ++k) {
             const int r = roll(random);
             // Mostly a step along the last direction or a turn; sometimes a repeat, a jump or an arc.
-            if (r < 4) x += 1;
-            else if (r < 7) y += 1;
-            else if (r == 7) x -= 1;
-            else if (r == 8) { x = grid(random); y = grid(random); }
+            if (r < 4)
+                x += 1;
+            else if (r < 7)
+                y += 1;
+            else if (r == 7)
+                x -= 1;
+            else if (r == 8) {
+                x = grid(random);
+                y = grid(random);
+            }
             const double arc = roll(random) == 0 ? 0.3 : 0.0;
             path.add_point(Archi_path_point(Archi_point(0.5 * x, 0.5 * y, 0.0), arc, k + 1), -1, false);
         }

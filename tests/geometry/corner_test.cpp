@@ -1,9 +1,10 @@
 #include "geometry/corner.h"
+
+#include <gtest/gtest.h>
+
 #include "geometry/path.h"
 
 #include "test_shapes.h"
-
-#include <gtest/gtest.h>
 
 using namespace Archi_frame;
 using geometry_test::expect_near;

@@ -1,13 +1,14 @@
 #include "geometry/edge.h"
+
+#include <cmath>
+#include <numeric>
+
+#include <gtest/gtest.h>
+
 #include "geometry/path.h"
 
 #include "case_file.h"
 #include "test_shapes.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <numeric>
 
 using namespace Archi_frame;
 using geometry_test::expect_near;

@@ -1,13 +1,13 @@
 // Rectangles, matrices and planes: the values that boxes and local frames are made of.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
 #include "geometry/matrix.h"
 #include "geometry/plane.h"
 #include "geometry/rect.h"
 
 #include "test_shapes.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
 
 using namespace Archi_frame;
 using geometry_test::expect_near;

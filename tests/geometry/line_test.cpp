@@ -1,10 +1,10 @@
 #include "geometry/line.h"
 
-#include "test_shapes.h"
+#include <cmath>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include "test_shapes.h"
 
 using namespace Archi_frame;
 using geometry_test::expect_near;

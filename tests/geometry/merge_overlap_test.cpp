@@ -1,12 +1,11 @@
-#include "geometry/polygon.h"
-
-#include "geometry/poly_collection.h"
-
-#include "bridge_shapes.h"
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "geometry/poly_collection.h"
+#include "geometry/polygon.h"
+
+#include "bridge_shapes.h"
 
 using namespace Archi_frame;
 using geometry_test::bridge_fixture;

@@ -1,13 +1,12 @@
-#include "geometry/polygon_merge.h"
-
-#include "geometry/polygon.h"
-
-#include "bridge_shapes.h"
+#include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <vector>
+#include "geometry/polygon.h"
+#include "geometry/polygon_merge.h"
+
+#include "bridge_shapes.h"
 
 using namespace Archi_frame;
 using geometry_test::circle;

@@ -1,8 +1,8 @@
 #include "geometry/path_point.h"
 
-#include "test_shapes.h"
-
 #include <gtest/gtest.h>
+
+#include "test_shapes.h"
 
 using namespace Archi_frame;
 

@@ -1,12 +1,12 @@
 #include "geometry/path.h"
 
-#include "framework/exceptions.h"
-
-#include "test_shapes.h"
+#include <cmath>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include "framework/exceptions.h"
+
+#include "test_shapes.h"
 
 using namespace Archi_frame;
 using geometry_test::expect_near;

@@ -1,14 +1,15 @@
-#include "geometry/line.h"
-#include "geometry/numeric.h"
 #include "geometry/point.h"
-
-#include "case_file.h"
-#include "test_shapes.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include <gtest/gtest.h>
+
+#include "geometry/line.h"
+#include "geometry/numeric.h"
+
+#include "case_file.h"
+#include "test_shapes.h"
 
 using namespace Archi_frame;
 using geometry_test::expect_near;

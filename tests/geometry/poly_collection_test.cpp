@@ -1,8 +1,8 @@
 #include "geometry/poly_collection.h"
 
-#include "test_shapes.h"
-
 #include <gtest/gtest.h>
+
+#include "test_shapes.h"
 
 using namespace Archi_frame;
 using geometry_test::square;

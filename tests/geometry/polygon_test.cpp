@@ -1,13 +1,13 @@
 #include "geometry/polygon.h"
 
+#include <cmath>
+
+#include <gtest/gtest.h>
+
 #include "framework/exceptions.h"
 
 #include "case_file.h"
 #include "test_shapes.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
 
 using namespace Archi_frame;
 using geometry_test::expect_near;

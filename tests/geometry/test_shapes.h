@@ -1,14 +1,14 @@
 // Small builders and checks shared by the geometry tests.
 #pragma once
 
-#include "geometry/path.h"
-#include "geometry/point.h"
-#include "geometry/polygon.h"
+#include <initializer_list>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <ostream>
+#include "geometry/path.h"
+#include "geometry/point.h"
+#include "geometry/polygon.h"
 
 namespace Archi_frame {
 

@@ -1,22 +1,25 @@
 // Add-on commands run in another project file, element links and the before-edit record.
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/acapi/records/element_records.h"
+#include "platform/gsroot/gs_memory.h"
+#include "platform/io/io_location.h"
+
+#include "host_calls/host_calls.h"
+
 #include "host/cli/label_listing.h"
 #include "host/cli/session_script.h"
 #include "host/host_state.h"
 #include "host/project/project_file.h"
-#include "host_calls/host_calls.h"
-#include "platform/acapi/records/element_records.h"
-#include "platform/gsroot/gs_memory.h"
-#include "platform/io/io_location.h"
+
 #include "tests/support/bound_host.h"
 #include "tests/support/fixture_project.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <unistd.h>
-#include <string>
 
 namespace {
 
@@ -75,8 +78,9 @@ TEST_F(addon_command_test, the_command_runs_in_the_other_project_and_its_answer_
     EXPECT_EQ(seen_module_data, "other");
     EXPECT_FALSE(seen_running_in.empty());
     // The caller's project is current again, untouched; the other stays open with what the add-on did.
-    EXPECT_EQ(std::string(project().module_data.at("").bytes.begin(), project().module_data.at("").bytes.end()),
-              "mine");
+    EXPECT_EQ(
+        std::string(project().module_data.at("").bytes.begin(), project().module_data.at("").bytes.end()),
+        "mine");
     EXPECT_TRUE(project().report_lines.empty());
     EXPECT_TRUE(host::state().running_in_other_project.empty());
     ASSERT_EQ(BMGetHandleSize(handle), GSSize(17));
@@ -97,7 +101,8 @@ TEST_F(addon_command_test, a_missing_file_or_command_answers_an_error_and_change
     EXPECT_EQ(seen_module_data, "");
     EXPECT_EQ(BMGetHandleSize(handle), GSSize(4));
     EXPECT_EQ(project().module_data.at("").bytes.size(), 4u);
-    EXPECT_EQ(host_call_addon_command(nullptr, addon_id, test_command, 1, handle, false, nullptr), APIERR_GENERAL);
+    EXPECT_EQ(host_call_addon_command(nullptr, addon_id, test_command, 1, handle, false, nullptr),
+              APIERR_GENERAL);
     BMKillHandle(&handle);
 }
 
@@ -126,7 +131,9 @@ TEST_F(element_link_test, links_join_once_skip_deleted_elements_and_survive_a_pr
     host::project_model read;
     std::string error;
     ASSERT_TRUE(host::read_project(host::write_project(project()), read, error)) << error;
-    EXPECT_EQ(read.find_database(1, 0, fixture::floor_plan_id)->find(fixture::gs_guid(fixture::object_1))->links.size(),
+    EXPECT_EQ(read.find_database(1, 0, fixture::floor_plan_id)
+                  ->find(fixture::gs_guid(fixture::object_1))
+                  ->links.size(),
               2u);
 
     floor_plan().find(fixture::gs_guid(fixture::wall_1))->deleted = true;

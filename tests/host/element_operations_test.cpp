@@ -1,12 +1,13 @@
 // The stand-in host's element store and database requests, through the module's wrappers.
-#include "host/operations/elements.h"
+#include <cstring>
 
 #include "platform/acapi/records/database_records.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_memory.h"
-#include "tests/support/fixture_project.h"
 
-#include <cstring>
+#include "host/operations/elements.h"
+
+#include "tests/support/fixture_project.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The stand-in host's element requests and shapes: a drawing's link ('GDLN'), a wall's plan polygon
 // ('POLY'), the coordinate of a selection record ('NTOC'), a section line's own coordinates, and the
 // shapes project files give elements.
-#include "host/operations/elements.h"
-#include "host/project/element_shapes.h"
-#include "host/project/project_file.h"
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/drawing_link.h"
@@ -11,13 +12,13 @@
 #include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/io/io_location.h"
+
+#include "host/operations/elements.h"
+#include "host/project/element_shapes.h"
+#include "host/project/project_file.h"
+
 #include "tests/support/bound_host.h"
 #include "tests/support/fixture_project.h"
-
-#include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 

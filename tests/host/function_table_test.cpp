@@ -1,8 +1,8 @@
 #include "host/operations/function_table.h"
 
-#include "tests/support/bound_host.h"
-
 #include <gtest/gtest.h>
+
+#include "tests/support/bound_host.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ TEST_F(function_table_test, calls_are_logged_in_order_and_faults_answer_their_co
     EXPECT_EQ(host_table_call_13(0), GSErrCode(0x81060010));
     EXPECT_EQ(host_table_call_15(), NoError);
     EXPECT_EQ(host_entry_hook(true), NoError);
-    EXPECT_EQ(host::state().call_names(), (std::vector<std::string>{"table_call_13", "table_call_15", "entry_hook"}));
+    EXPECT_EQ(host::state().call_names(),
+              (std::vector<std::string>{"table_call_13", "table_call_15", "entry_hook"}));
     host::state().clear_faults();
     EXPECT_EQ(host_table_call_13(0), NoError);
 }
@@ -53,7 +54,8 @@ TEST_F(function_table_test, calls_are_logged_in_order_and_faults_answer_their_co
 TEST_F(function_table_test, calls_are_not_logged_while_the_log_is_off) {
     rebind();
     host::state().log_calls(false);
-    for (int n = 0; n < 1000; ++n) EXPECT_EQ(host_table_call_15(), NoError);
+    for (int n = 0; n < 1000; ++n)
+        EXPECT_EQ(host_table_call_15(), NoError);
     host::state().reset();
     EXPECT_EQ(host_entry_hook(true), NoError);
     EXPECT_TRUE(host::state().calls().empty());

@@ -2,26 +2,27 @@
 // parameter lists and their disposal, sections with the parameter section built and written back, the
 // subtype test, the parameter-list requests, placed parts' parameters in element memos, the built-in
 // parts of an add-on's resources and the picture conversion.
-#include "host/operations/library.h"
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
-#include "host/operations/elements.h"
-#include "host/operations/pictures.h"
-#include "host/project/library_model.h"
 #include "platform/acapi/records/library_records.h"
 #include "platform/acapi/records/parameter_records.h"
 #include "platform/acapi/request_selectors.h"
 #include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_string.h"
 #include "platform/gsroot/rs.h"
+
+#include "host/operations/elements.h"
+#include "host/operations/library.h"
+#include "host/operations/pictures.h"
+#include "host/project/library_model.h"
+
 #include "tests/support/bound_host.h"
 #include "tests/support/fixture_project.h"
 #include "tests/support/parameter_builders.h"
-
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <vector>
 
 extern "C" const unsigned char VelmoranResources_data[];
 extern "C" const std::size_t VelmoranResources_size;

@@ -1,13 +1,13 @@
 // Library parts in project files: the project's parts with their parameters and sections, placed
 // objects naming their part and holding their parameters, the summary that lists them, and the files
 // that are refused.
-#include "host/project/project_file.h"
-
-#include "platform/acapi/element_types.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "platform/acapi/element_types.h"
+
+#include "host/project/project_file.h"
 
 namespace {
 

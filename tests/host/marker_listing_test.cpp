@@ -1,15 +1,17 @@
 // The markers step: each layout drawing's source view with its sections, elevations and details.
 #include "host/cli/marker_listing.h"
 
-#include "host/project/element_shapes.h"
-#include "host/project/project.h"
-#include "platform/acapi/element_types.h"
-#include "platform/acapi/records/element_kinds.h"
-#include "tests/support/fixture_project.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/records/element_kinds.h"
+
+#include "host/project/element_shapes.h"
+#include "host/project/project.h"
+
+#include "tests/support/fixture_project.h"
 
 TEST(marker_listing, a_drawing_lists_the_markers_of_its_view) {
     host::project_model project;

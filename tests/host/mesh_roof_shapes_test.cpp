@@ -1,15 +1,16 @@
 // Roofs' and meshes' shapes in project files: outlines into their polygon summaries, a mesh's level
 // lines into its memo's level part, kept through a save and a load.
-#include "host/project/element_shapes.h"
-#include "host/project/project_file.h"
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kinds.h"
 #include "platform/acapi/records/memo_entries.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <string>
+#include "host/project/element_shapes.h"
+#include "host/project/project_file.h"
 
 namespace {
 

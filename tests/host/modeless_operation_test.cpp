@@ -1,16 +1,16 @@
 // The scripted user acting at once in the palette or modeless dialog of a resource: found only while it
 // is open and not modal, its actions done in order, and a report for what could not be done.
-#include "host/user/dialog_driver.h"
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/dg/dg.h"
 #include "platform/dg/dg_model.h"
 #include "platform/dg/dg_user.h"
 #include "platform/gsroot/rs.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "host/user/dialog_driver.h"
 
 namespace {
 

@@ -1,14 +1,6 @@
 // The session's teamwork merge: the open project's add-on data and another member's copy of the
 // project handed to the add-on's merge handler, its result kept only when it answers 0.
-#include "host/cli/session_script.h"
 #include "host/operations/module_data_merge.h"
-#include "host/project/project_file.h"
-#include "platform/acapi/callbacks.h"
-#include "platform/acapi/host_table.h"
-#include "platform/acapi/records/module_data_block.h"
-#include "tests/support/bound_host.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
@@ -16,7 +8,17 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include "platform/acapi/callbacks.h"
+#include "platform/acapi/host_table.h"
+#include "platform/acapi/records/module_data_block.h"
+
+#include "host/cli/session_script.h"
+#include "host/project/project_file.h"
+
+#include "tests/support/bound_host.h"
 
 namespace {
 

@@ -1,14 +1,16 @@
 // What the stand-in host keeps of a project beyond its model: the add-on data in project files, the
 // layout book items of the file's layouts, undoable steps, and the session steps that save and reopen.
-#include "host/cli/session_script.h"
-#include "host/host_state.h"
-#include "host/project/project_file.h"
-#include "host_calls/host_calls.h"
-#include "tests/support/bound_host.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "host_calls/host_calls.h"
+
+#include "host/cli/session_script.h"
+#include "host/host_state.h"
+#include "host/project/project_file.h"
+
+#include "tests/support/bound_host.h"
 
 namespace {
 
@@ -92,7 +94,8 @@ TEST(window_step, names_the_database_whose_window_comes_to_the_front) {
     host::project_model read;
     std::string error;
     ASSERT_TRUE(host::read_project(file, read, error)) << error;
-    const host::database_model* found = read.find_named("Fa\xE7" "ade Notes");
+    const host::database_model* found = read.find_named("Fa\xE7"
+                                                        "ade Notes");
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->id, 24);
     EXPECT_EQ(read.find_named("Sheet")->type_code, 5);

@@ -1,12 +1,7 @@
 #include "host/project/project_file.h"
 
-#include "tests/support/fixture_project.h"
-#include "tests/support/temporary_folder.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
-
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,10 +9,13 @@
 #include <optional>
 #include <string>
 
-#include <csignal>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/support/fixture_project.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
@@ -92,13 +90,16 @@ TEST(project_file, the_fixture_project_survives_a_round_trip) {
     listed.kind = 2;
     listed.key = 7;
     listed.value = 1.25;
-    listed.texts = {"Brick", "", "", "", "Stra\xDF" "e"};
+    listed.texts = {"Brick", "", "", "",
+                    "Stra\xDF"
+                    "e"};
     project.databases[0].find(fixture::gs_guid(fixture::wall_2))->components = {listed};
     host::group_model group;
     group.guid = fixture::gs_guid(700);
     group.members = {fixture::gs_guid(fixture::wall_1), fixture::gs_guid(fixture::wall_3)};
     group.user_data = host::user_data_model{2, 0x5757, 0, 0, {1}};
-    host::group_model inner{fixture::gs_guid(701), fixture::gs_guid(700), {fixture::gs_guid(fixture::arc_1)}, {}};
+    host::group_model inner{
+        fixture::gs_guid(701), fixture::gs_guid(700), {fixture::gs_guid(fixture::arc_1)}, {}};
     project.databases[0].groups = {group, inner};
     for (UInt32 member : {fixture::wall_1, fixture::wall_3})
         project.databases[0].find(fixture::gs_guid(member))->group_guid = group.guid;
@@ -125,7 +126,8 @@ TEST(project_file, the_fixture_project_survives_a_round_trip) {
     const host::element_model& wall_2 = *read.databases[0].find(fixture::gs_guid(fixture::wall_2));
     ASSERT_EQ(wall_2.components.size(), 1u);
     EXPECT_EQ(wall_2.components[0].key, 7);
-    EXPECT_EQ(wall_2.components[0].texts[4], "Stra\xDF" "e");
+    EXPECT_EQ(wall_2.components[0].texts[4], "Stra\xDF"
+                                             "e");
     ASSERT_EQ(read.databases[0].groups.size(), 2u);
     EXPECT_EQ(read.databases[0].groups[0].members.size(), 2u);
     EXPECT_EQ(read.databases[0].groups[1].parent, fixture::gs_guid(700));
@@ -193,7 +195,8 @@ TEST(project_file, malformed_files_are_refused_and_change_nothing) {
         {"group of a stranger",
          R"({"databases": [{"type": 1, "groups": [{"guid": "00000009-0000-4000-8000-00000000FACE", "members": ["00000008-0000-4000-8000-00000000FACE"]}]}]})",
          "a member the database does not hold"},
-        {"group without GUID", R"({"databases": [{"type": 1, "groups": [{"members": []}]}]})", "needs a \"guid\""},
+        {"group without GUID", R"({"databases": [{"type": 1, "groups": [{"members": []}]}]})",
+         "needs a \"guid\""},
         {"name outside the code page", R"({"stories": [{"index": 0, "name": "\u4e00"}]})", "code page"},
         {"no id free for a database without one",
          R"({"databases": [{"type": 1, "id": 2147483647}, {"type": 5, "name": "A1"}]})",
@@ -227,7 +230,8 @@ TEST(project_file, a_parse_error_is_told_short) {
     const std::string long_string = "{\"untitled\": \"" + std::string(1 << 20, 'x') + "\x01\"}";
     EXPECT_FALSE(host::read_project(long_string, project, error));
     EXPECT_LT(error.size(), 300u) << error.substr(0, 400);
-    EXPECT_NE(error.find("last read: '\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' (1048585 bytes)"), std::string::npos)
+    EXPECT_NE(error.find("last read: '\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' (1048585 bytes)"),
+              std::string::npos)
         << error.substr(0, 400);
 }
 
@@ -247,9 +251,11 @@ TEST(project_file, values_nested_too_deep_are_refused_naming_their_field) {
          "/front_window/type: values nested more than 64 levels deep"},
         {"a field the host does not know", R"({"notes": )" + nested(64) + "}",
          "/notes: values nested more than 64 levels deep"},
-        {"objects in objects", [] {
+        {"objects in objects",
+         [] {
              std::string text = R"({"a": )";
-             for (int i = 0; i < 200; ++i) text += R"({"b": )";
+             for (int i = 0; i < 200; ++i)
+                 text += R"({"b": )";
              return text + "1" + std::string(201, '}');
          }(),
          "/a/b/b/b/b/b/b/b/...: values nested more than 64 levels deep"},
@@ -361,8 +367,9 @@ TEST_F(project_file_folder, the_temporary_file_of_a_killed_save_goes_at_the_next
     ASSERT_GT(child, 0);
     ::waitpid(child, nullptr, 0);
     const std::string ended = std::to_string(child), running = std::to_string(::getppid());
-    for (const std::string& name : {".project.json." + ended + ".a1B2c3", ".project.json." + running + ".d4E5f6",
-                                    ".other.json." + ended + ".a1B2c3"})
+    for (const std::string& name :
+         {".project.json." + ended + ".a1B2c3", ".project.json." + running + ".d4E5f6",
+          ".other.json." + ended + ".a1B2c3"})
         std::ofstream(folder / name) << "left by a save";
     std::string error;
     ASSERT_TRUE(host::save_project_file((folder / "project.json").string(), project, error)) << error;

@@ -1,14 +1,14 @@
 // Reading the lines of session scripts: what each says, and why a bad one is refused.
 #include "host/cli/session_script.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -86,21 +86,28 @@ TEST(session_script, bad_lines_are_refused_with_their_cause) {
         {"input 1 y", "an input point is two or three finite numbers, not 'y'"},
         {"alert one", "an alert is answered with a button number, not 'one'"},
         {"alert 70000", "an alert is answered with a button number, not '70000'"},
-        {"event tomorrow", "unknown event 'tomorrow'; the events are close, new, open, receive, save, send, or a notification code (1 to 0xFFFFFFFF)"},
-        {"event 0", "unknown event '0'; the events are close, new, open, receive, save, send, or a notification code (1 to 0xFFFFFFFF)"},
-        {"event 0x100000000", "unknown event '0x100000000'; the events are close, new, open, receive, save, send, or a notification code (1 to 0xFFFFFFFF)"},
-        {"event -1", "unknown event '-1'; the events are close, new, open, receive, save, send, or a notification code (1 to 0xFFFFFFFF)"},
+        {"event tomorrow", "unknown event 'tomorrow'; the events are close, new, open, receive, save, send, "
+                           "or a notification code (1 to 0xFFFFFFFF)"},
+        {"event 0", "unknown event '0'; the events are close, new, open, receive, save, send, or a "
+                    "notification code (1 to 0xFFFFFFFF)"},
+        {"event 0x100000000", "unknown event '0x100000000'; the events are close, new, open, receive, save, "
+                              "send, or a notification code (1 to 0xFFFFFFFF)"},
+        {"event -1", "unknown event '-1'; the events are close, new, open, receive, save, send, or a "
+                     "notification code (1 to 0xFFFFFFFF)"},
         {"menu \"Velmoran/Revisions", "a quote is not closed"},
         {"menu", "the step 'menu' is written 'menu PATH', not with 0 words after it"},
-        {"frobnicate", "unknown step 'frobnicate'; the steps are alert, clouds, dialog, event, file, gdl, input, "
-                       "labels, layout, library, master, menu, merge, palette, parts, print, reopen, save, tool, "
-                       "window"},
+        {"frobnicate",
+         "unknown step 'frobnicate'; the steps are alert, clouds, dialog, event, file, gdl, input, "
+         "labels, layout, library, master, menu, merge, palette, parts, print, reopen, save, tool, "
+         "window"},
         {"windw Sheet", "unknown step 'windw'; did you mean 'window NAME'?"},
         {"library parts", "the step 'library' is written 'library', not with 1 word after it"},
-        {"window Floor Plan", "the step 'window' is written 'window NAME', not with 2 words after it; a name or "
-                              "path with blanks is written in double quotes"},
-        {"dialog 32411 text 7 \"\xE2\x82\xAC \xC5\x81\"", "column 24: the host's code page (Windows-1252) has no "
-                                                         "'\xC5\x81'"},
+        {"window Floor Plan",
+         "the step 'window' is written 'window NAME', not with 2 words after it; a name or "
+         "path with blanks is written in double quotes"},
+        {"dialog 32411 text 7 \"\xE2\x82\xAC \xC5\x81\"",
+         "column 24: the host's code page (Windows-1252) has no "
+         "'\xC5\x81'"},
         {"menu Velmoran/\xC3", "column 15: byte 0xC3 is no UTF-8"},
     };
     for (const row& r : rows) {
@@ -113,7 +120,8 @@ TEST(session_script, bad_lines_are_refused_with_their_cause) {
 
 // Names and typed texts reach the host in its code page; printed text and paths stay UTF-8.
 TEST(session_script, texts_for_the_host_are_read_into_its_code_page) {
-    host::script_line line = host::read_script_line("dialog 32411 text 7 \"F\xC3\xBCr M\xC3\xBCller \xE2\x82\xAC\"");
+    host::script_line line =
+        host::read_script_line("dialog 32411 text 7 \"F\xC3\xBCr M\xC3\xBCller \xE2\x82\xAC\"");
     ASSERT_EQ(line.error, "");
     EXPECT_EQ(line.step.dialog_steps[0].text, "F\xFCr M\xFCller \x80");
     line = host::read_script_line("window \"Gr\xC3\xBCndung\"");
@@ -153,7 +161,8 @@ TEST(session_script, a_dialog_line_lists_what_the_user_does_in_the_dialog) {
     EXPECT_EQ(line.step.what, host::script_step::kind::dialog);
     EXPECT_EQ(line.step.button, 32411);
     std::vector<std::string> described;
-    for (const host::dialog_step& step : line.step.dialog_steps) described.push_back(step.describe());
+    for (const host::dialog_step& step : line.step.dialog_steps)
+        described.push_back(step.describe());
     ASSERT_EQ(described.size(), 5u);
     EXPECT_EQ(line.step.dialog_steps[0].text, "For tender");
     EXPECT_EQ(line.step.dialog_steps[2].rows, (std::vector<Int32>{1, 3}));

@@ -1,19 +1,19 @@
 // The codes both sides share come from the tables under platform/acapi: the host's selector table and
 // the module's enumerations must agree row for row, and the tables must hold what their readers rely on.
-#include "host/operations/elements.h"
-#include "host/operations/requests.h"
+#include <bit>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/host_table.h"
 #include "platform/acapi/notification_codes.h"
 #include "platform/acapi/request_selectors.h"
 
-#include <gtest/gtest.h>
-
-#include <bit>
-#include <set>
-#include <string>
-#include <vector>
+#include "host/operations/elements.h"
+#include "host/operations/requests.h"
 
 namespace {
 

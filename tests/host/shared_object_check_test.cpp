@@ -1,21 +1,23 @@
 // Damaged module and extension files are refused with their cause before the loader maps them.
-#include "host/gdl/gdl_interpreter.h"
-#include "host/loader/module_loader.h"
 #include "host/loader/shared_object_check.h"
-#include "tests/support/temporary_folder.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
-#include <elf.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+
+#include <dlfcn.h>
+#include <elf.h>
+#include <gtest/gtest.h>
+
+#include "host/gdl/gdl_interpreter.h"
+#include "host/loader/module_loader.h"
+
+#include "tests/support/temporary_folder.h"
 
 namespace {
 

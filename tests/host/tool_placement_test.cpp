@@ -1,24 +1,28 @@
 // The user drawing with an add-on's tool: the session step, and the element the host places from the
 // tool's library part, which the add-on is told of.
-#include "host/cli/session_script.h"
-#include "host/host_state.h"
-#include "host/operations/library.h"
 #include "host/operations/tool_placement.h"
-#include "platform/acapi/records/api_guid.h"
-#include "platform/acapi/records/element_kind_records.h"
-#include "platform/acapi/records/notifications.h"
-#include "platform/gsroot/rs.h"
-#include "tests/support/bound_host.h"
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/acapi/records/api_guid.h"
+#include "platform/acapi/records/element_kind_records.h"
+#include "platform/acapi/records/notifications.h"
+#include "platform/gsroot/rs.h"
+
+#include "host/cli/session_script.h"
+#include "host/host_state.h"
+#include "host/operations/library.h"
+
+#include "tests/support/bound_host.h"
+
 namespace {
 
-constexpr const char* part_id = "{4D781139-5313-4B52-95D9-71E5176C5A35}-{5FE7ABED-5FB5-448B-B1B9-30C860FB22AD}";
+constexpr const char* part_id =
+    "{4D781139-5313-4B52-95D9-71E5176C5A35}-{5FE7ABED-5FB5-448B-B1B9-30C860FB22AD}";
 constexpr UInt32 cloud_tool = 0x5154434C;
 
 std::vector<API_NotifyElementType> told;
@@ -33,8 +37,8 @@ TEST(tool_step, reads_the_tool_and_its_outline_or_refuses_the_line) {
     EXPECT_EQ(line.step.what, host::script_step::kind::tool);
     EXPECT_EQ(line.step.text, "QTCL");
     EXPECT_EQ(line.step.outline, (std::vector<std::pair<double, double>>{{2, 2}, {5, 2}, {5, 4.5}, {2, 4}}));
-    for (const char* bad : {"tool QTCL 1 2 3 4", "tool QTCL 1 2 3 4 5 6 7", "tool QT 1 2 3 4 5 6",
-                            "tool QTCL 1 2 3 4 5 nan"})
+    for (const char* bad :
+         {"tool QTCL 1 2 3 4", "tool QTCL 1 2 3 4 5 6 7", "tool QT 1 2 3 4 5 6", "tool QTCL 1 2 3 4 5 nan"})
         EXPECT_FALSE(host::read_script_line(bad).error.empty()) << bad;
 }
 
@@ -42,10 +46,11 @@ class tool_placement_test : public bound_host_test {
 protected:
     void SetUp() override {
         bound_host_test::SetUp();
-        const std::string text = std::string("BLOB FILE 32451 \"Velmoran Revision Cloud\"\ntype=object\nown_id=") +
-                                 part_id + "\nsize_a=1\nsize_b=1\n" +
-                                 "array=real_number cloudPgonXY 1 2 0 0\nparameter=integer cloudPgonN 0\n" +
-                                 "parameter=text revisionGuid \"\"\nEND\n";
+        const std::string text =
+            std::string("BLOB FILE 32451 \"Velmoran Revision Cloud\"\ntype=object\nown_id=") + part_id +
+            "\nsize_a=1\nsize_b=1\n" +
+            "array=real_number cloudPgonXY 1 2 0 0\nparameter=integer cloudPgonN 0\n" +
+            "parameter=text revisionGuid \"\"\nEND\n";
         std::string error;
         module = RSRegisterModule(text.data(), text.size(), &error);
         ASSERT_NE(module, InvalidResModule) << error;

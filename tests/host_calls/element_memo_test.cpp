@@ -2,13 +2,14 @@
 // was handed on.
 #include "host_calls/element_memo.h"
 
-#include "platform/gsroot/gs_memory.h"
-#include "tests/support/bound_host.h"
+#include <stdexcept>
+#include <utility>
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-#include <utility>
+#include "platform/gsroot/gs_memory.h"
+
+#include "tests/support/bound_host.h"
 
 namespace {
 

@@ -2,10 +2,11 @@
 // that the host is put back on every way out (an exception too), and that a refusal is not undone.
 #include "host_calls/host_scopes.h"
 
-#include "platform/gsroot/rs.h"
-#include "tests/support/fixture_project.h"
-
 #include <stdexcept>
+
+#include "platform/gsroot/rs.h"
+
+#include "tests/support/fixture_project.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ TEST_F(host_scopes_test, an_undo_session_closes_the_step_it_opened_on_every_way_
     throw_out_of([] { undo_session step("Second"); });
     ASSERT_EQ(project().undo_steps.size(), 2u);
     EXPECT_EQ(project().undo_steps[1].title, "Second");
-    for (const auto& step : project().undo_steps) EXPECT_TRUE(step.closed) << step.title;
+    for (const auto& step : project().undo_steps)
+        EXPECT_TRUE(step.closed) << step.title;
 
     project().refuse_undo_steps = true;
     clear_calls();
@@ -133,7 +135,8 @@ TEST_F(host_scopes_test, a_database_switch_switches_back_only_what_its_kind_call
             EXPECT_EQ(scope.remembered_database().type_code, 0) << when;
             EXPECT_FALSE(scope.switch_back()) << when;
         }
-        EXPECT_EQ(calls(), std::vector<std::string>{"database_request"}) << "only the question, case " << when;
+        EXPECT_EQ(calls(), std::vector<std::string>{"database_request"})
+            << "only the question, case " << when;
     }
 }
 

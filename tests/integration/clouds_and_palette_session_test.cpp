@@ -2,18 +2,16 @@
 // member holds a label, tells the user once (the rebuild's own note; the dialog that started it says
 // nothing); and the Amendry palette closed with its close box stays closed when a project is opened
 // again, while one left open comes back.
-#include "tests/support/command_output.h"
-#include "tests/support/session_folder.h"
-
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
+
+#include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 namespace {
 
@@ -21,8 +19,10 @@ namespace fs = std::filesystem;
 using test_support::between;
 using test_support::count_of;
 
-constexpr const char* label_part = "{B8EC3D29-D518-42F7-88E5-9AC69AAD3549}-{104727B6-F5AB-4163-8BCB-C1C8A8F04A4A}";
-constexpr const char* manager_note = "\"Some labels are reserved by other team members and were not updated.\"";
+constexpr const char* label_part =
+    "{B8EC3D29-D518-42F7-88E5-9AC69AAD3549}-{104727B6-F5AB-4163-8BCB-C1C8A8F04A4A}";
+constexpr const char* manager_note =
+    "\"Some labels are reserved by other team members and were not updated.\"";
 constexpr const char* reserved_words = "reserved by other team members";
 // The rebuild dialog's choice (all layouts, with external drawings) and the accepted label settings.
 constexpr const char* rebuild_steps = "window \"Floor Plan\"\n"
@@ -41,14 +41,13 @@ protected:
                                     "\" \"" + script.string() + "\" 2>&1";
         return test_support::command_output(command, exit_status);
     }
-
 };
 
 TEST_F(clouds_and_palette_session, labels_another_member_holds_are_told_once_by_the_rebuild) {
     int status = -1;
     std::string out = run("examples/cloud_labels_project.json",
-                          std::string("menu Velmoran/Revisions/Initialize Velmoran Revisions...\n") + rebuild_steps +
-                              "save build/labelled.json\n",
+                          std::string("menu Velmoran/Revisions/Initialize Velmoran Revisions...\n") +
+                              rebuild_steps + "save build/labelled.json\n",
                           status);
     ASSERT_EQ(status, 0) << out;
     EXPECT_EQ(count_of(out, reserved_words), 0u) << "alone, nobody holds a label\n" << out;
@@ -83,7 +82,8 @@ TEST_F(clouds_and_palette_session, labels_another_member_holds_are_told_once_by_
     const std::string rebuilt = between(out, "> menu Velmoran/Revisions/Rebuild", "The labels:");
     EXPECT_EQ(count_of(rebuilt, "  alert "), 1u) << rebuilt;
     EXPECT_EQ(count_of(rebuilt, manager_note), 1u) << rebuilt;
-    EXPECT_EQ(count_of(rebuilt, reserved_words), 1u) << "one alert, not one more from the dialog\n" << rebuilt;
+    EXPECT_EQ(count_of(rebuilt, reserved_words), 1u) << "one alert, not one more from the dialog\n"
+                                                     << rebuilt;
     // The held label is still there, as it was.
     EXPECT_NE(between(out, "The labels:", "layout 'Sections'").find("label " + held + ":"), std::string::npos)
         << out;
@@ -110,7 +110,8 @@ TEST_F(clouds_and_palette_session, the_close_box_keeps_the_palette_closed_at_the
     const std::string failed = "velmoran-host: " + (folder / "steps.txt").string() + ":";
     EXPECT_EQ(count_of(out, failed), 1u) << out;
     EXPECT_NE(out.find(failed + "15: no palette 32415 is open\n"), std::string::npos) << out;
-    EXPECT_NE(between(out, "Left open, it came back:", "> palette 32415\n> event").find("dialog 32415 \"Revisions\""),
+    EXPECT_NE(between(out, "Left open, it came back:", "> palette 32415\n> event")
+                  .find("dialog 32415 \"Revisions\""),
               std::string::npos)
         << out;
 }

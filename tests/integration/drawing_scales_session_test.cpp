@@ -2,17 +2,6 @@
 // module, on the sample project with drawings whose records carry scale factors that give no scale: a
 // second factor of 0, a first factor of 0, both factors negative. They are left out of the text; the
 // sound drawings beside them keep theirs.
-#include "host/project/project.h"
-#include "host/project/project_file.h"
-#include "platform/acapi/element_types.h"
-#include "platform/acapi/records/element_kinds.h"
-#include "platform/acapi/records/element_records.h"
-#include "tests/support/command_output.h"
-#include "tests/support/session_folder.h"
-#include "tests/support/temporary_folder.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -21,7 +10,19 @@
 #include <iterator>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include "platform/acapi/element_types.h"
+#include "platform/acapi/records/element_kinds.h"
+#include "platform/acapi/records/element_records.h"
+
+#include "host/project/project.h"
+#include "host/project/project_file.h"
+
+#include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
@@ -71,7 +72,6 @@ TEST(drawing_scales_session, factors_that_give_no_scale_are_left_out) {
     EXPECT_NE(out.find("| Sections |  |  | Custom | 1:10, 1:50 |"), std::string::npos) << out;
     EXPECT_NE(out.find("| Site Plan |  |  | Custom | 1:200 |"), std::string::npos) << out;
     EXPECT_EQ(out.find(":inf"), std::string::npos) << out;
-
 }
 
 } // namespace

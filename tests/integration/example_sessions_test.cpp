@@ -2,18 +2,17 @@
 // answers, each action it asks for can be done, and the host ends it with status 0. A session that no
 // longer matches the dialogs it meets (a question that now comes first, a tree item that moved) would
 // otherwise only show as a quieter demo.
-#include "tests/support/command_output.h"
-#include "tests/support/temporary_folder.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include "tests/support/command_output.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
@@ -24,7 +23,9 @@ struct example_session {
     const char* project;
 };
 
-void PrintTo(const example_session& example, std::ostream* out) { *out << example.session; }
+void PrintTo(const example_session& example, std::ostream* out) {
+    *out << example.session;
+}
 
 class example_sessions_test : public ::testing::TestWithParam<example_session> {
 protected:
@@ -36,9 +37,7 @@ protected:
         fs::create_directories(folder / "build");
         fs::create_directory_symlink(VELMORAN_EXAMPLES, folder / "examples");
     }
-    void TearDown() override {
-        scratch.reset();
-    }
+    void TearDown() override { scratch.reset(); }
 
     // The session's output, with its exit status last.
     std::string play(const example_session& example) const {

@@ -1,26 +1,25 @@
 // A transmittal form library part without a parent subtype, through velmoran-host and the real module:
 // the register is initialised on it, saved and reopened, and is found whole. Such a part is an object;
 // classified as anything else, the form cannot be written and the register is gone after the reopen.
-#include "tests/support/command_output.h"
-#include "tests/support/session_folder.h"
-#include "tests/support/temporary_folder.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
+
+#include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::file_content;
 using test_support::between;
+using test_support::file_content;
 
 TEST(form_part_without_parent, initialised_saved_and_reopened_the_register_is_whole) {
     const test_support::temporary_folder scratch("velmoran_form_parent");
@@ -61,7 +60,6 @@ TEST(form_part_without_parent, initialised_saved_and_reopened_the_register_is_wh
     const std::string saved = file_content(folder / "saved.json");
     EXPECT_NE(saved.find("\"user_data\""), std::string::npos) << "the form holds its half";
     EXPECT_NE(saved.find("\"module_data\""), std::string::npos);
-
 }
 
 } // namespace

@@ -2,18 +2,17 @@
 // teamwork project: the dialogs that change the register show Ada's reservation by her name; on a copy
 // where the form is free, each reserves it (its items enabled after), changes the register, releases
 // it, and the saved project holds the form stamped by Ben and free again.
-#include "tests/support/command_output.h"
-#include "tests/support/session_folder.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
+
+#include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 namespace {
 
@@ -65,7 +64,6 @@ protected:
             if (p.value("name", "") == name) return p.value("value", nlohmann::json());
         return {};
     }
-
 };
 
 TEST_F(form_reservation_session_test, the_dialogs_show_the_form_reserved_by_the_other_member) {

@@ -1,17 +1,18 @@
 // The two deliverables from their one tools folder: the stand-in host loads the add-on module, its GDL
 // interpreter loads the GDL extension beside it, and a placed part's requests reach the module's register
 // and the host's layout book. Also the `gdl` command of velmoran-host.
-#include "host/host_state.h"
-#include "host/project/layout_book.h"
-#include "tests/support/gdl_road.h"
-
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+
+#include "host/host_state.h"
+#include "host/project/layout_book.h"
+
+#include "tests/support/gdl_road.h"
 
 namespace {
 
@@ -53,8 +54,9 @@ TEST_F(gdl_deliverables_test, a_placed_part_reads_the_register_and_the_layout_bo
     const host::gdl_answer revisions = gdl->input("LAYOUT_REVISIONS");
     EXPECT_EQ(revisions.count, 2);
     EXPECT_TRUE(host::answer_rows(revisions).empty());
-    EXPECT_EQ(host::answer_rows(gdl->input("RELEASE_LAYOUTS")),
-              (rows{{"Ground Floor Plan", "A-101", "Master A1", "A1 (ISO) - Metric", "", "Plans", "\\Plans"}}));
+    EXPECT_EQ(
+        host::answer_rows(gdl->input("RELEASE_LAYOUTS")),
+        (rows{{"Ground Floor Plan", "A-101", "Master A1", "A1 (ISO) - Metric", "", "Plans", "\\Plans"}}));
 
     const host::gdl_answer unknown = gdl->input("BACK_REFERENCE_DLG");
     EXPECT_EQ(unknown.count, -1);
@@ -66,7 +68,8 @@ std::string run(const std::string& arguments, int& status) {
     FILE* pipe = popen(("\"" + std::string(VELMORAN_HOST_PATH) + "\" " + arguments + " 2>&1").c_str(), "r");
     if (!pipe) return output;
     std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), int(buffer.size()), pipe)) output += buffer.data();
+    while (fgets(buffer.data(), int(buffer.size()), pipe))
+        output += buffer.data();
     status = WEXITSTATUS(pclose(pipe));
     return output;
 }
@@ -82,13 +85,16 @@ TEST(velmoran_host_gdl, prints_the_answer_as_a_table) {
         {"gdl ISSUE_LIST", 0,
          "ISSUE_LIST: no rows; columns: code, description, creator, date, day, month, year\n"},
         {"gdl LAYOUT_REVISIONS 5 A-1 Plan", 0,
-         "LAYOUT_REVISIONS for the layout 5 A-1 \"Plan\", which the layout book does not hold: no rows; columns: "
+         "LAYOUT_REVISIONS for the layout 5 A-1 \"Plan\", which the layout book does not hold: no rows; "
+         "columns: "
          "revision, description, notes, drawn, approved, date, day, month, year, issue, transmittal\n"},
         {"gdl LAYOUT_REVISIONS 2.5 A-1", 1,
-         "velmoran-host: the extension refused the output request LAYOUT_REVISIONS (-7003: the extension does not "
+         "velmoran-host: the extension refused the output request LAYOUT_REVISIONS (-7003: the extension "
+         "does not "
          "take the request with these values); it is written gdl LAYOUT_REVISIONS NUMBER REFERENCE NAME\n"},
         {"gdl BACK_REFERENCE_DATA", 1,
-         "velmoran-host: BACK_REFERENCE_DATA only hands values over (in rows of 7) and answers nothing; ask another "
+         "velmoran-host: BACK_REFERENCE_DATA only hands values over (in rows of 7) and answers nothing; ask "
+         "another "
          "request after it\n"},
         {"gdl", 2, "velmoran-host: gdl takes a record name\n"},
     };
@@ -105,7 +111,8 @@ TEST(velmoran_host_gdl, a_tools_folder_without_the_module_is_reported) {
     int status = -1;
     const std::string output = run("gdl --tools /nonexistent ISSUE_NAME", status);
     EXPECT_EQ(status, 1);
-    EXPECT_NE(output.find("cannot load module '/nonexistent/Velmoran Revisions.apx'"), std::string::npos) << output;
+    EXPECT_NE(output.find("cannot load module '/nonexistent/Velmoran Revisions.apx'"), std::string::npos)
+        << output;
 }
 
 } // namespace

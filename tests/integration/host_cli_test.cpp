@@ -1,10 +1,5 @@
 // velmoran-host as a user meets it with damaged and hostile inputs: every fault ends in one line naming
 // its cause and a non-zero exit, and a redirected session shows what the user would have seen.
-#include "tests/support/command_output.h"
-#include "tests/support/temporary_folder.h"
-
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +11,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/support/command_output.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
@@ -41,9 +40,7 @@ protected:
         folder = scratch->path();
         fs::create_directories(folder / "home");
     }
-    void TearDown() override {
-        scratch.reset();
-    }
+    void TearDown() override { scratch.reset(); }
 
     std::string write(const std::string& name, const std::string& bytes) const {
         const fs::path path = folder / name;
@@ -166,11 +163,12 @@ TEST_F(host_cli_test, bad_session_steps_fail_the_session_with_their_cause) {
         {"print\ngdl LAYOUT_REVISIONS 1e400\n", "s.txt:2: the number '1e400' is no finite real"},
         {"gdl LAYOUT_REVISIONS 4294967296\n",
          "s.txt:1: the number '4294967296' does not fit a 32-bit integer"},
-        {"gdl BACK_REFERENCE_DATA\n",
-         "s.txt:1: BACK_REFERENCE_DATA only hands values over (in rows of 7) and answers nothing; ask another "
-         "request after it"},
+        {"gdl BACK_REFERENCE_DATA\n", "s.txt:1: BACK_REFERENCE_DATA only hands values over (in rows of 7) "
+                                      "and answers nothing; ask another "
+                                      "request after it"},
         {"gdl LAYOUT_REVISIONS 2.5 A-1\n",
-         "s.txt:1: the extension refused the output request LAYOUT_REVISIONS (-7003: the extension does not take "
+         "s.txt:1: the extension refused the output request LAYOUT_REVISIONS (-7003: the extension does not "
+         "take "
          "the request with these values); it is written gdl LAYOUT_REVISIONS NUMBER REFERENCE NAME"},
     };
     for (const row& r : rows) {
@@ -223,9 +221,11 @@ TEST_F(host_cli_test, every_failed_step_is_told_on_its_line_and_stops_the_save) 
         {"an action the dialog cannot do", "dialog 32418 set 99 3 click 1\n" + annotate,
          "s.txt:1: dialog 32418: step 1 (set item 99 to 3) could not be done", true},
         {"an alert button not shown", "alert 2\nfile /nonexistent/dir/out.xml 0\n" + export_data,
-         "s.txt:1: alert \"Export Revision Data\": the scripted button 2 is not shown; the alert has 1", true},
+         "s.txt:1: alert \"Export Revision Data\": the scripted button 2 is not shown; the alert has 1",
+         true},
         {"a filter not offered", "file " + out_xml + " 7\n" + export_data,
-         "s.txt:1: file dialog \"Export Revision Data\": the scripted filter 7 is not offered (it has 3, from 0)",
+         "s.txt:1: file dialog \"Export Revision Data\": the scripted filter 7 is not offered (it has 3, "
+         "from 0)",
          true},
         {"a dialog answer left at the end", "print hi\ndialog 32418 click 2\n",
          "s.txt:2: dialog 32418 did not open before the script ended; its answer is unused", true},
@@ -246,7 +246,8 @@ TEST_F(host_cli_test, every_failed_step_is_told_on_its_line_and_stops_the_save) 
         {"a misspelt verb", "mneu Velmoran/Revisions/Amendry...\n",
          "s.txt:1: unknown step 'mneu'; did you mean 'menu PATH'?", false},
         {"a name with blanks unquoted", "layout A-102 Second floor Master\n",
-         "s.txt:1: the step 'layout' is written 'layout NAME NUMBER MASTER', not with 4 words after it; a name "
+         "s.txt:1: the step 'layout' is written 'layout NAME NUMBER MASTER', not with 4 words after it; a "
+         "name "
          "or path with blanks is written in double quotes",
          false},
         {"a step without its words", "window\n",
@@ -263,17 +264,20 @@ TEST_F(host_cli_test, every_failed_step_is_told_on_its_line_and_stops_the_save) 
          false},
         {"a letter the code page lacks", "dialog 32411 text 7 \"Ausgabe f\xC3\xBCr \xE2\x86\x92 M\"\n",
          "s.txt:1: column 34: the host's code page (Windows-1252) has no '\xE2\x86\x92'", false},
-        {"bytes that are no UTF-8", "window \"Fl\xFCor\"\n", "s.txt:1: column 11: byte 0xFC is no UTF-8", false},
+        {"bytes that are no UTF-8", "window \"Fl\xFCor\"\n", "s.txt:1: column 11: byte 0xFC is no UTF-8",
+         false},
         {"an unknown data request", "print hi\ngdl ISSUE_LSIT\n",
          "s.txt:2: 'ISSUE_LSIT' is no data request of the module; the requests are ISSUE_NAME, ISSUE_CODE, "
-         "ISSUE_LIST, LAYOUT_REVISIONS, LAYOUT_REVISIONS_LATEST, RELEASE_IDS, RELEASE_DATES, RELEASE_LAYOUTS, "
+         "ISSUE_LIST, LAYOUT_REVISIONS, LAYOUT_REVISIONS_LATEST, RELEASE_IDS, RELEASE_DATES, "
+         "RELEASE_LAYOUTS, "
          "RELEASE_RECIPIENTS, RELEASE_REASONS, RELEASE_FORMATS, RELEASE_IDS_ALL, RELEASE_DATES_ALL, "
          "RELEASE_LAYOUTS_ALL, RELEASE_RECIPIENTS_ALL, RELEASE_REASONS_ALL, RELEASE_FORMATS_ALL, "
          "BACK_REFERENCE_DLG, BACK_REFERENCE_DATA, REVISION_LABEL, FIRST_REVISION_LABEL, GROUP_REVISIONS, "
          "GROUP_REVISIONS_ALL",
          false},
         {"a layout request without its layout", "gdl layout_revisions_latest\n",
-         "s.txt:1: LAYOUT_REVISIONS_LATEST needs a layout: gdl LAYOUT_REVISIONS_LATEST NUMBER REFERENCE NAME (the "
+         "s.txt:1: LAYOUT_REVISIONS_LATEST needs a layout: gdl LAYOUT_REVISIONS_LATEST NUMBER REFERENCE NAME "
+         "(the "
          "layout's database number, its layout number and its name)",
          false},
         {"values for a request that takes none", "gdl ISSUE_LIST 1\n",
@@ -341,23 +345,29 @@ TEST_F(host_cli_test, the_gdl_command_and_the_modules_say_what_to_write) {
     const std::string script = quoted(write("s.txt", "print hi\n"));
     const row rows[] = {
         {"gdl --tools " + tools + " ISSUE_NAMES", 2,
-         "velmoran-host: 'ISSUE_NAMES' is no data request of the module; the requests are ISSUE_NAME, ISSUE_CODE, "
+         "velmoran-host: 'ISSUE_NAMES' is no data request of the module; the requests are ISSUE_NAME, "
+         "ISSUE_CODE, "
          "ISSUE_LIST, LAYOUT_REVISIONS,"},
         {"gdl --tools " + tools + " LAYOUT_REVISIONS", 2,
-         "velmoran-host: LAYOUT_REVISIONS needs a layout: gdl LAYOUT_REVISIONS NUMBER REFERENCE NAME (the layout's "
+         "velmoran-host: LAYOUT_REVISIONS needs a layout: gdl LAYOUT_REVISIONS NUMBER REFERENCE NAME (the "
+         "layout's "
          "database number, its layout number and its name)"},
         {"gdl --tools " + tools + " REVISION_LABEL", 2,
          "velmoran-host: REVISION_LABEL needs a layout: gdl REVISION_LABEL NUMBER REFERENCE NAME REVISION"},
         {"gdl --tools " + tools + " ISSUE_LIST --project " + sample_project(), 2,
-         "velmoran-host: the option '--project' comes before the request name: gdl [--tools DIR] [--project FILE] "
+         "velmoran-host: the option '--project' comes before the request name: gdl [--tools DIR] [--project "
+         "FILE] "
          "NAME [VALUE]..."},
-        {"gdl --tools " + tools + " ISSUE_LIST 3", 2, "velmoran-host: ISSUE_LIST takes no values: gdl ISSUE_LIST"},
+        {"gdl --tools " + tools + " ISSUE_LIST 3", 2,
+         "velmoran-host: ISSUE_LIST takes no values: gdl ISSUE_LIST"},
         {"gdl --tools " + tools + " LAYOUT_REVISIONS A-1 A-1 Plan", 1,
-         "velmoran-host: the extension refused the output request LAYOUT_REVISIONS (-7003: the extension does not "
+         "velmoran-host: the extension refused the output request LAYOUT_REVISIONS (-7003: the extension "
+         "does not "
          "take the request with these values); it is written gdl LAYOUT_REVISIONS NUMBER REFERENCE NAME"},
         {"load " + quoted(extension), 1,
-         "velmoran-host: '" + extension + "' is a GDL extension, not an add-on module: the GDL interpreter loads it "
-         "from the add-on's folder (the gdl command and step do); give the add-on module itself"},
+         "velmoran-host: '" + extension +
+             "' is a GDL extension, not an add-on module: the GDL interpreter loads it "
+             "from the add-on's folder (the gdl command and step do); give the add-on module itself"},
         {"run " + sample_project() + " " + script + " --module " + quoted(extension), 1,
          "velmoran-host: '" + extension + "' is a GDL extension, not an add-on module"},
     };
@@ -370,7 +380,8 @@ TEST_F(host_cli_test, the_gdl_command_and_the_modules_say_what_to_write) {
     }
     const outcome help = run("gdl --help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("\n  gdl LAYOUT_REVISIONS NUMBER REFERENCE NAME\n"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("\n  gdl LAYOUT_REVISIONS NUMBER REFERENCE NAME\n"), std::string::npos)
+        << help.out;
     EXPECT_NE(help.out.find("\n  gdl GROUP_REVISIONS_ALL\n"), std::string::npos) << help.out;
 }
 
@@ -389,7 +400,8 @@ TEST_F(host_cli_test, a_session_prints_paths_and_text_as_written) {
 }
 
 TEST_F(host_cli_test, a_byte_order_mark_before_the_first_step_is_skipped) {
-    const outcome result = run("run " + sample_project() + " " + quoted(write("s.txt", "\xEF\xBB\xBFprint hi\n")));
+    const outcome result =
+        run("run " + sample_project() + " " + quoted(write("s.txt", "\xEF\xBB\xBFprint hi\n")));
     EXPECT_EQ(result.status, 0) << result.out;
     EXPECT_NE(result.out.find("\nhi\n"), std::string::npos) << result.out;
 }
@@ -400,10 +412,9 @@ TEST_F(host_cli_test, the_story_and_the_errors_keep_their_order_and_are_told_onc
     const std::string script =
         quoted(write("s.txt", "print before\ndialog 32418 set 99 3 click 1\n"
                               "menu Velmoran/Revisions/Annotate Layout Name...\nprint after\n"));
-    const std::string host = "\"" + std::string(VELMORAN_HOST_PATH) + "\" --home \"" + (folder / "home").string() +
-                             "\" run " + sample_project() + " " + script;
-    for (const std::string& command :
-         {host + " 2>&1 | cat", "script -qec '" + host + " 2>&1' /dev/null"}) {
+    const std::string host = "\"" + std::string(VELMORAN_HOST_PATH) + "\" --home \"" +
+                             (folder / "home").string() + "\" run " + sample_project() + " " + script;
+    for (const std::string& command : {host + " 2>&1 | cat", "script -qec '" + host + " 2>&1' /dev/null"}) {
         SCOPED_TRACE(command);
         const std::string out = test_support::command_output_and_exit(command);
         const std::size_t before = out.find("before"), menu = out.find("> menu Velmoran/Revisions/Annotate");

@@ -1,17 +1,16 @@
 // The module's menus as a user meets them in the stand-in host: on a project without a register only
 // "Initialize Velmoran Revisions..." can be chosen, on one with a register everything but it; a disabled
 // item is refused with one line and a failed step, and the steps after it still run.
-#include "tests/support/command_output.h"
-#include "tests/support/session_folder.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 namespace {
 
@@ -52,8 +51,9 @@ protected:
             out << "print done\n";
         }
         const std::string command = "\"" + std::string(VELMORAN_HOST_PATH) + "\" --home \"" +
-                                    (folder / "home").string() + "\" run \"" + std::string(VELMORAN_EXAMPLES) +
-                                    "/" + project + "\" \"" + script.string() + "\" 2>&1";
+                                    (folder / "home").string() + "\" run \"" +
+                                    std::string(VELMORAN_EXAMPLES) + "/" + project + "\" \"" +
+                                    script.string() + "\" 2>&1";
         return test_support::command_output(command, status);
     }
 
@@ -68,7 +68,6 @@ protected:
         }
         EXPECT_NE(out.find("\ndone\n"), std::string::npos) << "the steps after a refused one run\n" << out;
     }
-
 };
 
 TEST_F(menu_enabling, without_a_register_only_the_set_up_is_offered) {

@@ -1,17 +1,16 @@
 // The teamwork merge through velmoran-host and the real module: another member's copy merged into the
 // open project's add-on data by the module's merge handler, the refused changes shown in the Data
 // Conflicts dialog, the merged register exported; a copy of a newer format taken as it is.
-#include "tests/support/command_output.h"
-#include "tests/support/session_folder.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 namespace {
 
@@ -31,7 +30,6 @@ protected:
     static std::string examples(const std::string& name) {
         return std::string(VELMORAN_EXAMPLES) + "/" + name;
     }
-
 };
 
 TEST_F(merge_session_test, the_refused_changes_are_listed_and_the_allowed_ones_merged) {

@@ -1,17 +1,18 @@
 // The real add-on module, loaded as the host loads it.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/gsroot/rs.h"
+
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
 #include "host/operations/function_table.h"
-#include "platform/gsroot/rs.h"
-
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdlib>
-#include <unistd.h>
-#include <cstdio>
-#include <memory>
-#include <string>
 
 namespace {
 
@@ -36,7 +37,8 @@ TEST(module_load, the_module_resources_become_the_host_add_on_resources) {
     char buffer[64];
     for (Int16 table : {Int16(32400), Int16(32500)}) {
         SCOPED_TRACE(table);
-        ASSERT_TRUE(RSGetIndString(buffer, sizeof buffer, table, 1, module->resource_module(), RS_LocalizedString));
+        ASSERT_TRUE(
+            RSGetIndString(buffer, sizeof buffer, table, 1, module->resource_module(), RS_LocalizedString));
         EXPECT_STREQ(buffer, "Velmoran Revisions");
     }
     module.reset();
@@ -82,14 +84,16 @@ std::string run(const std::string& command, int& status) {
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return output;
     std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), int(buffer.size()), pipe)) output += buffer.data();
+    while (fgets(buffer.data(), int(buffer.size()), pipe))
+        output += buffer.data();
     status = pclose(pipe);
     return output;
 }
 
 TEST(velmoran_host_cli, load_reports_the_entry_table) {
     int status = 0;
-    std::string out = run(std::string("\"") + VELMORAN_HOST_PATH + "\" load \"" + VELMORAN_MODULE_PATH + "\"", status);
+    std::string out =
+        run(std::string("\"") + VELMORAN_HOST_PATH + "\" load \"" + VELMORAN_MODULE_PATH + "\"", status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("entry table: version 0x000E0001, trailer 14000"), std::string::npos) << out;
 }
@@ -99,12 +103,14 @@ TEST(velmoran_host_cli, runs_the_sample_session_and_saves_the_project) {
     ASSERT_NE(::mkdtemp(home), nullptr);
     const std::string saved = std::string(home) + "/after.json";
     int status = 0;
-    std::string out = run(std::string("\"") + VELMORAN_HOST_PATH + "\" --home " + home + " run " + VELMORAN_EXAMPLES +
-                              "/sample_project.json " + VELMORAN_EXAMPLES + "/sample_session.txt --save " + saved,
-                          status);
+    std::string out =
+        run(std::string("\"") + VELMORAN_HOST_PATH + "\" --home " + home + " run " + VELMORAN_EXAMPLES +
+                "/sample_project.json " + VELMORAN_EXAMPLES + "/sample_session.txt --save " + saved,
+            status);
     EXPECT_EQ(status, 0) << out;
-    for (const char* expected : {"loaded Velmoran Revisions", "> menu Velmoran/Revisions/Document Transmittal...",
-                                 "> gdl ISSUE_LIST", "saved the project"})
+    for (const char* expected :
+         {"loaded Velmoran Revisions", "> menu Velmoran/Revisions/Document Transmittal...",
+          "> gdl ISSUE_LIST", "saved the project"})
         EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
     EXPECT_EQ(::access(saved.c_str(), R_OK), 0);
     std::string cleanup = std::string("rm -rf ") + home;
@@ -122,8 +128,8 @@ TEST(velmoran_host_cli, a_script_step_it_cannot_read_fails_the_session) {
         std::fclose(f);
     }
     int status = 0;
-    std::string out = run(std::string("\"") + VELMORAN_HOST_PATH + "\" --home " + home + " run " + VELMORAN_EXAMPLES +
-                              "/sample_project.json " + script,
+    std::string out = run(std::string("\"") + VELMORAN_HOST_PATH + "\" --home " + home + " run " +
+                              VELMORAN_EXAMPLES + "/sample_project.json " + script,
                           status);
     EXPECT_EQ(WEXITSTATUS(status), 1) << out;
     // The bad line is found before the first step runs, so the menu step is never tried.

@@ -1,5 +1,12 @@
 // The real add-on module freed and unloaded as the host does it at the end of a session: whatever host
 // memory its work made it keep is given back by then, and its free leaves none of its seams installed.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/acapi/notification_codes.h"
+#include "platform/gsroot/gs_memory.h"
+
 #include "host/cli/session_script.h"
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
@@ -7,12 +14,6 @@
 #include "host/operations/function_table.h"
 #include "host/project/project_file.h"
 #include "host/user/dialog_driver.h"
-#include "platform/acapi/notification_codes.h"
-#include "platform/gsroot/gs_memory.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace {
 

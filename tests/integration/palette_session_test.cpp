@@ -1,17 +1,16 @@
 // The palette session of the examples through velmoran-host and the real module: the Amendry palette
 // shown from its menu item, read, a revision assigned to the layout in front, and hidden again; then a
 // palette step with no palette open fails the session with its line.
-#include "tests/support/command_output.h"
-#include "tests/support/session_folder.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 namespace {
 
@@ -27,7 +26,6 @@ protected:
                                     "/sample_project.json\" \"" + script + "\" 2>&1";
         return test_support::command_output(command, exit_status);
     }
-
 };
 
 TEST_F(palette_session, the_palette_lists_the_register_and_assigns_a_revision_that_the_register_keeps) {

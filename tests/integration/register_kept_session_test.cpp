@@ -3,20 +3,18 @@
 // export, the form's update and a save, until the user changes the register after being told; a
 // damaged copy of another member stops a teamwork merge with the user's own copy kept; and a reopened
 // teamwork project still merges the user's unsent changes.
-#include "tests/support/command_output.h"
-#include "tests/support/session_folder.h"
-
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
+
+#include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 namespace {
 
@@ -47,7 +45,8 @@ struct halves {
 };
 
 halves stored_halves(json project) {
-    return {test_support::base64_decoded(module_half(project).value("data", "")), test_support::base64_decoded(form_half(project).value("data", ""))};
+    return {test_support::base64_decoded(module_half(project).value("data", "")),
+            test_support::base64_decoded(form_half(project).value("data", ""))};
 }
 
 class register_kept_session_test : public test_support::session_folder_test {
@@ -66,8 +65,9 @@ protected:
         return test_support::command_output_and_exit(command);
     }
 
-    halves saved(const std::string& name) const { return stored_halves(json::parse(file_content(folder / name))); }
-
+    halves saved(const std::string& name) const {
+        return stored_halves(json::parse(file_content(folder / name)));
+    }
 };
 
 // The sample project with one half of its register damaged.
@@ -89,7 +89,8 @@ protected:
         if (GetParam().module) {
             // Cut short in the middle of the revision.
             json& data = module_half(project);
-            data["data"] = test_support::base64_encoded(test_support::base64_decoded(data.value("data", "")).substr(0, 40));
+            data["data"] = test_support::base64_encoded(
+                test_support::base64_decoded(data.value("data", "")).substr(0, 40));
         } else {
             // The issue count, right after the base code "A": more issues than the data can hold.
             json& data = form_half(project);
@@ -118,7 +119,8 @@ void expect_only_the_menus_refused(const std::string& out) {
                   std::string::npos)
             << out;
     std::size_t failed = 0;
-    for (std::size_t at = out.find("velmoran-host: "); at != std::string::npos; at = out.find("velmoran-host: ", at + 1))
+    for (std::size_t at = out.find("velmoran-host: "); at != std::string::npos;
+         at = out.find("velmoran-host: ", at + 1))
         ++failed;
     EXPECT_EQ(failed, 2u) << out;
     EXPECT_TRUE(out.ends_with("\nexit 1")) << out;

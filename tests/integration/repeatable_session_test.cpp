@@ -1,18 +1,17 @@
 // The demo's sessions as the demo plays them, twice: with one seed the two runs print the same bytes (the
 // new clouds' and labels' GUIDs, the clock's times), so that they can be diffed; what the output tells of
 // the exports, the data requests and a dialog's date is checked on the way.
-#include "tests/support/command_output.h"
-#include "tests/support/temporary_folder.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <tuple>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include "tests/support/command_output.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
@@ -25,9 +24,7 @@ protected:
         folder = scratch->path();
         fs::create_directory_symlink(VELMORAN_EXAMPLES, folder / "examples");
     }
-    void TearDown() override {
-        scratch.reset();
-    }
+    void TearDown() override { scratch.reset(); }
 
     // The sessions from a fresh home and build folder each time, in the same place, so that the paths
     // they print are the same; `seed` is put before the command as written ("" for none).
@@ -42,8 +39,9 @@ protected:
               std::tuple{"cloud_labels_project.json", "cloud_link_session.txt", " --no-summary"},
               std::tuple{"story_project.json", "story_session.txt", ""}}) {
             const std::string command = "cd \"" + folder.string() + "\" && \"" + VELMORAN_HOST_PATH + "\" " +
-                                        seed + " --home \"" + (folder / "home").string() + "\" run examples/" +
-                                        project + " examples/" + session + summary + " 2>&1";
+                                        seed + " --home \"" + (folder / "home").string() +
+                                        "\" run examples/" + project + " examples/" + session + summary +
+                                        " 2>&1";
             out += test_support::command_output_and_exit(command) + "\n";
         }
         return out;
@@ -82,14 +80,18 @@ TEST_F(repeatable_session_test, one_seed_prints_the_same_bytes_twice) {
         << first.substr(0, 400);
 
     // Each export tells the file it wrote and its size; each table its request and size.
-    for (const char* file : {"story_register_general.xml", "story_register_access.xml",
-                             "story_register_workbook.xml"}) {
+    for (const char* file :
+         {"story_register_general.xml", "story_register_access.xml", "story_register_workbook.xml"}) {
         const fs::path written = folder / "build" / file;
-        const std::string line = "  wrote " + written.string() + " (" + std::to_string(fs::file_size(written)) +
-                                 " bytes)\n";
+        const std::string line =
+            "  wrote " + written.string() + " (" + std::to_string(fs::file_size(written)) + " bytes)\n";
         EXPECT_NE(first.find(line), std::string::npos) << line << first;
     }
-    EXPECT_NE(first.find(" |\n  (ISSUE_LIST: 1 row, 7 columns: code, description, creator, date, day, month, year)\n"), std::string::npos) << first;
+    EXPECT_NE(
+        first.find(
+            " |\n  (ISSUE_LIST: 1 row, 7 columns: code, description, creator, date, day, month, year)\n"),
+        std::string::npos)
+        << first;
 }
 
 } // namespace

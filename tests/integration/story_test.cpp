@@ -2,13 +2,6 @@
 // real module, played in pieces: after each of its numbered steps the register is read through the
 // dialogs and the GDL extension, the project saved, opened again and read once more, which must give
 // the same answers; the saved project's stored bytes and, once made, the exported files are checked too.
-#include "tests/support/command_output.h"
-#include "tests/support/session_folder.h"
-
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
+
+#include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 namespace {
 
@@ -151,7 +149,8 @@ protected:
     static void stored_halves(const fs::path& file, std::string& module_data, std::string& form_data) {
         const nlohmann::json project = nlohmann::json::parse(file_content(file));
         for (const auto& data : project.value("module_data", nlohmann::json::array()))
-            if (data.value("module", "") == "") module_data = test_support::base64_decoded(data.value("data", ""));
+            if (data.value("module", "") == "")
+                module_data = test_support::base64_decoded(data.value("data", ""));
         for (const auto& database : project.at("databases"))
             for (const auto& element : database.value("elements", nlohmann::json::array()))
                 if (element.contains("user_data"))

@@ -2,25 +2,24 @@
 // a register initialised, one transmittal of two layouts to one recipient with two copies, saved and
 // reopened, then rolled back in the history; the register's records and the form object's stamps
 // checked after each step.
-#include "tests/support/command_output.h"
-#include "tests/support/session_folder.h"
-#include "tests/support/temporary_folder.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::file_content;
 using test_support::between;
+using test_support::file_content;
 
 TEST(transmittal_session, initialise_transmit_reopen_and_roll_back) {
     const test_support::temporary_folder scratch("velmoran_transmittal");

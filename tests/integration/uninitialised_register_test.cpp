@@ -3,20 +3,18 @@
 // so nothing is made that the project would not store. A cloud drawn with the cloud tool is removed
 // and no revision is added; the Amendry palette does not open. Once the register is initialised, the
 // example session links a cloud to a new revision that stays after a save and reopen.
-#include "tests/support/command_output.h"
-#include "tests/support/session_folder.h"
-
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
+
+#include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 namespace {
 
@@ -61,7 +59,6 @@ protected:
         std::ofstream(script) << text;
         return script.string();
     }
-
 };
 
 TEST_F(uninitialised_register, a_new_cloud_is_refused_and_neither_the_cloud_nor_the_register_changes) {
@@ -78,7 +75,8 @@ TEST_F(uninitialised_register, a_new_cloud_is_refused_and_neither_the_cloud_nor_
     const std::string out = run(script, status);
     // The answer held ready for the link dialog is left unused, which fails the session.
     EXPECT_EQ(status, 1) << out;
-    EXPECT_NE(out.find("steps.txt:2: dialog 32431 did not open at line 3; its answer is unused"), std::string::npos)
+    EXPECT_NE(out.find("steps.txt:2: dialog 32431 did not open at line 3; its answer is unused"),
+              std::string::npos)
         << out;
     const std::string drawn = between(out, "> tool QTCL", "The clouds:");
     EXPECT_NE(drawn.find(refusal), std::string::npos) << out;
@@ -99,7 +97,8 @@ TEST_F(uninitialised_register, a_new_cloud_is_refused_and_neither_the_cloud_nor_
     const nlohmann::json saved = read_json(folder / "build" / "refused.json");
     const std::vector<std::string> revisions = cloud_revisions(saved);
     EXPECT_EQ(revisions.size(), cloud_revisions(original).size());
-    for (const std::string& revision : revisions) EXPECT_EQ(stored_revisions.count(revision), 1u) << revision;
+    for (const std::string& revision : revisions)
+        EXPECT_EQ(stored_revisions.count(revision), 1u) << revision;
     EXPECT_EQ(saved["module_data"], original["module_data"]);
 }
 
@@ -120,12 +119,15 @@ TEST_F(uninitialised_register, the_amendry_palette_does_not_open_until_the_regis
     EXPECT_NE(out.find("steps.txt:4: no palette 32415 is open\n"), std::string::npos) << out;
     EXPECT_EQ(count_of(out, refusal), 1u) << "initialised, it opens without a word\n" << out;
     const std::string opened = out.substr(out.find("> menu Velmoran"));
-    EXPECT_NE(opened.find("  9 tree\n      1 Initial issue\n        2 Door schedule revised\n        3 Stair widened\n"),
-              std::string::npos)
+    EXPECT_NE(
+        opened.find(
+            "  9 tree\n      1 Initial issue\n        2 Door schedule revised\n        3 Stair widened\n"),
+        std::string::npos)
         << out;
 }
 
-TEST_F(uninitialised_register, the_example_session_links_a_cloud_once_initialised_and_the_revision_is_stored) {
+TEST_F(uninitialised_register,
+       the_example_session_links_a_cloud_once_initialised_and_the_revision_is_stored) {
     int status = -1;
     const std::string out = run("examples/cloud_link_session.txt", status);
     ASSERT_EQ(status, 0) << out;

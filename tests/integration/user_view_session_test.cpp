@@ -2,14 +2,6 @@
 // copies column of the selected row, the release page's reasons in the session's language, the
 // unreleased revisions' help per row, and a master layout's part brought back whole onto a changed
 // copy.
-#include "platform/acapi/records/element_kind_records.h"
-#include "platform/acapi/records/element_records.h"
-#include "tests/support/command_output.h"
-#include "tests/support/session_folder.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,13 +9,21 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
+
+#include "platform/acapi/records/element_kind_records.h"
+#include "platform/acapi/records/element_records.h"
+
+#include "tests/support/command_output.h"
+#include "tests/support/session_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::file_content;
 using test_support::between;
+using test_support::file_content;
 
 class user_view_session_test : public test_support::session_folder_test {
 protected:
@@ -37,8 +37,8 @@ protected:
     std::string play(const fs::path& project, const std::string& script) const {
         const fs::path session = write("session.txt", script);
         const std::string command = "cd \"" + folder.string() + "\" && \"" + std::string(VELMORAN_HOST_PATH) +
-                                    "\" --home \"" + (folder / "home").string() + "\" run \"" + project.string() +
-                                    "\" \"" + session.string() + "\" 2>&1";
+                                    "\" --home \"" + (folder / "home").string() + "\" run \"" +
+                                    project.string() + "\" \"" + session.string() + "\" 2>&1";
         int status = -1;
         std::string out = test_support::command_output(command, status);
         EXPECT_EQ(status, 0) << out;
@@ -61,21 +61,20 @@ protected:
               "<Default_Language>English</Default_Language><Current_Language>German</Current_Language>"
               "<Show_on_Startup>false</Show_on_Startup></Language_File>\n");
     }
-
 };
 
 // Two recipients added (each selected as it comes), the second row chosen and given two copies: the
 // copies field sits on that row's copies column, whose edges the list was given; the release page's
 // third reason entry is that of the English row of the language part.
 TEST_F(user_view_session_test, the_copies_field_follows_the_selected_recipient_and_the_reasons_are_english) {
-    const std::string out = play(transmittal_project(),
-                                 "dialog 32411 text 7 \"For tender\" text 10 AQ click 1\n"
-                                 "menu Velmoran/Revisions/Initialize Velmoran Revisions...\n"
-                                 "dialog 32413 text 4 Smith click 1\n"
-                                 "dialog 32413 text 4 Adams click 1\n"
-                                 "dialog 32407 page 12 1 click 5 click 5 print rows 4 2 set 3 2 print "
-                                 "page 20 1 set 4 3 print page 0 0 click 2\n"
-                                 "menu Velmoran/Revisions/Document Transmittal...\n");
+    const std::string out =
+        play(transmittal_project(), "dialog 32411 text 7 \"For tender\" text 10 AQ click 1\n"
+                                    "menu Velmoran/Revisions/Initialize Velmoran Revisions...\n"
+                                    "dialog 32413 text 4 Smith click 1\n"
+                                    "dialog 32413 text 4 Adams click 1\n"
+                                    "dialog 32407 page 12 1 click 5 click 5 print rows 4 2 set 3 2 print "
+                                    "page 20 1 set 4 3 print page 0 0 click 2\n"
+                                    "menu Velmoran/Revisions/Document Transmittal...\n");
     // Adams, added last, is selected and carries the field; then Smith.
     EXPECT_NE(out.find("  3 value 0  (on field 3 of row 1 of item 4)\n"
                        "  4 list of 2 rows, fields 0-390 399-400 401-436\n"
@@ -95,11 +94,11 @@ TEST_F(user_view_session_test, the_copies_field_follows_the_selected_recipient_a
 // A German session reads the row of the language part that names German, whatever its letter case.
 TEST_F(user_view_session_test, a_german_session_shows_the_german_reasons) {
     speak_german();
-    const std::string out = play(transmittal_project(),
-                                 "dialog 32511 text 7 Ausschreibung text 10 AQ click 1\n"
-                                 "menu Velmoran/Revisionen/Velmoran Revisions initialisieren...\n"
-                                 "dialog 32507 page 20 1 set 4 3 print page 0 0 click 2\n"
-                                 "menu Velmoran/Revisionen/Planversand...\n");
+    const std::string out =
+        play(transmittal_project(), "dialog 32511 text 7 Ausschreibung text 10 AQ click 1\n"
+                                    "menu Velmoran/Revisionen/Velmoran Revisions initialisieren...\n"
+                                    "dialog 32507 page 20 1 set 4 3 print page 0 0 click 2\n"
+                                    "menu Velmoran/Revisionen/Planversand...\n");
     EXPECT_NE(out.find("dialog 32508"), std::string::npos) << "the German page" << out;
     EXPECT_NE(out.find("  4 pop-up 3 \"Zur Ausschreibung\""), std::string::npos) << out;
 }
@@ -114,7 +113,8 @@ TEST_F(user_view_session_test, the_unreleased_revisions_rows_give_their_text_as_
                                  "menu Velmoran/Revisions/Amendry...\n");
     const std::string question = between(out, "dialog 32414", "\n  5 ");
     ASSERT_FALSE(question.empty()) << out;
-    EXPECT_NE(question.find("      1 | Door schedule revised  help \"Door schedule revised\""), std::string::npos)
+    EXPECT_NE(question.find("      1 | Door schedule revised  help \"Door schedule revised\""),
+              std::string::npos)
         << out;
 }
 
@@ -140,7 +140,8 @@ std::vector<unsigned char> base64_decode(const std::string& text) {
 // of the master part brings its angle, mirror and parameters back; the copy keeps its layer, which is
 // locked again afterwards.
 TEST_F(user_view_session_test, a_moved_master_part_brings_a_changed_copy_back_whole) {
-    nlohmann::json project = nlohmann::json::parse(file_content(fs::path(VELMORAN_EXAMPLES) / "master_layout_project.json"));
+    nlohmann::json project =
+        nlohmann::json::parse(file_content(fs::path(VELMORAN_EXAMPLES) / "master_layout_project.json"));
     project["attributes"].push_back({{"type", 2}, {"index", 2}, {"name", "Locked"}, {"flags", 2}});
     nlohmann::json& master_part = project["databases"][1]["elements"][0];
     master_part["angle"] = 0.25;

@@ -1,9 +1,9 @@
 #include "platform/gsroot/bm_owned.h"
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include "platform/gsroot/ch.h"
-#include "platform/gsroot/gs_string.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/gsroot/gs_string.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "platform/dg/dg_alert.h"
 
-#include "platform/dg/dg_alert_driver.h"
-
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/dg/dg_alert_driver.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
 // The dialog manager's dialogs: modal runs played by the user driver, the rule for unanswered dialogs,
 // modeless dialogs, palettes and tab pages, and dialogs built from resources.
 #include "platform/dg/dg_dialog.h"
-#include "platform/dg/dg_item.h"
-#include "platform/dg/dg_list.h"
-
-#include "platform/gsroot/gs_memory.h"
-#include "tests/platform/dg_test_support.h"
 
 #include <cstdio>
 #include <stdexcept>
+
+#include "platform/dg/dg_item.h"
+#include "platform/dg/dg_list.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "tests/platform/dg_test_support.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The program's side of the dialog manager's items: texts, values, geometry, pop-ups, list boxes,
 // list views and tree views, on an open modeless dialog.
+#include <cstring>
+
 #include "platform/dg/dg.h"
 #include "platform/gsroot/gs_memory.h"
 
 #include "tests/platform/dg_test_support.h"
-
-#include <cstring>
 
 namespace {
 
@@ -155,7 +155,8 @@ TEST_F(dg_items_test, an_item_put_on_a_tab_field_covers_that_field_of_the_select
     ASSERT_TRUE(DGGetItemRect(id, 1, &l, &t, &r, &b));
     // The list's left edge is 10 and its top 70; row 3 is two rows down.
     EXPECT_EQ((std::vector<Int16>{l, t, r, b}),
-              (std::vector<Int16>{220, Int16(70 + 2 * DG_LIST_ROW_HEIGHT), 300, Int16(70 + 3 * DG_LIST_ROW_HEIGHT)}));
+              (std::vector<Int16>{220, Int16(70 + 2 * DG_LIST_ROW_HEIGHT), 300,
+                                  Int16(70 + 3 * DG_LIST_ROW_HEIGHT)}));
     EXPECT_EQ((std::vector<Int16>{item(id, 1).on_list, item(id, 1).on_field, item(id, 1).on_row}),
               (std::vector<Int16>{3, 2, 3}));
 
@@ -204,7 +205,8 @@ TEST_F(dg_items_test, a_help_request_names_the_row_only_where_rows_have_their_ow
 
     // A handler that answers 0 gives no help, and its block is freed all the same.
     target.answer = [](const dg_test::seen& s) -> Int16 {
-        if (s.message == DG_MSG_HELP) reinterpret_cast<DGHelpData*>(s.data)->text = BMAllocatePtr(4, ALLOCATE_CLEAR, 0);
+        if (s.message == DG_MSG_HELP)
+            reinterpret_cast<DGHelpData*>(s.data)->text = BMAllocatePtr(4, ALLOCATE_CLEAR, 0);
         return 0;
     };
     ASSERT_TRUE(DGUserHelp(id, 3, help, 1));

@@ -3,17 +3,17 @@
 // own steps for each modal dialog; and the same with a modeless dialog open.
 #pragma once
 
-#include "platform/dg/dg_dialog.h"
-#include "platform/dg/dg_model.h"
-#include "platform/dg/dg_user.h"
-#include "platform/gsroot/rs.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/dg/dg_dialog.h"
+#include "platform/dg/dg_model.h"
+#include "platform/dg/dg_user.h"
+#include "platform/gsroot/rs.h"
 
 namespace dg_test {
 

@@ -1,11 +1,11 @@
 #include "platform/gsroot/gs_guid.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 

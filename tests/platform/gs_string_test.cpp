@@ -1,15 +1,15 @@
 #include "platform/gsroot/gs_string.h"
 
-#include "platform/gsroot/ch.h"
-
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/gsroot/ch.h"
 
 namespace {
 
@@ -63,7 +63,10 @@ TEST(UniString, EveryUnitConvertsAsTheCodePageSays) {
         char b[2] = {};
         const char expected = CHUnicode2ANSI(&unit, 1, b, 2) == 1 ? b[0] : '?';
         const std::u16string units = std::u16string(u"\u00E9a") + unit + u"\U0001F600z";
-        ASSERT_EQ(GS::UniString(units).ToCStr(), std::string("\xE9" "a") + expected + "?z") << std::hex << u;
+        ASSERT_EQ(GS::UniString(units).ToCStr(), std::string("\xE9"
+                                                             "a") +
+                                                     expected + "?z")
+            << std::hex << u;
     }
 }
 

@@ -1,17 +1,18 @@
 #include "platform/io/io_file.h"
 
-#include "platform/io/io_errors.h"
-#include "platform/io/io_folder.h"
-#include "tests/support/temporary_folder.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/io/io_errors.h"
+#include "platform/io/io_folder.h"
+
+#include "tests/support/temporary_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -1,12 +1,5 @@
 #include "platform/io/io_folder.h"
 
-#include "platform/io/io_errors.h"
-#include "platform/io/io_file.h"
-#include "platform/io/io_file_system.h"
-#include "tests/support/temporary_folder.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +7,14 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/io/io_errors.h"
+#include "platform/io/io_file.h"
+#include "platform/io/io_file_system.h"
+
+#include "tests/support/temporary_folder.h"
 
 namespace fs = std::filesystem;
 

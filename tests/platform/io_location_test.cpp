@@ -1,12 +1,12 @@
 #include "platform/io/io_location.h"
 
-#include "platform/io/io_errors.h"
-#include "platform/io/io_posix.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "platform/io/io_errors.h"
+#include "platform/io/io_posix.h"
 
 namespace {
 

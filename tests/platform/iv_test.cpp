@@ -1,8 +1,8 @@
 #include "platform/gsroot/iv.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "platform/geometry/polygon2d.h"
 
-#include "platform/gsroot/gs_memory.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/gsroot/gs_memory.h"
 
 using namespace Geometry;
 

@@ -1,12 +1,12 @@
 #include "platform/win/rpc.h"
 
-#include "platform/gsroot/gs_memory.h"
-
-#include <gtest/gtest.h>
-
 #include <regex>
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/gsroot/gs_memory.h"
 
 namespace {
 

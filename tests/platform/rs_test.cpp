@@ -1,9 +1,9 @@
 #include "platform/gsroot/rs.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 

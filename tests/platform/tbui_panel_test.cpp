@@ -1,16 +1,16 @@
 // The tool settings panel base and the page it makes in a host dialog's tab control: where the page
 // goes, how pages renumber, and that every page is taken out and closed again.
-#include "platform/tbui/tbui.h"
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/dg/dg_dialog.h"
 #include "platform/dg/dg_item.h"
 #include "platform/dg/dg_tab_page.h"
 #include "platform/dg/dg_user.h"
-#include "tests/platform/dg_test_support.h"
+#include "platform/tbui/tbui.h"
 
-#include <memory>
-#include <string>
-#include <vector>
+#include "tests/platform/dg_test_support.h"
 
 namespace {
 

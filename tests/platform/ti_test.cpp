@@ -1,12 +1,12 @@
 #include "platform/gsroot/ti.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -72,8 +72,8 @@ TEST(Time, AgreesWithTheCLibraryOverTheWholeRange) {
         std::tm c{};
         ASSERT_NE(gmtime_r(&value, &c), nullptr);
         char expected[80];
-        std::snprintf(expected, sizeof expected, "%04d-%02d-%02d %02d:%02d:%02d", c.tm_year + 1900, c.tm_mon + 1,
-                      c.tm_mday, c.tm_hour, c.tm_min, c.tm_sec);
+        std::snprintf(expected, sizeof expected, "%04d-%02d-%02d %02d:%02d:%02d", c.tm_year + 1900,
+                      c.tm_mon + 1, c.tm_mday, c.tm_hour, c.tm_min, c.tm_sec);
         ASSERT_EQ(timeText(t, TI_TIME_FLAG), expected) << t;
         ASSERT_EQ(timeText(t, 0), std::string(expected, 10)) << t;
         GSTimeRecord r{};
@@ -93,7 +93,8 @@ TEST(Time, AgreesWithTheCLibraryOverTheWholeRange) {
             if (t >= first && t <= last) check(GSTime(t));
         if (::testing::Test::HasFatalFailure()) return;
     }
-    for (long long t : {first, first + 1, last - 1, last}) check(GSTime(t));
+    for (long long t : {first, first + 1, last - 1, last})
+        check(GSTime(t));
 }
 
 TEST(Time, IndependentOfTheLocalZone) {

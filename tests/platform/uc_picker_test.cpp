@@ -1,15 +1,15 @@
 // The material picker of the user-control library: its function table, the index array it keeps and
 // hands back, and the user's opening of a picker, which asks the owner's callback for the size and
 // then for the list.
-#include "platform/uc/uc.h"
-
-#include "platform/dg/dg_dialog.h"
-#include "platform/gsroot/gs_memory.h"
-#include "tests/platform/dg_test_support.h"
-
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/dg/dg_dialog.h"
+#include "platform/gsroot/gs_memory.h"
+#include "platform/uc/uc.h"
+
+#include "tests/platform/dg_test_support.h"
 
 namespace {
 

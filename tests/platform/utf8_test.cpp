@@ -1,8 +1,8 @@
 #include "platform/gsroot/utf8.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 

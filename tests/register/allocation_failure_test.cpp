@@ -3,19 +3,21 @@
 // is run with the allocation countdown at every value up to the first that lets it through: a failed
 // run leaks no block and leaves the project and the register as they were; a run that gets through
 // stores or loads everything.
-#include "layout_book_fixture.h"
-#include "register/storage/module_data_stream.h"
-#include "register/records/preference_data.h"
-#include "register/records/register_lists.h"
-#include "register/host/register_services.h"
-#include "stream_bytes.h"
-
-#include "platform/gsroot/gs_memory.h"
-#include "tests/support/register_double.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "platform/gsroot/gs_memory.h"
+
+#include "register/host/register_services.h"
+#include "register/records/preference_data.h"
+#include "register/records/register_lists.h"
+#include "register/storage/module_data_stream.h"
+
+#include "tests/support/register_double.h"
+
+#include "layout_book_fixture.h"
+#include "stream_bytes.h"
 
 namespace {
 
@@ -221,16 +223,16 @@ TEST_F(allocation_failure_test, the_register_s_own_load_that_runs_out_of_memory_
     add_issue("Z9");
     const register_lists before = register_lists::of(reg());
 
-    const long failures = at_every_countdown(
-        [&] { return reg().load(message); },
-        [&](bool done) {
-            if (done) {
-                reg().collect_revisions();
-                reg().collect_layout_links();
-            }
-            EXPECT_TRUE(register_lists::of(reg()) == (done ? stored : before))
-                << (done ? "loaded whole" : "nothing half-loaded");
-        });
+    const long failures =
+        at_every_countdown([&] { return reg().load(message); },
+                           [&](bool done) {
+                               if (done) {
+                                   reg().collect_revisions();
+                                   reg().collect_layout_links();
+                               }
+                               EXPECT_TRUE(register_lists::of(reg()) == (done ? stored : before))
+                                   << (done ? "loaded whole" : "nothing half-loaded");
+                           });
     EXPECT_GT(failures, 0) << "the load allocates";
     test_support::take_register_double();
 }

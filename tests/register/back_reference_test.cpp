@@ -2,20 +2,23 @@
 // given in another stand-in project, and the rows of the manager's stores.
 #include "register/drawing/back_reference.h"
 
-#include "addon/event_records.h"
-#include "host/host_state.h"
-#include "marker_project.h"
-#include "platform/gsroot/bm_owned.h"
-#include "platform/io/io_location.h"
-#include "platform/io/io_posix.h"
-#include "stream_bytes.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/gsroot/bm_owned.h"
+#include "platform/io/io_location.h"
+#include "platform/io/io_posix.h"
+
+#include "addon/event_records.h"
+
+#include "host/host_state.h"
+
+#include "marker_project.h"
+#include "stream_bytes.h"
 
 using namespace marker_project;
 

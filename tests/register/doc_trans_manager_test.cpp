@@ -1,26 +1,33 @@
 // The keeper of the placed transmittal form while the form's window is in front: copies lose the
 // register's data under either part name, a deleted form is placed again with its alert once and
 // receives the register at the next pass, and a refused undoable step places nothing.
-#include "addon/archi_application.h"
-#include "addon/event_records.h"
-#include "framework/text.h"
-#include "platform/acapi/records/notifications.h"
 #include "register/form/doc_trans_manager.h"
-#include "platform/acapi/records/element_kind_records.h"
-#include "register_fixture.h"
-#include "tests/support/module_wiring.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "platform/acapi/records/element_kind_records.h"
+#include "platform/acapi/records/notifications.h"
+
+#include "framework/text.h"
+
+#include "addon/archi_application.h"
+#include "addon/event_records.h"
+
+#include "tests/support/module_wiring.h"
+
+#include "register_fixture.h"
+
 namespace {
 
-constexpr const char* form_id = "{00000077-0000-4000-8000-0000000000AB}-{00000001-0000-4000-8000-0000000000CD}";
-constexpr const char* old_form_id = "{00000078-0000-4000-8000-0000000000AB}-{00000001-0000-4000-8000-0000000000CD}";
+constexpr const char* form_id =
+    "{00000077-0000-4000-8000-0000000000AB}-{00000001-0000-4000-8000-0000000000CD}";
+constexpr const char* old_form_id =
+    "{00000078-0000-4000-8000-0000000000AB}-{00000001-0000-4000-8000-0000000000CD}";
 
 class doc_trans_manager_test : public register_test {
 protected:
@@ -80,7 +87,8 @@ protected:
 TEST_F(doc_trans_manager_test, copies_under_either_name_lose_the_register_data_only_in_the_form_window) {
     for (const char* id : {form_id, old_form_id}) {
         SCOPED_TRACE(id);
-        for (host::element_model& e : objects()) e.deleted = true;
+        for (host::element_model& e : objects())
+            e.deleted = true;
         place(id);
         manager.keep_form_object();
         ASSERT_TRUE(objects().back().user_data.has_value());
@@ -124,8 +132,9 @@ TEST_F(doc_trans_manager_test, a_deleted_form_comes_back_with_one_alert_and_then
     ASSERT_EQ(alert_count(), 1u);
     const host::shown_alert& alert = host::state().alerts.shown().back();
     EXPECT_EQ(alert.alert.heading.value_or(""), "Cannot Delete Transmittal Form");
-    EXPECT_EQ(alert.alert.text.value_or(""),
-              "The Transmittal Form Object holds the revision and release information, it can not be deleted.");
+    EXPECT_EQ(
+        alert.alert.text.value_or(""),
+        "The Transmittal Form Object holds the revision and release information, it can not be deleted.");
     ASSERT_EQ(project().undo_steps.size(), 1u) << "placed inside its own undoable step";
     EXPECT_TRUE(project().undo_steps[0].closed);
 

@@ -2,17 +2,18 @@
 // scans a source view for section, elevation and detail markers.
 #include "register/drawing/drawing_item.h"
 
-#include "database/library/archi_object.h"
-#include "database/selection/archi_select.h"
-#include "marker_project.h"
-#include "stream_bytes.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "database/library/archi_object.h"
+#include "database/selection/archi_select.h"
+
+#include "marker_project.h"
+#include "stream_bytes.h"
 
 using namespace marker_project;
 

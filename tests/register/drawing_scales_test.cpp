@@ -1,13 +1,13 @@
 // The text of the scales of a layout's drawings, composed from their two scale factors: the form each
 // factor pair takes, the order and uniqueness of entries, and the pairs that give no scale at all.
-#include "register/records/layout_record.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "register/records/layout_record.h"
 
 namespace {
 

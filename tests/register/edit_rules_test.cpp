@@ -1,11 +1,12 @@
 // The teamwork edit rules: which changes of an incoming copy of a revision are taken, and the conflict
 // messages for the refused ones.
-#include "register/records/revision_record.h"
-#include "register_fixture.h"
+#include <functional>
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include "register/records/revision_record.h"
+
+#include "register_fixture.h"
 
 namespace {
 

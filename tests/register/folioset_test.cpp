@@ -1,12 +1,14 @@
 #include "register/records/folioset.h"
 
-#include "framework/exceptions.h"
-#include "register/records/revision_code.h"
-#include "register_fixture.h"
+#include <functional>
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include "framework/exceptions.h"
+
+#include "register/records/revision_code.h"
+
+#include "register_fixture.h"
 
 namespace {
 

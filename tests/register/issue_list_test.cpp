@@ -1,15 +1,16 @@
 // The issue timeline: adding an issue with each answer to the unreleased-revisions question, the
 // initial issue, and taking the latest issue back.
-#include "register/records/folioset.h"
-
-#include "register/records/register_texts.h"
-#include "register_fixture.h"
-#include "tests/support/register_double.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "register/records/folioset.h"
+#include "register/records/register_texts.h"
+
+#include "tests/support/register_double.h"
+
+#include "register_fixture.h"
 
 namespace {
 
@@ -175,7 +176,8 @@ TEST_F(issue_list_test, carrying_forward_moves_only_unlocked_revisions_of_older_
     reg().carry_forward_revisions();
     // I1 keeps its own revision and gains I0's unlocked one; I0's locked one stays.
     ASSERT_EQ(reg().phases(1).revisions().size(), 2u);
-    EXPECT_EQ(reg().phases(1).revisions()[1].guid().str() + "-Abandoned", reg().phases(0).revisions()[0].guid());
+    EXPECT_EQ(reg().phases(1).revisions()[1].guid().str() + "-Abandoned",
+              reg().phases(0).revisions()[0].guid());
     EXPECT_FALSE(reg().phases(0).revisions()[1].abandoned());
 }
 

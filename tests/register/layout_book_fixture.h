@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/project/layout_book.h"
+
 #include "register_fixture.h"
 
 class layout_book_test : public register_test {

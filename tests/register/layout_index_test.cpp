@@ -1,22 +1,26 @@
 // The register's internal layouts by the layout book's GUIDs: found from its index, added when the book
 // knows them, and never answered from a stale index after the list was reloaded, restored or merged.
-#include "register/records/folioset.h"
-
-#include "database/elements/layout_book.h"
-#include "framework/text.h"
-#include "layout_book_fixture.h"
 #include "register/records/layout_index.h"
-#include "register/records/register_lists.h"
-#include "stream_bytes.h"
-#include "tests/support/register_double.h"
-
-#include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/text.h"
+
+#include "database/elements/layout_book.h"
+
+#include "register/records/folioset.h"
+#include "register/records/register_lists.h"
+
+#include "tests/support/register_double.h"
+
+#include "layout_book_fixture.h"
+#include "stream_bytes.h"
 
 namespace {
 
@@ -218,7 +222,9 @@ TEST(layout_index_text, the_host_form_alone_is_read_as_a_guid) {
 
     for (const char* text : {"0123abcd-4567-89EF-FEDC-BA9876543210", "0123ABCD-4567-89EF-FEDC-BA987654321G",
                              "0123ABCD-4567-89EF-FEDC-BA987654321", "0123ABCD-4567-89EF-FEDC+BA9876543210",
-                             "{0123ABCD-4567-89EF-FEDC-BA98765432}", "0123ABCD-4567-89EF-FEDC-BA98765432\xC1" "0",
+                             "{0123ABCD-4567-89EF-FEDC-BA98765432}",
+                             "0123ABCD-4567-89EF-FEDC-BA98765432\xC1"
+                             "0",
                              "0123ABC -4567-89EF-FEDC-BA9876543210", ""})
         EXPECT_FALSE(layout_index::parse_host_form(text, guid)) << text;
 }

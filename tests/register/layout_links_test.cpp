@@ -1,8 +1,9 @@
 // Revision codes on a layout: numbering from the base code, releasing and the links the register moves.
-#include "register/records/layout_record.h"
-#include "register_fixture.h"
-
 #include <gtest/gtest.h>
+
+#include "register/records/layout_record.h"
+
+#include "register_fixture.h"
 
 namespace {
 

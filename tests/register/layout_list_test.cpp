@@ -1,9 +1,9 @@
 // The operations over the register's whole layout list.
+#include <gtest/gtest.h>
+
 #include "register/records/layout_record.h"
 
 #include "register_fixture.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,18 +1,20 @@
 // What a layout learns from the host's layout book: its name, number, database, master layout, sheet
 // size and subsets, and what it answers once the book no longer holds it.
-#include "register/records/layout_record.h"
-
-#include "database/elements/archi_drawing.h"
-#include "database/elements/layout_book.h"
-#include "layout_book_fixture.h"
-#include "platform/acapi/records/navigator_records.h"
-#include "platform/gsroot/gs_memory.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/acapi/records/navigator_records.h"
+#include "platform/gsroot/gs_memory.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/layout_book.h"
+
+#include "register/records/layout_record.h"
+
+#include "layout_book_fixture.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Revision codes on one layout: numbering from the base code, linking, unlinking and relinking,
 // deleted revisions, transmittals and their rollback, renumbering from an issue, dropping an issue.
-#include "register/records/layout_record.h"
-
-#include "register_fixture.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "register/records/layout_record.h"
+
+#include "register_fixture.h"
 
 namespace {
 

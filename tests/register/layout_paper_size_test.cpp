@@ -1,11 +1,11 @@
 // Names of standard sheet sizes, in either orientation, within the tolerance.
-#include "register/records/paper_size.h"
-
-#include "register_host_fixture.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "register/records/paper_size.h"
+
+#include "register_host_fixture.h"
 
 namespace {
 

@@ -1,16 +1,18 @@
 // A layout link's code, held in the link while short and on the heap when longer.
-#include "register/records/folioset.h"
-#include "register/records/layout_revision.h"
 #include "register/records/link_code.h"
-#include "register/storage/module_data_stream.h"
-#include "register_fixture.h"
-#include "stream_bytes.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "register/records/folioset.h"
+#include "register/records/layout_revision.h"
+#include "register/storage/module_data_stream.h"
+
+#include "register_fixture.h"
+#include "stream_bytes.h"
 
 namespace {
 

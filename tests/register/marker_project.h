@@ -10,22 +10,27 @@
 // database model's environment, ...), and the floor plan is current.
 #pragma once
 
-#include "addon/archi_application.h"
-#include "database/elements/archi_drawing.h"
-#include "database/elements/archi_environment.h"
-#include "host/host_state.h"
-#include "host/project/element_shapes.h"
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/element_kind_records.h"
 #include "platform/acapi/records/element_kinds.h"
-#include "register_host_fixture.h"
+
+#include "addon/archi_application.h"
+
+#include "database/elements/archi_drawing.h"
+#include "database/elements/archi_environment.h"
+
+#include "host/host_state.h"
+#include "host/project/element_shapes.h"
+
 #include "tests/support/fixture_project.h"
 #include "tests/support/module_wiring.h"
 #include "tests/support/view_map_project.h"
 
-#include <optional>
-#include <string>
-#include <vector>
+#include "register_host_fixture.h"
 
 namespace marker_project {
 

@@ -1,11 +1,12 @@
 // The register's stream as the project's module data: storing, reading, versions and the failure texts.
 #include "register/storage/module_data_stream.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/gsroot/gs_memory.h"
+
 #include "register_host_fixture.h"
 #include "stream_bytes.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,15 +1,17 @@
 // The user-interface preferences in the host's preference store.
 #include "register/records/preference_data.h"
 
-#include "addon/archi_application.h"
-#include "database/elements/archi_environment.h"
-#include "database/attributes/attribute_creators.h"
-#include "tests/support/bound_host.h"
-#include "tests/database/test_attribute.h"
-#include "tests/support/module_wiring.h"
-
 #include <algorithm>
 #include <optional>
+
+#include "addon/archi_application.h"
+
+#include "database/attributes/attribute_creators.h"
+#include "database/elements/archi_environment.h"
+
+#include "tests/database/test_attribute.h"
+#include "tests/support/bound_host.h"
+#include "tests/support/module_wiring.h"
 
 using namespace Archi_frame;
 
@@ -55,8 +57,7 @@ TEST_F(preference_data_test, saved_values_come_back_and_the_project_counts_as_ch
     host::state().clear_calls();
     ASSERT_TRUE(prefs.save());
     EXPECT_EQ(host::state().preferences.version, 1u);
-    EXPECT_EQ(host::state().preferences.bytes,
-              (std::vector<unsigned char>{2, 0, 0, 0, 1, 0, 3, 0, 0, 0}));
+    EXPECT_EQ(host::state().preferences.bytes, (std::vector<unsigned char>{2, 0, 0, 0, 1, 0, 3, 0, 0, 0}));
     EXPECT_EQ(calls_of("attribute_modify"), 1u) << "the first line type is stored back";
 
     prefs.view_mode = 1;

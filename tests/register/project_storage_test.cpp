@@ -1,31 +1,35 @@
 // The register in the project through the stand-in host: a project with a layout book and a placed
 // transmittal form saved, its two stored halves compared with bytes written out by hand, reopened and
 // saved again; older formats read and written; damaged data refused without touching what is stored.
-#include "addon/archi_application.h"
-#include "database/library/archi_object.h"
-#include "host/operations/project_save.h"
-#include "host/project/layout_book.h"
-#include "host/project/project_file.h"
-#include "platform/acapi/records/module_data_block.h"
-#include "register/form/doc_trans_manager.h"
-#include "register/host/host_register_services.h"
-#include "addon/event_records.h"
-#include "platform/acapi/records/notifications.h"
-#include "register/storage/module_data_stream.h"
-#include "register/records/register_texts.h"
-#include "register_fixture.h"
-#include "tests/support/module_wiring.h"
-
-#include "database/values/user_data.h"
-#include "tests/support/register_double.h"
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <stdexcept>
+#include "platform/acapi/records/module_data_block.h"
+#include "platform/acapi/records/notifications.h"
 
-#include <string>
-#include <vector>
+#include "addon/archi_application.h"
+#include "addon/event_records.h"
+
+#include "database/library/archi_object.h"
+#include "database/values/user_data.h"
+
+#include "register/form/doc_trans_manager.h"
+#include "register/host/host_register_services.h"
+#include "register/records/register_texts.h"
+#include "register/storage/module_data_stream.h"
+
+#include "host/operations/project_save.h"
+#include "host/project/layout_book.h"
+#include "host/project/project_file.h"
+
+#include "tests/support/module_wiring.h"
+#include "tests/support/register_double.h"
+
+#include "register_fixture.h"
 
 namespace {
 
@@ -35,7 +39,8 @@ using bytes = std::vector<unsigned char>;
 struct byte_builder {
     bytes out;
     byte_builder& i32(Int32 v) {
-        for (int k = 0; k < 4; ++k) out.push_back(UInt8(UInt32(v) >> (8 * k)));
+        for (int k = 0; k < 4; ++k)
+            out.push_back(UInt8(UInt32(v) >> (8 * k)));
         return *this;
     }
     byte_builder& i16(Int16 v) {
@@ -55,7 +60,8 @@ struct byte_builder {
 };
 
 constexpr const char* revision_guid = "6f1c2b9a-1d2e-4f00-8a0b-000000000001";
-constexpr const char* form_part_id = "{00000077-0000-4000-8000-0000000000AB}-{00000001-0000-4000-8000-0000000000CD}";
+constexpr const char* form_part_id =
+    "{00000077-0000-4000-8000-0000000000AB}-{00000001-0000-4000-8000-0000000000CD}";
 
 // The revision of the test register: "Door schedule", drawn JS, approved AB, dated 5000, its baseline
 // the same, not modified.
@@ -106,7 +112,8 @@ protected:
         issue_record& issue = add_issue("1");
         issue.set_description("First issue");
         issue.set_creator("MK");
-        revision_record& revision = test_support::append_revision(issue, revision_guid, "Door schedule", 5000);
+        revision_record& revision =
+            test_support::append_revision(issue, revision_guid, "Door schedule", 5000);
         revision.commit_baseline();
         layout_record& layout = add_layout(plans.ToString());
         layout_revision link(0, 0, 0);
@@ -425,9 +432,9 @@ bytes old_format(UInt32 version, const std::string& layout_guid) {
     b.i32(0).i32(0).text(layout_guid).text("").text("").text("A").flag(false).flag(true).i32(0);
     b.i32(1);
     b.i32(0).i32(0).i32(-1).i32(0).text("D").flag(false).flag(false).flag(false);
-    b.i32(0);                 // packages
+    b.i32(0); // packages
     b.i32(1).i32(0).text("Client").flag(false);
-    b.i32(2).i32(3).i32(1);   // name format
+    b.i32(2).i32(3).i32(1); // name format
     return b.out;
 }
 
@@ -471,7 +478,8 @@ TEST_F(project_storage_test, the_older_format_save_writes_version_3_whole) {
     EXPECT_EQ(loaded.phases(0).revisions().size(), 1u);
     EXPECT_EQ(loaded.layouts(0).link_map().size(), 1u);
     EXPECT_FALSE(loaded.form_view().is_set());
-    for (auto& [name, filed] : table.blocks) BMKillHandle(&filed.data_handle);
+    for (auto& [name, filed] : table.blocks)
+        BMKillHandle(&filed.data_handle);
 }
 
 TEST_F(project_storage_test, module_data_with_links_but_no_revisions_load_without_links) {
@@ -545,7 +553,8 @@ using form_object_test = project_storage_test;
 
 TEST_F(form_object_test, the_menu_items_follow_the_register_s_state) {
     const Int32 menu = 32401;
-    for (Int16 item = 1; item <= 13; ++item) host::state().menu_item_flags[{menu, item}] = 0;
+    for (Int16 item = 1; item <= 13; ++item)
+        host::state().menu_item_flags[{menu, item}] = 0;
     for (bool initialised : {false, true}) {
         SCOPED_TRACE(initialised);
         reg().form_view().enable_menu_items(initialised);
@@ -553,8 +562,10 @@ TEST_F(form_object_test, the_menu_items_follow_the_register_s_state) {
             return (host::state().menu_item_flags.at({menu, item}) & API_MenuItemDisabled) != 0;
         };
         EXPECT_EQ(disabled(1), initialised);
-        for (Int16 item : {3, 4, 5, 6, 8, 10, 11, 13}) EXPECT_EQ(disabled(item), !initialised) << item;
-        for (Int16 item : {2, 7, 9, 12}) EXPECT_FALSE(disabled(item)) << "separator " << item;
+        for (Int16 item : {3, 4, 5, 6, 8, 10, 11, 13})
+            EXPECT_EQ(disabled(item), !initialised) << item;
+        for (Int16 item : {2, 7, 9, 12})
+            EXPECT_FALSE(disabled(item)) << "separator " << item;
     }
 }
 

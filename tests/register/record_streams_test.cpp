@@ -1,4 +1,7 @@
 // The stored forms of the register's records, byte for byte, and how each is read by format version.
+#include <gtest/gtest.h>
+
+#include "register/form/transmittal_form_view.h"
 #include "register/records/issue_record.h"
 #include "register/records/layout_name_format.h"
 #include "register/records/layout_record.h"
@@ -8,11 +11,9 @@
 #include "register/records/register_lists.h"
 #include "register/records/release_record.h"
 #include "register/records/revision_record.h"
-#include "register/form/transmittal_form_view.h"
+
 #include "register_fixture.h"
 #include "stream_bytes.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -303,8 +304,8 @@ TEST_F(record_stream_test, a_layouts_release_entries_read_whole_as_stored) {
         b.push_back(deleted ? 0x01 : 0x00);
         return b;
     };
-    bytes stored = {0x00, 0, 0, 0, 0x02, 0, 0, 0, 'G', 0x00, 'T', 0x00, 'R', 0x00, 'B', 0x00, 0x00, 0x01,
-                    0x05, 0, 0, 0};
+    bytes stored = {0x00, 0,   0,    0,   0x02, 0,    0,    0,    'G', 0x00, 'T',
+                    0x00, 'R', 0x00, 'B', 0x00, 0x00, 0x01, 0x05, 0,   0,    0};
     const std::vector<std::pair<Int32, std::string>> entries = {
         {3, "ABCDEFGHIJKL"}, {1, "ABCDEFGHIJK"}, {2, "A"}, {1, "X"}, {0, ""}};
     for (const auto& [release, code] : entries)

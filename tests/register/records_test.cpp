@@ -1,15 +1,17 @@
 // Behaviour of the register's records: issues, revisions, releases and recipients, the transmittal form
 // rights, packages and check states.
+#include <gtest/gtest.h>
+
 #include "framework/exceptions.h"
+
 #include "register/records/check_state.h"
 #include "register/records/issue_record.h"
 #include "register/records/package_record.h"
 #include "register/records/recipient_record.h"
 #include "register/records/release_record.h"
 #include "register/records/revision_record.h"
-#include "register_fixture.h"
 
-#include <gtest/gtest.h>
+#include "register_fixture.h"
 
 namespace {
 
@@ -210,10 +212,8 @@ TEST_F(records_test, the_numbering_start_of_old_data_follows_the_layout_walk) {
     // Each layout numbers its links from its own base code: L0 from B, L1 from A, L2 from C. A layout
     // without links clears the running code, so the walk's order counts.
     const row rows[] = {
-        {"B, none, C", {{0}, {}, {0}}, "C"},
-        {"B, none", {{0}, {}, {}}, "Q"},
-        {"none anywhere", {{}, {}, {}}, "Q"},
-        {"B, A, C", {{0}, {0}, {0}}, "A"},
+        {"B, none, C", {{0}, {}, {0}}, "C"},   {"B, none", {{0}, {}, {}}, "Q"},
+        {"none anywhere", {{}, {}, {}}, "Q"},  {"B, A, C", {{0}, {0}, {0}}, "A"},
         {"none, none, C", {{}, {}, {1}}, "C"},
     };
     for (const row& r : rows) {

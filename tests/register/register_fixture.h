@@ -2,19 +2,23 @@
 // services: teamwork state, the form object's owner and stamp, numbered GUID texts and a fixed clock.
 #pragma once
 
-#include "framework/exceptions.h"
-#include "platform/gsroot/ti.h"
-#include "register/records/folioset.h"
-#include "register/host/register_services.h"
-#include "register_host_fixture.h"
-#include "tests/support/register_seed.h"
-#include "tests/support/register_double.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <functional>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/gsroot/ti.h"
+
+#include "framework/exceptions.h"
+
+#include "register/host/register_services.h"
+#include "register/records/folioset.h"
+
+#include "tests/support/register_double.h"
+#include "tests/support/register_seed.h"
+
+#include "register_host_fixture.h"
 
 // The message of the Archi_except_badindex that `action` raises; empty when it raises none.
 inline std::string raised_by(const std::function<void()>& action) {

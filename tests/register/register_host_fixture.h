@@ -2,13 +2,14 @@
 // resources (the register's texts come from its string tables).
 #pragma once
 
-#include "framework/resource_strings.h"
-#include "tests/support/bound_host.h"
-#include "tests/support/module_resources.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "framework/resource_strings.h"
+
+#include "tests/support/bound_host.h"
+#include "tests/support/module_resources.h"
 
 class register_host_test : public bound_host_test {
 protected:

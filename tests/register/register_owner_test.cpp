@@ -1,15 +1,16 @@
 // Records belong to the register that holds them: two registers side by side, copies, moves and
 // assignments of records and registers, and records outside any register.
-#include "register/records/folioset.h"
-
-#include "framework/exceptions.h"
-#include "register_fixture.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/exceptions.h"
+
+#include "register/records/folioset.h"
+
+#include "register_fixture.h"
 
 namespace {
 
@@ -147,9 +148,9 @@ TEST_F(register_owner_test, a_link_finds_its_revision_where_reading_it_would_not
         bool in_register;
     };
     const row rows[] = {
-        {"the first revision", 0, 0, true},   {"the last revision", 0, 1, true},
-        {"outside any register", 0, 0, false}, {"an issue below the list", -1, 0, true},
-        {"an issue past the list", 1, 0, true}, {"a revision below the list", 0, -1, true},
+        {"the first revision", 0, 0, true},       {"the last revision", 0, 1, true},
+        {"outside any register", 0, 0, false},    {"an issue below the list", -1, 0, true},
+        {"an issue past the list", 1, 0, true},   {"a revision below the list", 0, -1, true},
         {"a revision past the list", 0, 2, true},
     };
     int found_count = 0;

@@ -3,19 +3,21 @@
 // zero byte; links with and without codes held in the link; a loaded register, whose untouched
 // revisions are copied in runs, after edits that break those runs or change the values inside them; and
 // a store that runs out of memory midway.
-#include "platform/gsroot/gs_memory.h"
-#include "register/records/folioset.h"
-#include "register/storage/module_data_stream.h"
-#include "register/storage/record_bytes.h"
-#include "register_fixture.h"
-#include "stream_bytes.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
+#include "register/storage/record_bytes.h"
+
+#include "register_fixture.h"
+#include "stream_bytes.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
 // The register's texts come from the module's string tables in the user's language.
 #include "register/records/register_texts.h"
 
-#include "register/records/folioset.h"
-#include "register/storage/module_data_stream.h"
-#include "register_fixture.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
+
+#include "register_fixture.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "register/records/revision_code.h"
 
-#include "framework/exceptions.h"
-#include "register_fixture.h"
-
 #include <gtest/gtest.h>
+
+#include "framework/exceptions.h"
+
+#include "register_fixture.h"
 
 namespace {
 

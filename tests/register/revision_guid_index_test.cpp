@@ -1,15 +1,16 @@
 // The merge's GUID index answers every GUID text as the register's own search does: bare GUIDs by their
 // bytes, whatever their letter case, and every other text (braced, renamed, not a GUID at all) by its
 // lower-cased text, the newest issue's revision first and, in an issue, the first one.
-#include "register_fixture.h"
-
-#include "framework/text.h"
 #include "register/records/revision_guid_index.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/text.h"
+
+#include "register_fixture.h"
 
 namespace {
 
@@ -35,8 +36,12 @@ protected:
 
     // Every GUID text held, as held and in both cases, braced and unbraced.
     std::vector<std::string> queries() {
-        std::vector<std::string> texts = {"", "6f1c2b9a-1d2e-4f00-8a0b-0000000000ff", "guid-door", "GUID-DOOR",
-                                          "{guid-door}", "6f1c2b9a-1d2e-4f00-8a0b-000000000001\0"s,
+        std::vector<std::string> texts = {"",
+                                          "6f1c2b9a-1d2e-4f00-8a0b-0000000000ff",
+                                          "guid-door",
+                                          "GUID-DOOR",
+                                          "{guid-door}",
+                                          "6f1c2b9a-1d2e-4f00-8a0b-000000000001\0"s,
                                           "6f1c2b9a-1d2e-4f00-8a0b-000000000001\0other"s};
         for (const issue_record& issue : reg().issue_list())
             for (const revision_record& revision : issue.revisions()) {

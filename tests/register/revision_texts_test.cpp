@@ -2,10 +2,10 @@
 // copied, a block of their own otherwise, with the values' room between the texts.
 #include "register/records/revision_texts.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The register dialogs' snapshot (Cancel puts the register back, OK keeps it) and closing the project.
-#include "register/records/folioset.h"
-
-#include "register_fixture.h"
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "register/records/folioset.h"
+
+#include "register_fixture.h"
 
 namespace {
 

@@ -1,16 +1,18 @@
 // The register's two stored halves written straight from its records and read back in place: the same
 // bytes as the transfer lists give, the same register as their hand-out gives, and revision texts that
 // are views of the loaded bytes, which the register keeps exactly as long as they are needed.
-#include "platform/gsroot/gs_memory.h"
-#include "register/records/folioset.h"
-#include "register/storage/module_data_stream.h"
-#include "register/records/register_lists.h"
-#include "register_fixture.h"
-#include "stream_bytes.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "platform/gsroot/gs_memory.h"
+
+#include "register/records/folioset.h"
+#include "register/records/register_lists.h"
+#include "register/storage/module_data_stream.h"
+
+#include "register_fixture.h"
+#include "stream_bytes.h"
 
 namespace {
 

@@ -4,13 +4,7 @@
 // issue or layout, codes held in the link and on the heap, keys out of order and twice), read as a
 // list and one record at a time, with the texts kept in place and copied. Each accelerator makes the
 // same records, raises the same and, but for a raise, leaves the stream where the values read does.
-#include "framework/exceptions.h"
-#include "register/records/issue_record.h"
-#include "register/records/layout_record.h"
 #include "register/storage/stored_readers.h"
-#include "stream_bytes.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +13,15 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/exceptions.h"
+
+#include "register/records/issue_record.h"
+#include "register/records/layout_record.h"
+
+#include "stream_bytes.h"
 
 namespace {
 

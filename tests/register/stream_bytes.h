@@ -2,14 +2,16 @@
 // writer made, and both stored halves read in place.
 #pragma once
 
-#include "platform/gsroot/gs_memory.h"
-#include "register/records/folioset.h"
-#include "register/storage/module_data_stream.h"
-#include "tests/support/byte_stream.h"
-
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
+
+#include "tests/support/byte_stream.h"
 
 using test_support::bytes;
 using test_support::reader;

@@ -1,17 +1,20 @@
 // The teamwork merge of two stored copies of the register as the host hands them over: module-data
 // blocks of the module data's half, the form object's half read from the one placed form. The result
 // block, the module's register after the merge, the conflicts shown, and what a failure leaves.
-#include "platform/acapi/records/module_data_block.h"
-#include "tests/support/owned_block.h"
-#include "register/storage/module_data_stream.h"
-#include "register_fixture.h"
-#include "tests/support/register_double.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/acapi/records/module_data_block.h"
+
+#include "register/storage/module_data_stream.h"
+
+#include "tests/support/owned_block.h"
+#include "tests/support/register_double.h"
+
+#include "register_fixture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The teamwork merge proper on registers in memory: two copies of one shared state, the first with the
 // member's changes, the second with the shared state the member receives, merged into an empty
 // register under the edit rules, with the exact conflict texts of what the rules refuse.
-#include "register_fixture.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "register_fixture.h"
 
 namespace {
 

@@ -1,16 +1,19 @@
 // The four entries as the host calls them through the entry table: an exception inside any of them is
 // shown in the internal-error dialog and answered with an error code; and the settings panel's icon,
 // which carries no language offset.
-#include "shell/module_entries.h"
-
-#include "addon/archi_application.h"
-#include "shell/language_offset.h"
-#include "shell/task_factory.h"
-#include "framework/exceptions.h"
-#include "framework/language_file.h"
-#include "host/user/dialog_driver.h"
 #include "platform/dg/dg_model.h"
 #include "platform/gsroot/rs.h"
+
+#include "framework/exceptions.h"
+#include "framework/language_file.h"
+
+#include "addon/archi_application.h"
+
+#include "shell/language_offset.h"
+#include "shell/module_entries.h"
+#include "shell/task_factory.h"
+
+#include "host/user/dialog_driver.h"
 
 #include "tests/shell/shell_fixture.h"
 
@@ -74,7 +77,8 @@ TEST_F(entry_faults_test, an_exception_in_any_entry_is_shown_and_answered_with_a
          "Error instantiating select view dialog."},
         {"free_addon_data",
          [] {
-             free_entry_probe_seam().install([] { throw Archi_exception("", "The memory manager is gone."); });
+             free_entry_probe_seam().install(
+                 [] { throw Archi_exception("", "The memory manager is gone."); });
          },
          [](const API_EntryTable& table) { return table.free_addon_data(nullptr); },
          "The memory manager is gone."},

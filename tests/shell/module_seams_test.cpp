@@ -3,19 +3,24 @@
 // something.
 #include "shell/module_seams.h"
 
-#include "addon/archi_application.h"
-#include "database/elements/element_creators.h"
-#include "dialogs/cloud_maintenance.h"
+#include <string>
+#include <vector>
+
 #include "framework/exceptions.h"
 #include "framework/language_file.h"
 #include "framework/resource_strings.h"
+
+#include "addon/archi_application.h"
+
+#include "database/elements/element_creators.h"
+
 #include "register/records/folioset.h"
+
+#include "dialogs/cloud_maintenance.h"
+
 #include "shell/module_entries.h"
 
 #include "tests/shell/shell_fixture.h"
-
-#include <string>
-#include <vector>
 
 using namespace Archi_frame;
 
@@ -23,7 +28,8 @@ namespace {
 
 std::vector<std::string> all_rows() {
     std::vector<std::string> names;
-    for (const seam_row& row : module_seams()) names.emplace_back(row.name);
+    for (const seam_row& row : module_seams())
+        names.emplace_back(row.name);
     return names;
 }
 
@@ -31,7 +37,8 @@ class module_seams_test : public installed_module_test {
 protected:
     void TearDown() override {
         uninstall_module_seams();
-        for (auto* task : the_application.registered_tasks()) the_application.remove_task(task), delete task;
+        for (auto* task : the_application.registered_tasks())
+            the_application.remove_task(task), delete task;
         installed_module_test::TearDown();
     }
 };
@@ -56,9 +63,8 @@ TEST_F(module_seams_test, each_row_left_installed_is_named_by_the_check) {
 }
 
 TEST_F(module_seams_test, a_creator_registered_by_hand_counts_as_left) {
-    element_creators::register_creator(5, [](const API_Element&, Archi_drawing*, const API_Neig*) -> Archi_element* {
-        return nullptr;
-    });
+    element_creators::register_creator(
+        5, [](const API_Element&, Archi_drawing*, const API_Neig*) -> Archi_element* { return nullptr; });
     EXPECT_EQ(installed_module_seams(), std::vector<std::string>{"element creators"});
 }
 

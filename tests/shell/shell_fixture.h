@@ -4,6 +4,7 @@
 #pragma once
 
 #include "database/attributes/attribute_creators.h"
+
 #include "tests/support/bound_host.h"
 #include "tests/support/installed_module.h"
 #include "tests/support/module_resources.h"

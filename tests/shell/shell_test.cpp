@@ -1,25 +1,33 @@
 // The module's entries, registration and project-event tasks, bound to the stand-in host with the
 // add-on's real resources.
-#include "addon/archi_application.h"
-#include "shell/guarded_callbacks.h"
-#include "dialog_base/archi_dialog.h"
-#include "dialog_base/material_picker.h"
-#include "dialogs/cloud_maintenance.h"
-#include "shell/language_offset.h"
-#include "shell/module_entries.h"
-#include "shell/project_events.h"
-#include "shell/task_factory.h"
-#include "database/attributes/attribute_creators.h"
-#include "framework/exceptions.h"
-#include "host/user/dialog_driver.h"
-#include "register/records/folioset.h"
+#include <algorithm>
+
 #include "platform/dg/dg_model.h"
 #include "platform/gsroot/rs.h"
 #include "platform/win/seh.h"
 
-#include "tests/shell/shell_fixture.h"
+#include "framework/exceptions.h"
 
-#include <algorithm>
+#include "addon/archi_application.h"
+
+#include "dialog_base/archi_dialog.h"
+#include "dialog_base/material_picker.h"
+
+#include "database/attributes/attribute_creators.h"
+
+#include "register/records/folioset.h"
+
+#include "dialogs/cloud_maintenance.h"
+
+#include "shell/guarded_callbacks.h"
+#include "shell/language_offset.h"
+#include "shell/module_entries.h"
+#include "shell/project_events.h"
+#include "shell/task_factory.h"
+
+#include "host/user/dialog_driver.h"
+
+#include "tests/shell/shell_fixture.h"
 
 using namespace Archi_frame;
 
@@ -33,7 +41,8 @@ protected:
     }
     std::vector<Int16> registered_menus() {
         std::vector<Int16> ids;
-        for (const auto& menu : host::state().registered.menus) ids.push_back(menu.strings);
+        for (const auto& menu : host::state().registered.menus)
+            ids.push_back(menu.strings);
         return ids;
     }
 };
@@ -91,7 +100,8 @@ TEST_F(shell_test, registration_registers_menus_commands_panel_and_tool) {
     EXPECT_EQ(register_addon_interface(), NoError);
     EXPECT_EQ(registered_menus(), (std::vector<Int16>{32401, 32402}));
     const auto& r = host::state().registered;
-    EXPECT_EQ(r.commands, (std::vector<std::pair<UInt32, UInt32>>{{four_char_code("BAKR"), 1}, {four_char_code("CLUD"), 1}}));
+    EXPECT_EQ(r.commands, (std::vector<std::pair<UInt32, UInt32>>{{four_char_code("BAKR"), 1},
+                                                                  {four_char_code("CLUD"), 1}}));
     ASSERT_EQ(r.tools.size(), 1u);
     EXPECT_EQ(r.tools[0].variation, four_char_code("QTCL"));
     EXPECT_EQ(r.tools[0].library_part, 32451);
@@ -143,7 +153,8 @@ TEST_F(shell_test, initialisation_registers_twenty_tasks_and_installs_the_handle
     // The attribute kinds the module wraps in classes of their own; layers come with the first
     // attribute database.
     EXPECT_EQ(attribute_creator_registry::registered_types(), (std::vector<UInt32>{1, 3, 4, 5, 6, 7, 9, 10}));
-    for (auto* task : tasks) the_application.remove_task(task), delete task;
+    for (auto* task : tasks)
+        the_application.remove_task(task), delete task;
 }
 
 TEST_F(shell_test, opening_a_project_enables_the_register_items_and_loads) {
@@ -180,7 +191,8 @@ TEST_F(shell_test, opening_a_project_enables_the_register_items_and_loads) {
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(teamwork_opens, 1);
     EXPECT_EQ(host::post_project_event(0x10, 0), APIERR_GENERAL); // outside the installed mask
-    for (auto* task : the_application.registered_tasks()) the_application.remove_task(task), delete task;
+    for (auto* task : the_application.registered_tasks())
+        the_application.remove_task(task), delete task;
 }
 
 TEST_F(shell_test, a_failed_teamwork_receive_shows_the_reason_and_still_broadcasts) {
@@ -210,7 +222,8 @@ TEST_F(shell_test, a_failed_teamwork_receive_shows_the_reason_and_still_broadcas
     EXPECT_EQ(alerts[0].alert.heading.value_or(""), "Error");
     EXPECT_EQ(alerts[0].alert.text.value_or(""), "The stored data is damaged.");
     the_application.remove_task(&observer);
-    for (auto* task : the_application.registered_tasks()) the_application.remove_task(task), delete task;
+    for (auto* task : the_application.registered_tasks())
+        the_application.remove_task(task), delete task;
 }
 
 TEST_F(shell_test, closing_empties_the_register_and_a_teamwork_send_only_marks_it) {
@@ -226,7 +239,8 @@ TEST_F(shell_test, closing_empties_the_register_and_a_teamwork_send_only_marks_i
     EXPECT_EQ(host::post_project_event(0x20, 0), NoError);
     EXPECT_EQ(the_register.issue_count(), 0);
     the_register = folioset();
-    for (auto* task : the_application.registered_tasks()) the_application.remove_task(task), delete task;
+    for (auto* task : the_application.registered_tasks())
+        the_application.remove_task(task), delete task;
 }
 
 TEST_F(shell_test, save_older_format_and_settings_panel_answers) {
@@ -239,7 +253,8 @@ TEST_F(shell_test, save_older_format_and_settings_panel_answers) {
     EXPECT_EQ(save_old_format_callback(40, nullptr), APIERR_NOMODULEDATA);
     void* page = nullptr;
     EXPECT_EQ(settings_panel_create_callback(3, nullptr, nullptr, &page), APIERR_REFUSEDENTRY);
-    EXPECT_EQ(settings_panel_create_callback(2, nullptr, nullptr, &page), APIERR_REFUSEDENTRY); // no panel yet
+    EXPECT_EQ(settings_panel_create_callback(2, nullptr, nullptr, &page),
+              APIERR_REFUSEDENTRY); // no panel yet
     EXPECT_EQ(settings_panel_destroy_callback(3, nullptr), NoError);
 }
 
@@ -263,9 +278,24 @@ TEST_F(shell_test, the_store_after_a_save_knows_whether_the_module_ran_since_the
     };
     const between_case cases[] = {
         {"nothing", [] {}, true},
-        {"menu", [] { API_MenuParams params{}; menu_command_callback(&params); }, false},
-        {"element", [] { API_NotifyElementType notify{}; element_event_callback(&notify); }, false},
-        {"view", [] { API_NotifyViewEventType notify{}; view_event_callback(&notify); }, false},
+        {"menu",
+         [] {
+             API_MenuParams params{};
+             menu_command_callback(&params);
+         },
+         false},
+        {"element",
+         [] {
+             API_NotifyElementType notify{};
+             element_event_callback(&notify);
+         },
+         false},
+        {"view",
+         [] {
+             API_NotifyViewEventType notify{};
+             view_event_callback(&notify);
+         },
+         false},
         {"command", [] { addon_command_callback(0, nullptr, 0); }, false},
         {"older format", [] { save_old_format_callback(39, nullptr); }, false},
         {"project event", [] { project_event_callback(0x40, 0); }, false},
@@ -288,9 +318,10 @@ TEST_F(shell_test, the_store_after_a_save_knows_whether_the_module_ran_since_the
     host::post_project_event(0x8, 0);
     host::post_project_event(0x80, 0);
     host::post_project_event(0x80, 0);
-    EXPECT_EQ(events.stores,
-              (std::vector<std::pair<bool, bool>>{{true, false}, {false, false}, {true, true}, {true, false}}));
-    for (auto* task : the_application.registered_tasks()) the_application.remove_task(task), delete task;
+    EXPECT_EQ(events.stores, (std::vector<std::pair<bool, bool>>{
+                                 {true, false}, {false, false}, {true, true}, {true, false}}));
+    for (auto* task : the_application.registered_tasks())
+        the_application.remove_task(task), delete task;
 }
 
 // A task that fails on every event it is offered, by a thrown message or a processor fault.
@@ -315,13 +346,30 @@ TEST_F(shell_test, a_failure_in_a_task_is_shown_and_answered_with_an_error_code)
         GSErrCode answer;
     };
     const callback_case cases[] = {
-        {"menu", [] { API_MenuParams params{}; params.menu_res_id = 32401; params.item_index = 1;
-                      return menu_command_callback(&params); }, APIERR_GENERAL},
+        {"menu",
+         [] {
+             API_MenuParams params{};
+             params.menu_res_id = 32401;
+             params.item_index = 1;
+             return menu_command_callback(&params);
+         },
+         APIERR_GENERAL},
         {"project", [] { return project_event_callback(0x8, 0); }, APIERR_GENERAL},
-        {"element", [] { API_NotifyElementType notify{}; return element_event_callback(&notify); }, APIERR_GENERAL},
-        {"view", [] { API_NotifyViewEventType notify{}; return view_event_callback(&notify); }, APIERR_GENERAL},
+        {"element",
+         [] {
+             API_NotifyElementType notify{};
+             return element_event_callback(&notify);
+         },
+         APIERR_GENERAL},
+        {"view",
+         [] {
+             API_NotifyViewEventType notify{};
+             return view_event_callback(&notify);
+         },
+         APIERR_GENERAL},
         {"command", [] { return addon_command_callback(0, nullptr, 0); }, APIERR_GENERAL},
-        {"merge", [] { return module_data_merge_callback(11, 0, nullptr, nullptr, nullptr); }, APIERR_NOMODULEDATA},
+        {"merge", [] { return module_data_merge_callback(11, 0, nullptr, nullptr, nullptr); },
+         APIERR_NOMODULEDATA},
         {"older format", [] { return save_old_format_callback(39, nullptr); }, APIERR_NOMODULEDATA},
     };
     struct failing_storage : project_events {
@@ -355,7 +403,8 @@ TEST_F(shell_test, the_internal_error_dialog_names_the_failure) {
     std::string seen;
     auto read = [&seen](Int16 id) {
         const DG::dialog_state* dialog = DG::find_dialog(id);
-        for (Int16 n = 1; dialog != nullptr && dialog->item(n) != nullptr; ++n) seen += dialog->item(n)->text + "|";
+        for (Int16 n = 1; dialog != nullptr && dialog->item(n) != nullptr; ++n)
+            seen += dialog->item(n)->text + "|";
     };
     for (bool fault : {false, true}) {
         task.fault = fault;

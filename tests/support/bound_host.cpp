@@ -1,8 +1,8 @@
 #include "tests/support/bound_host.h"
 
-#include "host/operations/function_table.h"
-
 #include <algorithm>
+
+#include "host/operations/function_table.h"
 
 namespace test_support {
 

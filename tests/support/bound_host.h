@@ -2,14 +2,15 @@
 // Tests on it call the wrappers and set up or read the host's state, so both headers come along.
 #pragma once
 
-#include "host_calls/host_calls.h"
-#include "host/host_state.h"
-
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host_calls/host_calls.h"
+
+#include "host/host_state.h"
 
 namespace test_support {
 

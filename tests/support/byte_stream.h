@@ -2,13 +2,14 @@
 // only: it reaches the register's stream itself, and benchmarks and fuzz targets use it too.
 #pragma once
 
-#include "platform/gsroot/gs_memory.h"
-#include "register/storage/module_data_stream.h"
-
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "platform/gsroot/gs_memory.h"
+
+#include "register/storage/module_data_stream.h"
 
 namespace test_support {
 

@@ -9,11 +9,13 @@
 // the same number, so a test sees which record it read.
 #pragma once
 
-#include "host/project/project.h"
-#include "platform/acapi/records/api_guid.h"
-#include "tests/support/bound_host.h"
-
 #include <string>
+
+#include "platform/acapi/records/api_guid.h"
+
+#include "host/project/project.h"
+
+#include "tests/support/bound_host.h"
 
 namespace fixture {
 

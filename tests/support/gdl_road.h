@@ -5,13 +5,13 @@
 // Header only and free of the test framework, so that benchmarks take the same road.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "host/gdl/gdl_interpreter.h"
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
 #include "host/operations/function_table.h"
-
-#include <memory>
-#include <string>
 
 namespace test_support {
 

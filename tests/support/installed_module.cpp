@@ -1,10 +1,10 @@
 #include "tests/support/installed_module.h"
 
-#include "platform/io/io_file_system.h"
-
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+
+#include "platform/io/io_file_system.h"
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,10 @@
 #include "tests/support/module_resources.h"
 
-#include "framework/resource_strings.h"
-#include "host/host_state.h"
-
 #include <gtest/gtest.h>
+
+#include "framework/resource_strings.h"
+
+#include "host/host_state.h"
 
 extern "C" const unsigned char VelmoranResources_data[];
 extern "C" const std::size_t VelmoranResources_size;

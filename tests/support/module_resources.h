@@ -2,9 +2,9 @@
 // the module's code against its real texts.
 #pragma once
 
-#include "platform/gsroot/rs.h"
-
 #include <string>
+
+#include "platform/gsroot/rs.h"
 
 namespace test_support {
 

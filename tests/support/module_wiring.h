@@ -3,16 +3,17 @@
 // wiring is made and uninstalled when it goes, and a registry left holding something then fails the test.
 #pragma once
 
-#include "addon/archi_application.h"
-#include "shell/module_seams.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "addon/archi_application.h"
+
+#include "shell/module_seams.h"
 
 namespace test_support {
 
@@ -48,8 +49,7 @@ public:
 
     // Puts a double in one seam's place for the rest of the wiring's life (its registry is uninstalled
     // with the others): `swap(folioset::host_seam(), &scripted)`.
-    template <typename Registry, typename Double>
-    static void swap(Registry& registry, Double* stand_in) {
+    template <typename Registry, typename Double> static void swap(Registry& registry, Double* stand_in) {
         registry.install(stand_in);
     }
 };

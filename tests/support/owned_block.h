@@ -2,10 +2,10 @@
 // Header only and free of the test framework, for benchmarks and fuzz targets too.
 #pragma once
 
+#include <cstring>
+
 #include "platform/acapi/records/module_data_block.h"
 #include "platform/gsroot/gs_memory.h"
-
-#include <cstring>
 
 namespace test_support {
 

@@ -2,13 +2,14 @@
 // Header only: it reaches only the stand-in host's parameter model.
 #pragma once
 
-#include "host/project/parameter_model.h"
-#include "platform/acapi/records/parameter_records.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/acapi/records/parameter_records.h"
+#include "platform/gsroot/gs_types.h"
+
+#include "host/project/parameter_model.h"
 
 namespace test_support {
 

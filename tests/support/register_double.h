@@ -4,8 +4,8 @@
 // stand in front of the module's own host answers. Header only: it reaches the register itself.
 #pragma once
 
-#include "register/records/folioset.h"
 #include "register/host/register_services.h"
+#include "register/records/folioset.h"
 
 namespace test_support {
 
@@ -66,8 +66,7 @@ inline void put_register_double(register_double& stand_in) {
 // Takes the installed double away again: the host answers it stood in front of come back.
 inline void take_register_double() {
     register_host_questions* installed = folioset::host_seam().installed();
-    if (auto* other = dynamic_cast<register_double*>(installed))
-        folioset::host_seam().install(other->rest);
+    if (auto* other = dynamic_cast<register_double*>(installed)) folioset::host_seam().install(other->rest);
     folioset::user_seam().uninstall();
 }
 

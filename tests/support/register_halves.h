@@ -6,20 +6,20 @@
 // reach the register includes it.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "register/form/transmittal_form_view.h"
 #include "register/records/add_only_vector.h"
 #include "register/records/issue_record.h"
 #include "register/records/layout_name_format.h"
 #include "register/records/layout_record.h"
 #include "register/records/layout_revision.h"
-#include "register/storage/module_data_stream.h"
 #include "register/records/package_record.h"
 #include "register/records/recipient_record.h"
 #include "register/records/register_lists.h"
 #include "register/records/revision_record.h"
-#include "register/form/transmittal_form_view.h"
-
-#include <string>
-#include <vector>
+#include "register/storage/module_data_stream.h"
 
 namespace test_support {
 

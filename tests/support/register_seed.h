@@ -5,12 +5,12 @@
 // code that may reach the register includes it.
 #pragma once
 
-#include "register/records/folioset.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "register/records/folioset.h"
 
 namespace test_support {
 

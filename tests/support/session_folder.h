@@ -3,10 +3,6 @@
 // bundled ones), a file's bytes, a project file's base64, and the pieces of a session's output.
 #pragma once
 
-#include "tests/support/temporary_folder.h"
-
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +11,10 @@
 #include <string>
 #include <system_error>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include "tests/support/temporary_folder.h"
 
 namespace test_support {
 

@@ -6,10 +6,11 @@
 // in front; the databases are the caller's to add.
 #pragma once
 
-#include "host/project/project.h"
-#include "tests/support/fixture_project.h"
-
 #include <string>
+
+#include "host/project/project.h"
+
+#include "tests/support/fixture_project.h"
 
 namespace view_map_project {
 

@@ -1,11 +1,11 @@
 // The layer check on small trees it writes: a clean tree passes, and each kind of climb is caught with
 // its file and line.
-#include "tools/layer_check/layer_rules.h"
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include "tools/layer_check/layer_rules.h"
 
 namespace fs = std::filesystem;
 using layer_check::layer_table;
@@ -23,8 +23,9 @@ beside  other   other      lib_other  reaches=low
 class layer_check_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("layer_check_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("layer_check_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         std::istringstream text(table_text);
         table = layer_table::parse(text);
@@ -58,7 +59,8 @@ TEST_F(layer_check_test, climbing_includes_are_named_with_file_and_line) {
         const char* says;
     };
     const climb cases[] = {
-        {"low/climb.cpp", "#include \"low/base.h\"\n  #  include \"top/t.h\"\n", 2, "layer low may not reach layer top"},
+        {"low/climb.cpp", "#include \"low/base.h\"\n  #  include \"top/t.h\"\n", 2,
+         "layer low may not reach layer top"},
         {"mid_b/b.cpp", "\n\n#include \"top/t.h\"\n", 3, "layer middle may not reach layer top"},
         {"side/bad.cpp", "#include \"mid_a/a.h\"\n", 1, "layer side may not reach layer middle"},
         {"top/private.cpp", "#include \"side/s.h\"\n", 1, "layer top may not reach layer side"},
@@ -90,8 +92,8 @@ TEST_F(layer_check_test, climbing_links_are_named_with_their_target) {
 
 TEST(layer_table, malformed_rows_are_refused_with_their_line) {
     const char* const tables[] = {
-        "layer a a\n",                            // no libraries
-        "layer a a la\nlayer b a lb\n",           // one folder twice
+        "layer a a\n",                             // no libraries
+        "layer a a la\nlayer b a lb\n",            // one folder twice
         "layer a a la\nbeside s s ls reaches=z\n", // reaches an unknown layer
         "floor a a la\n",
     };

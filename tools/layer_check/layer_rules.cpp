@@ -48,25 +48,34 @@ layer_table layer_table::parse(std::istream& text) {
         row.folders = split_commas(folders);
         row.libraries = split_commas(libraries);
         for (std::string option; words >> option;) {
-            if (option.rfind("reaches=", 0) == 0) row.reaches = option.substr(8);
-            else if (option.rfind("offers=", 0) == 0) row.offers = split_commas(option.substr(7));
-            else throw std::runtime_error("line " + std::to_string(line_number) + ": unknown option '" + option + "'");
+            if (option.rfind("reaches=", 0) == 0)
+                row.reaches = option.substr(8);
+            else if (option.rfind("offers=", 0) == 0)
+                row.offers = split_commas(option.substr(7));
+            else
+                throw std::runtime_error("line " + std::to_string(line_number) + ": unknown option '" +
+                                         option + "'");
         }
         if (!row.beside) row.order = order++;
         const std::size_t index = table.rows_.size();
         for (const auto& folder : row.folders)
             if (!table.by_folder_.emplace(folder, index).second)
-                throw std::runtime_error("line " + std::to_string(line_number) + ": folder '" + folder + "' twice");
+                throw std::runtime_error("line " + std::to_string(line_number) + ": folder '" + folder +
+                                         "' twice");
         for (const auto& library : row.libraries)
             if (!table.by_library_.emplace(library, index).second)
-                throw std::runtime_error("line " + std::to_string(line_number) + ": library '" + library + "' twice");
+                throw std::runtime_error("line " + std::to_string(line_number) + ": library '" + library +
+                                         "' twice");
         table.rows_.push_back(std::move(row));
     }
     for (const auto& row : table.rows_) {
         if (!row.beside) continue;
-        const bool known = std::any_of(table.rows_.begin(), table.rows_.end(),
-                                       [&](const layer_row& other) { return !other.beside && other.name == row.reaches; });
-        if (!known) throw std::runtime_error("beside row '" + row.name + "' reaches unknown layer '" + row.reaches + "'");
+        const bool known = std::any_of(table.rows_.begin(), table.rows_.end(), [&](const layer_row& other) {
+            return !other.beside && other.name == row.reaches;
+        });
+        if (!known)
+            throw std::runtime_error("beside row '" + row.name + "' reaches unknown layer '" + row.reaches +
+                                     "'");
     }
     return table;
 }
@@ -120,7 +129,8 @@ std::vector<violation> check_includes(const layer_table& table, const std::files
             if (entry.is_regular_file() && is_source(entry.path())) files.push_back(entry.path());
     };
     for (const auto& row : table.rows())
-        for (const auto& folder : row.folders) collect(folder);
+        for (const auto& folder : row.folders)
+            collect(folder);
     collect("tests");
     std::sort(files.begin(), files.end());
 
@@ -146,8 +156,9 @@ std::vector<violation> check_includes(const layer_table& table, const std::files
             if (is_test && (folder == "tests" || folder == "host")) continue;
             const layer_row* to = table.layer_of_folder(folder);
             if (to == nullptr || table.may_include(*from, *to, header)) continue;
-            found.push_back({relative, line_number,
-                             "includes \"" + header + "\": layer " + from->name + " may not reach layer " + to->name});
+            found.push_back(
+                {relative, line_number,
+                 "includes \"" + header + "\": layer " + from->name + " may not reach layer " + to->name});
         }
     }
     return found;
@@ -170,7 +181,8 @@ std::vector<violation> check_links(const layer_table& table, const std::filesyst
         for (std::string link; words >> link;) {
             const layer_row* to = table.layer_of_library(link);
             if (to == nullptr || table.may_link(*from, *to)) continue;
-            found.push_back({target, 0, "links " + link + ": layer " + from->name + " may not reach layer " + to->name});
+            found.push_back(
+                {target, 0, "links " + link + ": layer " + from->name + " may not reach layer " + to->name});
         }
     }
     return found;

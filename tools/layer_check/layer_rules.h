@@ -12,8 +12,8 @@ namespace layer_check {
 
 struct layer_row {
     std::string name;
-    bool beside = false;             // outside the order
-    std::size_t order = 0;           // position among the ordered rows
+    bool beside = false;   // outside the order
+    std::size_t order = 0; // position among the ordered rows
     std::vector<std::string> folders;
     std::vector<std::string> libraries;
     std::string reaches;             // beside rows: the highest ordered layer they may use

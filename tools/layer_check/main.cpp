@@ -1,9 +1,9 @@
 // velmoran_layer_check TABLE ROOT [LINKS]: fails, naming file and line, on any include or link that
 // climbs the layer table.
-#include "tools/layer_check/layer_rules.h"
-
 #include <exception>
 #include <iostream>
+
+#include "tools/layer_check/layer_rules.h"
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {

@@ -4,15 +4,15 @@
 // description the text and arc wrappers can be made from.
 #pragma once
 
+#include <cstddef>
+#include <type_traits>
+
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/coordinates.h"
 #include "platform/acapi/records/dimension_records.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/memo_entries.h"
 #include "platform/gsroot/gs_types.h"
-
-#include <cstddef>
-#include <type_traits>
 
 // Texts (type 15), 272 bytes.
 struct API_TextType {

@@ -1,12 +1,12 @@
 // The host's 16-byte GUID record, byte for byte the layout of GS::Guid.
 #pragma once
 
-#include "platform/gsroot/gs_guid.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+
+#include "platform/gsroot/gs_guid.h"
+#include "platform/gsroot/gs_types.h"
 
 struct API_Guid {
     UInt32 time_low;

@@ -2,13 +2,13 @@
 // type's own part.
 #pragma once
 
+#include <cstddef>
+#include <type_traits>
+
 #include "platform/acapi/attribute_types.h"
 #include "platform/acapi/records/api_guid.h"
 #include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_types.h"
-
-#include <cstddef>
-#include <type_traits>
 
 struct API_AttributeHeader {
     UInt32 type_code;   // +0: an api_attribute_type, up to api_last_attribute_type

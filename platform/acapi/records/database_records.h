@@ -2,10 +2,10 @@
 // ('GZOM', 'SZOM'), the story settings ('GSTO') and the story command ('CSTO').
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <type_traits>
+
+#include "platform/gsroot/gs_types.h"
 
 // 'GZOM' fills it; 'SZOM' takes it (no box: the whole drawing).
 struct API_Box {

@@ -2,11 +2,11 @@
 // hatches and object hotspots give it.
 #pragma once
 
-#include "platform/acapi/records/coordinates.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <type_traits>
+
+#include "platform/acapi/records/coordinates.h"
+#include "platform/gsroot/gs_types.h"
 
 // What a dimension point stands on, the first 40 bytes of its record: an element's end, or nothing.
 struct API_DimBase {

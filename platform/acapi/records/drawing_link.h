@@ -2,11 +2,11 @@
 // pointer (BMKillPtr) the host put into the record.
 #pragma once
 
-#include "platform/acapi/records/api_guid.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <type_traits>
+
+#include "platform/acapi/records/api_guid.h"
+#include "platform/gsroot/gs_types.h"
 
 namespace IO {
 class Location;

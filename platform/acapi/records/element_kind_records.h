@@ -3,14 +3,14 @@
 // named; the rest is the host's.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/coordinates.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/gs_types.h"
-
-#include <cstddef>
-#include <cstring>
-#include <type_traits>
 
 // How a wall's reference-line location code places its body across the line: against the line's normal
 // (codes 0 and 3) or along it (every other code), and at half its thickness from the line (codes 1 and
@@ -103,31 +103,31 @@ static_assert(sizeof(API_StoryVisibility) == 8);
 // Objects and lamps; the object wrappers keep this part as their working copy. Attribute fields hold
 // the attribute's index x its index sign.
 struct API_ObjectRecord {
-    API_Elem_Head header;     // +0
-    Int16 pen;                // +104
-    Int16 line_type;          // +106
-    Int16 material;           // +108
-    Int16 section_fill;       // +110: a composite structure is held negated
-    Int16 section_pen;        // +112
-    Int16 section_background; // +114
-    Int16 contour_pen;        // +116
-    UInt8 reserved0[5];       // +118
-    UInt8 mirrored;           // +123
-    UInt8 reserved_124;       // +124
-    UInt8 layer_byte;         // +125
-    UInt8 reserved_126[2];    // +126
-    double angle;             // +128: radians
-    double level;             // +136: above the object's story
-    double x_ratio;           // +144: size along the object's own x
-    double y_ratio;           // +152: size along its own y
+    API_Elem_Head header;                 // +0
+    Int16 pen;                            // +104
+    Int16 line_type;                      // +106
+    Int16 material;                       // +108
+    Int16 section_fill;                   // +110: a composite structure is held negated
+    Int16 section_pen;                    // +112
+    Int16 section_background;             // +114
+    Int16 contour_pen;                    // +116
+    UInt8 reserved0[5];                   // +118
+    UInt8 mirrored;                       // +123
+    UInt8 reserved_124;                   // +124
+    UInt8 layer_byte;                     // +125
+    UInt8 reserved_126[2];                // +126
+    double angle;                         // +128: radians
+    double level;                         // +136: above the object's story
+    double x_ratio;                       // +144: size along the object's own x
+    double y_ratio;                       // +152: size along its own y
     API_StoryVisibility story_visibility; // +160
-    UInt8 reserved1[8];       // +168
-    char text[16];            // +176: at most 15 characters and a zero
-    UInt8 reserved_192[72];   // +192
-    Int32 library_index;      // +264: the part placed
-    UInt8 reserved_268[4];    // +268
-    API_Coord2D position;     // +272
-    UInt8 reserved2[40];      // +288
+    UInt8 reserved1[8];                   // +168
+    char text[16];                        // +176: at most 15 characters and a zero
+    UInt8 reserved_192[72];               // +192
+    Int32 library_index;                  // +264: the part placed
+    UInt8 reserved_268[4];                // +268
+    API_Coord2D position;                 // +272
+    UInt8 reserved2[40];                  // +288
 };
 static_assert(std::is_standard_layout_v<API_ObjectRecord> && std::is_trivially_copyable_v<API_ObjectRecord>);
 static_assert(offsetof(API_ObjectRecord, header) == 0);

@@ -3,15 +3,15 @@
 // API_ElementPart of its size, to be given named fields when they are needed.
 #pragma once
 
+#include <cstddef>
+#include <type_traits>
+
 #include "platform/acapi/records/annotation_kinds.h"
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/memo_entries.h"
 #include "platform/acapi/records/project_info.h"
 #include "platform/gsroot/gs_types.h"
-
-#include <cstddef>
-#include <type_traits>
 
 // A kind part of N bytes with no named fields after the header.
 template <std::size_t N> struct API_ElementPart {
@@ -227,9 +227,9 @@ struct API_CutPlaneType {
     // +1304: the stories its marker shows on: 0 all, 1 its home story, 2 those within the range, 3 those
     // touching it.
     UInt32 story_mode;
-    UInt8 padding7[4];  // +1308
-    double range_low;   // +1312: the range's levels
-    double range_high;  // +1320
+    UInt8 padding7[4];   // +1308
+    double range_low;    // +1312: the range's levels
+    double range_high;   // +1320
     UInt8 padding8[168]; // +1328
 };
 static_assert(std::is_standard_layout_v<API_CutPlaneType>);

@@ -3,16 +3,16 @@
 // 160-byte edit command and the GUID lists of teamwork reservation.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <type_traits>
+
 #include "platform/acapi/element_types.h"
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/coordinates.h"
 #include "platform/gsroot/gs_array.h"
 #include "platform/gsroot/gs_types.h"
-
-#include <cstddef>
-#include <cstring>
-#include <functional>
-#include <type_traits>
 
 struct API_Elem_Head {
     UInt32 type_code;    // +0: an api_element_type

@@ -2,10 +2,10 @@
 // record does not own its handle; whoever allocated it, or received it from a read, frees it.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <type_traits>
+
+#include "platform/gsroot/gs_types.h"
 
 struct element_user_data {
     UInt16 version;       // +0: the writer's data version

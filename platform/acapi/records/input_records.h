@@ -1,11 +1,11 @@
 // Records of the interactive input requests 'IPOI', 'ILIN', 'IARC', 'IPOL' and 'OBJS'.
 #pragma once
 
-#include "platform/acapi/records/element_records.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <type_traits>
+
+#include "platform/acapi/records/element_records.h"
+#include "platform/gsroot/gs_types.h"
 
 struct API_Coord3 {
     double x, y, z;

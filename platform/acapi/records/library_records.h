@@ -3,10 +3,10 @@
 // with the host's library-part type codes and the answers of its library requests.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <type_traits>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace IO {
 class Location;

@@ -2,10 +2,10 @@
 // summary inside a kind's record that counts them.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <type_traits>
+
+#include "platform/gsroot/gs_types.h"
 
 // The counts of an element's memo outline. Each contour is a run of coordinates whose last one repeats
 // its first; contours follow one another, the outline first.

@@ -1,9 +1,9 @@
 // Menu item reference of the interface requests 'GMIF', 'SMIF', 'GMIT', 'SMIT'.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
+
+#include "platform/gsroot/gs_types.h"
 
 struct API_MenuItemRef {
     UInt16 menu_res_id;

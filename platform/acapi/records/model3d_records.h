@@ -4,10 +4,10 @@
 // same size; the fields below are those the add-on reads.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <type_traits>
+
+#include "platform/gsroot/gs_types.h"
 
 // The kinds of component record. Polygon, edge-reference, edge, vertex, normal and material indexes
 // count from 1 within the body fetched last.

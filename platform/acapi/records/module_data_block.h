@@ -2,13 +2,13 @@
 // version, the platform sign of its byte order and a memory handle holding the bytes.
 #pragma once
 
-#include "platform/gsroot/gs_memory.h"
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <map>
 #include <string>
 #include <type_traits>
+
+#include "platform/gsroot/gs_memory.h"
+#include "platform/gsroot/gs_types.h"
 
 struct module_data_block {
     UInt32 data_version;

@@ -1,14 +1,15 @@
 // Records of the navigator requests: one item of a navigator map ('GNIT' by GUID, 'GNPI' the parent of
-// an item, 'SNVI' a search, 'GNCI' the children of an item), a map's set ('GNSE'), and the layout info of a layout database ('GLAY').
+// an item, 'SNVI' a search, 'GNCI' the children of an item), a map's set ('GNSE'), and the layout info of a
+// layout database ('GLAY').
 #pragma once
-
-#include "platform/acapi/records/api_guid.h"
-#include "platform/acapi/records/project_info.h"
-#include "platform/gsroot/gs_types.h"
 
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+
+#include "platform/acapi/records/api_guid.h"
+#include "platform/acapi/records/project_info.h"
+#include "platform/gsroot/gs_types.h"
 
 // Navigator maps.
 constexpr Int32 API_LayoutBookMap = 4;

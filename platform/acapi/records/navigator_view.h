@@ -1,12 +1,12 @@
 // The view settings of a navigator view item ('GNVI'), 968 bytes, and the layer states it hands out.
 #pragma once
 
+#include <cstddef>
+#include <type_traits>
+
 #include "platform/acapi/records/attribute_record.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_types.h"
-
-#include <cstddef>
-#include <type_traits>
 
 struct API_NavigatorView {
     UInt8 padding0[172];

@@ -1,11 +1,11 @@
 // Host records that notifications and the other host events point to.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/gs_types.h"
-
-#include <cstddef>
 
 namespace IO {
 class Location;

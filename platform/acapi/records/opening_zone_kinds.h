@@ -2,13 +2,13 @@
 // bytes of the 2768-byte element record, header included.
 #pragma once
 
+#include <cstddef>
+#include <type_traits>
+
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/acapi/records/memo_entries.h"
 #include "platform/gsroot/gs_types.h"
-
-#include <cstddef>
-#include <type_traits>
 
 // Doors and windows, 360 bytes.
 struct API_OpeningType {
@@ -90,4 +90,3 @@ static_assert(offsetof(API_ZoneType, record_text) == 112);
 static_assert(offsetof(API_ZoneType, library_index) == 480);
 static_assert(offsetof(API_ZoneType, polygon) == 488);
 static_assert(sizeof(API_ZoneType) == 592);
-

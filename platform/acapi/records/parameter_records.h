@@ -2,10 +2,10 @@
 // the parameter-list requests ('OPAR', 'GPAR', 'CPAR') on a placed element or a library part.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <type_traits>
+
+#include "platform/gsroot/gs_types.h"
 
 // The host's parameter type codes, once for both sides: X(code, name).
 #define API_PARAMETER_TYPES(X)                                                                               \

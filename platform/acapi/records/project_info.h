@@ -1,10 +1,10 @@
 // Records of the environment, database and automation requests that the project queries use.
 #pragma once
 
-#include "platform/gsroot/gs_types.h"
-
 #include <cstddef>
 #include <type_traits>
+
+#include "platform/gsroot/gs_types.h"
 
 namespace IO {
 class Location;
@@ -67,11 +67,12 @@ inline bool same_database_id(const API_DatabaseUnId& a, const API_DatabaseUnId& 
 // 'GDAT' current database, 'GWIN' front window, 'CDAT' and 'CHWD' (make current), 'GDBI' (by id),
 // 'NDAT' (create). The database id is the 8 bytes from +8: id_head, window_index, database_id.
 struct API_DatabaseInfo {
-    Int32 type_code; // 1 floor plan, 2 section, 3 detail, 5 layout, 9 master layout, 10 elevation, 12 worksheet
+    Int32
+        type_code; // 1 floor plan, 2 section, 3 detail, 5 layout, 9 master layout, 10 elevation, 12 worksheet
     UInt8 padding0[4];
-    UInt16 id_head;      // +8
-    UInt16 window_index; // +10
-    Int32 database_id;   // +12
+    UInt16 id_head;             // +8
+    UInt16 window_index;        // +10
+    Int32 database_id;          // +12
     API_DatabaseUnId master_id; // +16: a layout's master layout
     UInt8 padding1[512];
     char16_t name[256]; // +536: zero-terminated

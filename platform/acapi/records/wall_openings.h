@@ -2,13 +2,13 @@
 // by its own memo part (a part bit names the memo slot of the same number).
 #pragma once
 
+#include <cstring>
+#include <vector>
+
 #include "platform/acapi/records/api_guid.h"
 #include "platform/acapi/records/element_records.h"
 #include "platform/gsroot/gs_memory.h"
 #include "platform/gsroot/gs_types.h"
-
-#include <cstring>
-#include <vector>
 
 constexpr Int32 api_memo_window_list_slot = 16; // +128
 constexpr Int32 api_memo_door_list_slot = 17;   // +136

@@ -1,15 +1,16 @@
 // A new placed object made from a library part whose own allocation throws: the tool defaults' memo
 // read for it still goes back to the host. This binary replaces the global allocation functions, so
 // that one allocation of a chosen size can be made to throw; every other allocation goes on as before.
-#include "database/library/archi_object.h"
-
-#include "platform/gsroot/gs_memory.h"
-#include "tests/database/library_fixture.h"
+#include <cstdlib>
+#include <new>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include "platform/gsroot/gs_memory.h"
+
+#include "database/library/archi_object.h"
+
+#include "tests/database/library_fixture.h"
 
 namespace {
 
