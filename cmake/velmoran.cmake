@@ -17,6 +17,9 @@ function(velmoran_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The suites are built unoptimised in every build: the code they test is optimised in its libraries,
+  # and optimising the suites' own code only doubled their compile time.
+  target_compile_options(${name} PRIVATE -O0)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   if(folder STREQUAL "integration")
     set(kind integration)
