@@ -27,7 +27,9 @@ function(velmoran_test name)
     set(kind unit)
   endif()
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TZ=UTC" LABELS "${kind};${folder}")
+    PROPERTIES ENVIRONMENT "TZ=UTC" LABELS ${kind})
+  # The folder's label goes on the folder: a list in the discovered tests' properties is taken apart.
+  set_property(DIRECTORY APPEND PROPERTY LABELS ${folder})
 endfunction()
 
 # velmoran_resources(target SYMBOL name FILES ...): a static library holding the resource text files,
