@@ -19,7 +19,6 @@
 #include "database/attributes/archi_layer.h"
 #include "database/elements/archi_drawing.h"
 #include "database/elements/archi_environment.h"
-#include "database/elements/element_creators.h"
 #include "database/elements/story_list.h"
 #include "database/library/archi_libpart_definition.h"
 #include "database/library/archi_spec_cache.h"
@@ -107,11 +106,6 @@ std::unique_ptr<Archi_object> Archi_object::new_with_defaults(UInt32 variation) 
     made->set_mirrored(false);
     made->read_handle(GSHandle(api_memo_handle(*memo, api_memo_params_slot)));
     return made;
-}
-
-void Archi_object::install() {
-    element_creators::register_creator(type, &Archi_object::new_from_record);
-    lib_part_kinds::register_creator(lib_part_kind::object, &Archi_object::new_from_library_part);
 }
 
 // --- Element slots. ---

@@ -52,8 +52,6 @@ public:
     static Archi_lib_part* new_from_library_part(const API_LibPart& part, UInt32 variation);
     // The same, keeping the tool defaults' part and parameters.
     static std::unique_ptr<Archi_object> new_with_defaults(UInt32 variation);
-    // Registers both creators.
-    static void install();
 
     // --- Element slots. ---
     // 0, 1: written with a parameter refresh.

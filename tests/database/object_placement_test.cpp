@@ -9,6 +9,7 @@
 
 #include "database/elements/archi_dimension_point.h"
 #include "database/elements/archi_drawing.h"
+#include "database/elements/element_creators.h"
 #include "database/library/archi_object.h"
 
 #include "host/host_state.h"
@@ -24,7 +25,9 @@ class object_placement_test : public library_test {
 protected:
     void SetUp() override {
         library_test::SetUp();
-        Archi_object::install();
+        // The module installs these with the element wrappers' table, a layer above this one.
+        element_creators::register_creator(Archi_object::type, &Archi_object::new_from_record);
+        lib_part_kinds::register_creator(lib_part_kind::object, &Archi_object::new_from_library_part);
         host::library_part_model table = part(u"Table", api_object_part, id_of(20), object_subtype);
         table.parameters = {number(Int32(API_ParameterType::integer), "seats", 4)};
         table_part = add(project(), table);

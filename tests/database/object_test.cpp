@@ -10,6 +10,7 @@
 
 #include "database/attributes/archi_layer.h"
 #include "database/elements/archi_drawing.h"
+#include "database/elements/element_creators.h"
 #include "database/library/archi_object.h"
 
 #include "host/operations/elements.h"
@@ -44,7 +45,9 @@ class object_test : public library_test {
 protected:
     void SetUp() override {
         library_test::SetUp();
-        Archi_object::install();
+        // The module installs these with the element wrappers' table, a layer above this one.
+        element_creators::register_creator(Archi_object::type, &Archi_object::new_from_record);
+        lib_part_kinds::register_creator(lib_part_kind::object, &Archi_object::new_from_library_part);
         // A part whose ratios scale its nominal size.
         host::library_part_model table = part(u"Table", api_object_part, id_of(20), object_subtype);
         table.size_a = 0.5;
