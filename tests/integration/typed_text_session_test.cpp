@@ -49,7 +49,7 @@ TEST(typed_text_session, umlauts_and_the_euro_sign_reach_the_register_and_every_
         "file workbook.xml 2\nmenu Velmoran/Revisions/Export Data...\n";
     std::ofstream(folder / "s.txt", std::ios::binary) << script;
     const std::string out = test_support::command_output_and_exit(
-        "cd \"" + folder.string() + "\" && \"" + VELMORAN_HOST_PATH + "\" --home home run \"" +
+        "cd \"" + folder.string() + "\" && \"" + VELMORAN_HOST_PATH + "\" --seed 1 --home home run \"" +
         VELMORAN_EXAMPLES + "/sample_project.json\" s.txt --save saved.json 2>&1");
     ASSERT_TRUE(out.size() >= 6 && out.compare(out.size() - 6, 6, "exit 0") == 0) << out;
     EXPECT_NE(out.find("| Ausgabe für Müller | AQ |"), std::string::npos) << out;
@@ -60,6 +60,7 @@ TEST(typed_text_session, umlauts_and_the_euro_sign_reach_the_register_and_every_
     const std::string stored = stored_bytes(saved);
     EXPECT_NE(stored.find("Ausgabe f\xFCr M\xFCller"), std::string::npos);
     EXPECT_NE(stored.find("T\xFCr um 5 \x80 versetzt"), std::string::npos);
+    // The clock is pinned (--seed): the stored times are bytes too, and one could be 0xC3.
     EXPECT_EQ(stored.find("\xC3"), std::string::npos) << "no UTF-8 byte taken for a letter of its own";
 
     for (const char* file : {"general.xml", "access.xml", "workbook.xml"}) {
