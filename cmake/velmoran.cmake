@@ -7,6 +7,27 @@ function(velmoran_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
+# The suites' own code is built unoptimised in every build (the code they test is optimised in its
+# libraries; optimising the suites only doubled their compile time) and with line tables alone, which is
+# what a failure's stack trace reads: full debug information cost a quarter of their compile time.
+function(velmoran_suite_options target)
+  target_compile_options(${target} PRIVATE -O0 -g1)
+endfunction()
+
+# velmoran_test_pch(): the test framework and the standard headers every suite reads, precompiled once
+# per build and reused by every suite (velmoran_test), instead of parsed again in each file.
+function(velmoran_test_pch)
+  add_library(velmoran_test_pch OBJECT ${CMAKE_SOURCE_DIR}/tests/support/precompiled.cpp)
+  target_link_libraries(velmoran_test_pch PRIVATE GTest::gtest GTest::gmock)
+  velmoran_suite_options(velmoran_test_pch)
+  # Compiled as the suites' executables are (position-independent executable code), or they refuse it.
+  set_target_properties(velmoran_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(velmoran_test_pch PRIVATE -fPIE)
+  target_precompile_headers(velmoran_test_pch PRIVATE
+    <gmock/gmock.h> <gtest/gtest.h> <algorithm> <cstdint> <filesystem> <fstream> <functional> <map>
+    <memory> <optional> <set> <sstream> <string> <string_view> <unordered_map> <utility> <vector>)
+endfunction()
+
 # velmoran_test(name SOURCES ... DEPENDS ...): one GoogleTest binary, registered with CTest. Its tests
 # are labelled with the test folder's name and with "integration" (tests/integration, the real module
 # in the stand-in host) or "unit" (every other folder), so that `ctest -L integration` runs those.
@@ -17,9 +38,8 @@ function(velmoran_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # The suites are built unoptimised in every build: the code they test is optimised in its libraries,
-  # and optimising the suites' own code only doubled their compile time.
-  target_compile_options(${name} PRIVATE -O0)
+  velmoran_suite_options(${name})
+  target_precompile_headers(${name} REUSE_FROM velmoran_test_pch)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   if(folder STREQUAL "integration")
     set(kind integration)
