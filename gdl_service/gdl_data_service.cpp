@@ -312,7 +312,9 @@ bool names_a_recipient(const recipient_copies& entry) {
 // links are sorted by revision_link_less itself, which reads revisions only where it needs them and
 // raises where it meets that one.
 void sort_revision_links(std::vector<layout_revision*>& links) {
-    std::vector<link_order> order;
+    // Its room serves the next answer on this thread.
+    thread_local std::vector<link_order> order;
+    order.clear();
     order.reserve(links.size());
     for (layout_revision* link : links) {
         const revision_record* const revision = link->find_revision();
@@ -469,7 +471,15 @@ Int16 gdl_data_service::issue_list(gdx_table& table) {
 
 layout_record* gdl_data_service::find_layout(Int32 number, std::string_view reference,
                                              std::string_view name) {
-    std::string wanted_reference, wanted_name;
+    // The lower-case texts' room serves the next request on this thread: a layout's texts are longer
+    // than a text's own room, and each look-up would otherwise allocate four of them.
+    struct look_up_texts {
+        std::string wanted_reference, wanted_name;
+        layout_database database;
+    };
+    thread_local look_up_texts texts;
+    std::string& wanted_reference = texts.wanted_reference;
+    std::string& wanted_name = texts.wanted_name;
     lower_case_into(reference, wanted_reference);
     lower_case_into(name, wanted_name);
     auto matches = [&](layout_database& database) {
@@ -478,7 +488,7 @@ layout_record* gdl_data_service::find_layout(Int32 number, std::string_view refe
         return database.reference == wanted_reference;
     };
 
-    layout_database database;
+    layout_database& database = texts.database;
     folioset& reg = *folioset::instance();
     if (read_layout_database(API_DatabaseUnId{0, 0, number}, database) && matches(database))
         return layout_of_database(reg, database);
