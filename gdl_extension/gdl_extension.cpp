@@ -26,7 +26,6 @@ struct extension_state {
     gdx_parameters request_parameters;
     // The last answer, emptied before each request so that its buffers serve the next one.
     gdx_table answer;
-    gdl_extension::short_cell_texts short_texts;
     Int16 imported_value = 0;
     GDL_EnvironmentTable environment{};
     GSResModule resources = InvalidResModule;
@@ -82,7 +81,7 @@ Int16 input_handler(Int32, const GS::UniString& name, Int32, Int32, Int32* count
         result = -1;
     }
     if (result != 0) return 0;
-    const Int32 n = gdl_extension::pack_answer(s.answer, *values, *texts, &s.short_texts);
+    const Int32 n = gdl_extension::pack_answer(s.answer, *values, *texts);
     if (count != nullptr) *count = n;
     return 0;
 }

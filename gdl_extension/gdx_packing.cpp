@@ -1,6 +1,7 @@
 #include "gdl_extension/gdx_packing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -63,59 +64,46 @@ bool string_values_valid(const GDL_ValueArray& values, const GDL_TextArray& text
 
 } // namespace
 
-const GS::UniString& short_cell_texts::of(std::string_view cell) {
-    const key k = key_of(cell);
-    // The multiplier's top bits spread the bytes of the words over the sets.
-    const std::size_t set =
-        std::size_t(((k.low ^ k.high * 0xC2B2AE3D27D4EB4Fu) * 0x9E3779B97F4A7C15u) >> (64 - set_bits));
-    const std::size_t first = set * ways;
-    for (std::size_t i = first; i < first + ways; ++i)
-        if (keys_[i].low == k.low && keys_[i].high == k.high) return texts_[i];
-    const std::size_t slot = first + next_[set]++ % ways;
-    texts_[slot] = convert(cell);
-    keys_[slot] = k;
-    return texts_[slot];
+GS::UniString gdl_text(std::string_view cell) {
+    GDL_TextArray texts;
+    push_gdl_text(cell, texts);
+    return std::move(texts[0]);
 }
 
-short_cell_texts::key short_cell_texts::key_of(std::string_view cell) {
-    // The bytes read by a few loads that may overlap, each byte put at its place in the two words
-    // (overlapping bytes are the same bytes, so or-ing them keeps them): no loop and no library call.
-    const auto* p = reinterpret_cast<const unsigned char*>(cell.data());
-    const std::size_t n = cell.size();
-    auto load = [](const unsigned char* at, std::size_t bytes) {
-        std::uint64_t value = 0;
-        std::memcpy(&value, at, bytes);
-        return value;
-    };
-    key k;
-    if (n >= 8) {
-        k.low = load(p, 8);
-        if (n > 8) k.high = load(p + n - 8, 8) >> (8 * (16 - n));
-    } else if (n >= 4) {
-        k.low = load(p, 4) | load(p + n - 4, 4) << (8 * (n - 4));
-    } else if (n > 0) {
-        k.low = std::uint64_t(p[0]) | std::uint64_t(p[n / 2]) << (8 * (n / 2)) |
-                std::uint64_t(p[n - 1]) << (8 * (n - 1));
-    }
-    k.high |= std::uint64_t(n + 1) << 56;
-    return k;
-}
-
-GS::UniString short_cell_texts::convert(std::string_view cell) {
+// A cell's last block may be read past its end while it stays within its page: the bytes past the cell
+// are left out of every test, and their units are never part of the text. The address sanitizer would
+// take that read for an overflow.
+#if defined(__clang__) || defined(__GNUC__)
+__attribute__((no_sanitize("address")))
+#endif
+void push_gdl_text(std::string_view cell, GDL_TextArray& texts) {
     constexpr std::size_t on_stack = 256;
-    char16_t units[on_stack];
+    // A whole block's units are stored even where fewer are left.
+    char16_t units[on_stack + byte_scan::block_size];
     unsigned char high = 0;
     std::size_t n = 0;
     const std::size_t end = std::min(cell.size(), on_stack);
-    // Sixteen bytes widened at once while they hold no zero byte; the rest one by one below.
-    for (; n + 16 <= end; n += 16) {
-        const byte_scan::block bytes = byte_scan::load(cell.data() + n);
-        if (byte_scan::zero_bits(bytes) != 0) break;
-        if (byte_scan::high_bits(bytes) != 0) high = 0x80;
+    // Sixteen bytes widened at once, a short cell's few bytes too, up to the first zero byte.
+    bool ended = false;
+    while (n < end) {
+        const std::size_t left = end - n;
+        const char* at = cell.data() + n;
+        if (left < byte_scan::block_size && !byte_scan::block_within_page(at)) break;
+        const unsigned valid = left < byte_scan::block_size ? (1u << left) - 1 : 0xFFFFu;
+        const byte_scan::block bytes = byte_scan::load(at);
+        const unsigned zeros = byte_scan::zero_bits(bytes) & valid;
+        const unsigned taken = zeros != 0 ? (1u << std::countr_zero(zeros)) - 1 : valid;
+        if ((byte_scan::high_bits(bytes) & taken) != 0) high = 0x80;
         byte_scan::widen(bytes, units + n);
+        if (zeros != 0) {
+            n += std::size_t(std::countr_zero(zeros));
+            ended = true;
+            break;
+        }
+        n += left < byte_scan::block_size ? left : byte_scan::block_size;
     }
-    // Widened up to the first zero byte while it is looked for.
-    for (; n < end; ++n) {
+    // The bytes of a last block that would reach into the next page, one by one.
+    for (; !ended && n < end; ++n) {
         const unsigned char byte = static_cast<unsigned char>(cell[n]);
         if (byte == 0) break;
         high |= byte;
@@ -129,10 +117,11 @@ GS::UniString short_cell_texts::convert(std::string_view cell) {
         std::u16string wide(n, u'\0');
         // Every byte of the code page maps and the text holds the whole cell, so this cannot fail.
         CHANSI2Unicode(cell.data(), Int32(n), wide.data(), Int32(n), CC_Default, nullptr);
-        return GS::UniString(std::move(wide));
+        texts.PushNew(wide);
+        return;
     }
     if ((high & 0x80) != 0) CHANSI2Unicode(cell.data(), Int32(n), units, Int32(n), CC_Default, nullptr);
-    return GS::UniString(units, n);
+    texts.PushNew(units, USize(n));
 }
 
 code_page_text::code_page_text(const GS::UniString& text) {
@@ -201,8 +190,7 @@ table_size packed_size(const gdx_table& table) {
     return {Int32(table.size()), Int32(table.widest_row())};
 }
 
-Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray& texts,
-                  short_cell_texts* short_texts) {
+Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray& texts) {
     const table_size size = packed_size(table);
     const Int32 cells = size.rows * size.columns;
     const bool single = cells == 1;
@@ -216,14 +204,10 @@ Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray&
         for (std::size_t c = 0; c < std::size_t(size.columns); ++c) {
             push_value(values, GDL_StringKind, 0, index++);
             if (c >= row.size()) {
-                texts.Push(GS::UniString());
+                texts.PushNew();
                 continue;
             }
-            const std::string_view cell = row[c];
-            if (short_texts != nullptr && cell.size() <= short_cell_texts::longest)
-                texts.Push(short_texts->of(cell));
-            else
-                texts.Push(short_cell_texts::convert(cell));
+            push_gdl_text(row[c], texts);
         }
     }
     return single ? 1 : cells + 2;

@@ -49,45 +49,15 @@ struct table_size {
 };
 table_size packed_size(const gdx_table& table);
 
-// The GDL texts of short cells, which recur in every answer (codes, dates, days, months, years,
-// initials), kept from answer to answer: a text found here is copied into the text array, which for a
-// short text is a copy of its few units, instead of being converted and moved there.
-class short_cell_texts {
-public:
-    static constexpr std::size_t longest = 15;
+// The cell as GDL's text: up to its first zero byte, as a C text of it reads. Bytes below 0x80 are the
+// same characters in the code page and in UTF-16, so a cell of them alone is widened here; any other
+// goes through the code-page conversion.
+GS::UniString gdl_text(std::string_view cell);
+// The same text made as the new last text of `texts`, in the array's own room: a text made elsewhere
+// and moved in would be read back before its writes have landed, which stalls every cell.
+void push_gdl_text(std::string_view cell, GDL_TextArray& texts);
 
-    // The text of a cell of at most `longest` bytes; made and kept on first use.
-    const GS::UniString& of(std::string_view cell);
-
-    // The cell as GDL's text: up to its first zero byte, as a C text of it reads. Bytes below 0x80 are
-    // the same characters in the code page and in UTF-16, so a cell of them alone is widened here; any
-    // other goes through the code-page conversion.
-    static GS::UniString convert(std::string_view cell);
-
-private:
-    // Room for the short cells of a register whose every revision has its own initials and date:
-    // a couple of thousand texts, which a few answers apart recur as the layouts share revisions.
-    static constexpr std::size_t set_bits = 9;
-    static constexpr std::size_t set_count = std::size_t(1) << set_bits;
-    static constexpr std::size_t ways = 4;
-    // The cell's bytes and, in the sixteenth byte, its size plus one; all zero for an empty slot.
-    struct key {
-        std::uint64_t low = 0;
-        std::uint64_t high = 0;
-    };
-    // The cell's bytes and size in two words, so that a slot is tested without a loop over bytes.
-    static key key_of(std::string_view cell);
-
-    // Each set's keys lie together, apart from the texts, so that a look-up reads one line of keys.
-    key keys_[set_count * ways];
-    GS::UniString texts_[set_count * ways];
-    // The slot of each set that the next new text replaces.
-    std::uint8_t next_[set_count] = {};
-};
-
-// Appends R and C (unless R x C is 1) and every cell; answers the value count. The texts of short
-// cells come from `short_texts` when one is given.
-Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray& texts,
-                  short_cell_texts* short_texts = nullptr);
+// Appends R and C (unless R x C is 1) and every cell, each its own text; answers the value count.
+Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray& texts);
 
 } // namespace gdl_extension

@@ -3,6 +3,7 @@
 // so either side may free what the other made.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -51,8 +52,13 @@ public:
     // Appends into room already reserved: the few bytes of most cells without a library call.
     void append_reserved(const char* bytes, std::size_t n) {
         char* to = data_ + size_;
-        if (n > 16) {
+        if (n > 64) {
             std::memcpy(to, bytes, n);
+        } else if (n > 16) {
+            // A description's or a note's few dozen bytes in moves of sixteen, the last one overlapping.
+            for (std::size_t at = 0; at + 16 < n; at += 16)
+                std::memcpy(to + at, bytes + at, 16);
+            std::memcpy(to + n - 16, bytes + n - 16, 16);
         } else if (n >= 8) {
             std::uint64_t head, tail;
             std::memcpy(&head, bytes, 8);
@@ -156,10 +162,16 @@ public:
             bytes += text.size();
         if (bytes > limit - bytes_.size()) throw GS::OutOfMemoryException();
         bytes_.reserve(bytes);
-        cell_ends_.reserve(cell_ends_.size() + cells.size());
+        const std::size_t first = cell_ends_.size();
+        // Grown by doubling, so that an answer built row by row is not copied at every row.
+        if (cell_ends_.capacity() < first + cells.size())
+            cell_ends_.reserve(std::max(first + cells.size(), 2 * cell_ends_.capacity()));
         row_ends_.push_back(std::uint32_t((row_ends_.empty() ? 0 : row_ends_.back()) + cells.size()));
+        // Within the room reserved, and written through a pointer: nothing below can fail.
+        cell_ends_.resize(first + cells.size());
+        std::uint32_t* end = cell_ends_.data() + first;
         for (std::string_view text : cells) {
-            cell_ends_.push_back(std::uint32_t(bytes_.size() + text.size()));
+            *end++ = std::uint32_t(bytes_.size() + text.size());
             bytes_.append_reserved(text.data(), text.size());
         }
     }

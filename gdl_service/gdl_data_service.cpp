@@ -122,9 +122,8 @@ private:
 
 // The eleven cells every revision row starts with; the twelfth is the label's. What may raise is read
 // before the row is begun, so a failed row leaves nothing behind.
-void add_revision_row(const layout_revision& link, std::string_view unreleased_mark,
-                      release_identifiers& identifiers, gdx_table& table) {
-    const revision_record& revision = link.revision();
+void add_revision_row(const layout_revision& link, const revision_record& revision,
+                      std::string_view unreleased_mark, release_identifiers& identifiers, gdx_table& table) {
     const std::string& issue_code = revision.issue().code();
     const release_record* release = link.release();
     const std::string_view release_cell = release != nullptr ? identifiers.of(*release) : unreleased_mark;
@@ -282,14 +281,16 @@ private:
     std::vector<std::size_t> lane_;
 };
 
-// A link's place in revision_link_less's order, worked out once rather than at every comparison.
+// A link's place in revision_link_less's order, worked out once rather than at every comparison, and
+// its revision, read once for the order and the row.
 struct link_order {
     Int32 issue;
     bool unreleased;
     Int32 release;
     Int32 date;
     Int32 revision;
-    layout_revision* link;
+    const layout_revision* link;
+    const revision_record* record;
     friend bool operator<(const link_order& a, const link_order& b) {
         if (a.issue != b.issue) return a.issue < b.issue;
         if (a.unreleased != b.unreleased) return b.unreleased;
@@ -307,12 +308,12 @@ bool names_a_recipient(const recipient_copies& entry) {
            std::size_t(index) < the_register->recipient_list().size();
 }
 
-// The links in revision_link_less's order. A layout links a revision once, so no two links are equal
-// in it and the order is the same however it is sorted. When a link's revision cannot be read, the
-// links are sorted by revision_link_less itself, which reads revisions only where it needs them and
-// raises where it meets that one.
-void sort_revision_links(std::vector<layout_revision*>& links) {
-    std::vector<link_order> order;
+// The links in revision_link_less's order, with their revisions, into `order`. A layout links a
+// revision once, so no two links are equal in it and the order is the same however it is sorted. False
+// when a link's revision cannot be read: the links are then sorted by revision_link_less itself, which
+// reads revisions only where it needs them and raises where it meets that one.
+bool sort_revision_links(std::vector<layout_revision*>& links, std::vector<link_order>& order) {
+    order.clear();
     order.reserve(links.size());
     for (layout_revision* link : links) {
         const revision_record* const revision = link->find_revision();
@@ -320,15 +321,14 @@ void sort_revision_links(std::vector<layout_revision*>& links) {
             std::sort(links.begin(), links.end(), [](const layout_revision* a, const layout_revision* b) {
                 return revision_link_less(*a, *b);
             });
-            return;
+            return false;
         }
         const bool released = link->is_released();
         order.push_back({link->issue_index(), !released, released ? link->release_index() : 0,
-                         Int32(revision->date()), revision->revision_index(), link});
+                         Int32(revision->date()), revision->revision_index(), link, revision});
     }
     std::sort(order.begin(), order.end());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        links[i] = order[i].link;
+    return true;
 }
 
 // Room for the upper case of a request name: every known name fits, so a longer one is only to be
@@ -469,7 +469,15 @@ Int16 gdl_data_service::issue_list(gdx_table& table) {
 
 layout_record* gdl_data_service::find_layout(Int32 number, std::string_view reference,
                                              std::string_view name) {
-    std::string wanted_reference, wanted_name;
+    // The lower-case texts' room serves the next request on this thread: a layout's texts are longer
+    // than a text's own room, and each look-up would otherwise allocate four of them.
+    struct look_up_texts {
+        std::string wanted_reference, wanted_name;
+        layout_database database;
+    };
+    thread_local look_up_texts texts;
+    std::string& wanted_reference = texts.wanted_reference;
+    std::string& wanted_name = texts.wanted_name;
     lower_case_into(reference, wanted_reference);
     lower_case_into(name, wanted_name);
     auto matches = [&](layout_database& database) {
@@ -478,7 +486,7 @@ layout_record* gdl_data_service::find_layout(Int32 number, std::string_view refe
         return database.reference == wanted_reference;
     };
 
-    layout_database database;
+    layout_database& database = texts.database;
     folioset& reg = *folioset::instance();
     if (read_layout_database(API_DatabaseUnId{0, 0, number}, database) && matches(database))
         return layout_of_database(reg, database);
@@ -499,14 +507,26 @@ Int16 gdl_data_service::layout_revisions(const gdx_parameters& parameters, bool 
     if (layout == nullptr) return 0;
     prefetch_layout_links(*layout);
     std::vector<layout_revision*> links = layout->revision_links();
-    if (links.size() >= 2) sort_revision_links(links);
+    // Its room serves the next answer on this thread.
+    thread_local std::vector<link_order> order;
+    const bool ordered = sort_revision_links(links, order);
     table.reserve(links.size(), links.size() * 12, links.size() * 128);
     release_identifiers identifiers;
+    if (ordered) {
+        for (const link_order& entry : order) {
+            const layout_revision* link = entry.link;
+            if (link->is_deleted()) continue;
+            if (latest && !is_latest_issue_link(link)) continue;
+            if (entry.record->abandoned()) continue;
+            add_revision_row(*link, *entry.record, "", identifiers, table);
+        }
+        return 0;
+    }
     for (const layout_revision* link : links) {
         if (link->is_deleted()) continue;
         if (latest && !is_latest_issue_link(link)) continue;
         if (link->revision().abandoned()) continue;
-        add_revision_row(*link, "", identifiers, table);
+        add_revision_row(*link, link->revision(), "", identifiers, table);
     }
     return 0;
 }
@@ -522,7 +542,7 @@ Int16 gdl_data_service::revision_label(const gdx_parameters& parameters, gdx_tab
     const layout_revision* link = layout->link_of_revision(*revision);
     if (link == nullptr) return 0;
     release_identifiers identifiers;
-    add_revision_row(*link, "#", identifiers, table);
+    add_revision_row(*link, link->revision(), "#", identifiers, table);
     table.add_cell(link->revision().abandoned() || link->is_deleted() ? "Yes" : "No");
     return 0;
 }

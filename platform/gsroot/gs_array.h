@@ -19,6 +19,10 @@ public:
     bool IsEmpty() const { return items_.empty(); }
     void Push(const T& item) { items_.push_back(item); }
     void Push(T&& item) { items_.push_back(std::move(item)); }
+    // Makes the new last item in the array's own room, without a made item to copy or move in.
+    template <typename... Args> T& PushNew(Args&&... args) {
+        return items_.emplace_back(std::forward<Args>(args)...);
+    }
     void Insert(USize index, const T& item) { items_.insert(items_.begin() + check(index, true), item); }
     void Delete(USize index) { items_.erase(items_.begin() + check(index, false)); }
     void Clear() { items_.clear(); }

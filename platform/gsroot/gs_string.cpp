@@ -43,7 +43,7 @@ __attribute__((noinline)) char codePageByte(UniChar u) {
 UniString::UniString(const UniChar* s)
     : UniString(s, s != nullptr ? std::char_traits<UniChar>::length(s) : 0) {}
 
-UniString::UniString(const UniChar* s, USize length) {
+void UniString::construct_long(const UniChar* s, USize length) {
     inline_[0] = 0;
     if (s == nullptr) return;
     make_room(length, 0);
@@ -124,7 +124,16 @@ std::string UniString::ToCStr() const {
     std::string out(size, '\0');
     char* bytes = out.data();
     std::size_t n = 0;
-    for (std::size_t i = 0; i < size; ++i) {
+    // Eight units at a time while they are all ASCII, the most texts' whole length.
+    for (; n + 8 <= size; n += 8) {
+        UniChar high = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            high |= units[n + k];
+        if (high >= 0x80) break;
+        for (std::size_t k = 0; k < 8; ++k)
+            bytes[n + k] = char(units[n + k]);
+    }
+    for (std::size_t i = n; i < size; ++i) {
         const UniChar u = units[i];
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) { // ASCII and Latin-1 are their own bytes in the code page
             bytes[n++] = char(u);

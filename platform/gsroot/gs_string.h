@@ -20,7 +20,17 @@ class UniString {
 public:
     UniString() noexcept { inline_[0] = 0; }
     UniString(const UniChar* s); // zero-terminated; null gives the empty string
-    UniString(const UniChar* s, USize length);
+    // A text that fits inside the object is copied here, in a few fixed moves, without a library call:
+    // answers of hundreds of short texts are made this way.
+    UniString(const UniChar* s, USize length) {
+        if (s == nullptr || length > inline_units) {
+            construct_long(s, length);
+            return;
+        }
+        copy_inline(s, length);
+        size_ = length;
+        inline_[length] = 0;
+    }
     UniString(const char* s); // code-page text (Windows-1252); null gives empty
     UniString(const std::u16string& s) : UniString(s.data(), s.size()) {}
     UniString(const UniString& other) {
@@ -67,6 +77,28 @@ private:
     // Room for `n` units and a terminator, the first `keep` units kept; size unchanged.
     void make_room(USize n, USize keep);
     void copy_long(const UniString& other);
+    void construct_long(const UniChar* s, USize length);
+    // `length` units of `s` (at most the inline room) into the inline room, in overlapping moves of a
+    // fixed size, so that nothing beyond the units is read.
+    void copy_inline(const UniChar* s, USize length) {
+        const auto* from = reinterpret_cast<const unsigned char*>(s);
+        auto* to = reinterpret_cast<unsigned char*>(inline_);
+        const std::size_t bytes = length * sizeof(UniChar);
+        if (bytes >= 16) {
+            std::size_t at = 0;
+            for (; at + 16 < bytes; at += 16)
+                std::memcpy(to + at, from + at, 16);
+            std::memcpy(to + bytes - 16, from + bytes - 16, 16);
+        } else if (bytes >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + bytes - 8, from + bytes - 8, 8);
+        } else if (bytes >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + bytes - 4, from + bytes - 4, 4);
+        } else if (bytes == 2) {
+            std::memcpy(to, from, 2);
+        }
+    }
     void release() noexcept {
         if (on_heap()) ::operator delete(data_);
         data_ = inline_;
@@ -78,6 +110,9 @@ private:
             capacity_ = other.capacity_;
             other.data_ = other.inline_;
             other.capacity_ = inline_units;
+        } else if (other.size_ < 16) {
+            // As in the copy: a short text's room is moved in one fixed move, not the whole inline room.
+            std::memcpy(inline_, other.inline_, 16 * sizeof(UniChar));
         } else {
             std::memcpy(inline_, other.inline_, sizeof inline_);
         }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace gdl_extension;
 
@@ -263,9 +265,9 @@ TEST(answer_table, rows_of_cells_in_one_buffer) {
 namespace {
 
 // Cells long enough to be widened sixteen bytes at a time, with what ends or changes that: a zero byte
-// and a byte above 0x7F inside the first sixteen and past them; and short cells kept from answer to
-// answer that differ only in their size, in a zero byte or in their last byte.
-TEST(packing, cell_texts_widened_and_kept) {
+// and a byte above 0x7F inside the first sixteen and past them; and short cells one after the other
+// that differ only in their size, in a zero byte or in their last byte.
+TEST(packing, cell_texts_widened) {
     struct cell_case {
         std::string cell;
         std::u16string text;
@@ -299,23 +301,22 @@ TEST(packing, cell_texts_widened_and_kept) {
         {std::string("AB\0D", 4), u"AB"},
         {std::string("ABC"), u"ABC"},
     };
-    short_cell_texts kept;
     for (int answer = 0; answer < 2; ++answer) {
         gdx_table table(1);
         for (const cell_case& c : cases)
             table.add_cell(c.cell);
         GDL_ValueArray values;
         GDL_TextArray texts;
-        pack_answer(table, values, texts, &kept);
+        pack_answer(table, values, texts);
         ASSERT_EQ(texts.GetSize(), std::size(cases));
         for (std::size_t i = 0; i < texts.GetSize(); ++i)
             EXPECT_EQ(texts[i].units(), cases[i].text) << "answer " << answer << ", cell " << i;
     }
 }
 
-// Thousands of short texts in use at once, as a register whose every revision has its own initials and
-// dates gives them: each answer's texts are its own cells, however the kept texts are found or replaced.
-TEST(packing, kept_short_texts_of_many_distinct_cells) {
+// Thousands of short texts, as a register whose every revision has its own initials and dates gives
+// them: each answer's texts are its own cells.
+TEST(packing, short_texts_of_many_distinct_cells) {
     std::vector<std::string> cells;
     for (int n = 0; n < 3000; ++n) {
         char text[16];
@@ -327,7 +328,6 @@ TEST(packing, kept_short_texts_of_many_distinct_cells) {
             std::snprintf(text, sizeof text, "R%d", n);
         cells.push_back(text);
     }
-    short_cell_texts kept;
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t first = 0; first < cells.size(); first += 250) {
             gdx_table table;
@@ -337,12 +337,40 @@ TEST(packing, kept_short_texts_of_many_distinct_cells) {
             }
             GDL_ValueArray values;
             GDL_TextArray texts;
-            pack_answer(table, values, texts, &kept);
+            pack_answer(table, values, texts);
             ASSERT_EQ(texts.GetSize(), 250u);
             for (std::size_t i = 0; i < 250; ++i)
                 ASSERT_EQ(texts[i].ToCStr(), cells[first + i]) << "pass " << pass << ", cell " << first + i;
         }
     }
+}
+
+// A cell's last block is read whole only where that stays inside its page: cells of every short length
+// (a zero byte or a byte above 0x7F in some) that end on the last byte before an unreadable page.
+TEST(packing, cells_ending_at_the_end_of_a_page) {
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    char* const end = static_cast<char*>(pages) + page;
+    ASSERT_EQ(mprotect(end, page, PROT_NONE), 0);
+    for (std::size_t n = 0; n <= 40; ++n) {
+        std::string plain;
+        for (std::size_t i = 0; i < n; ++i)
+            plain += char('a' + i % 26);
+        std::vector<std::string> cells{plain};
+        if (n > 0) {
+            cells.push_back(plain), cells.back()[n - 1] = '\x80';
+            cells.push_back(plain), cells.back()[n / 2] = '\0';
+        }
+        for (const std::string& cell : cells) {
+            char* const at = end - n;
+            std::memcpy(at, cell.data(), n);
+            const std::string to_zero(cell.c_str());
+            EXPECT_EQ(gdl_text(std::string_view(at, n)).units(), GS::UniString(to_zero.c_str()).units())
+                << "length " << n;
+        }
+    }
+    munmap(pages, 2 * page);
 }
 
 TEST(packing, code_page_text_of_a_gdl_text) {
