@@ -60,7 +60,7 @@ void serialize_issue_list(add_only_vector<issue_record>& issues, module_data_str
 void serialize_layout_list(add_only_vector<layout_record>& layouts, module_data_stream& stream) {
     serialize_list(
         layouts, stream, [](layout_record& r, Int32 i) { set_index(r, i); },
-        [](const layout_record& r) { prefetch_layout_texts(r); });
+        [](const layout_record& r) { prefetch_layout_form_data(r); });
 }
 
 void serialize_package_list(add_only_vector<package_record>& packages, module_data_stream& stream) {
