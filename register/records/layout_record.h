@@ -235,8 +235,9 @@ inline void prefetch_layout_links(const layout_record& layout) {
 }
 
 // Asks for the layout's texts and release entries, which a store writes, where they lie on the heap: a
-// register that sent transmittals holds tens of thousands of entries, each layout's apart.
-inline void prefetch_layout_form_data(const layout_record& layout) {
+// register that sent transmittals holds tens of thousands of entries, each layout's apart. Always
+// inlined: a call that only fetches would be taken for one without effect, and dropped.
+[[gnu::always_inline]] inline void prefetch_layout_form_data(const layout_record& layout) {
     for (const std::string* text : {&layout.guid(), &layout.stored_title(), &layout.stored_reference(),
                                     &layout.base_code(), &layout.drawing_scales_text()})
         byte_scan::prefetch(text->data());
