@@ -35,12 +35,20 @@ void serialize_list(List& list, module_data_stream& stream, Number number, Fetch
     UInt32 count = 0;
     stream.read_count(count, record::min_stored_bytes);
     List read;
+    // A list of a register gives each record to it as the record is read, while it is in the cache.
+    constexpr bool bound = requires {
+        read.swap_with_bound(list);
+    };
+    if constexpr (bound) read.set_owner(list.owner());
     read.reserve(count);
     // Each record is read in its place in the list, not into a temporary moved there.
     for (UInt32 i = 0; i < count && !stream.failed(); ++i)
         number(read.emplace_back(stream), Int32(i));
     if (stream.failed()) return;
-    list.swap(read);
+    if constexpr (bound)
+        list.swap_with_bound(read);
+    else
+        list.swap(read);
 }
 
 void set_index(auto& item, Int32 position) {
