@@ -7,6 +7,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "byte_scan/byte_scan.h"
+
 #include "framework/text.h"
 
 #include "register/host/register_services.h"
@@ -162,9 +164,37 @@ revision_guid_index::revision_guid_index(folioset& reg) : reg_(reg) {
     grow(size);
     entries_.reserve(total);
     // The newest issue first, and in an issue the first revision: the first one found keeps its place.
+    // The bare GUIDs are read in that order first and given their slots after, each slot asked for some
+    // entries ahead: a large register's table lies beyond the cache, and waiting for each slot in turn
+    // would make the index grow faster than the register.
     for (std::size_t i = reg.issue_list().size(); i-- > 0;)
-        for (const revision_record& revision : reg.issue_list()[i].revisions())
-            put(revision.guid(), place(revision.issue_index(), revision.revision_index()), false);
+        for (const revision_record& revision : reg.issue_list()[i].revisions()) {
+            const place where(revision.issue_index(), revision.revision_index());
+            GS::Guid bytes;
+            if (bare_guid(revision.guid(), bytes))
+                entries_.push_back(entry{bytes, where});
+            else
+                put(revision.guid(), where, false);
+        }
+    constexpr std::size_t ahead = 16;
+    const std::size_t read = entries_.size();
+    const std::size_t mask = slots_.size() - 1;
+    // Entries are kept in place, a GUID found again dropped: the kept ones never pass the one read.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < read; ++i) {
+        if (i + ahead < read) byte_scan::prefetch(&slots_[hash(entries_[i + ahead].guid) & mask]);
+        const entry next = entries_[i];
+        for (std::size_t at = hash(next.guid) & mask;; at = (at + 1) & mask) {
+            UInt32& slot = slots_[at];
+            if (slot == 0) {
+                entries_[kept] = next;
+                slot = UInt32(++kept);
+                break;
+            }
+            if (entries_[slot - 1].guid == next.guid) break;
+        }
+    }
+    entries_.erase(entries_.begin() + std::ptrdiff_t(kept), entries_.end());
 }
 
 revision_record* revision_guid_index::find(std::string_view guid) const {

@@ -98,6 +98,15 @@ public:
         bind_all();
         other.bind_all();
     }
+    // The same with a list of this list's register, whose records are the register's already: none is
+    // walked again, as a large register's records are seldom still in the cache once all are read.
+    void swap_with_bound(add_only_vector& other) noexcept {
+        if (other.owner_ != owner_) {
+            swap(other);
+            return;
+        }
+        items.swap(other.items);
+    }
 
     friend bool operator==(const add_only_vector& a, const add_only_vector& b) { return a.items == b.items; }
 

@@ -73,8 +73,7 @@ void layout_record::serialize(module_data_stream& stream) {
         stream.write_int(Int32(type_)).write_int(index_).write_string(guid_).write_string(title_);
         stream.write_string(reference_).write_string(base_code_).write_bool(deleted_).write_bool(modified_);
         stream.write_uint(UInt32(releases_.size()));
-        for (layout_release& entry : releases_)
-            entry.serialize(stream);
+        layout_release::write_all(stream, releases_);
         if (stream.version() >= 4) return;
         stream.write_uint(UInt32(links_.size()));
         for (layout_revision& link : links_)
@@ -143,14 +142,18 @@ bool layout_record::read_stored(module_data_stream& stream) {
     deleted_ = flags[0];
     modified_ = flags[1];
     releases_.reserve(releases_.size() + count);
-    // Whole entries straight from the bytes; from the first that runs short on, one value at a time.
-    layout_release entry(-1, -1, -1, {});
+    // Whole entries straight from the bytes, each where it is made; from the first that runs short on,
+    // one value at a time.
     UInt32 taken = 0;
     for (; taken < count; ++taken) {
-        const char* next = entry.take_stored(at, end);
-        if (next == nullptr) break;
-        at = next;
-        releases_.emplace([&](layout_release& made) { releases_.bound(made); }, std::move(entry));
+        const auto take = [&](layout_release& made) {
+            const char* next = made.take_stored(at, end);
+            if (next == nullptr) return false;
+            at = next;
+            releases_.bound(made);
+            return true;
+        };
+        if (releases_.emplace_filled(take).first == nullptr) break;
     }
     stream.skip(Int32(at - start));
     for (; taken < count; ++taken)

@@ -234,11 +234,16 @@ inline void prefetch_layout_links(const layout_record& layout) {
     byte_scan::prefetch_lines(&*links.begin(), links.size() * sizeof(layout_revision));
 }
 
-// Asks for the layout's texts, which a store writes, where they lie on the heap.
-inline void prefetch_layout_texts(const layout_record& layout) {
+// Asks for the layout's texts and release entries, which a store writes, where they lie on the heap: a
+// register that sent transmittals holds tens of thousands of entries, each layout's apart. Always
+// inlined: a call that only fetches would be taken for one without effect, and dropped.
+[[gnu::always_inline]] inline void prefetch_layout_form_data(const layout_record& layout) {
     for (const std::string* text : {&layout.guid(), &layout.stored_title(), &layout.stored_reference(),
                                     &layout.base_code(), &layout.drawing_scales_text()})
         byte_scan::prefetch(text->data());
+    const auto& entries = layout.release_map();
+    if (entries.size() != 0)
+        byte_scan::prefetch_lines(&*entries.begin(), entries.size() * sizeof(layout_release));
 }
 
 void renumber_all_layouts(add_only_vector<layout_record>& layouts);

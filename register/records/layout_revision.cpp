@@ -156,8 +156,7 @@ layout_release::layout_release(module_data_stream& stream) {
 
 void layout_release::serialize(module_data_stream& stream) {
     if (stream.is_writing()) {
-        stream.write_int(layout_index_).write_int(issue_index_).write_int(release_index_);
-        stream.write_string(code_.view()).write_bool(deleted_);
+        write(stream);
         return;
     }
     if (stream.version() < 1) return;
@@ -166,6 +165,41 @@ void layout_release::serialize(module_data_stream& stream) {
     stream.read_int(layout_index_).read_int(issue_index_).read_int(release_index_).read_string_view(code);
     code_.assign(code);
     if (stream.version() >= 2) stream.read_bool(deleted_);
+}
+
+void layout_release::write(module_data_stream& stream) const {
+    stream.write_int(layout_index_).write_int(issue_index_).write_int(release_index_);
+    stream.write_string(code_.view()).write_bool(deleted_);
+}
+
+void layout_release::write_all(module_data_stream& stream, const sorted_records<layout_release>& entries) {
+    // Three int32, a code held in place and its zero, the deleted byte.
+    constexpr std::size_t most_bytes = 3 * sizeof(Int32) + entry_code::inline_capacity + 1 + 1;
+    auto entry = entries.begin();
+    const auto end = entries.end();
+    while (entry != end) {
+        char* const start = record_bytes::room(stream, std::size_t(end - entry) * most_bytes);
+        char* at = start;
+        for (; entry != end; ++entry) {
+            const std::string_view code = entry->code_.view();
+            if (code.size() > entry_code::inline_capacity) break;
+            const Int32 indexes[3] = {entry->layout_index_, entry->issue_index_, entry->release_index_};
+            std::memcpy(at, indexes, sizeof indexes);
+            at += sizeof indexes;
+            const std::size_t stored = code.empty() ? 0 : memo_stream::nul_position(code.data(), code.size());
+            if (stored != 0) memo_stream::copy_text(at, code.data(), stored);
+            at += stored;
+            at[0] = 0;
+            at[1] = entry->deleted_ ? 1 : 0;
+            at += 2;
+        }
+        record_bytes::taken(stream, start, at);
+        // A longer code, on the heap, is written on its own, and room taken again for the rest.
+        if (entry != end) {
+            entry->write(stream);
+            ++entry;
+        }
+    }
 }
 
 const char* layout_release::take_stored(const char* at, const char* end) {
@@ -178,7 +212,7 @@ const char* layout_release::take_stored(const char* at, const char* end) {
     if (size + 1 >= left) return nullptr;
     // A short code followed by enough of the data is taken with one fixed-size copy; the code first,
     // as a long one may fail to find memory.
-    if (size <= link_code::inline_capacity && left >= link_code::inline_capacity)
+    if (size <= entry_code::inline_capacity && left >= entry_code::inline_capacity)
         code_.assign_short(text, size);
     else
         code_.assign(std::string_view(text, size));

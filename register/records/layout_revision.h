@@ -15,6 +15,7 @@
 #include "register/host/register_owner.h"
 #include "register/merge/conflict_message.h"
 #include "register/records/link_code.h"
+#include "register/records/sorted_records.h"
 
 class folioset;
 class issue_record;
@@ -161,6 +162,8 @@ public:
     // Smallest stored form: three int32 and an empty code (version 1 has no deleted byte).
     static constexpr Int32 min_stored_bytes = 13;
 
+    // Indexes -1, no code, not deleted, outside any register.
+    layout_release() = default;
     // Outside any register.
     layout_release(Int32 layout_index, Int32 issue_index, Int32 release_index, std::string_view code);
     // In the release's register.
@@ -171,6 +174,10 @@ public:
     // Layout, issue and release index, code, deleted; read from version 1 on, the deleted byte from
     // version 2 on.
     void serialize(module_data_stream& stream);
+    // A layout's entries in order, as serialize writes each: room is taken once for all entries whose
+    // codes are held in place, as there are tens of thousands of them in a register that sent
+    // transmittals.
+    static void write_all(module_data_stream& stream, const sorted_records<layout_release>& entries);
     // Reads a whole entry as stored from version 2 on in native byte order, from the bytes at `at`
     // before `end`; answers the first byte after it, or null (the entry unchanged) when it runs past
     // `end`. The owner is left as it is.
@@ -200,11 +207,16 @@ public:
     friend bool operator==(const layout_release&, const layout_release&) = default;
 
 private:
+    void write(module_data_stream& stream) const;
+
     register_owner owner_;
     Int32 layout_index_ = -1;
     Int32 issue_index_ = -1;
     Int32 release_index_ = -1;
-    // Held in the entry while short, as codes are: a layout's entries then allocate nothing each.
-    link_code code_;
+    // Held in the entry while short, as codes are: a layout's entries then allocate nothing each, and
+    // an entry takes 32 bytes.
+    entry_code code_;
     bool deleted_ = false;
 };
+
+static_assert(sizeof(layout_release) <= 32);

@@ -1,6 +1,7 @@
 // A layout link's code: held in the link itself while it is short, as codes almost always are, so
 // that a register of tens of thousands of links allocates nothing for them and a link takes 40 bytes;
-// a longer code lives on the heap.
+// a longer code lives on the heap. A release entry holds one a byte shorter, which its flag fills out
+// to 32 bytes.
 #pragma once
 
 #include <cstddef>
@@ -9,23 +10,25 @@
 #include <string>
 #include <string_view>
 
-class link_code {
+template <std::size_t Capacity> class basic_link_code {
+    static_assert(Capacity >= sizeof(std::string*) && Capacity < 0xFF);
+
 public:
     // The longest code held in place.
-    static constexpr std::size_t inline_capacity = 11;
+    static constexpr std::size_t inline_capacity = Capacity;
 
-    link_code() noexcept { bytes_[tag_at] = 0; }
-    explicit link_code(std::string_view text) : link_code() { assign(text); }
-    link_code(const link_code& other) : link_code() { assign(other.view()); }
-    link_code(link_code&& other) noexcept {
+    basic_link_code() noexcept { bytes_[tag_at] = 0; }
+    explicit basic_link_code(std::string_view text) : basic_link_code() { assign(text); }
+    basic_link_code(const basic_link_code& other) : basic_link_code() { assign(other.view()); }
+    basic_link_code(basic_link_code&& other) noexcept {
         std::memcpy(bytes_, other.bytes_, sizeof bytes_);
         other.bytes_[tag_at] = 0;
     }
-    link_code& operator=(const link_code& other) {
+    basic_link_code& operator=(const basic_link_code& other) {
         if (this != &other) assign(other.view());
         return *this;
     }
-    link_code& operator=(link_code&& other) noexcept {
+    basic_link_code& operator=(basic_link_code&& other) noexcept {
         if (this != &other) {
             release();
             std::memcpy(bytes_, other.bytes_, sizeof bytes_);
@@ -33,11 +36,11 @@ public:
         }
         return *this;
     }
-    link_code& operator=(std::string_view text) {
+    basic_link_code& operator=(std::string_view text) {
         assign(text);
         return *this;
     }
-    ~link_code() { release(); }
+    ~basic_link_code() { release(); }
 
     std::string_view view() const noexcept {
         if (is_long()) return *long_text();
@@ -77,8 +80,10 @@ public:
         bytes_[tag_at] = static_cast<unsigned char>(size);
     }
 
-    friend bool operator==(const link_code& a, const link_code& b) noexcept { return a.view() == b.view(); }
-    friend bool operator==(const link_code& a, std::string_view b) noexcept { return a.view() == b; }
+    friend bool operator==(const basic_link_code& a, const basic_link_code& b) noexcept {
+        return a.view() == b.view();
+    }
+    friend bool operator==(const basic_link_code& a, std::string_view b) noexcept { return a.view() == b; }
 
 private:
     static constexpr std::size_t tag_at = inline_capacity;
@@ -98,4 +103,8 @@ private:
     unsigned char bytes_[inline_capacity + 1];
 };
 
-static_assert(sizeof(link_code) == 12);
+using link_code = basic_link_code<11>;
+// A release entry's code.
+using entry_code = basic_link_code<10>;
+
+static_assert(sizeof(link_code) == 12 && sizeof(entry_code) == 11);

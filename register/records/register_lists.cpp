@@ -35,12 +35,20 @@ void serialize_list(List& list, module_data_stream& stream, Number number, Fetch
     UInt32 count = 0;
     stream.read_count(count, record::min_stored_bytes);
     List read;
+    // A list of a register gives each record to it as the record is read, while it is in the cache.
+    constexpr bool bound = requires {
+        read.swap_with_bound(list);
+    };
+    if constexpr (bound) read.set_owner(list.owner());
     read.reserve(count);
     // Each record is read in its place in the list, not into a temporary moved there.
     for (UInt32 i = 0; i < count && !stream.failed(); ++i)
         number(read.emplace_back(stream), Int32(i));
     if (stream.failed()) return;
-    list.swap(read);
+    if constexpr (bound)
+        list.swap_with_bound(read);
+    else
+        list.swap(read);
 }
 
 void set_index(auto& item, Int32 position) {
@@ -60,7 +68,7 @@ void serialize_issue_list(add_only_vector<issue_record>& issues, module_data_str
 void serialize_layout_list(add_only_vector<layout_record>& layouts, module_data_stream& stream) {
     serialize_list(
         layouts, stream, [](layout_record& r, Int32 i) { set_index(r, i); },
-        [](const layout_record& r) { prefetch_layout_texts(r); });
+        [](const layout_record& r) { prefetch_layout_form_data(r); });
 }
 
 void serialize_package_list(add_only_vector<package_record>& packages, module_data_stream& stream) {

@@ -50,17 +50,19 @@ public:
     // key is there already is dropped again. Answers as insert.
     template <typename Prepare, typename... Args>
     std::pair<Record*, bool> emplace(Prepare prepare, Args&&... args) {
-        Record& made = records_.emplace_back(std::forward<Args>(args)...);
-        prepare(made);
-        if (records_.size() == 1 || records_[records_.size() - 2].key() < made.key()) return {&made, true};
-        const key_type key = made.key();
-        const auto it = records_.begin() + (lower_bound(key) - records_.cbegin());
-        if (it->key() == key && &*it != &made) {
+        prepare(records_.emplace_back(std::forward<Args>(args)...));
+        return place_last();
+    }
+
+    // The same with a record that `fill` fills where it is made, at the end: one it refuses (false) is
+    // taken back, and the answer is then null. A load so makes each record without a copy of it.
+    template <typename Fill, typename... Args>
+    std::pair<Record*, bool> emplace_filled(Fill fill, Args&&... args) {
+        if (!fill(records_.emplace_back(std::forward<Args>(args)...))) {
             records_.pop_back();
-            return {&*it, false};
+            return {nullptr, false};
         }
-        std::rotate(it, records_.end() - 1, records_.end());
-        return {&*it, true};
+        return place_last();
     }
 
     // The same for a record whose key is higher than every key held: it is made at the end.
@@ -77,6 +79,25 @@ public:
     friend bool operator==(const sorted_records&, const sorted_records&) = default;
 
 private:
+    // The record made last moved to its place; dropped when its key is there already. Inline where
+    // it is already in place, as a loaded record is.
+    [[gnu::always_inline]] std::pair<Record*, bool> place_last() {
+        Record& made = records_.back();
+        if (records_.size() == 1 || records_[records_.size() - 2].key() < made.key()) return {&made, true};
+        return move_last_to_place();
+    }
+    std::pair<Record*, bool> move_last_to_place() {
+        Record& made = records_.back();
+        const key_type key = made.key();
+        const auto it = records_.begin() + (lower_bound(key) - records_.cbegin());
+        if (it->key() == key && &*it != &made) {
+            records_.pop_back();
+            return {&*it, false};
+        }
+        std::rotate(it, records_.end() - 1, records_.end());
+        return {&*it, true};
+    }
+
     const_iterator lower_bound(const key_type& key) const {
         return std::lower_bound(records_.begin(), records_.end(), key,
                                 [](const Record& record, const key_type& k) { return record.key() < k; });

@@ -47,6 +47,10 @@ constexpr std::size_t layouts_ahead = 8;
     if (texts.owns_its_bytes()) byte_scan::prefetch_lines(texts.bytes(), texts.size());
 }
 
+[[gnu::always_inline]] inline void fetch_record_early(const revision_record& revision) {
+    byte_scan::prefetch_lines(&revision, sizeof revision);
+}
+
 // The register's revisions in stored order, numbered from 0. Revisions loaded and not edited since lie
 // one after the other in the loaded bytes: each run of them is copied at once, and the values that
 // changed put over the copy afterwards. A typed-in revision's block of texts is copied on its own, its
@@ -60,6 +64,9 @@ public:
         auto revision = list.begin();
         const auto end = list.end();
         for (; end - revision > ahead; ++revision) {
+            // The record that tells where those texts are is asked for as far ahead again: a large
+            // register's records come from memory too, and the fetch above would wait for it.
+            if (end - revision > 2 * ahead) fetch_record_early(revision[2 * ahead]);
             fetch_texts_early(revision[ahead]);
             write(*revision);
         }

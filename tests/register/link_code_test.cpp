@@ -18,33 +18,46 @@ namespace {
 
 const std::string long_code(70000, 'Q');
 const std::vector<std::string> codes = {
-    "", "A", "P12", std::string(11, 'x'), std::string(12, 'y'), long_code, std::string("a\0b", 3),
+    "",
+    "A",
+    "P12",
+    std::string(10, 'w'),
+    std::string(11, 'x'),
+    std::string(12, 'y'),
+    long_code,
+    std::string("a\0b", 3),
 };
 
-TEST(link_code, every_size_holds_through_copies_moves_and_new_values) {
+// A link's code and a release entry's, a byte shorter in place.
+template <typename Code> class every_code : public ::testing::Test {};
+using code_types = ::testing::Types<link_code, entry_code>;
+TYPED_TEST_SUITE(every_code, code_types);
+
+TYPED_TEST(every_code, every_size_holds_through_copies_moves_and_new_values) {
+    using code_type = TypeParam;
     for (const std::string& text : codes) {
         SCOPED_TRACE(text.size());
-        link_code code(text);
+        code_type code(text);
         EXPECT_EQ(code, std::string_view(text));
         EXPECT_EQ(code.size(), text.size());
         EXPECT_EQ(code.empty(), text.empty());
-        const link_code copy = code;
+        const code_type copy = code;
         EXPECT_EQ(copy, code);
-        link_code moved = std::move(code);
+        code_type moved = std::move(code);
         EXPECT_EQ(moved, std::string_view(text));
         EXPECT_TRUE(code.empty());
         // Every size replaces every other, in place or on the heap.
         for (const std::string& other : codes) {
-            link_code changed = copy;
+            code_type changed = copy;
             changed = other;
             EXPECT_EQ(changed, std::string_view(other));
             changed = copy;
             EXPECT_EQ(changed, copy);
-            link_code target(other);
+            code_type target(other);
             target = std::move(changed);
             EXPECT_EQ(target, copy);
         }
-        link_code& same = moved;
+        code_type& same = moved;
         moved = same;
         EXPECT_EQ(moved, std::string_view(text));
         moved.clear();

@@ -293,8 +293,9 @@ TEST_F(record_stream_test, release_entries_of_version_1_have_no_deleted_byte) {
     EXPECT_EQ(from_v2.code(), "C");
 }
 
-// Entries out of key order, one key twice, codes around the size held in place (the last, empty code
-// ending the data), one deleted: read whole, the keys come in order, the second of a key is dropped.
+// Entries out of key order, one key twice, codes around the size held in place (an entry's 10 bytes, a
+// link's 11; the last, empty code ending the data), one deleted: read whole, the keys come in order,
+// the second of a key is dropped; written again, in key order.
 TEST_F(record_stream_test, a_layouts_release_entries_read_whole_as_stored) {
     const auto entry = [](Int32 release, const std::string& code, bool deleted) {
         bytes b = {0x02, 0, 0, 0, 0x00, 0, 0, 0, UInt8(release), 0, 0, 0};
@@ -305,9 +306,9 @@ TEST_F(record_stream_test, a_layouts_release_entries_read_whole_as_stored) {
         return b;
     };
     bytes stored = {0x00, 0,   0,    0,   0x02, 0,    0,    0,    'G', 0x00, 'T',
-                    0x00, 'R', 0x00, 'B', 0x00, 0x00, 0x01, 0x05, 0,   0,    0};
+                    0x00, 'R', 0x00, 'B', 0x00, 0x00, 0x01, 0x06, 0,   0,    0};
     const std::vector<std::pair<Int32, std::string>> entries = {
-        {3, "ABCDEFGHIJKL"}, {1, "ABCDEFGHIJK"}, {2, "A"}, {1, "X"}, {0, ""}};
+        {3, "ABCDEFGHIJKL"}, {1, "ABCDEFGHIJK"}, {4, "ABCDEFGHIJ"}, {2, "A"}, {1, "X"}, {0, ""}};
     for (const auto& [release, code] : entries)
         stored = joined(stored, entry(release, code, release == 2));
     const std::size_t whole = stored.size();
@@ -319,15 +320,15 @@ TEST_F(record_stream_test, a_layouts_release_entries_read_whole_as_stored) {
     EXPECT_EQ(layout.guid(), "G");
     EXPECT_EQ(layout.base_code(), "B");
     const auto read = layout.layout_releases();
-    ASSERT_EQ(read.size(), 4u);
-    const std::vector<std::string> codes = {"", "ABCDEFGHIJK", "A", "ABCDEFGHIJKL"};
+    ASSERT_EQ(read.size(), 5u);
+    const std::vector<std::string> codes = {"", "ABCDEFGHIJK", "A", "ABCDEFGHIJKL", "ABCDEFGHIJ"};
     for (std::size_t i = 0; i < read.size(); ++i) {
         EXPECT_EQ(read[i]->release_index(), Int32(i));
         EXPECT_EQ(read[i]->code(), codes[i]);
         EXPECT_EQ(read[i]->deleted(), i == 2);
     }
     bytes in_order(stored.begin(), stored.begin() + 18);
-    in_order = joined(in_order, {0x04, 0, 0, 0});
+    in_order = joined(in_order, {0x05, 0, 0, 0});
     for (std::size_t i = 0; i < codes.size(); ++i)
         in_order = joined(in_order, entry(Int32(i), codes[i], i == 2));
     EXPECT_EQ(write_record(layout, 4), in_order);
@@ -338,7 +339,7 @@ TEST_F(record_stream_test, a_layouts_release_entries_read_whole_as_stored) {
         auto cut = reader(bytes(stored.begin(), stored.begin() + std::ptrdiff_t(n)), 4);
         layout_record partial(*cut);
         EXPECT_TRUE(cut->failed());
-        EXPECT_LE(partial.layout_releases().size(), 4u);
+        EXPECT_LE(partial.layout_releases().size(), 5u);
     }
 }
 

@@ -9,8 +9,10 @@
 #include "framework/exceptions.h"
 
 #include "register/records/folioset.h"
+#include "register/storage/module_data_stream.h"
 
 #include "register_fixture.h"
+#include "stream_bytes.h"
 
 namespace {
 
@@ -111,6 +113,30 @@ TEST_F(register_owner_test, a_copied_or_moved_register_holds_records_of_its_own)
         SCOPED_TRACE(target == &copy ? "copied" : target == &assigned ? "assigned" : "moved");
         expect_resolves_into(*target, "first");
     }
+}
+
+// Each list is read into a list of the register and swapped in whole: every record read, down to a
+// layout's release entries and a release's copies, is the loading register's.
+TEST_F(register_owner_test, a_loaded_register_holds_records_of_its_own) {
+    fill(reg(), "first");
+    module_data_stream form(module_data_stream::writing, current_format_version);
+    module_data_stream module(module_data_stream::writing, current_format_version);
+    reg().store().write_form_data(form);
+    reg().store().write_module_data(module);
+    // Loaded over records of its own, and into an empty register.
+    folioset over;
+    fill(over, "other");
+    folioset empty;
+    for (folioset* target : {&over, &empty}) {
+        SCOPED_TRACE(target == &over ? "over its records" : "empty");
+        auto form_in = reader(written(form), current_format_version);
+        auto module_in = reader(written(module), current_format_version);
+        target->store().read_form_data(*form_in);
+        target->store().read_module_data(*module_in);
+        ASSERT_FALSE(form_in->failed() || module_in->failed());
+        expect_resolves_into(*target, "first");
+    }
+    expect_resolves_into(reg(), "first");
 }
 
 TEST_F(register_owner_test, records_keep_their_register_when_values_are_assigned_or_swapped) {
