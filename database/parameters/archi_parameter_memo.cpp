@@ -77,6 +77,19 @@ bool same_name(const std::string& wanted, const Archi_parameter& parameter) {
     return CHCompareTexts(wanted.c_str(), stored, CHCompareMode::CaseInsensitive) == 0;
 }
 
+// Any two names that same_name takes as one get the same key: letters of either case fold together, and
+// every byte above 0x7F is one byte (the case mappings of the code page move only among those), so
+// that a key decides nothing by itself. Never 0.
+UInt32 name_key(const char* name, std::size_t limit) {
+    UInt32 key = 2166136261u;
+    for (std::size_t i = 0; i < limit && name[i] != 0; ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const unsigned char folded = byte >= 0x80 ? 0x80 : (byte >= 'A' && byte <= 'Z' ? byte | 0x20 : byte);
+        key = (key ^ folded) * 16777619u;
+    }
+    return key | 1u;
+}
+
 } // namespace
 
 Archi_parameter_memo::Archi_parameter_memo() {
@@ -97,6 +110,7 @@ Archi_parameter_memo& Archi_parameter_memo::operator=(const Archi_parameter_memo
     for (const auto& parameter : other.parameters)
         copies.push_back(parameter->clone());
     parameters = std::move(copies);
+    forget_name_keys();
     return *this;
 }
 
@@ -108,6 +122,7 @@ std::string Archi_parameter_memo::part_name() {
 
 void Archi_parameter_memo::clear_parameters() {
     parameters.clear();
+    forget_name_keys();
 }
 
 bool Archi_parameter_memo::read_parameters(const API_ElementMemo& memo, Int32 count) {
@@ -173,8 +188,16 @@ Archi_parameter* Archi_parameter_memo::at(Int32 position) {
 
 Archi_parameter* Archi_parameter_memo::find(const std::string& name) {
     if (!load_memo()) return nullptr;
-    for (const auto& parameter : parameters)
-        if (same_name(name, *parameter)) return parameter.get();
+    if (name_keys.size() != parameters.size()) {
+        name_keys.clear();
+        name_keys.reserve(parameters.size());
+        for (const auto& parameter : parameters)
+            name_keys.push_back(name_key(parameter->record().name, api_parameter_name_bytes));
+    }
+    // The look-up compares up to the name's first NUL, as the comparison of texts does.
+    const UInt32 wanted = name_key(name.c_str(), name.size());
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (name_keys[i] == wanted && same_name(name, *parameters[i])) return parameters[i].get();
     return nullptr;
 }
 

@@ -109,6 +109,12 @@ protected:
     parameter_list parameters;
 
 private:
+    // A key of each parameter's name, in list order, made at the first look-up after the list was
+    // replaced: a look-up by name compares keys and reads a name only where its key matches. Equal names
+    // (without regard to case) always have equal keys. A parameter keeps its name while it is in the list.
+    void forget_name_keys() { name_keys.clear(); }
+    std::vector<UInt32> name_keys;
+
     bool read_records(GSHandle handle, Int64 count);
     template <typename Accepted> Accepted& require(const std::string& name, const char* type_word);
     template <typename Accepted, typename Value>
