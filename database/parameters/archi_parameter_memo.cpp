@@ -157,7 +157,9 @@ bool Archi_parameter_memo::read_records(GSHandle handle, Int64 count) {
 bool Archi_parameter_memo::write_parameters(API_ElementMemo& memo) {
     if (!load_memo()) return false;
     const Int64 count = Int64(parameters.size());
-    GSHandle list = BMAllocateHandle(GSSize(count * record_bytes), ALLOCATE_CLEAR, 0);
+    // Not cleared: every record is copied in whole below.
+    // Not cleared: every record is copied in whole below.
+    GSHandle list = BMAllocateHandle(GSSize(count * record_bytes), 0, 0);
     if (list == nullptr) return false;
     {
         BM::handle_lock lock(list);
