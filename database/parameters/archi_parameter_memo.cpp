@@ -191,16 +191,23 @@ Archi_parameter* Archi_parameter_memo::at(Int32 position) {
 Archi_parameter* Archi_parameter_memo::find(const std::string& name) {
     if (!load_memo()) return nullptr;
     if (name_keys.size() != parameters.size()) {
-        name_keys.clear();
+        forget_name_keys();
         name_keys.reserve(parameters.size());
         for (const auto& parameter : parameters)
             name_keys.push_back(name_key(parameter->record().name, api_parameter_name_bytes));
     }
+    constexpr std::size_t none = std::size_t(-1);
+    if (last_name && last_name->name == name)
+        return last_name->position == none ? nullptr : parameters[last_name->position].get();
     // The look-up compares up to the name's first NUL, as the comparison of texts does.
     const UInt32 wanted = name_key(name.c_str(), name.size());
-    for (std::size_t i = 0; i < parameters.size(); ++i)
-        if (name_keys[i] == wanted && same_name(name, *parameters[i])) return parameters[i].get();
-    return nullptr;
+    std::size_t found = none;
+    for (std::size_t i = 0; i < parameters.size() && found == none; ++i)
+        if (name_keys[i] == wanted && same_name(name, *parameters[i])) found = i;
+    if (!last_name) last_name.emplace();
+    last_name->name.assign(name);
+    last_name->position = found;
+    return found == none ? nullptr : parameters[found].get();
 }
 
 Int32 Archi_parameter_memo::get_row_count(std::string name) {
