@@ -71,6 +71,10 @@ void free_value_handles(GSHandle list, Int64 written) {
 // runs over every parameter of the list, and labels look up dozens of names each.
 bool same_name(const std::string& wanted, const Archi_parameter& parameter) {
     const char* stored = parameter.record().name;
+    // The same bytes and terminator are the same name in any case; callers mostly ask as it is stored.
+    if (wanted.size() < std::size_t(api_parameter_name_bytes) &&
+        std::memcmp(stored, wanted.c_str(), wanted.size() + 1) == 0)
+        return true;
     // A name filling its whole field has no terminator to stop the comparison.
     if (std::memchr(stored, 0, api_parameter_name_bytes) == nullptr)
         return to_lower(parameter.name()) == to_lower(wanted);
