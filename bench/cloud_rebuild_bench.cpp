@@ -55,9 +55,10 @@ namespace {
 
 constexpr double rebuild_goal_ms_2000 = 500;
 constexpr double growth_goal_2000_500 = 4.5;
-// The module's own microseconds per label at 2,000 layouts when the rework began, measured with this
-// benchmark's timing of the host's operations on the same machine.
-constexpr double module_us_per_label_before = 164;
+// The module's own microseconds per label at 2,000 layouts before its parameter look-ups stopped copying
+// names, measured with this benchmark's timing of the host's operations: the median of six runs taken
+// side by side with the reworked module's on the same machine.
+constexpr double module_us_per_label_before = 150;
 constexpr double module_share_goal = 0.25;
 
 // Time inside the stand-in host's operations. A host operation that calls back into the module (the
