@@ -2,8 +2,12 @@
 // that), each with a drawing of a section of this project holding three clouds and a drawing of a
 // section of a second project file holding one, so a quarter of the clouds come through the cloud
 // command. Reported: milliseconds per cloud at both sizes (the goal is linear growth: the larger at most
-// 4.5 times the smaller per rebuild) and the progress steps per layout (at least one). With --dump=PATH it
-// rebuilds the 500 layouts once and writes every element of every layout to PATH instead of measuring.
+// 4.5 times the smaller per rebuild), the progress steps per layout (at least one), and the whole beside
+// its goal of 500 ms at 2,000 layouts. The stand-in host's operations are timed apart, so that the
+// module's own time per label shows beside the whole (the stand-in's cost is not the real host's); the
+// module's goal is a quarter of its time per label before its label path was reworked. With --dump=PATH
+// it rebuilds the 500 layouts once and writes every element of every layout to PATH instead of measuring.
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -48,6 +52,76 @@ extern "C" const unsigned char VelmoranResources_data[];
 extern "C" const std::size_t VelmoranResources_size;
 
 namespace {
+
+constexpr double rebuild_goal_ms_2000 = 500;
+constexpr double growth_goal_2000_500 = 4.5;
+// The module's own microseconds per label at 2,000 layouts before its parameter look-ups stopped copying
+// names, measured with this benchmark's timing of the host's operations: the median of six runs taken
+// side by side with the reworked module's on the same machine.
+constexpr double module_us_per_label_before = 150;
+constexpr double module_share_goal = 0.25;
+
+// Time inside the stand-in host's operations. A host operation that calls back into the module (the
+// cloud command's handler) stops the host's clock for the module's part.
+struct host_clock {
+    std::chrono::steady_clock::time_point since;
+    double ns = 0;
+    int depth = 0;
+};
+host_clock clock_of_host;
+
+struct host_span {
+    host_span() {
+        if (clock_of_host.depth++ == 0) clock_of_host.since = std::chrono::steady_clock::now();
+    }
+    ~host_span() {
+        if (--clock_of_host.depth == 0)
+            clock_of_host.ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() -
+                                                                         clock_of_host.since)
+                                    .count();
+    }
+    host_span(const host_span&) = delete;
+    host_span& operator=(const host_span&) = delete;
+};
+
+struct module_span {
+    module_span() : depth(clock_of_host.depth) {
+        if (depth > 0)
+            clock_of_host.ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() -
+                                                                         clock_of_host.since)
+                                    .count();
+        clock_of_host.depth = 0;
+    }
+    ~module_span() {
+        clock_of_host.depth = depth;
+        if (depth > 0) clock_of_host.since = std::chrono::steady_clock::now();
+    }
+    module_span(const module_span&) = delete;
+    module_span& operator=(const module_span&) = delete;
+    int depth;
+};
+
+std::array<void*, host_function_count> host_slots{};
+
+#define HOST_OPERATION(slot, name, parameters, arguments)                                                    \
+    GSErrCode timed_##name(HOST_WITH_TOKEN parameters) {                                                     \
+        host_span span;                                                                                      \
+        return reinterpret_cast<host_function_##name>(host_slots[slot])(token HOST_COMMA_ARGS arguments);    \
+    }
+#include "platform/acapi/host_operations.def"
+
+// The host's table with every filled slot timed.
+std::vector<void*> timed_table() {
+    std::vector<void*> table = host::function_table();
+    for (std::size_t slot = 0; slot < table.size(); ++slot)
+        host_slots[slot] = table[slot];
+#define HOST_OPERATION(slot, name, parameters, arguments)                                                    \
+    if (table[slot] != nullptr) table[slot] = reinterpret_cast<void*>(&timed_##name);
+#include "platform/acapi/host_operations.def"
+    return table;
+}
+
+double rebuild_ms_500 = 0;
 
 const std::string cloud_id = "{4D781139-5313-4B52-95D9-71E5176C5A35}-{5FE7ABED-5FB5-448B-B1B9-30C860FB22AD}";
 const std::string label_id = "{B8EC3D29-D518-42F7-88E5-9AC69AAD3549}-{104727B6-F5AB-4163-8BCB-C1C8A8F04A4A}";
@@ -210,7 +284,7 @@ bool bind_once() {
             &Archi_frame::attribute_wrapper_creators());
         Archi_frame::Archi_application::environment_maker_seam().install(
             &Archi_frame::database_environment_maker());
-        auto table = host::function_table();
+        auto table = timed_table();
         return resources != InvalidResModule && host_binding::bind(table.data(), Int32(table.size()));
     }();
     return bound;
@@ -236,6 +310,7 @@ void build(int layouts) {
     test_support::append_revision(folioset::instance()->phases(0), revision, "bench", 10);
     host::state().registered.command_handlers[{cloud_manager::clud_command, 1}] = [](UInt64 parameter, void*,
                                                                                      UInt8) -> GSErrCode {
+        const module_span span;
         Archi_frame::addon_command_event event(cloud_manager::clud_command, 1, parameter, 0, 0);
         cloud_manager::instance().execute_clud_command(event);
         return NoError;
@@ -251,18 +326,20 @@ void rebuild_labels(benchmark::State& state) {
     const int layouts = int(state.range(0));
     const double clouds = 4.0 * layouts;
     build(layouts);
-    double steps = 0, runs = 0, labels = 0, total_ms = 0;
+    double steps = 0, runs = 0, labels = 0, total_ms = 0, host_ms = 0;
     for (auto _ : state) {
         host::state().input.answers.push_back({{{0, 0, 0}}, false, 0});
         host::state().progress.total_steps = 0;
         guid_paged_array reserved;
         bool failed = false;
+        clock_of_host.ns = 0;
         const auto start = std::chrono::steady_clock::now();
         cloud_manager::instance().rebuild_clouds(all_layouts, true, reserved, failed);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(ms / 1000.0);
         total_ms += ms;
+        host_ms += clock_of_host.ns / 1e6;
         steps += host::state().progress.total_steps;
         runs += 1;
         state.PauseTiming();
@@ -278,6 +355,20 @@ void rebuild_labels(benchmark::State& state) {
     state.counters["labels"] = labels;
     state.counters["ms_per_cloud"] = runs > 0 ? total_ms / runs / clouds : 0;
     state.counters["progress_steps_per_layout"] = runs > 0 ? steps / runs / layouts : 0;
+    if (runs == 0 || labels == 0) return;
+    const double rebuild_ms = total_ms / runs;
+    const double module_us_per_label = (total_ms - host_ms) / runs / labels * 1000;
+    state.counters["host_share"] = host_ms / total_ms;
+    state.counters["module_us_per_label"] = module_us_per_label;
+    if (layouts == 500) rebuild_ms_500 = rebuild_ms;
+    if (layouts != 2000) return;
+    state.counters["of_goal_500ms"] = rebuild_ms / rebuild_goal_ms_2000;
+    if (rebuild_ms_500 > 0) {
+        state.counters["x_500_goal_4.5"] = rebuild_ms / rebuild_ms_500;
+        state.counters["of_goal_4.5x"] = rebuild_ms / rebuild_ms_500 / growth_goal_2000_500;
+    }
+    state.counters["module_x_before_goal_0.25"] = module_us_per_label / module_us_per_label_before;
+    state.counters["of_module_goal"] = module_us_per_label / module_us_per_label_before / module_share_goal;
 }
 
 void dump_bytes(std::FILE* out, const void* data, std::size_t size) {

@@ -124,7 +124,8 @@ bool cloud_drawing::take_existing_label(const cloud_record& cloud, label_list& l
         if (candidate.get_string("revisionGuid", 0, 0) != revision_guid) continue;
         const std::string own = Archi_frame::guid_to_string(candidate.get_guid());
         if (std::find(linked.begin(), linked.end(), own) == linked.end()) continue;
-        out = std::make_unique<Archi_object>(candidate);
+        // The list's own copy is handed on, with the parameters its comparisons loaded.
+        out = std::move(*it);
         if (the_application.teamwork_available()) {
             guid_member_table conflicts;
             // The host may take the rest of a reservation and still list what another member holds.

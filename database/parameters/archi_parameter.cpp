@@ -1,9 +1,13 @@
 #include "database/parameters/archi_parameter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <new>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/gsroot/bm_owned.h"
 #include "platform/gsroot/gs_memory.h"
@@ -111,6 +115,87 @@ bool is_high_surrogate(GS::UniChar unit) {
 } // namespace
 
 // ---- Archi_parameter ----
+
+namespace {
+
+// Free parameter blocks by size, in steps of 8 bytes from the smallest class up, shared by the module's
+// threads (a thread's own store would keep the module loaded after it is freed). The sanitizer's build
+// hands every block back, so that it still sees each use after a free.
+class parameter_blocks {
+public:
+    parameter_blocks() { stage = life::alive; }
+    ~parameter_blocks() {
+        stage = life::gone;
+        for (free_block*& head : heads)
+            while (head != nullptr)
+                ::operator delete(std::exchange(head, head->next));
+    }
+    parameter_blocks(const parameter_blocks&) = delete;
+    parameter_blocks& operator=(const parameter_blocks&) = delete;
+
+    void* take(std::size_t size) {
+        const std::size_t s = slot(size);
+        if (s >= sizes) return ::operator new(size);
+        const std::lock_guard<std::mutex> lock(guard);
+        if (heads[s] == nullptr) return ::operator new(size);
+        --counts[s];
+        return std::exchange(heads[s], heads[s]->next);
+    }
+    bool keep(void* block, std::size_t size) {
+        const std::size_t s = slot(size);
+        if (s >= sizes) return false;
+        const std::lock_guard<std::mutex> lock(guard);
+        if (counts[s] >= kept_per_size) return false;
+        heads[s] = ::new (block) free_block{heads[s]};
+        ++counts[s];
+        return true;
+    }
+
+    // Once the blocks are gone, a parameter made or freed later (by a static owner) goes to the heap.
+    enum class life { unborn, alive, gone };
+    static life stage;
+
+private:
+    struct free_block {
+        free_block* next;
+    };
+    static constexpr std::size_t smallest = sizeof(Archi_parameter);
+    static constexpr std::size_t sizes = 32;
+    static constexpr std::size_t kept_per_size = 1024;
+    static std::size_t slot(std::size_t size) {
+        return size < smallest || (size - smallest) % 8 != 0 ? sizes : (size - smallest) / 8;
+    }
+    std::mutex guard;
+    std::array<free_block*, sizes> heads{};
+    std::array<std::size_t, sizes> counts{};
+};
+
+parameter_blocks::life parameter_blocks::stage = parameter_blocks::life::unborn;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool keep_blocks = false;
+#else
+constexpr bool keep_blocks = true;
+#endif
+
+parameter_blocks& shared_blocks() {
+    static parameter_blocks blocks;
+    return blocks;
+}
+
+} // namespace
+
+void* Archi_parameter::operator new(std::size_t size) {
+    if (!keep_blocks || parameter_blocks::stage == parameter_blocks::life::gone) return ::operator new(size);
+    return shared_blocks().take(size);
+}
+
+void Archi_parameter::operator delete(void* block, std::size_t size) noexcept {
+    if (keep_blocks && parameter_blocks::stage == parameter_blocks::life::alive &&
+        shared_blocks().keep(block, size))
+        return;
+    ::operator delete(block);
+}
 
 Archi_parameter::Archi_parameter(const host_parameter_record& record) : record_(record) {}
 

@@ -28,6 +28,10 @@ public:
     // A zeroed record of the type: an array of the shape when it has at least two cells, else a scalar.
     Archi_parameter(API_ParameterType type, Int32 rows, Int32 columns);
     Archi_parameter(const Archi_parameter&) = default;
+    // Every memo read and copy makes its parameters anew, each over a kilobyte: their blocks are kept by
+    // the module for the next ones rather than handed back to the heap each time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
     // Never frees a handle that the record points to: it belongs to the host memo the record came from,
     // or to whoever received the record from to_record.
     virtual ~Archi_parameter() = default;

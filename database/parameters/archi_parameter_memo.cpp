@@ -71,10 +71,27 @@ void free_value_handles(GSHandle list, Int64 written) {
 // runs over every parameter of the list, and labels look up dozens of names each.
 bool same_name(const std::string& wanted, const Archi_parameter& parameter) {
     const char* stored = parameter.record().name;
+    // The same bytes and terminator are the same name in any case; callers mostly ask as it is stored.
+    if (wanted.size() < std::size_t(api_parameter_name_bytes) &&
+        std::memcmp(stored, wanted.c_str(), wanted.size() + 1) == 0)
+        return true;
     // A name filling its whole field has no terminator to stop the comparison.
     if (std::memchr(stored, 0, api_parameter_name_bytes) == nullptr)
         return to_lower(parameter.name()) == to_lower(wanted);
     return CHCompareTexts(wanted.c_str(), stored, CHCompareMode::CaseInsensitive) == 0;
+}
+
+// Any two names that same_name takes as one get the same key: letters of either case fold together, and
+// every byte above 0x7F is one byte (the case mappings of the code page move only among those), so
+// that a key decides nothing by itself. Never 0.
+UInt32 name_key(const char* name, std::size_t limit) {
+    UInt32 key = 2166136261u;
+    for (std::size_t i = 0; i < limit && name[i] != 0; ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const unsigned char folded = byte >= 0x80 ? 0x80 : (byte >= 'A' && byte <= 'Z' ? byte | 0x20 : byte);
+        key = (key ^ folded) * 16777619u;
+    }
+    return key | 1u;
 }
 
 } // namespace
@@ -97,6 +114,7 @@ Archi_parameter_memo& Archi_parameter_memo::operator=(const Archi_parameter_memo
     for (const auto& parameter : other.parameters)
         copies.push_back(parameter->clone());
     parameters = std::move(copies);
+    forget_name_keys();
     return *this;
 }
 
@@ -108,6 +126,7 @@ std::string Archi_parameter_memo::part_name() {
 
 void Archi_parameter_memo::clear_parameters() {
     parameters.clear();
+    forget_name_keys();
 }
 
 bool Archi_parameter_memo::read_parameters(const API_ElementMemo& memo, Int32 count) {
@@ -142,7 +161,9 @@ bool Archi_parameter_memo::read_records(GSHandle handle, Int64 count) {
 bool Archi_parameter_memo::write_parameters(API_ElementMemo& memo) {
     if (!load_memo()) return false;
     const Int64 count = Int64(parameters.size());
-    GSHandle list = BMAllocateHandle(GSSize(count * record_bytes), ALLOCATE_CLEAR, 0);
+    // Not cleared: every record is copied in whole below.
+    // Not cleared: every record is copied in whole below.
+    GSHandle list = BMAllocateHandle(GSSize(count * record_bytes), 0, 0);
     if (list == nullptr) return false;
     {
         BM::handle_lock lock(list);
@@ -173,9 +194,24 @@ Archi_parameter* Archi_parameter_memo::at(Int32 position) {
 
 Archi_parameter* Archi_parameter_memo::find(const std::string& name) {
     if (!load_memo()) return nullptr;
-    for (const auto& parameter : parameters)
-        if (same_name(name, *parameter)) return parameter.get();
-    return nullptr;
+    if (name_keys.size() != parameters.size()) {
+        forget_name_keys();
+        name_keys.reserve(parameters.size());
+        for (const auto& parameter : parameters)
+            name_keys.push_back(name_key(parameter->record().name, api_parameter_name_bytes));
+    }
+    constexpr std::size_t none = std::size_t(-1);
+    if (last_name && last_name->name == name)
+        return last_name->position == none ? nullptr : parameters[last_name->position].get();
+    // The look-up compares up to the name's first NUL, as the comparison of texts does.
+    const UInt32 wanted = name_key(name.c_str(), name.size());
+    std::size_t found = none;
+    for (std::size_t i = 0; i < parameters.size() && found == none; ++i)
+        if (name_keys[i] == wanted && same_name(name, *parameters[i])) found = i;
+    if (!last_name) last_name.emplace();
+    last_name->name.assign(name);
+    last_name->position = found;
+    return found == none ? nullptr : parameters[found].get();
 }
 
 Int32 Archi_parameter_memo::get_row_count(std::string name) {

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,22 @@ protected:
     parameter_list parameters;
 
 private:
+    // A key of each parameter's name, in list order, made at the first look-up after the list was
+    // replaced: a look-up by name compares keys and reads a name only where its key matches. Equal names
+    // (without regard to case) always have equal keys. A parameter keeps its name while it is in the list.
+    void forget_name_keys() {
+        name_keys.clear();
+        last_name.reset();
+    }
+    std::vector<UInt32> name_keys;
+    // The last name looked up and its answer (npos for none), while the keys stand: a label's arrays are
+    // written cell by cell, each cell a look-up of the same name.
+    struct last_look_up {
+        std::string name;
+        std::size_t position;
+    };
+    std::optional<last_look_up> last_name;
+
     bool read_records(GSHandle handle, Int64 count);
     template <typename Accepted> Accepted& require(const std::string& name, const char* type_word);
     template <typename Accepted, typename Value>

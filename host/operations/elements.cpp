@@ -287,14 +287,16 @@ void take_memo(const API_ElementMemo& memo, element_model& element, UInt32 part_
             is_wall_opening_list(element, slot))
             continue;
         GSConstHandle handle = api_memo_handle(memo, slot);
-        if (slot == api_memo_params_slot) element.parameters.reset();
-        if (handle == nullptr) {
+        // A list of whole parameter records is kept as parameters, array values and all, read over the
+        // ones the element held.
+        if (slot == api_memo_params_slot && handle != nullptr && holds_parameter_records(handle)) {
+            if (!element.parameters) element.parameters.emplace();
+            read_parameter_list_into(handle, *element.parameters);
             element.memo.erase(slot);
             continue;
         }
-        // A list of whole parameter records is kept as parameters, array values and all.
-        if (slot == api_memo_params_slot && holds_parameter_records(handle)) {
-            element.parameters = read_parameter_list(handle);
+        if (slot == api_memo_params_slot) element.parameters.reset();
+        if (handle == nullptr) {
             element.memo.erase(slot);
             continue;
         }

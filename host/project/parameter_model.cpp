@@ -1,6 +1,7 @@
 #include "host/project/parameter_model.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -132,51 +133,88 @@ parameter_model make_array(Int32 type_code, const std::string& name, Int32 rows,
     return parameter;
 }
 
-bool to_record(const parameter_model& parameter, host_parameter_record& record) {
-    std::memset(&record, 0, sizeof record);
-    record.type_code = parameter.type_code;
-    std::memcpy(record.name, parameter.name.data(),
+namespace {
+
+template <typename Field> void put(char* record, std::size_t offset, const Field& value) {
+    std::memcpy(record + offset, &value, sizeof value);
+}
+
+// The parameter's fields into a record whose bytes are all zero.
+bool write_record(const parameter_model& parameter, char* record) {
+    put(record, offsetof(host_parameter_record, type_code), parameter.type_code);
+    std::memcpy(record + offsetof(host_parameter_record, name), parameter.name.data(),
                 std::min<std::size_t>(parameter.name.size(), api_parameter_name_bytes - 1));
+    constexpr std::size_t value_at = offsetof(host_parameter_record, value);
     if (parameter.array) {
-        record.array_flag = api_parameter_array;
-        record.rows = parameter.rows;
-        record.columns = parameter.columns;
+        put(record, offsetof(host_parameter_record, array_flag), api_parameter_array);
+        put(record, offsetof(host_parameter_record, rows), parameter.rows);
+        put(record, offsetof(host_parameter_record, columns), parameter.columns);
         if (!parameter.has_value()) return true;
-        record.value.array = parameter.is_text() ? text_handle(parameter) : number_handle(parameter);
-        return record.value.array != nullptr;
+        const GSHandle values = parameter.is_text() ? text_handle(parameter) : number_handle(parameter);
+        put(record, value_at, values);
+        return values != nullptr;
     }
     if (!parameter.has_value()) return true;
     if (parameter.is_text()) {
-        const std::u16string text = parameter.texts.empty() ? std::u16string() : parameter.texts.front();
+        if (parameter.texts.empty()) return true;
+        const std::u16string& text = parameter.texts.front();
         const std::size_t length =
             std::min(bounded_length(text.c_str(), text.size()), std::size_t(api_parameter_text_units - 1));
-        std::memcpy(record.value.text, text.data(), length * 2);
+        std::memcpy(record + value_at, text.data(), length * 2);
     } else {
-        record.value.number = parameter.numbers.empty() ? 0.0 : parameter.numbers.front();
+        put(record, value_at, parameter.numbers.empty() ? 0.0 : parameter.numbers.front());
     }
     return true;
 }
 
-parameter_model from_record(const host_parameter_record& record, bool read_handles) {
-    parameter_model parameter;
+// An array's value handle in a list's record, read without copying the record.
+GSHandle value_handle_at(GSConstHandle list, Int64 i, Int16& array_flag) {
+    const char* record = *list + i * record_bytes;
+    std::memcpy(&array_flag, record + offsetof(host_parameter_record, array_flag), sizeof array_flag);
+    GSHandle handle = nullptr;
+    std::memcpy(&handle, record + offsetof(host_parameter_record, value), sizeof handle);
+    return handle;
+}
+
+} // namespace
+
+bool to_record(const parameter_model& parameter, host_parameter_record& record) {
+    std::memset(&record, 0, sizeof record);
+    return write_record(parameter, reinterpret_cast<char*>(&record));
+}
+
+namespace {
+
+// The record into a parameter that may hold an earlier one: its lists keep their room.
+void read_record(const host_parameter_record& record, bool read_handles, parameter_model& parameter) {
     parameter.type_code = record.type_code;
     parameter.name.assign(record.name, std::find(record.name, record.name + api_parameter_name_bytes, '\0'));
     parameter.array = record.array_flag == api_parameter_array;
+    parameter.rows = 0;
+    parameter.columns = 0;
+    parameter.numbers.clear();
     if (!parameter.array) {
-        if (!parameter.has_value()) return parameter;
-        if (parameter.is_text())
-            parameter.texts.emplace_back(record.value.text,
-                                         bounded_length(record.value.text, api_parameter_text_units - 1));
-        else
+        if (!parameter.has_value()) {
+            parameter.texts.clear();
+            return;
+        }
+        if (parameter.is_text()) {
+            parameter.texts.resize(1);
+            parameter.texts.front().assign(record.value.text,
+                                           bounded_length(record.value.text, api_parameter_text_units - 1));
+        } else {
+            parameter.texts.clear();
             parameter.numbers.push_back(record.value.number);
-        return parameter;
+        }
+        return;
     }
+    parameter.texts.clear();
     parameter.rows = record.rows;
     parameter.columns = record.columns;
     GSConstHandle handle = read_handles ? record.value.array : nullptr;
     if (!parameter.has_value()) {
         clamp_shape(parameter, std::numeric_limits<Int32>::max());
-        return parameter;
+        return;
     }
     const GSSize size = BMGetHandleSize(handle);
     if (!parameter.is_text()) {
@@ -184,7 +222,7 @@ parameter_model from_record(const host_parameter_record& record, bool read_handl
         parameter.numbers.resize(std::size_t(parameter.cell_count()));
         if (!parameter.numbers.empty())
             std::memcpy(parameter.numbers.data(), *handle, parameter.numbers.size() * sizeof(double));
-        return parameter;
+        return;
     }
     const std::size_t units = std::size_t(size) / 2;
     const Int64 wanted = non_negative(parameter.rows) * non_negative(parameter.columns);
@@ -200,6 +238,13 @@ parameter_model from_record(const host_parameter_record& record, bool read_handl
     }
     clamp_shape(parameter, Int64(parameter.texts.size()));
     parameter.texts.resize(std::size_t(parameter.cell_count()));
+}
+
+} // namespace
+
+parameter_model from_record(const host_parameter_record& record, bool read_handles) {
+    parameter_model parameter;
+    read_record(record, read_handles, parameter);
     return parameter;
 }
 
@@ -207,10 +252,9 @@ GSHandle make_parameter_list(const std::vector<parameter_model>& parameters) {
     const Int64 count = Int64(parameters.size());
     GSHandle list = BMAllocateHandle(GSSize(count * record_bytes), ALLOCATE_CLEAR, 0);
     if (list == nullptr) return nullptr;
+    // Each record is written in place over the cleared bytes.
     for (Int64 i = 0; i < count; ++i) {
-        host_parameter_record record;
-        const bool made = to_record(parameters[std::size_t(i)], record);
-        std::memcpy(*list + i * record_bytes, &record, sizeof record);
+        const bool made = write_record(parameters[std::size_t(i)], *list + i * record_bytes);
         if (!made) {
             dispose_parameter_list(list);
             return nullptr;
@@ -220,16 +264,21 @@ GSHandle make_parameter_list(const std::vector<parameter_model>& parameters) {
 }
 
 std::vector<parameter_model> read_parameter_list(GSConstHandle list, Int64 count, bool read_handles) {
+    std::vector<parameter_model> parameters;
+    read_parameter_list_into(list, parameters, count, read_handles);
+    return parameters;
+}
+
+void read_parameter_list_into(GSConstHandle list, std::vector<parameter_model>& parameters, Int64 count,
+                              bool read_handles) {
     const Int64 held = BMGetHandleSize(list) / record_bytes;
     if (count <= 0 || count > held) count = held;
-    std::vector<parameter_model> parameters;
-    parameters.reserve(std::size_t(count));
+    parameters.resize(std::size_t(count));
     for (Int64 i = 0; i < count; ++i) {
         host_parameter_record record;
         std::memcpy(&record, *list + i * record_bytes, sizeof record);
-        parameters.push_back(from_record(record, read_handles));
+        read_record(record, read_handles, parameters[std::size_t(i)]);
     }
-    return parameters;
 }
 
 bool holds_parameter_records(GSConstHandle list) {
@@ -241,9 +290,9 @@ void dispose_parameter_list(GSHandle& list) {
     if (holds_parameter_records(list)) {
         const Int64 count = BMGetHandleSize(list) / record_bytes;
         for (Int64 i = 0; i < count; ++i) {
-            host_parameter_record record;
-            std::memcpy(&record, *list + i * record_bytes, sizeof record);
-            if (record.array_flag == api_parameter_array) BMKillHandle(&record.value.array);
+            Int16 array_flag = 0;
+            GSHandle values = value_handle_at(list, i, array_flag);
+            if (array_flag == api_parameter_array) BMKillHandle(&values);
         }
     }
     BMKillHandle(&list);
@@ -253,11 +302,10 @@ void forget_value_handles(GSHandle list) {
     if (!holds_parameter_records(list)) return;
     const Int64 count = BMGetHandleSize(list) / record_bytes;
     for (Int64 i = 0; i < count; ++i) {
-        host_parameter_record record;
-        std::memcpy(&record, *list + i * record_bytes, sizeof record);
-        if (record.array_flag != api_parameter_array) continue;
-        record.value.array = nullptr;
-        std::memcpy(*list + i * record_bytes, &record, sizeof record);
+        Int16 array_flag = 0;
+        value_handle_at(list, i, array_flag);
+        if (array_flag == api_parameter_array)
+            put(*list + i * record_bytes, offsetof(host_parameter_record, value), GSHandle(nullptr));
     }
 }
 

@@ -56,6 +56,9 @@ GSHandle make_parameter_list(const std::vector<parameter_model>& parameters);
 // The first `count` records (0, or more than the handle holds: all) of a parameter-list handle.
 std::vector<parameter_model> read_parameter_list(GSConstHandle list, Int64 count = 0,
                                                  bool read_handles = true);
+// The same into a list that may hold earlier parameters, reusing their room.
+void read_parameter_list_into(GSConstHandle list, std::vector<parameter_model>& parameters, Int64 count = 0,
+                              bool read_handles = true);
 // Whether the handle's size is that of whole records (an empty handle holds none).
 bool holds_parameter_records(GSConstHandle list);
 // Frees the value handle of every array record of the list, then the list.

@@ -58,6 +58,14 @@ database_model* project_model::find_database(const window_info& key) {
 }
 
 database_model* project_model::find_exact(const window_info& key) {
+    // Ids are unique in a project: the indexed database, when it is of the type, is the walk's.
+    auto it = database_index.find((UInt64(key.window_index) << 32) | UInt32(key.database_id));
+    if (it != database_index.end() && it->second < databases.size()) {
+        database_model& database = databases[it->second];
+        if (database.type_code == key.type_code && database.window_index == key.window_index &&
+            database.id == key.database_id)
+            return &database;
+    }
     for (auto& database : databases)
         if (database.type_code == key.type_code && database.window_index == key.window_index &&
             database.id == key.database_id)

@@ -148,6 +148,32 @@ TEST_F(parameter_memo, names_compare_as_the_code_page_lower_cases_them_up_to_the
     EXPECT_EQ(memo.find(std::string("caf\xE9\0tail", 9)), memo.at(0));
 }
 
+// Look-ups by name keep what they learnt of a list only while the list stays: a list read again, one
+// assigned, and a copy each answer by their own names, also with as many parameters as before.
+TEST_F(parameter_memo, look_ups_by_name_follow_the_list_that_replaced_the_last) {
+    GSHandle first = pool().list({scalar(T::integer, "alpha", 1), scalar(T::integer, "beta", 2)});
+    GSHandle second = pool().list({scalar(T::integer, "gamma", 3), scalar(T::integer, "Alpha", 4)});
+    memo_owner memo(first);
+    ASSERT_EQ(memo.get_integer("beta", 0, 0), 2.0);
+    ASSERT_TRUE(memo.read_handle(second));
+    EXPECT_EQ(memo.find("beta"), nullptr);
+    EXPECT_EQ(memo.get_integer("GAMMA", 0, 0), 3.0);
+    EXPECT_EQ(memo.get_integer("alpha", 0, 0), 4.0);
+
+    memo_owner other(first);
+    ASSERT_EQ(other.get_integer("alpha", 0, 0), 1.0);
+    other = memo;
+    other.set_loaded(true);
+    EXPECT_EQ(other.get_integer("gamma", 0, 0), 3.0);
+    EXPECT_EQ(other.find("beta"), nullptr);
+    memo_owner copy(other);
+    copy.set_loaded(true);
+    EXPECT_EQ(copy.get_integer("Alpha", 0, 0), 4.0);
+
+    memo.clear_parameters();
+    EXPECT_EQ(memo.find("gamma"), nullptr);
+}
+
 TEST_F(parameter_memo, getters_convert_as_their_type_says) {
     memo_owner memo(list);
     EXPECT_EQ(memo.get_integer("outline", 0, 0), 7.0);

@@ -239,6 +239,28 @@ TEST_F(library_operations_test,
     EXPECT_EQ(chair().sections[1].text, u"seat height 45");
 }
 
+// A list read over the parameters an element held ends as a fresh read of it: every earlier value, text,
+// shape and name gives way, whichever kind stood in each place and however many there were.
+TEST_F(library_operations_test, a_list_read_over_earlier_parameters_reads_as_a_fresh_one) {
+    const std::vector<host::parameter_model> earlier = {
+        test_support::text("a", u"a text longer than the short-text room"),
+        test_support::real_array("b", 2, 2, {1, 2, 3, 4}), text_array("c", 1, 2, {u"x", u"y"}),
+        number(T::integer, "d", 9), host::make_parameter(Int32(T::title), "e")};
+    const std::vector<host::parameter_model> wanted = {
+        number(T::integer, "first", 3), test_support::text("second", u"t"),
+        text_array("third", 2, 1, {u"p", u"q"}), host::make_parameter(Int32(T::separator), "fourth")};
+    for (std::size_t held = 0; held <= earlier.size(); ++held) {
+        SCOPED_TRACE(held);
+        GSHandle list = host::make_parameter_list(wanted);
+        ASSERT_NE(list, nullptr);
+        std::vector<host::parameter_model> into(earlier.begin(), earlier.begin() + std::ptrdiff_t(held));
+        host::read_parameter_list_into(list, into);
+        EXPECT_EQ(into, host::read_parameter_list(list));
+        EXPECT_EQ(into, wanted);
+        host::dispose_parameter_list(list);
+    }
+}
+
 TEST_F(library_operations_test, the_subtype_test_walks_the_parents_and_the_comparison_knows_revisions) {
     struct row {
         const char* selector;
