@@ -2,17 +2,23 @@
 // (Archi_polygon::intersect, unify, subtract: conversion to host records, arcs cut into chords, the engine,
 // arcs joined back, conversion back), beside the same engine call on the same chords made directly. The goal
 // is a bridge at most 1.5 times the engine's own time: compare BM_bridge_<op> with BM_engine_<op>, at the
-// size above (/1) and at 16 times it (/16), where any step that grows faster than the engine shows. With
+// size above (/1) and at 16 times it (/16), where any step that grows faster than the engine shows.
+// Each call takes and frees tens of megabytes, mostly in the engine; whether the C library hands them back
+// to the system in between (and each page is faulted in again on the next call) follows the heap's
+// history, on either side of a ratio. The _pinned cases run at /16 again with the heap pinned, after the
+// others: /0 cold (every large block mapped afresh and given back), /1 warm (freed memory stays). With
 // --dump=PATH it writes the polygons the bridge answers, at both sizes, and those of a resize and an edge
 // offset, so that two builds can be compared byte for byte.
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numbers>
 #include <string_view>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <polyclipping/clipper.hpp>
 
 #include "geometry/poly_collection.h"
@@ -154,6 +160,23 @@ void BM_bridge_subtract(benchmark::State& state) {
     state.counters["arcs"] = out.count() > 0 ? double(out.get(0)->arc_count()) : 0.0;
 }
 
+// As the register benchmark pins it: cold 0, warm 1.
+void pin_heap(long heap) {
+    if (heap == 1) {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    } else {
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    }
+}
+
+// range(0) the scale, range(1) the heap.
+template <void (*run)(benchmark::State&)> void pinned(benchmark::State& state) {
+    pin_heap(state.range(1));
+    run(state);
+}
+
 void dump_polygon(std::FILE* out, const Archi_polygon& p) {
     auto contour = [out](const Archi_path& path) {
         std::fprintf(out, "contour %d\n", path.point_count());
@@ -207,6 +230,56 @@ BENCHMARK(BM_engine_union)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_bridge_union)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_engine_subtract)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_bridge_subtract)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// Every cold case before every warm one: a heap once pinned stays pinned.
+BENCHMARK(pinned<BM_engine_intersect>)
+    ->Name("BM_engine_intersect_pinned")
+    ->Args({16, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_bridge_intersect>)
+    ->Name("BM_bridge_intersect_pinned")
+    ->Args({16, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_engine_union>)
+    ->Name("BM_engine_union_pinned")
+    ->Args({16, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_bridge_union>)
+    ->Name("BM_bridge_union_pinned")
+    ->Args({16, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_engine_subtract>)
+    ->Name("BM_engine_subtract_pinned")
+    ->Args({16, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_bridge_subtract>)
+    ->Name("BM_bridge_subtract_pinned")
+    ->Args({16, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_engine_intersect>)
+    ->Name("BM_engine_intersect_pinned")
+    ->Args({16, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_bridge_intersect>)
+    ->Name("BM_bridge_intersect_pinned")
+    ->Args({16, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_engine_union>)
+    ->Name("BM_engine_union_pinned")
+    ->Args({16, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_bridge_union>)
+    ->Name("BM_bridge_union_pinned")
+    ->Args({16, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_engine_subtract>)
+    ->Name("BM_engine_subtract_pinned")
+    ->Args({16, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_bridge_subtract>)
+    ->Name("BM_bridge_subtract_pinned")
+    ->Args({16, 1})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     constexpr std::string_view dump_flag = "--dump=";
