@@ -3,12 +3,22 @@
 // arcs joined back, conversion back), beside the same engine call on the same chords made directly. The goal
 // is a bridge at most 1.5 times the engine's own time: compare BM_bridge_<op> with BM_engine_<op>, at the
 // size above (/1) and at 16 times it (/16), where any step that grows faster than the engine shows.
+// Each call takes and frees tens of megabytes, mostly in the engine; whether the C library hands them back
+// to the system in between (and each page is faulted in again on the next call) follows the heap's
+// history, on either side of a ratio. The _pinned cases run at /16 again with the heap pinned, after the
+// others: /0 cold (every large block mapped afresh and given back), /1 warm (freed memory stays). With
+// --dump=PATH it writes the polygons the bridge answers, at both sizes, and those of a resize and an edge
+// offset, so that two builds can be compared byte for byte.
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <string_view>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <polyclipping/clipper.hpp>
 
 #include "geometry/poly_collection.h"
@@ -150,6 +160,68 @@ void BM_bridge_subtract(benchmark::State& state) {
     state.counters["arcs"] = out.count() > 0 ? double(out.get(0)->arc_count()) : 0.0;
 }
 
+// As the register benchmark pins it: cold 0, warm 1.
+void pin_heap(long heap) {
+    if (heap == 1) {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    } else {
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    }
+}
+
+// range(0) the scale, range(1) the heap.
+template <void (*run)(benchmark::State&)> void pinned(benchmark::State& state) {
+    pin_heap(state.range(1));
+    run(state);
+}
+
+void dump_polygon(std::FILE* out, const Archi_polygon& p) {
+    auto contour = [out](const Archi_path& path) {
+        std::fprintf(out, "contour %d\n", path.point_count());
+        for (int i = 0; i < path.point_count(); ++i) {
+            const Archi_path_point& v = path.get_point(i);
+            const double xya[] = {v.x(), v.y(), v.get_arc_angle()};
+            std::fwrite(xya, sizeof xya, 1, out);
+        }
+    };
+    std::fprintf(out, "polygon %d holes\n", p.hole_count());
+    contour(p.get_outline());
+    for (int k = 1; k <= p.hole_count(); ++k)
+        contour(p.get_hole(k).get_outline());
+}
+
+void dump_collection(std::FILE* out, bool answer, const Archi_poly_collection& c) {
+    std::fprintf(out, "answer %d, %d polygons\n", int(answer), c.count());
+    for (int k = 0; k < c.count(); ++k)
+        dump_polygon(out, *c.get(k));
+}
+
+int dump_results(const char* path) {
+    std::FILE* out = std::fopen(path, "wb");
+    if (out == nullptr) return 1;
+    for (const int scale : {1, 16}) {
+        std::fprintf(out, "scale %d\n", scale);
+        Archi_poly_collection pieces;
+        dump_collection(out, first(scale).intersect(second(scale), pieces), pieces);
+        dump_collection(out, first(scale).subtract(second(scale), pieces), pieces);
+        Archi_polygon united;
+        std::fprintf(out, "answer %d\n", int(first(scale).unify(second(scale), united)));
+        dump_polygon(out, united);
+        for (const double distance : {2.0, -2.0}) {
+            Archi_polygon moved;
+            std::fprintf(out, "resize %g answer %d\n", distance,
+                         int(first(scale).resize_contour(distance, moved)));
+            dump_polygon(out, moved);
+        }
+        Archi_polygon offset;
+        std::fprintf(out, "offset answer %d\n", int(first(scale).offset_edge(3, 1.5, offset)));
+        dump_polygon(out, offset);
+    }
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
 } // namespace
 
 BENCHMARK(BM_engine_intersect)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
@@ -158,3 +230,64 @@ BENCHMARK(BM_engine_union)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_bridge_union)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_engine_subtract)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_bridge_subtract)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// Every cold case before every warm one: a heap once pinned stays pinned.
+BENCHMARK(pinned<BM_engine_intersect>)
+    ->Name("BM_engine_intersect_pinned")
+    ->Args({16, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_bridge_intersect>)
+    ->Name("BM_bridge_intersect_pinned")
+    ->Args({16, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_engine_union>)
+    ->Name("BM_engine_union_pinned")
+    ->Args({16, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_bridge_union>)
+    ->Name("BM_bridge_union_pinned")
+    ->Args({16, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_engine_subtract>)
+    ->Name("BM_engine_subtract_pinned")
+    ->Args({16, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_bridge_subtract>)
+    ->Name("BM_bridge_subtract_pinned")
+    ->Args({16, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_engine_intersect>)
+    ->Name("BM_engine_intersect_pinned")
+    ->Args({16, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_bridge_intersect>)
+    ->Name("BM_bridge_intersect_pinned")
+    ->Args({16, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_engine_union>)
+    ->Name("BM_engine_union_pinned")
+    ->Args({16, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_bridge_union>)
+    ->Name("BM_bridge_union_pinned")
+    ->Args({16, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_engine_subtract>)
+    ->Name("BM_engine_subtract_pinned")
+    ->Args({16, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pinned<BM_bridge_subtract>)
+    ->Name("BM_bridge_subtract_pinned")
+    ->Args({16, 1})
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    constexpr std::string_view dump_flag = "--dump=";
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with(dump_flag)) return dump_results(argv[i] + dump_flag.size());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

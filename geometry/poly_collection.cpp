@@ -1,5 +1,7 @@
 #include "geometry/poly_collection.h"
 
+#include <utility>
+
 namespace Archi_frame {
 
 Archi_poly_collection::Archi_poly_collection(const Archi_polygon& polygon) {
@@ -43,6 +45,16 @@ bool Archi_poly_collection::add(const Archi_polygon& polygon, int index) {
         polygons_.push_back(std::move(copy));
     else
         polygons_.insert(polygons_.begin() + index, std::move(copy));
+    return true;
+}
+
+bool Archi_poly_collection::add(Archi_polygon&& polygon, int index) {
+    if (index != -1 && (index < 0 || index > count())) return false;
+    auto taken = std::make_unique<Archi_polygon>(std::move(polygon));
+    if (index == -1)
+        polygons_.push_back(std::move(taken));
+    else
+        polygons_.insert(polygons_.begin() + index, std::move(taken));
     return true;
 }
 

@@ -29,6 +29,8 @@ public:
     const Archi_polygon* get(int index) const;
     // Inserts a copy before index, or appends for -1; false, adding nothing, for an index outside 0..count.
     bool add(const Archi_polygon& polygon, int index);
+    // The same, taking the polygon itself rather than a copy.
+    bool add(Archi_polygon&& polygon, int index);
     // Copies at index, index + 1, ..., or all at the end for -1; false, adding nothing, for an index outside
     // 0..count.
     bool add_all(const std::vector<Archi_polygon>& polygons, int index);

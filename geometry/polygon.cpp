@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "framework/exceptions.h"
 
@@ -62,6 +63,22 @@ Archi_polygon& Archi_polygon::operator=(const Archi_polygon& other) {
     orientation_ = copy.orientation_;
     outline_ = std::move(copy.outline_);
     holes_ = std::move(copy.holes_);
+    return *this;
+}
+
+Archi_polygon::Archi_polygon(Archi_polygon&& other) noexcept
+    : is_hole_(other.is_hole_), orientation_(other.orientation_), outline_(std::move(other.outline_)),
+      holes_(std::move(other.holes_)) {
+    other.clear();
+}
+
+Archi_polygon& Archi_polygon::operator=(Archi_polygon&& other) noexcept {
+    if (this == &other) return *this;
+    is_hole_ = other.is_hole_;
+    orientation_ = other.orientation_;
+    outline_ = std::move(other.outline_);
+    holes_ = std::move(other.holes_);
+    other.clear();
     return *this;
 }
 

@@ -36,6 +36,9 @@ public:
     explicit Archi_polygon(const Geometry::Polygon2DData& record);
     Archi_polygon(const Archi_polygon& other);
     Archi_polygon& operator=(const Archi_polygon& other);
+    // Takes the other's vertices and holes without copying them; the other is left empty.
+    Archi_polygon(Archi_polygon&& other) noexcept;
+    Archi_polygon& operator=(Archi_polygon&& other) noexcept;
     virtual ~Archi_polygon() = default;
 
     // Frees the holes, empties the outline (closed) and forgets the orientation; is_hole stays.

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/gsroot/gs_exception.h"
@@ -37,16 +36,66 @@ struct rounded_position {
     bool operator==(const rounded_position& o) const { return x == o.x && y == o.y; }
 };
 
-struct rounded_position_hash {
-    std::size_t operator()(const rounded_position& p) const {
-        const auto x = std::bit_cast<std::uint64_t>(p.x);
-        const auto y = std::bit_cast<std::uint64_t>(p.y);
-        return std::hash<std::uint64_t>{}(x * 0x9E3779B97F4A7C15ull ^ y);
+// The positions met so far in one contour, in one flat table probed linearly: a contour of the host's
+// record can hold hundreds of thousands of vertices, and a node per vertex costs more than the reading.
+// A new contour starts a new generation instead of clearing the table.
+class position_set {
+public:
+    // Empties the set for a contour of up to `count` vertices.
+    void start(std::size_t count) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * count)
+            capacity *= 2;
+        if (capacity > slots_.size() || generation_ == ~std::uint32_t(0)) {
+            slots_.assign(std::max(capacity, slots_.size()), slot{});
+            generation_ = 0;
+        }
+        ++generation_;
     }
+
+    // False when an equal position is already held. A position that equals nothing (not a number) is
+    // always new.
+    bool insert(const rounded_position& p) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash(p) & mask;; i = (i + 1) & mask) {
+            slot& s = slots_[i];
+            if (s.generation != generation_) {
+                s = {p, generation_};
+                return true;
+            }
+            if (s.position == p) return false;
+        }
+    }
+
+private:
+    struct slot {
+        rounded_position position{0.0, 0.0};
+        std::uint32_t generation = 0;
+    };
+
+    static std::size_t hash(const rounded_position& p) {
+        std::uint64_t h = std::bit_cast<std::uint64_t>(p.x) * 0x9E3779B97F4A7C15ull;
+        h ^= std::bit_cast<std::uint64_t>(p.y) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+        h ^= h >> 31;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+        return std::size_t(h);
+    }
+
+    std::vector<slot> slots_;
+    std::uint32_t generation_ = 0;
 };
 
+// What path.get_edge(i).is_arc() answers, read from the vertex that starts the edge without building it.
 bool is_arc_edge(const Archi_path& path, int i) {
-    return path.get_edge(i).is_arc();
+    const int n = path.point_count();
+    if (n < 2) return false;
+    if (!path.is_closed()) {
+        i %= n - 1;
+        if (i < 0) i += n - 1;
+    }
+    const double angle = path.get_point(i).get_arc_angle();
+    return round_to_decimals(std::fmod(angle, geo_two_pi), point_decimals) != 0.0;
 }
 
 bool handle_holds(GSHandle h, UInt32 count, std::size_t item_size) {
@@ -153,12 +202,14 @@ Archi_polygon::Archi_polygon(const Polygon2DData& record) : Archi_polygon(false,
 
     UInt32 cursor = 1;
     UInt32 previous_end = 0;
-    std::unordered_set<rounded_position, rounded_position_hash> seen;
+    position_set seen;
     for (UInt32 c = 1; c <= record.nContours; ++c) {
-        auto hole = c == 1 ? nullptr : std::make_unique<Archi_polygon>(true, 5);
-        Archi_path& target = c == 1 ? outline_ : hole->outline_;
         const UInt32 end = std::min(ends[c], vertex_count);
-        seen.clear();
+        const int room = end > previous_end + 1 ? int(end - previous_end - 1) : 0;
+        auto hole = c == 1 ? nullptr : std::make_unique<Archi_polygon>(true, room);
+        if (c == 1) outline_ = Archi_path(room, true);
+        Archi_path& target = c == 1 ? outline_ : hole->outline_;
+        seen.start(std::size_t(room));
         // The closing vertex repeats the first and is skipped.
         for (UInt32 k = previous_end + 1; k < end; ++k) {
             double angle = 0.0;
@@ -166,8 +217,7 @@ Archi_polygon::Archi_polygon(const Polygon2DData& record) : Archi_polygon(false,
             const Archi_path_point vertex(v[k].x, v[k].y, 0.0, angle);
             // Equal at the point decimals is equal: the rounded coordinates are the key.
             if (!seen.insert({round_to_decimals(vertex.x(), point_decimals),
-                              round_to_decimals(vertex.y(), point_decimals)})
-                     .second)
+                              round_to_decimals(vertex.y(), point_decimals)}))
                 continue;
             target.add_point(vertex, -1, false);
         }

@@ -1,3 +1,6 @@
+#include <cstddef>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -6,6 +9,7 @@
 #include "platform/gsroot/gs_exception.h"
 #include "platform/gsroot/gs_memory.h"
 
+#include "geometry/numeric.h"
 #include "geometry/polygon.h"
 #include "geometry/polygon_bridge.h"
 
@@ -125,6 +129,48 @@ TEST_F(BridgeConversion, RepeatedVerticesAreDropped) {
     EXPECT_EQ(p.point_count(0), 3);
     EXPECT_EQ(p.hole_count(), 1);
     EXPECT_EQ(p.get_hole(1).point_count(0), 3);
+}
+
+TEST_F(BridgeConversion, LargeContoursDropRepeatsAsAnOrderedSetDoes) {
+    // An outline of thousands of vertices, a small hole, a larger hole, a tiny one: each contour forgets
+    // the positions of the one before. Every vertex lands on a coarse lattice so that positions repeat,
+    // some only at the sixth decimal, some exactly, and the holes repeat the outline's positions too.
+    const std::vector<std::size_t> sizes = {6000, 5, 9000, 3};
+    std::vector<Geometry::Coord> v{{0, 0}};
+    std::vector<UInt32> ends{0};
+    unsigned seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    std::vector<std::vector<std::pair<double, double>>> expected;
+    for (const std::size_t n : sizes) {
+        const std::size_t first = v.size();
+        std::set<std::pair<double, double>> seen;
+        expected.emplace_back();
+        for (std::size_t k = 0; k < n; ++k) {
+            const double x = double(next() % 97) + ((next() & 1) ? 3e-7 : 0.0);
+            const double y = double(next() % 89) - ((next() & 1) ? 2e-7 : 0.0);
+            v.push_back({x, y});
+            if (seen.insert({round_to_decimals(x, point_decimals), round_to_decimals(y, point_decimals)})
+                    .second)
+                expected.back().emplace_back(x, y);
+        }
+        v.push_back(v[first]);
+        ends.push_back(UInt32(v.size() - 1));
+    }
+    hand_record r(v, {{0, 0, 0}}, ends);
+    const Archi_polygon p(r.owner.record());
+    ASSERT_EQ(p.hole_count(), int(sizes.size()) - 1);
+    for (std::size_t c = 0; c < sizes.size(); ++c) {
+        SCOPED_TRACE(c);
+        const Archi_path contour = c == 0 ? p.get_outline() : p.get_hole(int(c)).get_outline();
+        ASSERT_EQ(contour.point_count(), int(expected[c].size()));
+        if (sizes[c] > 1000) {
+            EXPECT_LT(expected[c].size(), sizes[c]);
+        }
+        for (int i = 0; i < contour.point_count(); ++i) {
+            ASSERT_EQ(contour.get_point(i).x(), expected[c][std::size_t(i)].first) << i;
+            ASSERT_EQ(contour.get_point(i).y(), expected[c][std::size_t(i)].second) << i;
+        }
+    }
 }
 
 TEST_F(BridgeConversion, ArcRecordsFindTheirVertices) {

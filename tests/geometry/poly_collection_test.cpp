@@ -1,5 +1,7 @@
 #include "geometry/poly_collection.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "test_shapes.h"
@@ -48,6 +50,13 @@ TEST(PolyCollection, AddingAndRemoving) {
     EXPECT_EQ(first_xs(back), (std::vector<double>{0, 10, 20}));
     EXPECT_FALSE(back.add(square(0, 0, 1, 1), 7));
     EXPECT_EQ(back.count(), 3);
+
+    // A polygon handed over whole goes in at its index like a copy.
+    Archi_polygon handed = square(40, 0, 41, 1);
+    EXPECT_TRUE(back.add(std::move(handed), 1));
+    EXPECT_EQ(first_xs(back), (std::vector<double>{0, 40, 10, 20}));
+    EXPECT_FALSE(back.add(square(50, 0, 51, 1), -2));
+    back.remove(1, 1);
 
     // The collection keeps copies.
     Archi_polygon mine = square(0, 0, 1, 1);

@@ -1,6 +1,7 @@
 #include "geometry/polygon.h"
 
 #include <cmath>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,27 @@ TEST(Polygon, HolesAreOwnedAndBounded) {
     other.set_outline(path_of({{0, 0}, {3, 0}, {0, 3}}, false));
     EXPECT_EQ(other.hole_count(), 0);
     EXPECT_TRUE(other.get_outline().is_closed());
+}
+
+TEST(Polygon, AMoveTakesTheHolesAndLeavesAnEmptyPolygon) {
+    Archi_polygon source = holed();
+    Archi_polygon taken(std::move(source));
+    EXPECT_EQ(taken.point_count(0), 4);
+    ASSERT_EQ(taken.hole_count(), 2);
+    EXPECT_EQ(taken.get_hole(2).point_count(0), 5);
+    EXPECT_TRUE(taken.get_hole(2).is_hole());
+    EXPECT_FALSE(source.has_points());
+    EXPECT_EQ(source.hole_count(), 0);
+    EXPECT_TRUE(source.get_outline().is_closed());
+
+    // The target takes the source's hole flag, as a copy does.
+    Archi_polygon target(true);
+    target = std::move(taken);
+    EXPECT_FALSE(target.is_hole());
+    EXPECT_EQ(target.point_count(-1), 12);
+    EXPECT_EQ(taken.point_count(-1), 0);
+    taken = holed();
+    EXPECT_EQ(taken.hole_count(), 2);
 }
 
 TEST(Polygon, BoundingRectangles) {
