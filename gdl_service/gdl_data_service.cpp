@@ -469,15 +469,9 @@ Int16 gdl_data_service::issue_list(gdx_table& table) {
 
 layout_record* gdl_data_service::find_layout(Int32 number, std::string_view reference,
                                              std::string_view name) {
-    // The lower-case texts' room serves the next request on this thread: a layout's texts are longer
-    // than a text's own room, and each look-up would otherwise allocate four of them.
-    struct look_up_texts {
-        std::string wanted_reference, wanted_name;
-        layout_database database;
-    };
-    thread_local look_up_texts texts;
-    std::string& wanted_reference = texts.wanted_reference;
-    std::string& wanted_name = texts.wanted_name;
+    // Locals, not room kept from request to request: a thread's own object would hold the module in
+    // memory after the host unloads it.
+    std::string wanted_reference, wanted_name;
     lower_case_into(reference, wanted_reference);
     lower_case_into(name, wanted_name);
     auto matches = [&](layout_database& database) {
@@ -486,7 +480,7 @@ layout_record* gdl_data_service::find_layout(Int32 number, std::string_view refe
         return database.reference == wanted_reference;
     };
 
-    layout_database& database = texts.database;
+    layout_database database;
     folioset& reg = *folioset::instance();
     if (read_layout_database(API_DatabaseUnId{0, 0, number}, database) && matches(database))
         return layout_of_database(reg, database);
@@ -507,8 +501,7 @@ Int16 gdl_data_service::layout_revisions(const gdx_parameters& parameters, bool 
     if (layout == nullptr) return 0;
     prefetch_layout_links(*layout);
     std::vector<layout_revision*> links = layout->revision_links();
-    // Its room serves the next answer on this thread.
-    thread_local std::vector<link_order> order;
+    std::vector<link_order> order;
     const bool ordered = sort_revision_links(links, order);
     table.reserve(links.size(), links.size() * 12, links.size() * 128);
     release_identifiers identifiers;

@@ -2,10 +2,13 @@
 // memory its work made it keep is given back by then, and its free leaves none of its seams installed.
 #include <string>
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "platform/acapi/notification_codes.h"
 #include "platform/gsroot/gs_memory.h"
+
+#include "gdl_extension/gdx_records.h"
 
 #include "host/cli/session_script.h"
 #include "host/host_state.h"
@@ -53,6 +56,45 @@ TEST(module_unload, the_label_template_of_a_rebuild_goes_with_the_module) {
         EXPECT_EQ(entries.free_addon_data(&token), NoError);
     }
     EXPECT_EQ(BMLiveBlockCount(), before);
+    host::state().reset();
+}
+
+// Nothing the module's answers leave behind may hold it in memory once the host has let it go: a module
+// kept mapped would meet its next load with the state of the last.
+TEST(module_unload, after_answering_data_requests_the_module_is_gone) {
+    host::state().reset();
+    std::string error;
+    ASSERT_TRUE(host::load_project_file(std::string(VELMORAN_EXAMPLES) + "/sample_project.json",
+                                        host::state().project, error))
+        << error;
+    {
+        auto module = host::loaded_module::load(VELMORAN_MODULE_PATH, error);
+        ASSERT_TRUE(module) << error;
+        ASSERT_EQ(module->bind(host::function_table()), NoError);
+        API_EntryTable entries{};
+        ASSERT_EQ(module->entry_table(entries), NoError);
+        int token = 0;
+        API_EnvirParams environment{};
+        ASSERT_EQ(entries.describe_addon(&token, &environment), 2);
+        ASSERT_EQ(entries.register_addon_interface(&token), NoError);
+        ASSERT_EQ(entries.initialize_addon(&token), NoError);
+        host::post_project_event(api_project_event::open, 0);
+
+        auto entry = reinterpret_cast<gdx_entry_point_fn>(module->symbol("GDXEntryPoint"));
+        ASSERT_NE(entry, nullptr);
+        gdx_parameters parameters;
+        parameters.number = 1;
+        for (const char* text : {"A-101", "Ground Floor Plan"})
+            parameters.rows.add_row({text});
+        for (const char* request : {"LAYOUT_REVISIONS", "LAYOUT_REVISIONS_LATEST", "ISSUE_LIST"}) {
+            gdx_table table;
+            entry(request, &parameters, &table);
+        }
+        EXPECT_EQ(entries.free_addon_data(&token), NoError);
+    }
+    void* still = dlopen(VELMORAN_MODULE_PATH, RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_EQ(still, nullptr) << "the module stayed loaded";
+    if (still != nullptr) dlclose(still);
     host::state().reset();
 }
 
