@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/acapi/notification_codes.h"
 #include "platform/geometry/geometry.h"
@@ -15,10 +16,10 @@
 #include "framework/progress_window.h"
 
 #include "addon/environment_maker.h"
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-#include <new>
+
+// The leak checker's own call, present when the process runs one: the host may be checked while this
+// module is not, so the module cannot tell from its own build.
+extern "C" void __lsan_ignore_object(const void* p) __attribute__((weak));
 
 Archi_frame::Archi_application the_application;
 
@@ -151,10 +152,8 @@ Archi_progress_window* Archi_application::progress_window() {
 Archi_language_file* Archi_application::language_file() {
     if (language == nullptr) {
         language = new (std::nothrow) Archi_language_file();
-#ifdef __SANITIZE_ADDRESS__
         // The settings live as long as the process, on purpose: not a leak.
-        if (language != nullptr) __lsan_ignore_object(language);
-#endif
+        if (language != nullptr && __lsan_ignore_object != nullptr) __lsan_ignore_object(language);
     }
     return language;
 }
