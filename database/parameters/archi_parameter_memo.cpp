@@ -162,7 +162,6 @@ bool Archi_parameter_memo::write_parameters(API_ElementMemo& memo) {
     if (!load_memo()) return false;
     const Int64 count = Int64(parameters.size());
     // Not cleared: every record is copied in whole below.
-    // Not cleared: every record is copied in whole below.
     GSHandle list = BMAllocateHandle(GSSize(count * record_bytes), 0, 0);
     if (list == nullptr) return false;
     {
