@@ -62,6 +62,28 @@ bool string_values_valid(const GDL_ValueArray& values, const GDL_TextArray& text
     v.numeric_kind = numeric_kind;
 }
 
+// An answer's text bytes widened at once, when they hold no zero byte and none from 128 up, as most
+// answers' do: every cell's text is then its own part of the units, with no scan of its own. False
+// (and `units` of no use) otherwise; a last short block is copied out first, not read past its end.
+bool widen_plain_bytes(std::string_view bytes, char16_t* units) {
+    const std::size_t whole = bytes.size() - bytes.size() % byte_scan::block_size;
+    unsigned found = 0;
+    for (std::size_t at = 0; at < whole; at += byte_scan::block_size) {
+        const byte_scan::block block = byte_scan::load(bytes.data() + at);
+        found |= byte_scan::zero_bits(block) | byte_scan::high_bits(block);
+        byte_scan::widen(block, units + at);
+    }
+    if (whole < bytes.size()) {
+        char last[byte_scan::block_size];
+        std::memset(last, 'x', sizeof last);
+        std::memcpy(last, bytes.data() + whole, bytes.size() - whole);
+        const byte_scan::block block = byte_scan::load(last);
+        found |= byte_scan::zero_bits(block) | byte_scan::high_bits(block);
+        byte_scan::widen(block, units + whole);
+    }
+    return found == 0;
+}
+
 } // namespace
 
 GS::UniString gdl_text(std::string_view cell) {
@@ -198,6 +220,11 @@ Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray&
         push_value(values, GDL_NumberKind, GDL_IntegerNumber, size.rows);
         push_value(values, GDL_NumberKind, GDL_IntegerNumber, size.columns);
     }
+    // Room for the units of an answer of a few dozen rows, and a last block's whole units.
+    constexpr std::size_t widened_on_stack = 4096;
+    char16_t widened[widened_on_stack + byte_scan::block_size];
+    const std::string_view bytes = table.text_bytes();
+    const bool plain = bytes.size() <= widened_on_stack && widen_plain_bytes(bytes, widened);
     Int32 index = 0;
     for (std::size_t r = 0; r < table.size(); ++r) {
         const gdx_row row = table.row(r);
@@ -207,7 +234,11 @@ Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray&
                 texts.PushNew();
                 continue;
             }
-            push_gdl_text(row[c], texts);
+            const std::string_view cell = row[c];
+            if (plain)
+                texts.PushNew(widened + (cell.data() - bytes.data()), USize(cell.size()));
+            else
+                push_gdl_text(cell, texts);
         }
     }
     return single ? 1 : cells + 2;

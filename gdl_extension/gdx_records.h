@@ -151,6 +151,8 @@ public:
         return cell_at(row_start(row) + column);
     }
     gdx_row row(std::size_t row) const { return gdx_row(*this, row_start(row), row_size(row)); }
+    // The texts of every cell, one after the other in cell order: each cell's text is a part of it.
+    std::string_view text_bytes() const { return std::string_view(bytes_.data(), bytes_.size()); }
 
     // Begins a new, empty row.
     void add_row() { row_ends_.push_back(row_ends_.empty() ? 0 : row_ends_.back()); }

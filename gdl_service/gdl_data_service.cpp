@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
@@ -92,17 +93,102 @@ private:
     std::string text_;
 };
 
-// The host's date text and the decimal day, month and year of a register date, made on the stack for
-// one row.
+// The decimal text "%lu" gives, without going through printf.
+std::string_view decimal(UInt32 value, char (&digits)[16]) {
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::string_view(digits, std::size_t(end - digits));
+}
+
+// The date cells of the register dates asked last, a few places per date's hash: from request to request
+// a register's rows show the same few hundred revisions' dates, and asking the host for a date's text
+// and record cost more than all the row's other cells. Keyed by the date itself, so a revision given
+// another date finds other cells. Plain bytes without a destructor (the module runs on the host's one
+// thread), so nothing of it holds the module once the host unloads it.
+class date_cell_cache {
+public:
+    struct cells {
+        std::string_view text, day, month, year;
+    };
+
+    // The cells of `date`, valid until the next call; false when they do not fit a place.
+    bool find(UInt32 date, cells& out) {
+        place* const set =
+            places_ + ways * std::size_t((UInt64(date) * 0x9E3779B97F4A7C15u) >> (64 - set_bits));
+        const place* p = set;
+        while (p != set + ways && !(p->used && p->date == date))
+            ++p;
+        if (p == set + ways) {
+            // The set's oldest date gives way.
+            std::memmove(set + 1, set, (ways - 1) * sizeof *set);
+            if (!fill(date, *set)) return false;
+            p = set;
+        }
+        const char* at = p->bytes;
+        out.text = std::string_view(at, p->sizes[0]);
+        out.day = std::string_view(at += p->sizes[0], p->sizes[1]);
+        out.month = std::string_view(at += p->sizes[1], p->sizes[2]);
+        out.year = std::string_view(at + p->sizes[2], p->sizes[3]);
+        return true;
+    }
+
+private:
+    static constexpr unsigned set_bits = 8;
+    static constexpr std::size_t ways = 4;
+    struct place {
+        UInt32 date;
+        bool used;
+        UInt8 sizes[4];
+        char bytes[23];
+    };
+
+    static bool fill(UInt32 date, place& p) {
+        char text[64] = {};
+        TIGetTimeString(GSTime(date), text, date_text_flags);
+        text[sizeof text - 1] = '\0';
+        const GSTimeRecord record = time_record(date);
+        char digits[3][16];
+        const std::string_view parts[4] = {text, decimal(record.day, digits[0]),
+                                           decimal(record.month, digits[1]), decimal(record.year, digits[2])};
+        std::size_t total = 0;
+        for (std::string_view part : parts)
+            total += part.size();
+        p.used = false;
+        if (total > sizeof p.bytes) return false;
+        char* to = p.bytes;
+        for (std::size_t i = 0; i < 4; ++i) {
+            std::memcpy(to, parts[i].data(), parts[i].size());
+            to += parts[i].size();
+            p.sizes[i] = UInt8(parts[i].size());
+        }
+        p.date = date;
+        p.used = true;
+        return true;
+    }
+
+    place places_[ways << set_bits] = {};
+};
+
+date_cell_cache date_cache;
+
+// The host's date text and the decimal day, month and year of a register date: the cache's, or made on
+// the stack for one row when they do not fit it.
 struct date_cells {
     explicit date_cells(UInt32 date) {
+        date_cell_cache::cells cached;
+        if (date_cache.find(date, cached)) {
+            text = cached.text;
+            day = cached.day;
+            month = cached.month;
+            year = cached.year;
+            return;
+        }
         const GSTimeRecord record = time_record(date);
         TIGetTimeString(GSTime(date), text_, date_text_flags);
         text_[sizeof text_ - 1] = '\0';
         text = text_;
-        day = number(record.day, day_);
-        month = number(record.month, month_);
-        year = number(record.year, year_);
+        day = decimal(record.day, day_);
+        month = decimal(record.month, month_);
+        year = decimal(record.year, year_);
     }
     date_cells(const date_cells&) = delete;
     date_cells& operator=(const date_cells&) = delete;
@@ -110,12 +196,6 @@ struct date_cells {
     std::string_view text, day, month, year;
 
 private:
-    // The decimal text "%lu" gives, without going through printf.
-    static std::string_view number(UInt32 value, char (&digits)[16]) {
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        return std::string_view(digits, std::size_t(end - digits));
-    }
-
     char text_[64] = {};
     char day_[16], month_[16], year_[16];
 };

@@ -1,6 +1,7 @@
 // The answers to the data requests that placed revision, transmittal and layout-info parts make through
 // the GDL extension while the host draws them: rows of texts read afresh from the register at every
-// request. The service keeps nothing; a caller makes one for a request.
+// request. The service keeps nothing but the cells of the dates it wrote last; a caller makes one for a
+// request.
 #pragma once
 
 #include <string>

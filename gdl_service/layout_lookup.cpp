@@ -1,5 +1,8 @@
 #include "gdl_service/layout_lookup.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/gsroot/ch.h"
 
 #include "framework/text.h"
@@ -12,17 +15,53 @@
 
 using Archi_frame::Archi_layout_book;
 
+namespace {
+
+// The code page's lower case of ASCII is ASCII's own, so a text of it alone is lowered here, without the
+// conversion's call; true when every byte was below 0x80.
+bool lower_ascii(char* text, std::size_t n) {
+    unsigned char high = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        high |= c;
+        if (c >= 'A' && c <= 'Z') text[i] = char(c + ('a' - 'A'));
+    }
+    return high < 0x80;
+}
+
+// The database's name in the code page and lower case, as name() and lower_case_into give it; a name of
+// ASCII units alone is narrowed here, so that reading it costs no conversion's copies.
+void lower_case_name_into(const API_DatabaseInfo& info, std::string& out) {
+    const char16_t* const units = info.name;
+    const std::size_t n = std::size_t(std::find(units, units + std::size(info.name), u'\0') - units);
+    char16_t high = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        high |= units[i];
+    if (high >= 0x80) {
+        lower_case_into(Archi_layout_book::name(info), out);
+        return;
+    }
+    out.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = units[i];
+        out[i] = char(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+    }
+}
+
+} // namespace
+
 void lower_case_into(std::string_view text, std::string& out) {
     const std::size_t zero = text.find('\0');
     out.assign(text.substr(0, zero));
-    if (!out.empty()) CHtoLower(out.data(), Int32(out.size()), CC_Default);
+    if (!out.empty() && !lower_ascii(out.data(), out.size()))
+        CHtoLower(out.data(), Int32(out.size()), CC_Default);
 }
 
 bool read_layout_database(const API_DatabaseUnId& id, layout_database& out) {
     API_DatabaseInfo info;
     if (!Archi_layout_book::database_info(id, info)) return false;
     out.id = database_unid(info);
-    lower_case_into(Archi_layout_book::name(info), out.name);
+    lower_case_name_into(info, out.name);
     out.reference.clear();
     out.has_item = false;
     out.item = API_Guid{};

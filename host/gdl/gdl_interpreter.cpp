@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include <dlfcn.h>
@@ -9,6 +10,24 @@
 #include "host/loader/shared_object_check.h"
 
 namespace host {
+namespace {
+
+// The code-page text ToCStr gives, written in the answer value's own text: the units of an ASCII text,
+// most answers' every text, are its bytes.
+void narrow_into(const GS::UniString& text, std::string& out) {
+    const USize n = text.GetLength();
+    const GS::UniChar* const units = text.ToUStr();
+    out.resize(n);
+    char* const bytes = out.data();
+    GS::UniChar high = 0;
+    for (USize i = 0; i < n; ++i) {
+        high |= units[i];
+        bytes[i] = char(units[i]);
+    }
+    if (high >= 0x80) out = text.ToCStr();
+}
+
+} // namespace
 
 gdl_interpreter::gdl_interpreter(void* handle, const GDL_HandlerTable& handlers)
     : handle_(handle), handlers_(handlers) {}
@@ -94,7 +113,7 @@ gdl_answer gdl_interpreter::input(const std::string& name) {
             gdl_value& value = answer.values.emplace_back();
             value.is_string = true;
             value.integer = false;
-            if (n >= 0 && std::size_t(n) < texts.GetSize()) value.text = texts[std::size_t(n)].ToCStr();
+            if (n >= 0 && std::size_t(n) < texts.GetSize()) narrow_into(texts[std::size_t(n)], value.text);
         } else if (record.numeric_kind == GDL_RealNumber) {
             double d;
             std::memcpy(&d, record.value, sizeof d);

@@ -125,10 +125,12 @@ GSErrCode search_navigator_items(void* criteria, void* handle, void*) {
         stale = std::size_t(std::count_if(book().stale_search_items.begin(), book().stale_search_items.end(),
                                           stale_for_database));
     const std::size_t count = item != nullptr ? stale + 1 : 0;
-    GSHandle result = BMAllocateHandle(GSSize(count * sizeof(API_NavigatorItem)), ALLOCATE_CLEAR, 0);
+    // Every byte of every record is written below, so the handle is not cleared first; the item's own
+    // record is filled where it lies, last, and the stale ones are copied from it.
+    GSHandle result = BMAllocateHandle(GSSize(count * sizeof(API_NavigatorItem)), 0, 0);
     if (result == nullptr) return ErrMemoryFull;
     if (item != nullptr) {
-        API_NavigatorItem record;
+        API_NavigatorItem& record = *reinterpret_cast<API_NavigatorItem*>(*result + stale * sizeof record);
         fill_navigator_item(record, *item);
         std::size_t at = 0;
         for (const layout_book::stale_search_item& s : book().stale_search_items) {
@@ -137,7 +139,6 @@ GSErrCode search_navigator_items(void* criteria, void* handle, void*) {
             gone.guid = to_api_guid(s.guid);
             std::memcpy(*result + at++ * sizeof gone, &gone, sizeof gone);
         }
-        std::memcpy(*result + at * sizeof record, &record, sizeof record);
     }
     *static_cast<GSHandle*>(handle) = result;
     return NoError;

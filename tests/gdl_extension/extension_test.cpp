@@ -112,6 +112,25 @@ TEST_F(extension_test, output_parameters_survive_input_requests) {
     EXPECT_EQ(host::answer_rows(gdl->input("ECHO")), (rows{{"0"}}));
 }
 
+// Texts beyond ASCII cross to the module and back as the code page's own bytes, at any place in the
+// text; a text of ASCII alone beside them is unchanged.
+TEST_F(extension_test, texts_of_the_code_page_come_back_byte_for_byte) {
+    load(GDL_WITH_ADDON, true);
+    gdl->locate();
+    const char* const texts[][2] = {
+        {"\x80", "plain"},
+        {"Caf\xE9 \x9C", "0123456789abcdef\x8A"},
+        {"0123456789abcdefghij", "\xFF"},
+    };
+    for (const auto& pair : texts) {
+        SCOPED_TRACE(pair[1]);
+        ASSERT_EQ(gdl->output("LAYOUT_REVISIONS", {gdl_value::of_integer(1), gdl_value::of_text(pair[0]),
+                                                   gdl_value::of_text(pair[1])}),
+                  0);
+        EXPECT_EQ(host::answer_rows(gdl->input("ECHO")), (rows{{"1"}, {pair[0]}, {pair[1]}}));
+    }
+}
+
 TEST_F(extension_test, without_a_located_module_requests_deliver_nothing) {
     load(GDL_WITH_ADDON, true);
     host::gdl_answer before_locate = gdl->input("ONE");

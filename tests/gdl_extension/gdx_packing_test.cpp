@@ -314,6 +314,41 @@ TEST(packing, cell_texts_widened) {
     }
 }
 
+// An answer of ASCII alone is widened whole; a zero byte or a byte above 0x7F anywhere, in a whole block
+// or in the last short one, and each cell is read on its own again. Each answer holds every text as
+// the cell alone gives it.
+TEST(packing, answers_of_ascii_alone_and_answers_with_one_other_byte) {
+    const std::vector<std::vector<std::string>> answers = {
+        {"0123", "456789", "abcdef"},                      // sixteen bytes
+        {"0123", "456789", "abcdefg"},                     // seventeen
+        {std::string("abc\0def", 7), "ghijklmnopqrstuvw"}, // a zero byte in the first block
+        {"0123456789abcdef", std::string("gh\0i", 4)},     // and in the last short one
+        {"0123456789abcdef", "\x80x"},                     // a byte above 0x7F in the last short block
+        {"\x9C"
+         "123456789abcdef",
+         "xy"}, // and in a whole block
+        {"", "", ""},
+        std::vector<std::string>(120, std::string(40, 'q')), // beyond the stack's room
+    };
+    for (std::size_t a = 0; a < answers.size(); ++a) {
+        gdx_table table(1);
+        for (const std::string& cell : answers[a])
+            table.add_cell(cell);
+        GDL_ValueArray values;
+        GDL_TextArray texts;
+        pack_answer(table, values, texts);
+        ASSERT_EQ(texts.GetSize(), answers[a].size());
+        for (std::size_t i = 0; i < texts.GetSize(); ++i)
+            EXPECT_EQ(texts[i].units(), gdl_text(answers[a][i]).units()) << "answer " << a << ", cell " << i;
+    }
+    // The two with a byte above 0x7F, as the code page reads it.
+    EXPECT_EQ(gdl_text("\x80x").units(), u"\u20ACx");
+    EXPECT_EQ(gdl_text("\x9C"
+                       "1")
+                  .units(),
+              u"\u01531");
+}
+
 // Thousands of short texts, as a register whose every revision has its own initials and dates gives
 // them: each answer's texts are its own cells.
 TEST(packing, short_texts_of_many_distinct_cells) {

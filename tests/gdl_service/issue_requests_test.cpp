@@ -1,4 +1,8 @@
 // The latest issue's values and the list of all issues, newest first.
+#include <ctime>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "gdl_service/gdl_data_service.h"
@@ -44,6 +48,33 @@ TEST_F(issue_requests_test, each_request_answers_on_the_latest_issue_or_all_issu
         const gdl_reply reply = ask(c.name);
         EXPECT_EQ(reply.result, 0);
         EXPECT_EQ(reply.table, c.answer);
+    }
+}
+
+// Far more dates than a request's rows, some sharing a day, each asked again after the others: every
+// answer holds its own date's cells, however many dates came between.
+TEST_F(issue_requests_test, the_issue_list_dates_each_issue_by_its_own_date) {
+    std::vector<std::vector<std::string>> dates;
+    for (int n = 0; n < 3000; ++n) {
+        const UInt32 date = march_5_2010 + UInt32(n / 3) * 86400 * 5 + UInt32(n % 3) * 3600;
+        issue("X" + std::to_string(n), false, date);
+        const std::time_t t = std::time_t(date);
+        std::tm day{};
+        gmtime_r(&t, &day);
+        char text[16];
+        std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+        dates.push_back({text, std::to_string(day.tm_mday), std::to_string(day.tm_mon + 1),
+                         std::to_string(day.tm_year + 1900)});
+    }
+    for (int round = 0; round < 2; ++round) {
+        const rows list = ask("ISSUE_LIST").table;
+        ASSERT_EQ(list.size(), dates.size() + 3);
+        // Newest first: the issues added here lead, the fixture's three follow.
+        for (std::size_t k = 0; k < dates.size(); ++k) {
+            const std::vector<std::string>& row = list[dates.size() - 1 - k];
+            ASSERT_EQ(row.size(), 7u);
+            EXPECT_EQ(std::vector<std::string>(row.begin() + 3, row.end()), dates[k]) << "issue " << k;
+        }
     }
 }
 

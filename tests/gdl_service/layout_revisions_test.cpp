@@ -150,6 +150,41 @@ TEST_F(layout_revisions_test, the_layout_is_found_by_its_texts_without_regard_to
     }
 }
 
+// Names beyond ASCII in the code page, letter case ignored there too: "Façade ÉTAGE 2".
+TEST_F(layout_revisions_test, a_name_beyond_ascii_is_compared_in_the_code_pages_lower_case) {
+    const GS::Guid facade = host::add_layout(project(),
+                                             "Fa\xE7"
+                                             "ade \xC9TAGE 2",
+                                             "F-1", 841, 594);
+    const layout_record* const layout = &layout_of(facade);
+    struct row {
+        const char* name;
+        std::string reference, text;
+        bool found;
+    };
+    const row cases[] = {
+        {"as the host keeps it", "F-1",
+         "Fa\xE7"
+         "ade \xC9TAGE 2",
+         true},
+        {"other letter case", "f-1",
+         "FA\xC7"
+         "ADE \xE9tage 2",
+         true},
+        {"another letter beyond ASCII", "F-1",
+         "Fa\xE7"
+         "ade \xC8TAGE 2",
+         false},
+        {"ASCII in place of it", "F-1", "Facade ETAGE 2", false},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.name);
+        gdl_data_service service;
+        layout_record* found = service.find_layout(number_of(facade), c.reference, c.text);
+        EXPECT_EQ(found, c.found ? layout : nullptr);
+    }
+}
+
 TEST_F(layout_revisions_test, too_few_parameters_are_refused_and_empty_rows_read_as_empty_texts) {
     EXPECT_EQ(ask("LAYOUT_REVISIONS", parameters(number_of(plan), {"A-101"})).result, -7003);
     EXPECT_EQ(ask("LAYOUT_REVISIONS_LATEST", gdx_parameters{}).result, -7003);
