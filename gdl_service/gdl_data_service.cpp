@@ -1,6 +1,7 @@
 #include "gdl_service/gdl_data_service.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -102,16 +103,25 @@ std::string_view decimal(UInt32 value, char (&digits)[16]) {
 // The date cells of the register dates asked last, a few places per date's hash: from request to request
 // a register's rows show the same few hundred revisions' dates, and asking the host for a date's text
 // and record cost more than all the row's other cells. Keyed by the date itself, so a revision given
-// another date finds other cells. Plain bytes without a destructor (the module runs on the host's one
-// thread), so nothing of it holds the module once the host unloads it.
+// another date finds other cells. Plain bytes without a destructor, so nothing of it holds the module
+// once the host unloads it. A caller that finds it busy (another thread's request) makes its own cells.
 class date_cell_cache {
 public:
+    static constexpr std::size_t room = 23;
     struct cells {
         std::string_view text, day, month, year;
     };
 
-    // The cells of `date`, valid until the next call; false when they do not fit a place.
-    bool find(UInt32 date, cells& out) {
+    // The cells of `date`, copied into `bytes`; false when the cache is busy or they do not fit a place.
+    bool find(UInt32 date, char (&bytes)[room], cells& out) {
+        if (busy_.test_and_set(std::memory_order_acquire)) return false;
+        const bool found = find_place(date, bytes, out);
+        busy_.clear(std::memory_order_release);
+        return found;
+    }
+
+private:
+    bool find_place(UInt32 date, char (&bytes)[room], cells& out) {
         place* const set =
             places_ + ways * std::size_t((UInt64(date) * 0x9E3779B97F4A7C15u) >> (64 - set_bits));
         const place* p = set;
@@ -123,7 +133,8 @@ public:
             if (!fill(date, *set)) return false;
             p = set;
         }
-        const char* at = p->bytes;
+        std::memcpy(bytes, p->bytes, room);
+        const char* at = bytes;
         out.text = std::string_view(at, p->sizes[0]);
         out.day = std::string_view(at += p->sizes[0], p->sizes[1]);
         out.month = std::string_view(at += p->sizes[1], p->sizes[2]);
@@ -131,14 +142,13 @@ public:
         return true;
     }
 
-private:
     static constexpr unsigned set_bits = 8;
     static constexpr std::size_t ways = 4;
     struct place {
         UInt32 date;
         bool used;
         UInt8 sizes[4];
-        char bytes[23];
+        char bytes[room];
     };
 
     static bool fill(UInt32 date, place& p) {
@@ -166,6 +176,7 @@ private:
     }
 
     place places_[ways << set_bits] = {};
+    std::atomic_flag busy_;
 };
 
 date_cell_cache date_cache;
@@ -175,7 +186,7 @@ date_cell_cache date_cache;
 struct date_cells {
     explicit date_cells(UInt32 date) {
         date_cell_cache::cells cached;
-        if (date_cache.find(date, cached)) {
+        if (date_cache.find(date, cached_, cached)) {
             text = cached.text;
             day = cached.day;
             month = cached.month;
@@ -198,6 +209,7 @@ struct date_cells {
 private:
     char text_[64] = {};
     char day_[16], month_[16], year_[16];
+    char cached_[date_cell_cache::room];
 };
 
 // The eleven cells every revision row starts with; the twelfth is the label's. What may raise is read
