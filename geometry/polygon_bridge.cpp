@@ -139,10 +139,14 @@ bool Archi_polygon::to_polygon2d(Polygon2DData& record) const {
         if (hole->outline_.has_points()) contours.push_back(&hole->outline_);
     UInt32 vertices = 0;
     UInt32 arcs = 0;
+    // Each edge is tested once; the second pass reads the answer back.
+    std::vector<bool> arc_edges;
     for (const Archi_path* contour : contours) {
         vertices += UInt32(contour->point_count());
-        for (int i = 0; i < contour->point_count(); ++i)
-            if (is_arc_edge(*contour, i)) ++arcs;
+        for (int i = 0; i < contour->point_count(); ++i) {
+            arc_edges.push_back(is_arc_edge(*contour, i));
+            if (arc_edges.back()) ++arcs;
+        }
     }
     const auto holes = UInt32(contours.size() - 1);
     GSHandle vertex_handle = BMAllocateHandle(GSSize(vertices + holes + 2) * 16, record_handle_flags, 0);
@@ -163,13 +167,14 @@ bool Archi_polygon::to_polygon2d(Polygon2DData& record) const {
 
     UInt32 k = 0;
     UInt32 written = 0;
+    std::size_t edge = 0;
     for (std::size_t c = 0; c < contours.size(); ++c) {
         const Archi_path& contour = *contours[c];
         const int n = contour.point_count();
         for (int i = 0; i <= n; ++i) {
             const Archi_path_point& p = contour.get_point(i);
             v[++k] = {p.x(), p.y()};
-            if (i < n && is_arc_edge(contour, i)) a[++written] = {k, k + 1, p.get_arc_angle()};
+            if (i < n && arc_edges[edge++]) a[++written] = {k, k + 1, p.get_arc_angle()};
         }
         e[c + 1] = k;
     }
@@ -274,7 +279,12 @@ bool Archi_polygon::unify(const Archi_polygon& other, Archi_polygon& out) const 
     other.to_polygon2d(second.record());
     Geometry::UnifyPolygon2DData(&first.record(), &second.record(), list.list());
     const bool united = !list.empty();
-    if (united) out = Archi_polygon(list[1]);
+    // The old answer goes before the new one is read, so that the new takes the old one's memory instead
+    // of spreading into what the engine has just given back.
+    if (united) {
+        out = Archi_polygon();
+        out = Archi_polygon(list[1]);
+    }
     out.remove_collinear_points();
     return united;
 }

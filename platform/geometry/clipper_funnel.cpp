@@ -5,6 +5,7 @@
 #include <new>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include <polyclipping/clipper.hpp>
 
@@ -59,8 +60,21 @@ public:
     // moved chords still lie within the tolerance of the moved arc.
     void add(const contour_2d& contour, double grow, std::vector<arc_source>* arcs, cl::Paths& out) {
         const std::size_t n = contour.size();
+        // The chords are counted first, so that the ring is allocated once at its full size.
+        circles_.clear();
+        std::size_t total = n;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double sweep = contour.sweeps[i];
+            if (is_straight_sweep(sweep)) continue;
+            const arc_circle circle = circle_of(contour.points[i], contour.points[(i + 1) % n], sweep);
+            const std::size_t count = circle.radius != 0.0 ? chord_count(circle, sweep, grow) : 1;
+            circles_.push_back({circle, count});
+            total += count - 1;
+        }
         cl::Path path;
-        path.reserve(n);
+        // A ring past the limit fails on the way; it gets no more room than it would have filled.
+        path.reserve(total <= left_ ? total : n);
+        std::size_t next_circle = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const Coord& a = contour.points[i];
             if (!(std::abs(a.x) <= MaxPolygon2DCoordinate && std::abs(a.y) <= MaxPolygon2DCoordinate))
@@ -69,12 +83,10 @@ public:
             path.push_back(grid_point(a.x, a.y));
             const double sweep = contour.sweeps[i];
             if (is_straight_sweep(sweep)) continue;
-            const Coord& b = contour.points[(i + 1) % n];
-            const arc_circle circle = circle_of(a, b, sweep);
+            const auto& [circle, count] = circles_[next_circle++];
             if (circle.radius == 0.0) continue;
             if (arcs != nullptr) arcs->push_back({circle.centre, circle.radius, a, sweep});
-            const double tolerance = tolerance_ * circle.radius / (circle.radius + std::abs(grow));
-            chords(a, circle, sweep, tolerance, path);
+            chords(a, circle, sweep, count, path);
         }
         out.push_back(std::move(path));
     }
@@ -85,12 +97,16 @@ private:
         left_ -= count;
     }
 
-    void chords(const Coord& a, const arc_circle& circle, double sweep, double tolerance, cl::Path& path) {
+    std::size_t chord_count(const arc_circle& circle, double sweep, double grow) const {
         const double r = circle.radius;
+        const double tolerance = tolerance_ * r / (r + std::abs(grow));
         const double step =
             tolerance < r ? std::min(2.0 * std::acos(1.0 - tolerance / r), pi / 2.0) : pi / 2.0;
         const double wanted = std::ceil(std::abs(sweep) / step);
-        const std::size_t count = std::clamp<std::size_t>(std::size_t(wanted), 1, max_chords_per_arc);
+        return std::clamp<std::size_t>(std::size_t(wanted), 1, max_chords_per_arc);
+    }
+
+    void chords(const Coord& a, const arc_circle& circle, double sweep, std::size_t count, cl::Path& path) {
         take(count - 1);
         // Turning the radius vector step by step spares a sine and cosine per chord.
         const double c = std::cos(sweep / double(count));
@@ -105,6 +121,11 @@ private:
         }
     }
 
+    struct counted_circle {
+        arc_circle circle;
+        std::size_t chords;
+    };
+    std::vector<counted_circle> circles_;
     double tolerance_;
     std::size_t left_ = max_points;
 };
@@ -120,7 +141,8 @@ contour_2d turned(const contour_2d& contour, bool counter_clockwise) {
 void add_operand(const polygon_2d& polygon, bool orient, ring_writer& writer, std::vector<arc_source>& arcs,
                  cl::Paths& out) {
     for (std::size_t c = 0; c < polygon.size(); ++c) {
-        if (orient)
+        // Only a contour that runs the wrong way is copied.
+        if (orient && (signed_area(polygon[c]) > 0.0) != (c == 0))
             writer.add(turned(polygon[c], c == 0), 0.0, &arcs, out);
         else
             writer.add(polygon[c], 0.0, &arcs, out);

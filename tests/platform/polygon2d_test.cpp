@@ -445,6 +445,23 @@ TEST_F(Polygon2D, OffsetMovesOneEdge) {
     EXPECT_EQ(out.size(), 0u);
 }
 
+// Two near-largest circles need more chords at the default tolerance than the library takes on; it refuses
+// them as out of memory instead of trying.
+TEST_F(Polygon2D, ChordsPastTheLimitAreRefused) {
+    constexpr double r = 9e7;
+    contour big;
+    constexpr int arcs = 128;
+    for (int k = 0; k < arcs; ++k) {
+        const double t = 2.0 * pi * k / arcs;
+        big.push_back({r * std::cos(t), r * std::sin(t), 2.0 * pi / arcs});
+    }
+    record a({big});
+    record b({big});
+    results out;
+    EXPECT_EQ(UnifyPolygon2DData(a.get(), b.get(), &out.list), ErrMemoryFull);
+    EXPECT_EQ(out.size(), 0u);
+}
+
 TEST_F(Polygon2D, MemoryFailureAppendsNothing) {
     record a({circle(0, 0, 2)});
     record b({square(0, 0, 3, 3), square(1, 1, 1.5, 1.5)});
