@@ -97,10 +97,22 @@ TEST(sorted_records, a_dropped_list_frees_each_record_whichever_way_its_memory_c
         {"changed through a walk", [](list& l) { l.begin()->put_on_heap(); }},
         {"inserted", [](list& l) { l.insert(counted(7, true)); }},
         {"inserted before the others", [](list& l) { l.insert(counted(0, true)); }},
-        {"made by a fill", [](list& l) { l.emplace_filled([](counted& c) { c.put_on_heap(); return true; }, 10); }},
+        {"made by a fill",
+         [](list& l) {
+             l.emplace_filled(
+                 [](counted& c) {
+                     c.put_on_heap();
+                     return true;
+                 },
+                 10);
+         }},
         {"made by a prepare", [](list& l) { l.emplace([](counted& c) { c.put_on_heap(); }, 6); }},
         {"erased", [](list& l) { l.erase_if([](const counted& c) { return c.key() % 2 == 1; }); }},
-        {"cleared, then refilled", [](list& l) { l.clear(); l.emplace_last([](counted&) {}, 1, true); }},
+        {"cleared, then refilled",
+         [](list& l) {
+             l.clear();
+             l.emplace_last([](counted&) {}, 1, true);
+         }},
         {"freed", [](list& l) { l.clear_and_free(); }},
         {"grown", [](list& l) { l.reserve(1000); }},
     };
@@ -136,14 +148,20 @@ TEST(sorted_records, layout_links_and_entries_with_long_codes_are_freed_when_dro
     // Checked for leaks by the sanitizer build: codes too long for a link hold heap memory.
     const std::string long_code(40, 'L');
     sorted_records<layout_release> entries;
-    entries.emplace([](layout_release&) {}, 0, 0, 0, long_code);
-    entries.emplace([](layout_release&) {}, 0, 0, 1, "A");
+    entries.emplace([](layout_release&) {}, 0, 0, 0, "A");
+    entries.emplace([](layout_release&) {}, 0, 0, 1, "B");
     entries.find({0, 1})->set_code(long_code);
     sorted_records<layout_release> copy = entries;
     copy.erase_if([](const layout_release& e) { return e.release_index() == 0; });
-    EXPECT_EQ(copy.size(), 1u);
+    ASSERT_EQ(copy.size(), 1u);
     EXPECT_EQ(copy.begin()->code(), long_code);
-    EXPECT_TRUE(std::as_const(entries).find({0, 0})->holds_heap());
+    // A loaded link: four indexes, its code and zero byte, three flags.
+    const std::string stored = std::string(16, '\0') + long_code + std::string(4, '\0');
+    sorted_records<layout_revision> links;
+    links.emplace_last([](layout_revision&) {},
+                       layout_revision::stored_bytes{stored.data(), long_code.size()});
+    EXPECT_EQ(links.last()->code(), long_code);
+    EXPECT_TRUE(std::as_const(entries).find({0, 1})->holds_heap());
 }
 
 } // namespace
