@@ -7,7 +7,8 @@
 // of the older benchmark (no sent transmittals, no codes, layouts of no book, loaded from the two halves
 // alone) is kept as a second case. With --dump_stored=PATH it writes the stored bytes of the older
 // register, and those of the register loaded from them and stored again, to PATH instead
-// (--dump_sent_stored=PATH the same of the register with sent transmittals); with --trips=N
+// (--dump_sent_stored=PATH the same of the register with sent transmittals), dated by a clock held at
+// one time; with --trips=N
 // (--opened_trips=N for the register as an open gives it) it makes N round trips on a warm heap (no
 // yardstick) and nothing else, for counting instructions and page faults from outside; --store_trips=N
 // and --opened_store_trips=N make only their stores. The round trip is timed for the register as built
@@ -30,6 +31,7 @@
 #include <sys/resource.h>
 
 #include "platform/gsroot/gs_memory.h"
+#include "platform/gsroot/ti.h"
 
 #include "host_calls/host_calls.h"
 
@@ -569,6 +571,16 @@ int make_trips(int trips, register_source source, bool store_only = false) {
 
 } // namespace
 
+// The dumps' registers are dated by a clock held at one time, so that their stored bytes compare byte for
+// byte between builds; the timed runs keep the real clock.
+int pinned_clock(int (*dump)(const char*), const char* path) {
+    static constexpr GSTime dump_time = 1262304000; // 2010-01-01 00:00:00
+    TISetTimeOverride(&dump_time);
+    const int result = dump(path);
+    TISetTimeOverride(nullptr);
+    return result;
+}
+
 // The registers over the stand-in host dropped while the host is whole.
 int finish(int result) {
     sent_registers = {};
@@ -584,9 +596,9 @@ int main(int argc, char** argv) {
     const std::string opened_store_trips_flag = "--opened_store_trips=";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.rfind(dump_flag, 0) == 0) return dump_stored(argv[i] + dump_flag.size());
+        if (arg.rfind(dump_flag, 0) == 0) return pinned_clock(dump_stored, argv[i] + dump_flag.size());
         if (arg.rfind(dump_sent_flag, 0) == 0)
-            return finish(dump_sent_stored(argv[i] + dump_sent_flag.size()));
+            return finish(pinned_clock(dump_sent_stored, argv[i] + dump_sent_flag.size()));
         if (arg.rfind(trips_flag, 0) == 0)
             return make_trips(std::atoi(argv[i] + trips_flag.size()), built_register);
         if (arg.rfind(opened_trips_flag, 0) == 0)

@@ -79,8 +79,12 @@ public:
 
 private:
     void bind_all() {
-        for (auto& record : *this)
-            bind_record(record, owner_);
+        // A container that tracks what its records may hold is told that binding changes none of it.
+        if constexpr (requires { this->bind_each([](auto&) {}); })
+            this->bind_each([owner = owner_](auto& record) { bind_record(record, owner); });
+        else
+            for (auto& record : *this)
+                bind_record(record, owner_);
     }
 
     folioset* owner_ = nullptr;

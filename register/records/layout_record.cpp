@@ -153,7 +153,7 @@ bool layout_record::read_stored(module_data_stream& stream) {
             releases_.bound(made);
             return true;
         };
-        if (releases_.emplace_filled(take).first == nullptr) break;
+        if (!releases_.emplace_filled(take)) break;
     }
     stream.skip(Int32(at - start));
     for (; taken < count; ++taken)

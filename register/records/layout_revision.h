@@ -141,6 +141,8 @@ public:
     Int32 revision_index() const { return revision_index_; }
     std::string_view code() const { return code_.view(); }
     void set_code(std::string_view code) { code_.assign(code); }
+    // True when dropping the link frees memory.
+    bool holds_heap() const noexcept { return code_.on_heap(); }
     bool baseline_removed() const { return baseline_removed_; }
 
     friend bool operator==(const layout_revision&, const layout_revision&) = default;
@@ -202,6 +204,8 @@ public:
     Int32 issue_index() const { return issue_index_; }
     Int32 release_index() const { return release_index_; }
     std::string_view code() const { return code_.view(); }
+    // True when dropping the entry frees memory.
+    bool holds_heap() const noexcept { return code_.on_heap(); }
     bool deleted() const { return deleted_; }
 
     friend bool operator==(const layout_release&, const layout_release&) = default;

@@ -50,6 +50,8 @@ public:
     std::string str() const { return std::string(view()); }
     std::size_t size() const noexcept { return view().size(); }
     bool empty() const noexcept { return bytes_[tag_at] == 0; }
+    // True while the code lives on the heap.
+    bool on_heap() const noexcept { return is_long(); }
     void clear() noexcept {
         release();
         bytes_[tag_at] = 0;
