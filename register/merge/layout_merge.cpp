@@ -3,6 +3,7 @@
 // released. The copy's records name the copy's lists, so everything taken over is re-pointed to the
 // receiving register by GUIDs first.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -55,19 +56,33 @@ const revision_record& source_revision(const folioset& source, const layout_revi
 
 namespace {
 
-// Each character's value as a hexadecimal digit, either case; -1 for every other character.
-struct hex_digits {
-    constexpr hex_digits() {
-        for (int& value : values)
-            value = -1;
-        for (int c = 0; c < 10; ++c)
-            values['0' + c] = c;
-        for (int c = 0; c < 6; ++c)
-            values['a' + c] = values['A' + c] = 10 + c;
-    }
-    int values[256] = {};
-};
-constexpr hex_digits hex;
+constexpr std::uint64_t every_byte(unsigned char c) {
+    return 0x0101010101010101ULL * c;
+}
+
+// Eight hexadecimal digits of either case, the first in the lowest byte, as four bytes of two digits
+// each, the first digits' byte lowest; false for any other character. A word at a time: the index
+// reads every revision's GUID, and a digit at a time was most of its cost.
+bool hex_word(std::uint64_t chars, std::uint32_t& bytes) noexcept {
+    constexpr std::uint64_t high = every_byte(0x80);
+    // A byte at 0x80 or above would carry into its neighbour below.
+    if (chars & high) return false;
+    // The high bit of each byte, set where the byte lies in [low, top] (every byte below 0x80).
+    const auto within = [](std::uint64_t x, unsigned char low, unsigned char top) {
+        return (x + every_byte(UInt8(0x80 - low))) & ~(x + every_byte(UInt8(0x7F - top))) & every_byte(0x80);
+    };
+    const std::uint64_t digits = within(chars, '0', '9');
+    // Letters of either case fold to lower case; the digits are told apart before folding, as folding
+    // would turn control characters into digits.
+    const std::uint64_t letters = within(chars | every_byte(0x20), 'a', 'f');
+    if ((digits | letters) != high) return false;
+    const std::uint64_t values = (chars & every_byte(0x0F)) + (letters >> 7) * 9;
+    // Each pair of digits into the pair's first byte, then the four bytes side by side.
+    std::uint64_t pairs = ((values << 4) | (values >> 8)) & 0x00FF00FF00FF00FFULL;
+    pairs = (pairs | (pairs >> 8)) & 0x0000FFFF0000FFFFULL;
+    bytes = std::uint32_t(pairs | (pairs >> 16));
+    return true;
+}
 
 } // namespace
 
@@ -76,17 +91,22 @@ bool revision_guid_index::bare_guid(std::string_view text, GS::Guid& guid) noexc
     // The search compares texts as C strings: what follows a zero byte is not part of them.
     if (text.size() < length || (text.size() > length && text[length] != '\0')) return false;
     if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
-    // Where each byte's two digits start.
-    static constexpr std::size_t starts[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+    // The 32 digits without their dashes, read as four words.
+    char digits[32];
+    std::memcpy(digits, text.data(), 8);
+    std::memcpy(digits + 8, text.data() + 9, 4);
+    std::memcpy(digits + 12, text.data() + 14, 4);
+    std::memcpy(digits + 16, text.data() + 19, 4);
+    std::memcpy(digits + 20, text.data() + 24, 12);
+    static_assert(std::endian::native == std::endian::little);
     UInt8 bytes[16];
-    int invalid = 0;
-    for (std::size_t i = 0; i < 16; ++i) {
-        const int high = hex.values[static_cast<unsigned char>(text[starts[i]])];
-        const int low = hex.values[static_cast<unsigned char>(text[starts[i] + 1])];
-        invalid |= high | low;
-        bytes[i] = UInt8(high << 4 | low);
+    for (std::size_t word = 0; word < 4; ++word) {
+        std::uint64_t chars;
+        std::memcpy(&chars, digits + 8 * word, sizeof chars);
+        std::uint32_t four;
+        if (!hex_word(chars, four)) return false;
+        std::memcpy(bytes + 4 * word, &four, sizeof four);
     }
-    if (invalid < 0) return false;
     guid.data1 = UInt32(bytes[0]) << 24 | UInt32(bytes[1]) << 16 | UInt32(bytes[2]) << 8 | bytes[3];
     guid.data2 = UInt16(bytes[4] << 8 | bytes[5]);
     guid.data3 = UInt16(bytes[6] << 8 | bytes[7]);
