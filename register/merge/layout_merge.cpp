@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 #include "byte_scan/byte_scan.h"
@@ -399,13 +400,15 @@ void layout_record::merge(const folioset& source, const layout_record& incoming,
 
 void merge_layout_lists(add_only_vector<layout_record>& layouts, const folioset& source,
                         const revision_guid_index& revisions, conflict_list& conflicts) {
-    // The first layout of each GUID, as find_layout_by_guid finds it.
-    std::unordered_map<std::string, std::size_t> by_guid;
+    // The first layout of each GUID, as find_layout_by_guid finds it. Keyed by views of the layouts'
+    // own GUIDs, which stay where they are: the list has room for every layout the copy may add.
+    layouts.reserve(layouts.size() + source.layout_list().size());
+    std::unordered_map<std::string_view, std::size_t> by_guid;
     by_guid.reserve(layouts.size() + source.layout_list().size());
     for (std::size_t i = 0; i < layouts.size(); ++i)
         by_guid.try_emplace(layouts[i].guid(), i);
     for (const layout_record& incoming : source.layout_list()) {
-        const auto found = by_guid.find(incoming.guid());
+        const auto found = by_guid.find(std::string_view(incoming.guid()));
         if (found != by_guid.end()) {
             layouts[found->second].merge(source, incoming, revisions, conflicts);
             continue;
