@@ -206,6 +206,22 @@ void folioset::merge_issues(folioset& first, folioset& second) {
     for (std::size_t i = 0; i < issues_.size() && i < second.issues_.size(); ++i) {
         issue_record& issue = issues_[i];
         auto& revisions = second.issues_[i].revisions();
+        // Revisions that name this issue already, and none refused, are what appending would make of
+        // them: the whole list changes hands instead of one revision at a time.
+        const bool as_appended =
+            issue.revisions().empty() &&
+            std::all_of(revisions.begin(), revisions.end(), [&](const revision_record& revision) {
+                return revision.issue_index() == issue.index() && !revision.deletion_refused();
+            });
+        if (as_appended) {
+            issue.revisions().swap(revisions);
+            Int32 position = 0;
+            for (revision_record& revision : issue.revisions()) {
+                revision.set_revision_index(position++);
+                commit(revision);
+            }
+            continue;
+        }
         issue.revisions().reserve(revisions.size());
         for (revision_record& revision : revisions)
             commit(issue.add_revision(std::move(revision)));
