@@ -85,33 +85,50 @@ bool hex_word(std::uint64_t chars, std::uint32_t& bytes) noexcept {
     return true;
 }
 
-} // namespace
-
-bool revision_guid_index::bare_guid(std::string_view text, GS::Guid& guid) noexcept {
+// A bare GUID text's 16 bytes as they lie in a GS::Guid (data1 to data3 in the machine's order, then
+// data4), as two words: kept out of memory until stored, as a GUID written in parts and read whole
+// stalls the read.
+bool guid_halves(std::string_view text, std::uint64_t& low, std::uint64_t& high) noexcept {
     constexpr std::size_t length = 36;
     // The search compares texts as C strings: what follows a zero byte is not part of them.
     if (text.size() < length || (text.size() > length && text[length] != '\0')) return false;
-    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
-    // The 32 digits without their dashes, read as four words.
-    char digits[32];
-    std::memcpy(digits, text.data(), 8);
-    std::memcpy(digits + 8, text.data() + 9, 4);
-    std::memcpy(digits + 12, text.data() + 14, 4);
-    std::memcpy(digits + 16, text.data() + 19, 4);
-    std::memcpy(digits + 20, text.data() + 24, 12);
+    const char* at = text.data();
+    if (at[8] != '-' || at[13] != '-' || at[18] != '-' || at[23] != '-') return false;
     static_assert(std::endian::native == std::endian::little);
-    UInt8 bytes[16];
-    for (std::size_t word = 0; word < 4; ++word) {
+    const auto word = [at](std::size_t from) {
         std::uint64_t chars;
-        std::memcpy(&chars, digits + 8 * word, sizeof chars);
-        std::uint32_t four;
-        if (!hex_word(chars, four)) return false;
-        std::memcpy(bytes + 4 * word, &four, sizeof four);
-    }
-    guid.data1 = UInt32(bytes[0]) << 24 | UInt32(bytes[1]) << 16 | UInt32(bytes[2]) << 8 | bytes[3];
-    guid.data2 = UInt16(bytes[4] << 8 | bytes[5]);
-    guid.data3 = UInt16(bytes[6] << 8 | bytes[7]);
-    std::memcpy(guid.data4, bytes + 8, sizeof guid.data4);
+        std::memcpy(&chars, at + from, sizeof chars);
+        return chars;
+    };
+    const auto half_word = [at](std::size_t from) {
+        std::uint32_t chars;
+        std::memcpy(&chars, at + from, sizeof chars);
+        return std::uint64_t(chars);
+    };
+    // The 32 digits without their dashes, eight at a time.
+    std::uint32_t bytes[4];
+    if (!hex_word(word(0), bytes[0]) || !hex_word(half_word(9) | half_word(14) << 32, bytes[1]) ||
+        !hex_word(half_word(19) | half_word(24) << 32, bytes[2]) || !hex_word(word(28), bytes[3]))
+        return false;
+    // data1 is the first four bytes read as a number, data2 and data3 the next two pairs.
+    const std::uint32_t pairs_swapped = (bytes[1] & 0x00FF00FFU) << 8 | (bytes[1] >> 8 & 0x00FF00FFU);
+    low = std::uint64_t(__builtin_bswap32(bytes[0])) | std::uint64_t(pairs_swapped) << 32;
+    high = std::uint64_t(bytes[2]) | std::uint64_t(bytes[3]) << 32;
+    return true;
+}
+
+void put_halves(GS::Guid& guid, std::uint64_t low, std::uint64_t high) noexcept {
+    static_assert(sizeof guid == 2 * sizeof low);
+    std::memcpy(reinterpret_cast<char*>(&guid), &low, sizeof low);
+    std::memcpy(reinterpret_cast<char*>(&guid) + sizeof low, &high, sizeof high);
+}
+
+} // namespace
+
+bool revision_guid_index::bare_guid(std::string_view text, GS::Guid& guid) noexcept {
+    std::uint64_t low, high;
+    if (!guid_halves(text, low, high)) return false;
+    put_halves(guid, low, high);
     return true;
 }
 
@@ -188,15 +205,26 @@ revision_guid_index::revision_guid_index(folioset& reg) : reg_(reg) {
     // The bare GUIDs are read in that order first and given their slots after, each slot asked for some
     // entries ahead: a large register's table lies beyond the cache, and waiting for each slot in turn
     // would make the index grow faster than the register.
-    for (std::size_t i = reg.issue_list().size(); i-- > 0;)
-        for (const revision_record& revision : reg.issue_list()[i].revisions()) {
+    // The GUID texts lie among the other texts of the stored bytes, too far apart for the hardware to
+    // fetch them ahead: asked for some revisions ahead.
+    constexpr std::size_t texts_ahead = 8;
+    for (std::size_t i = reg.issue_list().size(); i-- > 0;) {
+        const auto& revisions = reg.issue_list()[i].revisions();
+        for (std::size_t r = 0; r < revisions.size(); ++r) {
+            if (r + texts_ahead < revisions.size())
+                byte_scan::prefetch(revisions[r + texts_ahead].guid().data());
+            const revision_record& revision = revisions[r];
             const place where(revision.issue_index(), revision.revision_index());
-            GS::Guid bytes;
-            if (bare_guid(revision.guid(), bytes))
-                entries_.push_back(entry{bytes, where});
-            else
+            std::uint64_t low, high;
+            if (guid_halves(revision.guid(), low, high)) {
+                entry& read = entries_.emplace_back();
+                put_halves(read.guid, low, high);
+                read.where = where;
+            } else {
                 put(revision.guid(), where, false);
+            }
         }
+    }
     constexpr std::size_t ahead = 16;
     const std::size_t read = entries_.size();
     const std::size_t mask = slots_.size() - 1;
