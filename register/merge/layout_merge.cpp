@@ -230,10 +230,19 @@ revision_guid_index::revision_guid_index(folioset& reg) : reg_(reg) {
     const std::size_t mask = slots_.size() - 1;
     // Entries are kept in place, a GUID found again dropped: the kept ones never pass the one read.
     std::size_t kept = 0;
+    // Each hash is worked out once, when its slot is asked for, and kept until its entry's turn.
+    std::size_t hashes[ahead];
+    for (std::size_t i = 0; i < ahead && i < read; ++i)
+        hashes[i] = hash(entries_[i].guid);
     for (std::size_t i = 0; i < read; ++i) {
-        if (i + ahead < read) byte_scan::prefetch(&slots_[hash(entries_[i + ahead].guid) & mask]);
+        const std::size_t own = hashes[i % ahead];
+        if (i + ahead < read) {
+            const std::size_t later = hash(entries_[i + ahead].guid);
+            hashes[i % ahead] = later;
+            byte_scan::prefetch(&slots_[later & mask]);
+        }
         const entry next = entries_[i];
-        for (std::size_t at = hash(next.guid) & mask;; at = (at + 1) & mask) {
+        for (std::size_t at = own & mask;; at = (at + 1) & mask) {
             UInt32& slot = slots_[at];
             if (slot == 0) {
                 entries_[kept] = next;
