@@ -195,36 +195,49 @@ revision_guid_index::revision_guid_index(folioset& reg) : reg_(reg) {
     std::size_t total = 0;
     for (const issue_record& issue : reg.issue_list())
         total += issue.revisions().size();
-    // Room for all at once, and for some appended by the merge.
-    std::size_t size = 64;
-    while (size < 2 * total + total / 8)
-        size *= 2;
-    grow(size);
-    entries_.reserve(total);
+    start(total);
     // The newest issue first, and in an issue the first revision: the first one found keeps its place.
-    // The bare GUIDs are read in that order first and given their slots after, each slot asked for some
-    // entries ahead: a large register's table lies beyond the cache, and waiting for each slot in turn
-    // would make the index grow faster than the register.
     // The GUID texts lie among the other texts of the stored bytes, too far apart for the hardware to
     // fetch them ahead: asked for some revisions ahead.
     constexpr std::size_t texts_ahead = 8;
+    std::size_t at = 0;
     for (std::size_t i = reg.issue_list().size(); i-- > 0;) {
         const auto& revisions = reg.issue_list()[i].revisions();
         for (std::size_t r = 0; r < revisions.size(); ++r) {
             if (r + texts_ahead < revisions.size())
                 byte_scan::prefetch(revisions[r + texts_ahead].guid().data());
-            const revision_record& revision = revisions[r];
-            const place where(revision.issue_index(), revision.revision_index());
-            std::uint64_t low, high;
-            if (guid_halves(revision.guid(), low, high)) {
-                entry& read = entries_.emplace_back();
-                put_halves(read.guid, low, high);
-                read.where = where;
-            } else {
-                put(revision.guid(), where, false);
-            }
+            read(at++, revisions[r]);
         }
     }
+    settle();
+}
+
+void revision_guid_index::start(std::size_t total) {
+    // Room for all at once, and for some appended by the merge.
+    std::size_t size = 64;
+    while (size < 2 * total + total / 8)
+        size *= 2;
+    grow(size);
+    entries_.resize(total);
+}
+
+void revision_guid_index::read(std::size_t at, const revision_record& revision) {
+    const place where(revision.issue_index(), revision.revision_index());
+    entry& read = entries_[at];
+    std::uint64_t low, high;
+    if (guid_halves(revision.guid(), low, high)) {
+        put_halves(read.guid, low, high);
+        read.where = where;
+    } else {
+        read.where.first = -1;
+        others_read_.emplace_back(at, where);
+    }
+}
+
+void revision_guid_index::settle() {
+    // The bare GUIDs were read first and are given their slots now, each slot asked for some entries
+    // ahead: a large register's table lies beyond the cache, and waiting for each slot in turn would
+    // make the index grow faster than the register.
     constexpr std::size_t ahead = 16;
     const std::size_t read = entries_.size();
     const std::size_t mask = slots_.size() - 1;
@@ -242,6 +255,7 @@ revision_guid_index::revision_guid_index(folioset& reg) : reg_(reg) {
             byte_scan::prefetch(&slots_[later & mask]);
         }
         const entry next = entries_[i];
+        if (next.where.first < 0) continue;
         for (std::size_t at = own & mask;; at = (at + 1) & mask) {
             UInt32& slot = slots_[at];
             if (slot == 0) {
@@ -253,6 +267,12 @@ revision_guid_index::revision_guid_index(folioset& reg) : reg_(reg) {
         }
     }
     entries_.erase(entries_.begin() + std::ptrdiff_t(kept), entries_.end());
+    // Every other text in the search's order too, the first one found kept.
+    std::sort(others_read_.begin(), others_read_.end());
+    for (const auto& [at, where] : others_read_)
+        put(reg_.revisions(reg_.phases(where.first), where.second).guid(), where, false);
+    others_read_.clear();
+    others_read_.shrink_to_fit();
 }
 
 revision_record* revision_guid_index::find(std::string_view guid) const {
