@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "byte_scan/byte_scan.h"
 
@@ -455,26 +456,102 @@ void layout_record::merge(const folioset& source, const layout_record& incoming,
     }
 }
 
+namespace {
+
+// The first layout of each GUID text, as find_layout_by_guid finds it, by position in the list: an
+// open-addressed table at most half full, each slot with its text's hash beside the position (one more
+// than it, 0 for none), so that a text is compared only where the hashes agree and nothing is
+// allocated per layout.
+class layout_guid_table {
+public:
+    layout_guid_table(const add_only_vector<layout_record>& layouts, std::size_t room) : layouts_(layouts) {
+        std::size_t size = 64;
+        while (size < 2 * room)
+            size *= 2;
+        slots_.assign(size, slot{});
+    }
+    // The position of the first layout of that GUID; npos for none.
+    std::size_t find(std::string_view guid) const {
+        const std::uint32_t h = hash(guid);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = h & mask;; at = (at + 1) & mask) {
+            const slot& held = slots_[at];
+            if (held.position == 0) return npos;
+            if (held.hash == h && std::string_view(layouts_[held.position - 1].guid()) == guid)
+                return held.position - 1;
+        }
+    }
+    // The layout at `position` for its GUID, unless one before it holds that GUID.
+    void add(std::size_t position) {
+        const std::string_view guid = layouts_[position].guid();
+        const std::uint32_t h = hash(guid);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = h & mask;; at = (at + 1) & mask) {
+            slot& held = slots_[at];
+            if (held.position == 0) {
+                held = slot{UInt32(position + 1), h};
+                return;
+            }
+            if (held.hash == h && std::string_view(layouts_[held.position - 1].guid()) == guid) return;
+        }
+    }
+    static constexpr std::size_t npos = std::size_t(-1);
+
+private:
+    struct slot {
+        UInt32 position = 0;
+        std::uint32_t hash = 0;
+    };
+    // GUID texts differ mostly in their last digits: the first, middle and last eight bytes mixed,
+    // with the length; shorter texts byte by byte.
+    static std::uint32_t hash(std::string_view text) noexcept {
+        std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
+        const auto mix = [](std::uint64_t x) {
+            x ^= x >> 33;
+            x *= 0xFF51AFD7ED558CCDULL;
+            x ^= x >> 33;
+            return x;
+        };
+        if (text.size() >= 8) {
+            const auto word = [&text](std::size_t from) {
+                std::uint64_t chars;
+                std::memcpy(&chars, text.data() + from, sizeof chars);
+                return chars;
+            };
+            h = mix(h ^ word(0));
+            h = mix(h ^ word(text.size() / 2 - 4));
+            h = mix(h ^ word(text.size() - 8));
+        } else {
+            for (const char c : text)
+                h = mix(h ^ UInt8(c));
+        }
+        return std::uint32_t(h ^ (h >> 32));
+    }
+
+    const add_only_vector<layout_record>& layouts_;
+    std::vector<slot> slots_;
+};
+
+} // namespace
+
 void merge_layout_lists(add_only_vector<layout_record>& layouts, const folioset& source,
                         const revision_guid_index& revisions, conflict_list& conflicts) {
-    // The first layout of each GUID, as find_layout_by_guid finds it. Keyed by views of the layouts'
-    // own GUIDs, which stay where they are: the list has room for every layout the copy may add.
+    // The list has room for every layout the copy may add.
     layouts.reserve(layouts.size() + source.layout_list().size());
-    std::unordered_map<std::string_view, std::size_t> by_guid;
-    by_guid.reserve(layouts.size() + source.layout_list().size());
+    layout_guid_table by_guid(layouts, layouts.size() + source.layout_list().size());
     for (std::size_t i = 0; i < layouts.size(); ++i)
-        by_guid.try_emplace(layouts[i].guid(), i);
+        by_guid.add(i);
     for (const layout_record& incoming : source.layout_list()) {
-        const auto found = by_guid.find(std::string_view(incoming.guid()));
-        if (found != by_guid.end()) {
-            layouts[found->second].merge(source, incoming, revisions, conflicts);
+        const std::size_t found = by_guid.find(incoming.guid());
+        if (found != layout_guid_table::npos) {
+            layouts[found].merge(source, incoming, revisions, conflicts);
             continue;
         }
         layouts.push_back(incoming);
         const std::size_t position = layouts.size() - 1;
         layout_record& added = layouts[position];
         added.set_index(Int32(position));
-        by_guid.emplace(added.guid(), position);
+        by_guid.add(position);
         added.translate_indexes(source, revisions, conflicts);
         added.drop_locked_links();
     }
