@@ -5,9 +5,12 @@
 // its own, so a failure leaves the module's register and the host's data as they were.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/acapi/host_table.h"
 #include "platform/acapi/records/module_data_block.h"
+
+#include "byte_scan/byte_scan.h"
 
 #include "framework/resource_strings.h"
 
@@ -175,12 +178,13 @@ bool folioset::merge_module_data(UInt32 mode, const module_data_block& first, co
 }
 
 void folioset::merge(folioset& first, folioset& second, conflict_list& conflicts) {
-    merge_issues(first, second);
+    revision_guid_index revisions(*this, revision_guid_index::filled_by_walk{});
+    merge_issues(first, second, &revisions);
+    revisions.settle();
     // The second copy's layouts become this register's, committed, as adopt_layouts would copy them.
     layouts_ = std::move(second.layouts_);
     layout_index_.forget();
     commit_all_layout_baselines(layouts_);
-    revision_guid_index revisions(*this);
     merge_modified_revisions(first, revisions, conflicts);
     merge_layout_lists(layouts_, first, revisions, conflicts);
     carry_forward_revisions();
@@ -189,6 +193,10 @@ void folioset::merge(folioset& first, folioset& second, conflict_list& conflicts
 }
 
 void folioset::merge_issues(folioset& first, folioset& second) {
+    merge_issues(first, second, nullptr);
+}
+
+void folioset::merge_issues(folioset& first, folioset& second, revision_guid_index* index) {
     folioset& supplier = first.has_form_view() ? first : second;
     issues_.clear();
     issues_.reserve(supplier.issues_.size());
@@ -203,12 +211,44 @@ void folioset::merge_issues(folioset& first, folioset& second) {
     recipients_ = supplier.recipients_;
     // The second copy's revisions are taken over with the bytes their texts may be views of.
     store_.share_loaded_bytes(second.store_);
-    for (std::size_t i = 0; i < issues_.size() && i < second.issues_.size(); ++i) {
+    const std::size_t taken = std::min(issues_.size(), second.issues_.size());
+    // Each issue's revisions go into the index after those of every newer issue.
+    std::vector<std::size_t> index_from(taken + 1, 0);
+    for (std::size_t i = taken; i-- > 0;)
+        index_from[i] = index_from[i + 1] + second.issues_[i].revisions().size();
+    if (index != nullptr) index->start(index_from[0]);
+    // The texts of each revision lie together, its GUID among them, but apart from the next one's.
+    constexpr std::size_t texts_ahead = 8;
+    for (std::size_t i = 0; i < taken; ++i) {
         issue_record& issue = issues_[i];
         auto& revisions = second.issues_[i].revisions();
+        // Revisions that name this issue already, and none refused, are what appending would make of
+        // them: the whole list changes hands instead of one revision at a time.
+        const bool as_appended =
+            issue.revisions().empty() &&
+            std::all_of(revisions.begin(), revisions.end(), [&](const revision_record& revision) {
+                return revision.issue_index() == issue.index() && !revision.deletion_refused();
+            });
+        if (as_appended) {
+            issue.revisions().swap(revisions);
+            auto& taken_over = issue.revisions();
+            for (std::size_t r = 0; r < taken_over.size(); ++r) {
+                if (r + texts_ahead < taken_over.size())
+                    byte_scan::prefetch(taken_over[r + texts_ahead].guid().data());
+                revision_record& revision = taken_over[r];
+                revision.set_revision_index(Int32(r));
+                commit(revision);
+                if (index != nullptr) index->read(index_from[i + 1] + r, revision);
+            }
+            continue;
+        }
         issue.revisions().reserve(revisions.size());
         for (revision_record& revision : revisions)
             commit(issue.add_revision(std::move(revision)));
+        if (index == nullptr) continue;
+        std::size_t at = index_from[i + 1];
+        for (const revision_record& revision : issue.revisions())
+            index->read(at++, revision);
     }
 }
 

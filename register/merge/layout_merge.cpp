@@ -3,9 +3,12 @@
 // released. The copy's records name the copy's lists, so everything taken over is re-pointed to the
 // receiving register by GUIDs first.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "byte_scan/byte_scan.h"
 
@@ -55,42 +58,78 @@ const revision_record& source_revision(const folioset& source, const layout_revi
 
 namespace {
 
-// Each character's value as a hexadecimal digit, either case; -1 for every other character.
-struct hex_digits {
-    constexpr hex_digits() {
-        for (int& value : values)
-            value = -1;
-        for (int c = 0; c < 10; ++c)
-            values['0' + c] = c;
-        for (int c = 0; c < 6; ++c)
-            values['a' + c] = values['A' + c] = 10 + c;
-    }
-    int values[256] = {};
-};
-constexpr hex_digits hex;
+constexpr std::uint64_t every_byte(unsigned char c) {
+    return 0x0101010101010101ULL * c;
+}
+
+// Eight hexadecimal digits of either case, the first in the lowest byte, as four bytes of two digits
+// each, the first digits' byte lowest; false for any other character. A word at a time: the index
+// reads every revision's GUID, and a digit at a time was most of its cost.
+bool hex_word(std::uint64_t chars, std::uint32_t& bytes) noexcept {
+    constexpr std::uint64_t high = every_byte(0x80);
+    // A byte at 0x80 or above would carry into its neighbour below.
+    if (chars & high) return false;
+    // The high bit of each byte, set where the byte lies in [low, top] (every byte below 0x80).
+    const auto within = [](std::uint64_t x, unsigned char low, unsigned char top) {
+        return (x + every_byte(UInt8(0x80 - low))) & ~(x + every_byte(UInt8(0x7F - top))) & every_byte(0x80);
+    };
+    const std::uint64_t digits = within(chars, '0', '9');
+    // Letters of either case fold to lower case; the digits are told apart before folding, as folding
+    // would turn control characters into digits.
+    const std::uint64_t letters = within(chars | every_byte(0x20), 'a', 'f');
+    if ((digits | letters) != high) return false;
+    const std::uint64_t values = (chars & every_byte(0x0F)) + (letters >> 7) * 9;
+    // Each pair of digits into the pair's first byte, then the four bytes side by side.
+    std::uint64_t pairs = ((values << 4) | (values >> 8)) & 0x00FF00FF00FF00FFULL;
+    pairs = (pairs | (pairs >> 8)) & 0x0000FFFF0000FFFFULL;
+    bytes = std::uint32_t(pairs | (pairs >> 16));
+    return true;
+}
+
+// A bare GUID text's 16 bytes as they lie in a GS::Guid (data1 to data3 in the machine's order, then
+// data4), as two words: kept out of memory until stored, as a GUID written in parts and read whole
+// stalls the read.
+bool guid_halves(std::string_view text, std::uint64_t& low, std::uint64_t& high) noexcept {
+    constexpr std::size_t length = 36;
+    // The search compares texts as C strings: what follows a zero byte is not part of them.
+    if (text.size() < length || (text.size() > length && text[length] != '\0')) return false;
+    const char* at = text.data();
+    if (at[8] != '-' || at[13] != '-' || at[18] != '-' || at[23] != '-') return false;
+    static_assert(std::endian::native == std::endian::little);
+    const auto word = [at](std::size_t from) {
+        std::uint64_t chars;
+        std::memcpy(&chars, at + from, sizeof chars);
+        return chars;
+    };
+    const auto half_word = [at](std::size_t from) {
+        std::uint32_t chars;
+        std::memcpy(&chars, at + from, sizeof chars);
+        return std::uint64_t(chars);
+    };
+    // The 32 digits without their dashes, eight at a time.
+    std::uint32_t bytes[4];
+    if (!hex_word(word(0), bytes[0]) || !hex_word(half_word(9) | half_word(14) << 32, bytes[1]) ||
+        !hex_word(half_word(19) | half_word(24) << 32, bytes[2]) || !hex_word(word(28), bytes[3]))
+        return false;
+    // data1 is the first four bytes read as a number, data2 and data3 the next two pairs.
+    const std::uint32_t pairs_swapped = (bytes[1] & 0x00FF00FFU) << 8 | (bytes[1] >> 8 & 0x00FF00FFU);
+    low = std::uint64_t(__builtin_bswap32(bytes[0])) | std::uint64_t(pairs_swapped) << 32;
+    high = std::uint64_t(bytes[2]) | std::uint64_t(bytes[3]) << 32;
+    return true;
+}
+
+void put_halves(GS::Guid& guid, std::uint64_t low, std::uint64_t high) noexcept {
+    static_assert(sizeof guid == 2 * sizeof low);
+    std::memcpy(reinterpret_cast<char*>(&guid), &low, sizeof low);
+    std::memcpy(reinterpret_cast<char*>(&guid) + sizeof low, &high, sizeof high);
+}
 
 } // namespace
 
 bool revision_guid_index::bare_guid(std::string_view text, GS::Guid& guid) noexcept {
-    constexpr std::size_t length = 36;
-    // The search compares texts as C strings: what follows a zero byte is not part of them.
-    if (text.size() < length || (text.size() > length && text[length] != '\0')) return false;
-    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
-    // Where each byte's two digits start.
-    static constexpr std::size_t starts[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
-    UInt8 bytes[16];
-    int invalid = 0;
-    for (std::size_t i = 0; i < 16; ++i) {
-        const int high = hex.values[static_cast<unsigned char>(text[starts[i]])];
-        const int low = hex.values[static_cast<unsigned char>(text[starts[i] + 1])];
-        invalid |= high | low;
-        bytes[i] = UInt8(high << 4 | low);
-    }
-    if (invalid < 0) return false;
-    guid.data1 = UInt32(bytes[0]) << 24 | UInt32(bytes[1]) << 16 | UInt32(bytes[2]) << 8 | bytes[3];
-    guid.data2 = UInt16(bytes[4] << 8 | bytes[5]);
-    guid.data3 = UInt16(bytes[6] << 8 | bytes[7]);
-    std::memcpy(guid.data4, bytes + 8, sizeof guid.data4);
+    std::uint64_t low, high;
+    if (!guid_halves(text, low, high)) return false;
+    put_halves(guid, low, high);
     return true;
 }
 
@@ -157,34 +196,68 @@ revision_guid_index::revision_guid_index(folioset& reg) : reg_(reg) {
     std::size_t total = 0;
     for (const issue_record& issue : reg.issue_list())
         total += issue.revisions().size();
+    start(total);
+    // The newest issue first, and in an issue the first revision: the first one found keeps its place.
+    // The GUID texts lie among the other texts of the stored bytes, too far apart for the hardware to
+    // fetch them ahead: asked for some revisions ahead.
+    constexpr std::size_t texts_ahead = 8;
+    std::size_t at = 0;
+    for (std::size_t i = reg.issue_list().size(); i-- > 0;) {
+        const auto& revisions = reg.issue_list()[i].revisions();
+        for (std::size_t r = 0; r < revisions.size(); ++r) {
+            if (r + texts_ahead < revisions.size())
+                byte_scan::prefetch(revisions[r + texts_ahead].guid().data());
+            read(at++, revisions[r]);
+        }
+    }
+    settle();
+}
+
+void revision_guid_index::start(std::size_t total) {
     // Room for all at once, and for some appended by the merge.
     std::size_t size = 64;
     while (size < 2 * total + total / 8)
         size *= 2;
     grow(size);
-    entries_.reserve(total);
-    // The newest issue first, and in an issue the first revision: the first one found keeps its place.
-    // The bare GUIDs are read in that order first and given their slots after, each slot asked for some
-    // entries ahead: a large register's table lies beyond the cache, and waiting for each slot in turn
-    // would make the index grow faster than the register.
-    for (std::size_t i = reg.issue_list().size(); i-- > 0;)
-        for (const revision_record& revision : reg.issue_list()[i].revisions()) {
-            const place where(revision.issue_index(), revision.revision_index());
-            GS::Guid bytes;
-            if (bare_guid(revision.guid(), bytes))
-                entries_.push_back(entry{bytes, where});
-            else
-                put(revision.guid(), where, false);
-        }
+    entries_.resize(total);
+}
+
+void revision_guid_index::read(std::size_t at, const revision_record& revision) {
+    const place where(revision.issue_index(), revision.revision_index());
+    entry& read = entries_[at];
+    std::uint64_t low, high;
+    if (guid_halves(revision.guid(), low, high)) {
+        put_halves(read.guid, low, high);
+        read.where = where;
+    } else {
+        read.where.first = -1;
+        others_read_.emplace_back(at, where);
+    }
+}
+
+void revision_guid_index::settle() {
+    // The bare GUIDs were read first and are given their slots now, each slot asked for some entries
+    // ahead: a large register's table lies beyond the cache, and waiting for each slot in turn would
+    // make the index grow faster than the register.
     constexpr std::size_t ahead = 16;
     const std::size_t read = entries_.size();
     const std::size_t mask = slots_.size() - 1;
     // Entries are kept in place, a GUID found again dropped: the kept ones never pass the one read.
     std::size_t kept = 0;
+    // Each hash is worked out once, when its slot is asked for, and kept until its entry's turn.
+    std::size_t hashes[ahead];
+    for (std::size_t i = 0; i < ahead && i < read; ++i)
+        hashes[i] = hash(entries_[i].guid);
     for (std::size_t i = 0; i < read; ++i) {
-        if (i + ahead < read) byte_scan::prefetch(&slots_[hash(entries_[i + ahead].guid) & mask]);
+        const std::size_t own = hashes[i % ahead];
+        if (i + ahead < read) {
+            const std::size_t later = hash(entries_[i + ahead].guid);
+            hashes[i % ahead] = later;
+            byte_scan::prefetch(&slots_[later & mask]);
+        }
         const entry next = entries_[i];
-        for (std::size_t at = hash(next.guid) & mask;; at = (at + 1) & mask) {
+        if (next.where.first < 0) continue;
+        for (std::size_t at = own & mask;; at = (at + 1) & mask) {
             UInt32& slot = slots_[at];
             if (slot == 0) {
                 entries_[kept] = next;
@@ -195,6 +268,12 @@ revision_guid_index::revision_guid_index(folioset& reg) : reg_(reg) {
         }
     }
     entries_.erase(entries_.begin() + std::ptrdiff_t(kept), entries_.end());
+    // Every other text in the search's order too, the first one found kept.
+    std::sort(others_read_.begin(), others_read_.end());
+    for (const auto& [at, where] : others_read_)
+        put(reg_.revisions(reg_.phases(where.first), where.second).guid(), where, false);
+    others_read_.clear();
+    others_read_.shrink_to_fit();
 }
 
 revision_record* revision_guid_index::find(std::string_view guid) const {
@@ -377,24 +456,102 @@ void layout_record::merge(const folioset& source, const layout_record& incoming,
     }
 }
 
+namespace {
+
+// The first layout of each GUID text, as find_layout_by_guid finds it, by position in the list: an
+// open-addressed table at most half full, each slot with its text's hash beside the position (one more
+// than it, 0 for none), so that a text is compared only where the hashes agree and nothing is
+// allocated per layout.
+class layout_guid_table {
+public:
+    layout_guid_table(const add_only_vector<layout_record>& layouts, std::size_t room) : layouts_(layouts) {
+        std::size_t size = 64;
+        while (size < 2 * room)
+            size *= 2;
+        slots_.assign(size, slot{});
+    }
+    // The position of the first layout of that GUID; npos for none.
+    std::size_t find(std::string_view guid) const {
+        const std::uint32_t h = hash(guid);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = h & mask;; at = (at + 1) & mask) {
+            const slot& held = slots_[at];
+            if (held.position == 0) return npos;
+            if (held.hash == h && std::string_view(layouts_[held.position - 1].guid()) == guid)
+                return held.position - 1;
+        }
+    }
+    // The layout at `position` for its GUID, unless one before it holds that GUID.
+    void add(std::size_t position) {
+        const std::string_view guid = layouts_[position].guid();
+        const std::uint32_t h = hash(guid);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = h & mask;; at = (at + 1) & mask) {
+            slot& held = slots_[at];
+            if (held.position == 0) {
+                held = slot{UInt32(position + 1), h};
+                return;
+            }
+            if (held.hash == h && std::string_view(layouts_[held.position - 1].guid()) == guid) return;
+        }
+    }
+    static constexpr std::size_t npos = std::size_t(-1);
+
+private:
+    struct slot {
+        UInt32 position = 0;
+        std::uint32_t hash = 0;
+    };
+    // GUID texts differ mostly in their last digits: the first, middle and last eight bytes mixed,
+    // with the length; shorter texts byte by byte.
+    static std::uint32_t hash(std::string_view text) noexcept {
+        std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
+        const auto mix = [](std::uint64_t x) {
+            x ^= x >> 33;
+            x *= 0xFF51AFD7ED558CCDULL;
+            x ^= x >> 33;
+            return x;
+        };
+        if (text.size() >= 8) {
+            const auto word = [&text](std::size_t from) {
+                std::uint64_t chars;
+                std::memcpy(&chars, text.data() + from, sizeof chars);
+                return chars;
+            };
+            h = mix(h ^ word(0));
+            h = mix(h ^ word(text.size() / 2 - 4));
+            h = mix(h ^ word(text.size() - 8));
+        } else {
+            for (const char c : text)
+                h = mix(h ^ UInt8(c));
+        }
+        return std::uint32_t(h ^ (h >> 32));
+    }
+
+    const add_only_vector<layout_record>& layouts_;
+    std::vector<slot> slots_;
+};
+
+} // namespace
+
 void merge_layout_lists(add_only_vector<layout_record>& layouts, const folioset& source,
                         const revision_guid_index& revisions, conflict_list& conflicts) {
-    // The first layout of each GUID, as find_layout_by_guid finds it.
-    std::unordered_map<std::string, std::size_t> by_guid;
-    by_guid.reserve(layouts.size() + source.layout_list().size());
+    // The list has room for every layout the copy may add.
+    layouts.reserve(layouts.size() + source.layout_list().size());
+    layout_guid_table by_guid(layouts, layouts.size() + source.layout_list().size());
     for (std::size_t i = 0; i < layouts.size(); ++i)
-        by_guid.try_emplace(layouts[i].guid(), i);
+        by_guid.add(i);
     for (const layout_record& incoming : source.layout_list()) {
-        const auto found = by_guid.find(incoming.guid());
-        if (found != by_guid.end()) {
-            layouts[found->second].merge(source, incoming, revisions, conflicts);
+        const std::size_t found = by_guid.find(incoming.guid());
+        if (found != layout_guid_table::npos) {
+            layouts[found].merge(source, incoming, revisions, conflicts);
             continue;
         }
         layouts.push_back(incoming);
         const std::size_t position = layouts.size() - 1;
         layout_record& added = layouts[position];
         added.set_index(Int32(position));
-        by_guid.emplace(added.guid(), position);
+        by_guid.add(position);
         added.translate_indexes(source, revisions, conflicts);
         added.drop_locked_links();
     }

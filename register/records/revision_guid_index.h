@@ -21,6 +21,16 @@ class revision_record;
 class revision_guid_index {
 public:
     explicit revision_guid_index(folioset& reg);
+    // An empty index of the register, filled by a walk of the caller's own: the merge reads every
+    // revision once as it takes it over, and the GUIDs are read in that walk rather than in one more.
+    // `start(total)` makes room for the register's revisions, `read` takes each at its place in the
+    // order of the search (the newest issue's first, in an issue the first one: 0 to total - 1), and
+    // `settle` gives them their slots; the index answers only after that.
+    struct filled_by_walk {};
+    revision_guid_index(folioset& reg, filled_by_walk) : reg_(reg) {}
+    void start(std::size_t total);
+    void read(std::size_t at, const revision_record& revision);
+    void settle();
 
     // Null when the register holds no revision of that GUID.
     revision_record* find(std::string_view guid) const;
@@ -50,4 +60,7 @@ private:
     std::vector<UInt32> slots_;
     // Every other text (braced, renamed on abandoning, not a GUID) lower-cased, as the search compares.
     std::unordered_map<std::string, place> other_places_;
+    // While the index is filled: the places of the texts that are no bare GUID, with their entries'
+    // places in the search's order (those entries stay empty, their issue -1).
+    std::vector<std::pair<std::size_t, place>> others_read_;
 };

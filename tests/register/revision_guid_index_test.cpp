@@ -82,6 +82,12 @@ protected:
         "6f1c2b9a_1d2e-4f00-8a0b-00000000000f",
         "6f1c2b9a-1d2e-4f00-8a0b-00000000000",
         "{6f1c2b9a-1d2e-4f00-8a0b-00000000000e",
+        // Neither is a digit, though the first folds to one with the letters' case bit and the second
+        // is one with its high bit cleared: nothing searched for finds them.
+        "6f1c2b9a-1d2e-4f00-8a0b-00000000\x10\x10"
+        "ff",
+        "6f1c2b9a-1d2e-4f00-8a0b-0000000000\xB0"
+        "f",
     };
 };
 

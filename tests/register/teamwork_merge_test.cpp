@@ -2,6 +2,7 @@
 // member's changes, the second with the shared state the member receives, merged into an empty
 // register under the edit rules, with the exact conflict texts of what the rules refuse.
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -288,6 +289,30 @@ TEST_F(teamwork_merge_test, a_revision_moved_to_a_later_issue_leaves_its_old_ent
     EXPECT_EQ(found->issue_index(), 1);
     EXPECT_EQ(found->description(), "Sketch revised");
     EXPECT_EQ(reg().phases(0).revisions()[1].guid(), "guid-sketch-Abandoned");
+}
+
+TEST_F(teamwork_merge_test, a_guid_held_by_two_issues_merges_into_the_newest_issue_s_revision) {
+    // A bare GUID (found by its bytes, whatever its case) and a text that is none.
+    for (const auto& [older_guid, newest_guid] :
+         {std::pair<std::string, std::string>{"6f1c2b9a-1d2e-4f00-8a0b-00000000000a",
+                                              "6F1C2B9A-1D2E-4F00-8A0B-00000000000A"},
+          {"guid-twice", "GUID-TWICE"}}) {
+        SCOPED_TRACE(older_guid);
+        *folioset::instance() = folioset();
+        reg().form_view().set_window(1, 0, 1);
+        folioset copy = shared;
+        // Locked, so that carrying the older issue's revisions forward leaves it there.
+        test_support::append_revision(copy.phases(0), older_guid, "Older", 5000).lock();
+        test_support::append_revision(copy.phases(1), newest_guid, "Newest", 6000);
+        copy.commit_baseline();
+        mine = copy;
+        theirs = copy;
+        mine.phases(1).revisions()[2].set_description("Newest revised");
+
+        EXPECT_TRUE(merge().empty());
+        EXPECT_EQ(reg().phases(1).revisions()[2].description(), "Newest revised");
+        EXPECT_EQ(reg().phases(0).revisions()[1].description(), "Older");
+    }
 }
 
 TEST_F(teamwork_merge_test, packages_and_recipients_come_with_the_issue_list) {
