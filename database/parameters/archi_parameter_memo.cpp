@@ -145,9 +145,10 @@ bool Archi_parameter_memo::read_records(GSHandle handle, Int64 count) {
     BM::handle_lock lock(handle);
     const creator_registry& creators = registry();
     parameters.reserve(std::size_t(count));
+    // Each parameter copies its record from where it lies in the handle.
+    const auto* records = count > 0 ? reinterpret_cast<const host_parameter_record*>(*handle) : nullptr;
     for (Int64 i = 0; i < count; ++i) {
-        host_parameter_record record;
-        std::memcpy(&record, *handle + i * record_bytes, sizeof record);
+        const host_parameter_record& record = records[i];
         const auto creator = creators.find(record.type_code);
         if (creator == creators.end()) {
             clear_parameters();
