@@ -1,5 +1,6 @@
 #include "database/parameters/archi_parameter_memo.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gsroot/bm_owned.h"
@@ -138,23 +139,35 @@ bool Archi_parameter_memo::read_handle(GSHandle handle) {
 }
 
 bool Archi_parameter_memo::read_records(GSHandle handle, Int64 count) {
-    clear_parameters();
+    forget_name_keys();
     // Never more records than the handle holds, whatever count the caller was told.
     const Int64 held = BMGetHandleSize(handle) / record_bytes;
     if (count <= 0 || count > held) count = held;
     BM::handle_lock lock(handle);
     const creator_registry& creators = registry();
+    // A list read again, as a stored label's is after every store, mostly finds its parameters of the
+    // same types in the same places: those read the new records over themselves.
+    const std::size_t kept = std::min(parameters.size(), std::size_t(count));
+    parameters.resize(kept);
     parameters.reserve(std::size_t(count));
     // Each parameter copies its record from where it lies in the handle.
     const auto* records = count > 0 ? reinterpret_cast<const host_parameter_record*>(*handle) : nullptr;
     for (Int64 i = 0; i < count; ++i) {
         const host_parameter_record& record = records[i];
+        const std::size_t at = std::size_t(i);
+        if (at < kept && parameters[at]->type_code() == record.type_code) {
+            parameters[at]->read_again(record);
+            continue;
+        }
         const auto creator = creators.find(record.type_code);
         if (creator == creators.end()) {
             clear_parameters();
             return false;
         }
-        parameters.push_back(creator->second(record));
+        if (at < kept)
+            parameters[at] = creator->second(record);
+        else
+            parameters.push_back(creator->second(record));
     }
     return true;
 }
