@@ -178,19 +178,21 @@ bool Archi_parameter_memo::write_parameters(API_ElementMemo& memo) {
     // Not cleared: every record is copied in whole below.
     GSHandle list = BMAllocateHandle(GSSize(count * record_bytes), 0, 0);
     if (list == nullptr) return false;
+    Int64 written = 0;
     {
         BM::handle_lock lock(list);
-        for (Int64 i = 0; i < count; ++i) {
-            Archi_parameter& parameter = *parameters[std::size_t(i)];
+        for (; written < count; ++written) {
+            Archi_parameter& parameter = *parameters[std::size_t(written)];
             // All records or none: a value handle that cannot be had undoes the ones already made.
-            if (!parameter.store_values()) {
-                free_value_handles(list, i);
-                BMModifyHandleState(list, BM_HANDLE_UNLOCK, nullptr);
-                BMKillHandle(&list);
-                return false;
-            }
-            std::memcpy(*list + i * record_bytes, &parameter.record(), sizeof(host_parameter_record));
+            if (!parameter.store_values()) break;
+            std::memcpy(*list + written * record_bytes, &parameter.record(), sizeof(host_parameter_record));
         }
+    }
+    if (written < count) {
+        // Only once the lock is let go, which writes to the handle.
+        free_value_handles(list, written);
+        BMKillHandle(&list);
+        return false;
     }
     memo.params = list;
     return true;

@@ -370,11 +370,19 @@ TEST_F(parameter_memo, writing_stores_every_record_with_new_value_handles) {
 TEST_F(parameter_memo, writing_without_memory_leaves_the_host_memo_untouched) {
     memo_owner memo(list);
     ASSERT_EQ(memo.count(), 16);
-    // The list handle succeeds, the array's value handle fails.
-    GS::SetAllocationFailureCountdown(1);
+    const Int64 live = BMLiveBlockCount();
+    // A handle is two allocations: with one, the list handle itself fails; with two, the list handle
+    // succeeds and the array's value handle fails, undoing the list.
+    for (long allowed : {1L, 2L}) {
+        SCOPED_TRACE(allowed);
+        GS::SetAllocationFailureCountdown(allowed);
+        API_ElementMemo host_memo{};
+        EXPECT_FALSE(memo.write_parameters(host_memo));
+        GS::SetAllocationFailureCountdown(-1);
+        EXPECT_EQ(host_memo.params, nullptr);
+        EXPECT_EQ(BMLiveBlockCount(), live);
+    }
     API_ElementMemo host_memo{};
-    EXPECT_FALSE(memo.write_parameters(host_memo));
-    EXPECT_EQ(host_memo.params, nullptr);
     GS::SetAllocationFailureCountdown(0);
     EXPECT_FALSE(memo.write_parameters(host_memo));
     EXPECT_EQ(host_memo.params, nullptr);
