@@ -201,8 +201,7 @@ bool cloud_drawing::store_label(Archi_object& label) {
     API_Elem_Head header;
     label.get_header(header);
     if (header.index == 0) return label.create(Archi_environment::current_plan(plan_scan::none));
-    return label.change_all(Archi_environment::current_plan(plan_scan::none)) &&
-           label.store_refreshed(nullptr, nullptr, true);
+    return label.change_all_then_store_refreshed(Archi_environment::current_plan(plan_scan::none));
 }
 
 bool cloud_drawing::link_label(Archi_object& label) {

@@ -91,6 +91,8 @@ public:
     std::optional<open_parameter_list> open_parameters;
     // The list as it stood when it was last closed, for scripts and tests to inspect.
     std::optional<open_parameter_list> closed_parameters;
+    // The room of the list closed before the last one, which the next list opened is copied into.
+    std::vector<parameter_model> spare_parameters;
 
     // The scripted user's alert answers and the log of shown alerts.
     alert_user alerts;

@@ -324,6 +324,21 @@ bool Archi_object::store_refreshed(const API_Element* change_record, API_Element
     return store_with(change_record, memo);
 }
 
+bool Archi_object::change_all_then_store_refreshed(Archi_drawing* database) {
+    host_calls::element_memo memo;
+    if (!obtain_memo(memo)) return false;
+    API_Element record;
+    full_record(record);
+    if (!Archi_element::change(record, memo.get(), database)) return false;
+    take_back(record);
+    full_record(record);
+    if (!Archi_element::store(record, nullptr, memo.get())) return false;
+    take_back(record);
+    if (get_index() == 0 && !refresh_index()) return false;
+    if (!refresh_parameters()) return false;
+    return store_with(nullptr, nullptr);
+}
+
 bool Archi_object::create_refreshed(Archi_drawing* database, bool refresh) {
     if (!refresh) return create_in(database);
     if (!create_in(database)) return false;

@@ -106,6 +106,9 @@ public:
     // With refresh: written, parameters read back from the host, written again.
     bool store_refreshed(const API_Element* change_record, API_ElementMemo* memo, bool refresh);
     bool create_refreshed(Archi_drawing* database, bool refresh);
+    // change_all, then store_refreshed(nullptr, nullptr, true), the first two writes from one memo: the
+    // parameters do not change between them.
+    bool change_all_then_store_refreshed(Archi_drawing* database);
     void set_record(const API_ObjectRecord& record);
     const API_ObjectRecord& object_part() const { return object_record; }
     void load_parameters_from_handle(GSHandle handle);

@@ -199,6 +199,12 @@ void Archi_parameter::operator delete(void* block, std::size_t size) noexcept {
 
 Archi_parameter::Archi_parameter(const host_parameter_record& record) : record_(record) {}
 
+void Archi_parameter::read_again(const host_parameter_record& record) {
+    record_ = record;
+    clear_values();
+    load_values();
+}
+
 Archi_parameter::Archi_parameter(API_ParameterType type, Int32 rows, Int32 columns) : record_() {
     record_.type_code = Int32(type);
     if (non_negative(rows) * non_negative(columns) >= 2) {

@@ -55,6 +55,9 @@ public:
 
     // store_values, then the record into out.
     host_parameter_record& to_record(host_parameter_record& out);
+    // This parameter as the constructor from the record would make it; the record is of this class's
+    // type code.
+    void read_again(const host_parameter_record& record);
 
     // Up to the name's NUL, inside its field.
     std::string name() const;
@@ -72,6 +75,8 @@ public:
 protected:
     Archi_parameter& operator=(const Archi_parameter&) = default;
     bool same_class(const Archi_parameter& other) const;
+    // No values, before load_values reads the record's.
+    virtual void clear_values() = 0;
 
     host_parameter_record record_;
 };
@@ -95,6 +100,7 @@ public:
 
 protected:
     explicit Archi_parameter_values(const host_parameter_record& record) : Archi_parameter(record) {}
+    void clear_values() override { values_.clear(); }
     // Every cell holds the zero value.
     Archi_parameter_values(API_ParameterType type, Int32 rows, Int32 columns);
 
@@ -216,6 +222,7 @@ public:
 
 protected:
     using Archi_parameter::Archi_parameter;
+    void clear_values() override {}
 };
 
 class Archi_separator_parameter : public Archi_line_parameter {

@@ -1,5 +1,6 @@
 #include "database/parameters/archi_parameter_memo.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gsroot/bm_owned.h"
@@ -138,22 +139,35 @@ bool Archi_parameter_memo::read_handle(GSHandle handle) {
 }
 
 bool Archi_parameter_memo::read_records(GSHandle handle, Int64 count) {
-    clear_parameters();
+    forget_name_keys();
     // Never more records than the handle holds, whatever count the caller was told.
     const Int64 held = BMGetHandleSize(handle) / record_bytes;
     if (count <= 0 || count > held) count = held;
     BM::handle_lock lock(handle);
     const creator_registry& creators = registry();
+    // A list read again, as a stored label's is after every store, mostly finds its parameters of the
+    // same types in the same places: those read the new records over themselves.
+    const std::size_t kept = std::min(parameters.size(), std::size_t(count));
+    parameters.resize(kept);
     parameters.reserve(std::size_t(count));
+    // Each parameter copies its record from where it lies in the handle.
+    const auto* records = count > 0 ? reinterpret_cast<const host_parameter_record*>(*handle) : nullptr;
     for (Int64 i = 0; i < count; ++i) {
-        host_parameter_record record;
-        std::memcpy(&record, *handle + i * record_bytes, sizeof record);
+        const host_parameter_record& record = records[i];
+        const std::size_t at = std::size_t(i);
+        if (at < kept && parameters[at]->type_code() == record.type_code) {
+            parameters[at]->read_again(record);
+            continue;
+        }
         const auto creator = creators.find(record.type_code);
         if (creator == creators.end()) {
             clear_parameters();
             return false;
         }
-        parameters.push_back(creator->second(record));
+        if (at < kept)
+            parameters[at] = creator->second(record);
+        else
+            parameters.push_back(creator->second(record));
     }
     return true;
 }
@@ -164,19 +178,21 @@ bool Archi_parameter_memo::write_parameters(API_ElementMemo& memo) {
     // Not cleared: every record is copied in whole below.
     GSHandle list = BMAllocateHandle(GSSize(count * record_bytes), 0, 0);
     if (list == nullptr) return false;
+    Int64 written = 0;
     {
         BM::handle_lock lock(list);
-        for (Int64 i = 0; i < count; ++i) {
-            Archi_parameter& parameter = *parameters[std::size_t(i)];
+        for (; written < count; ++written) {
+            Archi_parameter& parameter = *parameters[std::size_t(written)];
             // All records or none: a value handle that cannot be had undoes the ones already made.
-            if (!parameter.store_values()) {
-                free_value_handles(list, i);
-                BMModifyHandleState(list, BM_HANDLE_UNLOCK, nullptr);
-                BMKillHandle(&list);
-                return false;
-            }
-            std::memcpy(*list + i * record_bytes, &parameter.record(), sizeof(host_parameter_record));
+            if (!parameter.store_values()) break;
+            std::memcpy(*list + written * record_bytes, &parameter.record(), sizeof(host_parameter_record));
         }
+    }
+    if (written < count) {
+        // Only once the lock is let go, which writes to the handle.
+        free_value_handles(list, written);
+        BMKillHandle(&list);
+        return false;
     }
     memo.params = list;
     return true;

@@ -23,20 +23,24 @@ bool same_name(const std::string& a, const std::string& b) {
            });
 }
 
-// A placed element's parameters: its own, or those its raw memo part holds (arrays without values:
-// the pointers in such bytes are nobody's).
-std::vector<parameter_model> element_parameters(const element_model& element) {
-    if (element.parameters) return *element.parameters;
+// A placed element's parameters into `out`: its own, or those its raw memo part holds (arrays without
+// values: the pointers in such bytes are nobody's).
+void read_element_parameters(const element_model& element, std::vector<parameter_model>& out) {
+    if (element.parameters) {
+        // Copied over the room the list holds, its texts and values reusing theirs.
+        out.assign(element.parameters->begin(), element.parameters->end());
+        return;
+    }
+    out.clear();
     auto part = element.memo.find(api_memo_params_slot);
     if (part == element.memo.end() || part->second.empty() ||
         part->second.size() % std::size_t(api_parameter_record_size) != 0)
-        return {};
+        return;
     GSHandle copy = BMAllocateHandle(GSSize(part->second.size()), 0, 0);
-    if (copy == nullptr) return {};
+    if (copy == nullptr) return;
     std::copy(part->second.begin(), part->second.end(), *copy);
-    std::vector<parameter_model> parameters = read_parameter_list(copy, 0, false);
+    read_parameter_list_into(copy, out, 0, false);
     BMKillHandle(&copy);
-    return parameters;
 }
 
 } // namespace
@@ -53,7 +57,9 @@ GSErrCode open_parameters(void* owner, void*, void*) {
         database_model* database = current_database_model();
         const element_model* element = database ? database->find(request.type_code, request.index) : nullptr;
         if (element == nullptr) return APIERR_BADID;
-        list.parameters = element_parameters(*element);
+        // Lists are opened and closed for every element refreshed: each takes the room of an old one.
+        list.parameters = std::move(state().spare_parameters);
+        read_element_parameters(*element, list.parameters);
     }
     state().open_parameters = std::move(list);
     return NoError;
@@ -95,6 +101,8 @@ GSErrCode change_parameter(void* change, void*, void*) {
 
 GSErrCode close_parameters(void*, void*, void*) {
     if (!state().open_parameters) return APIERR_GENERAL;
+    if (state().closed_parameters)
+        state().spare_parameters = std::move(state().closed_parameters->parameters);
     state().closed_parameters = std::move(state().open_parameters);
     state().open_parameters.reset();
     return NoError;

@@ -274,11 +274,10 @@ void read_parameter_list_into(GSConstHandle list, std::vector<parameter_model>& 
     const Int64 held = BMGetHandleSize(list) / record_bytes;
     if (count <= 0 || count > held) count = held;
     parameters.resize(std::size_t(count));
-    for (Int64 i = 0; i < count; ++i) {
-        host_parameter_record record;
-        std::memcpy(&record, *list + i * record_bytes, sizeof record);
-        read_record(record, read_handles, parameters[std::size_t(i)]);
-    }
+    // Read where they lie: a record is over a kilobyte, of which a read touches the name and the value.
+    const auto* records = count > 0 ? reinterpret_cast<const host_parameter_record*>(*list) : nullptr;
+    for (Int64 i = 0; i < count; ++i)
+        read_record(records[i], read_handles, parameters[std::size_t(i)]);
 }
 
 bool holds_parameter_records(GSConstHandle list) {

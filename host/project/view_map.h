@@ -34,7 +34,13 @@ struct view_item_model {
 
 struct project_model;
 
-// The view of that GUID; null when the map has none.
+struct view_guid_hash {
+    std::size_t operator()(const GS::Guid& guid) const noexcept;
+};
+
+// The view of that GUID; null when the map has none. Answered from the project's view index, which
+// callers need not keep: a hit is checked against the view, and a miss walks the map and makes the
+// index anew when the walk finds the view.
 view_item_model* find_view(project_model& project, const GS::Guid& guid);
 
 } // namespace host

@@ -113,6 +113,35 @@ TEST_F(host_views_test, the_navigator_answers_a_views_item_and_settings) {
     EXPECT_NE(host_environment_request(api_environment::navigator_item, &unknown, &item, nullptr), NoError);
 }
 
+TEST_F(host_views_test, the_navigator_follows_views_added_removed_and_moved_after_a_look_up) {
+    const auto story_of = [](UInt32 number) {
+        API_Guid guid = fixture::fixture_guid(number);
+        API_NavigatorItem item;
+        std::memset(&item, 0, sizeof item);
+        if (host_environment_request(api_environment::navigator_item, &guid, &item, nullptr) != NoError)
+            return -1;
+        return int(item.story_index);
+    };
+    ASSERT_EQ(story_of(story_1), 1);
+    auto& views = project().view_map;
+    // A view put in front moves every other one along.
+    host::view_item_model added = views[1];
+    added.guid = fixture::gs_guid(500);
+    added.story_index = 7;
+    views.insert(views.begin(), added);
+    EXPECT_EQ(story_of(story_1), 1);
+    EXPECT_EQ(story_of(500), 7);
+    // A view that leaves is not found, nor is another one in its place.
+    views.erase(views.begin());
+    EXPECT_EQ(story_of(500), -1);
+    EXPECT_EQ(story_of(story_1), 1);
+    // A view that takes another GUID answers to it and no longer to the old one.
+    for (host::view_item_model& view : views)
+        if (view.guid == fixture::gs_guid(story_1)) view.guid = fixture::gs_guid(501);
+    EXPECT_EQ(story_of(story_1), -1);
+    EXPECT_EQ(story_of(501), 1);
+}
+
 TEST_F(host_views_test, the_session_lists_the_clouds_of_the_views_the_layouts_show) {
     EXPECT_EQ(host::read_script_line("clouds").step.what, host::script_step::kind::clouds);
     EXPECT_FALSE(host::read_script_line("clouds now").error.empty());

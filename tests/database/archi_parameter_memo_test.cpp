@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -303,6 +304,46 @@ TEST_F(parameter_memo, reading_a_list_replaces_the_parameters_or_empties_them) {
     EXPECT_FALSE(target.has_parameters());
 }
 
+TEST_F(parameter_memo, a_list_read_over_another_is_the_list_a_fresh_memo_reads) {
+    GSHandle first = pool().list({scalar(T::integer, "a", 1), text("t", u"one"),
+                                  pool().numbers(T::real_number, "w", 1, 3, {1, 2, 3}),
+                                  scalar(T::boolean, "b", 1), record_of(T::title, "h")});
+    // The same types with other names, values and shapes, one type changed, one record more.
+    GSHandle longer =
+        pool().list({scalar(T::integer, "A2", 7), text("t", u"two"),
+                     pool().numbers(T::real_number, "w", 2, 2, {4, 5, 6, 7}), scalar(T::pen, "b", 3),
+                     record_of(T::title, "h2"), scalar(T::integer, "extra", 9)});
+    // As many records of the same types, under other names.
+    GSHandle renamed = pool().list({scalar(T::integer, "z", 1), text("t2", u"one"),
+                                    pool().numbers(T::real_number, "w2", 1, 3, {1, 2, 3}),
+                                    scalar(T::boolean, "b2", 1), record_of(T::title, "h")});
+    GSHandle shorter = pool().list({text("a", u"three")});
+    GSHandle same_start = pool().list({scalar(T::integer, "a", 1), text("t", u"one")});
+    memo_owner memo;
+    memo.set_loaded(true);
+    for (GSHandle next : {first, renamed, longer, shorter, first, same_start, longer}) {
+        // A look-up before each read: its answer must not outlive the list.
+        (void)memo.find("a");
+        ASSERT_TRUE(memo.read_handle(next));
+        memo_owner fresh;
+        ASSERT_TRUE(fresh.read_handle(next));
+        fresh.set_loaded(true);
+        ASSERT_EQ(memo.count(), fresh.count());
+        EXPECT_TRUE(memo == fresh);
+        for (Int32 i = 0; i < fresh.count(); ++i) {
+            SCOPED_TRACE(fresh.at(i)->name());
+            EXPECT_EQ(memo.at(i)->name(), fresh.at(i)->name());
+            EXPECT_EQ(typeid(*memo.at(i)), typeid(*fresh.at(i)));
+            EXPECT_EQ(memo.find(fresh.at(i)->name()), memo.at(i));
+        }
+    }
+    EXPECT_EQ(memo.get_integer("a2", 0, 0), 7.0);
+    EXPECT_EQ(memo.get_string("T", 0, 0), u"two");
+    EXPECT_EQ(memo.get_row_count("w"), 2);
+    EXPECT_EQ(memo.get_real("w", 1, 1), 7.0);
+    EXPECT_EQ(memo.find("a"), nullptr);
+}
+
 TEST_F(parameter_memo, writing_stores_every_record_with_new_value_handles) {
     memo_owner memo(list);
     ASSERT_TRUE(memo.set_string("modifiedID", u"R7", 0, 0, false));
@@ -329,11 +370,19 @@ TEST_F(parameter_memo, writing_stores_every_record_with_new_value_handles) {
 TEST_F(parameter_memo, writing_without_memory_leaves_the_host_memo_untouched) {
     memo_owner memo(list);
     ASSERT_EQ(memo.count(), 16);
-    // The list handle succeeds, the array's value handle fails.
-    GS::SetAllocationFailureCountdown(1);
+    const Int64 live = BMLiveBlockCount();
+    // A handle is two allocations: with one, the list handle itself fails; with two, the list handle
+    // succeeds and the array's value handle fails, undoing the list.
+    for (long allowed : {1L, 2L}) {
+        SCOPED_TRACE(allowed);
+        GS::SetAllocationFailureCountdown(allowed);
+        API_ElementMemo host_memo{};
+        EXPECT_FALSE(memo.write_parameters(host_memo));
+        GS::SetAllocationFailureCountdown(-1);
+        EXPECT_EQ(host_memo.params, nullptr);
+        EXPECT_EQ(BMLiveBlockCount(), live);
+    }
     API_ElementMemo host_memo{};
-    EXPECT_FALSE(memo.write_parameters(host_memo));
-    EXPECT_EQ(host_memo.params, nullptr);
     GS::SetAllocationFailureCountdown(0);
     EXPECT_FALSE(memo.write_parameters(host_memo));
     EXPECT_EQ(host_memo.params, nullptr);

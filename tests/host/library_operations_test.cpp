@@ -362,6 +362,47 @@ TEST_F(library_operations_test, an_open_parameter_list_is_read_changed_by_name_a
     EXPECT_EQ(host_utility_request(api_utility::open_parameters, &owner, nullptr, nullptr), APIERR_BADID);
 }
 
+TEST_F(library_operations_test, element_lists_opened_one_after_another_each_hold_their_elements_values) {
+    host::database_model& plan = *project().find_database(1, 0, fixture::floor_plan_id);
+    const auto place = [&](UInt32 number, std::vector<host::parameter_model> parameters) {
+        host::element_model placed = fixture::element(fixture::object, number);
+        placed.kind_record.clear();
+        placed.library_part_id = chair_id;
+        placed.parameters = std::move(parameters);
+        plan.add(placed);
+        return plan.find(fixture::gs_guid(number))->index;
+    };
+    const std::vector<host::parameter_model> long_list = chair().parameters;
+    const std::vector<host::parameter_model> short_list = {number(T::integer, "legs", 3)};
+    const Int32 first = place(77, long_list);
+    const Int32 second = place(78, short_list);
+    // Each list changed before it is closed; the next one opened shows only its own element's values.
+    for (const Int32 index : {first, second, second, first, first, second}) {
+        SCOPED_TRACE(index);
+        API_ParamOwner owner{};
+        owner.type_code = api_object_element;
+        owner.index = index;
+        ASSERT_EQ(host_utility_request(api_utility::open_parameters, &owner, nullptr, nullptr), NoError);
+        API_GetParams values{};
+        ASSERT_EQ(host_utility_request(api_utility::get_parameters, &values, nullptr, nullptr), NoError);
+        const std::vector<host::parameter_model> read = host::read_parameter_list(values.params);
+        host_dispose_parameter_list(&values.params);
+        const std::vector<host::parameter_model>& own = index == first ? long_list : short_list;
+        EXPECT_EQ(read, own);
+        API_ChangeParam change{};
+        std::strcpy(change.name, index == first ? "seats" : "legs");
+        change.number = 99;
+        EXPECT_EQ(host_utility_request(api_utility::change_parameter, &change, nullptr, nullptr), NoError);
+        ASSERT_EQ(host_utility_request(api_utility::close_parameters, nullptr, nullptr, nullptr), NoError);
+        ASSERT_TRUE(host::state().closed_parameters.has_value());
+        const std::vector<host::parameter_model>& closed = host::state().closed_parameters->parameters;
+        ASSERT_EQ(closed.size(), own.size());
+        EXPECT_EQ(closed[0].numbers, (std::vector<double>{99})) << "the list as it was closed";
+        EXPECT_EQ(*plan.find(fixture::gs_guid(index == first ? 77 : 78))->parameters, own)
+            << "the element keeps its values";
+    }
+}
+
 TEST_F(library_operations_test, a_placed_parts_parameters_travel_in_its_memo_with_their_value_handles) {
     host::element_model placed = fixture::element(fixture::object, 77);
     placed.kind_record.clear();
