@@ -281,8 +281,8 @@ private:
     void bind_records();
     void merge_revision(revision_record& incoming, revision_guid_index& revisions, conflict_list& conflicts);
     void merge_modified_revisions(folioset& first, revision_guid_index& revisions, conflict_list& conflicts);
-    // merge_issues, and when `revisions` is given, each revision taken over read into that index.
-    void merge_issues(folioset& first, folioset& second, revision_guid_index* revisions);
+    // merge_issues, and when `index` is given, each revision taken over read into that index.
+    void merge_issues(folioset& first, folioset& second, revision_guid_index* index);
     // Appends an internal layout for a GUID of the layout book and numbers it by its position.
     layout_record& append_book_layout(std::string guid);
     friend class folioset_store;
