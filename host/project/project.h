@@ -119,7 +119,7 @@ struct project_model {
     // The saved views of the model windows, which placed drawings show.
     std::vector<view_item_model> view_map;
     // Position of a view by GUID (GUIDs are unique in a map); checked on every use, rebuilt on a miss.
-    std::unordered_map<GS::Guid, std::size_t, view_guid_hash> view_index;
+    std::unordered_map<GS::Guid, std::size_t, guid_hash> view_index;
     Int32 doom_requests = 0;
 
     // The 3D model of the elements.

@@ -1,17 +1,8 @@
 #include "host/project/view_map.h"
 
-#include <cstring>
-
 #include "host/project/project.h"
 
 namespace host {
-
-std::size_t view_guid_hash::operator()(const GS::Guid& guid) const noexcept {
-    UInt64 halves[2];
-    static_assert(sizeof halves == sizeof guid);
-    std::memcpy(halves, &guid, sizeof halves);
-    return std::hash<UInt64>()(halves[0] ^ (halves[1] * 0x9E3779B97F4A7C15ull));
-}
 
 view_item_model* find_view(project_model& project, const GS::Guid& guid) {
     std::vector<view_item_model>& views = project.view_map;

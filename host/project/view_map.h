@@ -34,10 +34,6 @@ struct view_item_model {
 
 struct project_model;
 
-struct view_guid_hash {
-    std::size_t operator()(const GS::Guid& guid) const noexcept;
-};
-
 // The view of that GUID; null when the map has none. Answered from the project's view index, which
 // callers need not keep: a hit is checked against the view, and a miss walks the map and makes the
 // index anew when the walk finds the view.

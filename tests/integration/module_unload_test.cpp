@@ -10,6 +10,7 @@
 
 #include "gdl_extension/gdx_records.h"
 
+#include "host/cli/module_start.h"
 #include "host/cli/session_script.h"
 #include "host/host_state.h"
 #include "host/loader/module_loader.h"
@@ -20,6 +21,21 @@
 
 namespace {
 
+// The real module loaded, bound and started as the host starts it, with a project open.
+void start(host::running_module& running) {
+    std::string error;
+    running.module = host::loaded_module::load(VELMORAN_MODULE_PATH, error);
+    ASSERT_TRUE(running.module) << error;
+    ASSERT_EQ(running.module->bind(host::function_table()), NoError);
+    API_EntryTable& entries = running.entries;
+    ASSERT_EQ(running.module->entry_table(entries), NoError);
+    API_EnvirParams environment{};
+    ASSERT_EQ(entries.describe_addon(&running.token, &environment), 2);
+    ASSERT_EQ(entries.register_addon_interface(&running.token), NoError);
+    ASSERT_EQ(entries.initialize_addon(&running.token), NoError);
+    host::post_project_event(api_project_event::open, 0);
+}
+
 TEST(module_unload, the_label_template_of_a_rebuild_goes_with_the_module) {
     host::state().reset();
     std::string error;
@@ -28,17 +44,8 @@ TEST(module_unload, the_label_template_of_a_rebuild_goes_with_the_module) {
         << error;
     const Int64 before = BMLiveBlockCount();
     {
-        auto module = host::loaded_module::load(VELMORAN_MODULE_PATH, error);
-        ASSERT_TRUE(module) << error;
-        ASSERT_EQ(module->bind(host::function_table()), NoError);
-        API_EntryTable entries{};
-        ASSERT_EQ(module->entry_table(entries), NoError);
-        int token = 0;
-        API_EnvirParams environment{};
-        ASSERT_EQ(entries.describe_addon(&token, &environment), 2);
-        ASSERT_EQ(entries.register_addon_interface(&token), NoError);
-        ASSERT_EQ(entries.initialize_addon(&token), NoError);
-        host::post_project_event(api_project_event::open, 0);
+        host::running_module running;
+        ASSERT_NO_FATAL_FAILURE(start(running));
 
         // The rebuild over all layouts; the label settings are accepted at the point given.
         const host::script_line answer = host::read_script_line("dialog 32434 click 6 click 1");
@@ -53,7 +60,7 @@ TEST(module_unload, the_label_template_of_a_rebuild_goes_with_the_module) {
         ASSERT_TRUE(host::state().input.answers.empty()) << "the label settings were asked for";
 
         // The free empties every registry the module filled at start, or raises and answers an error.
-        EXPECT_EQ(entries.free_addon_data(&token), NoError);
+        EXPECT_EQ(running.entries.free_addon_data(&running.token), NoError);
     }
     EXPECT_EQ(BMLiveBlockCount(), before);
     host::state().reset();
@@ -68,19 +75,10 @@ TEST(module_unload, after_answering_data_requests_the_module_is_gone) {
                                         host::state().project, error))
         << error;
     {
-        auto module = host::loaded_module::load(VELMORAN_MODULE_PATH, error);
-        ASSERT_TRUE(module) << error;
-        ASSERT_EQ(module->bind(host::function_table()), NoError);
-        API_EntryTable entries{};
-        ASSERT_EQ(module->entry_table(entries), NoError);
-        int token = 0;
-        API_EnvirParams environment{};
-        ASSERT_EQ(entries.describe_addon(&token, &environment), 2);
-        ASSERT_EQ(entries.register_addon_interface(&token), NoError);
-        ASSERT_EQ(entries.initialize_addon(&token), NoError);
-        host::post_project_event(api_project_event::open, 0);
+        host::running_module running;
+        ASSERT_NO_FATAL_FAILURE(start(running));
 
-        auto entry = reinterpret_cast<gdx_entry_point_fn>(module->symbol("GDXEntryPoint"));
+        auto entry = reinterpret_cast<gdx_entry_point_fn>(running.module->symbol("GDXEntryPoint"));
         ASSERT_NE(entry, nullptr);
         gdx_parameters parameters;
         parameters.number = 1;
@@ -90,7 +88,7 @@ TEST(module_unload, after_answering_data_requests_the_module_is_gone) {
             gdx_table table;
             entry(request, &parameters, &table);
         }
-        EXPECT_EQ(entries.free_addon_data(&token), NoError);
+        EXPECT_EQ(running.entries.free_addon_data(&running.token), NoError);
     }
     void* still = dlopen(VELMORAN_MODULE_PATH, RTLD_LAZY | RTLD_NOLOAD);
     EXPECT_EQ(still, nullptr) << "the module stayed loaded";
