@@ -101,7 +101,9 @@ Archi_parameter_memo::Archi_parameter_memo() {
     register_creators();
 }
 
-Archi_parameter_memo::Archi_parameter_memo(const Archi_parameter_memo& other) : Archi_memo(other) {
+Archi_parameter_memo::Archi_parameter_memo(const Archi_parameter_memo& other)
+    : Archi_memo(other), name_keys(other.name_keys), key_slots(other.key_slots),
+      keys_distinct(other.keys_distinct) {
     register_creators();
     parameters.reserve(other.parameters.size());
     for (const auto& parameter : other.parameters)
@@ -116,6 +118,10 @@ Archi_parameter_memo& Archi_parameter_memo::operator=(const Archi_parameter_memo
         copies.push_back(parameter->clone());
     parameters = std::move(copies);
     forget_name_keys();
+    // The clones keep their names, and so their keys.
+    name_keys = other.name_keys;
+    key_slots = other.key_slots;
+    keys_distinct = other.keys_distinct;
     return *this;
 }
 
@@ -139,10 +145,13 @@ bool Archi_parameter_memo::read_handle(GSHandle handle) {
 }
 
 bool Archi_parameter_memo::read_records(GSHandle handle, Int64 count) {
-    forget_name_keys();
     // Never more records than the handle holds, whatever count the caller was told.
     const Int64 held = BMGetHandleSize(handle) / record_bytes;
     if (count <= 0 || count > held) count = held;
+    // The keys and the last answer stand while every name stays in its place, as a stored label's do.
+    bool names_stand = !name_keys.empty() && name_keys.size() == parameters.size() &&
+                       parameters.size() == std::size_t(count);
+    if (!names_stand) forget_name_keys();
     BM::handle_lock lock(handle);
     const creator_registry& creators = registry();
     // A list read again, as a stored label's is after every store, mostly finds its parameters of the
@@ -156,8 +165,17 @@ bool Archi_parameter_memo::read_records(GSHandle handle, Int64 count) {
         const host_parameter_record& record = records[i];
         const std::size_t at = std::size_t(i);
         if (at < kept && parameters[at]->type_code() == record.type_code) {
+            if (names_stand &&
+                std::strncmp(parameters[at]->record().name, record.name, api_parameter_name_bytes) != 0) {
+                names_stand = false;
+                forget_name_keys();
+            }
             parameters[at]->read_again(record);
             continue;
+        }
+        if (names_stand) {
+            names_stand = false;
+            forget_name_keys();
         }
         const auto creator = creators.find(record.type_code);
         if (creator == creators.end()) {
@@ -214,19 +232,59 @@ Archi_parameter* Archi_parameter_memo::find(const std::string& name) {
         name_keys.reserve(parameters.size());
         for (const auto& parameter : parameters)
             name_keys.push_back(name_key(parameter->record().name, api_parameter_name_bytes));
+        index_name_keys();
     }
     constexpr std::size_t none = std::size_t(-1);
     if (last_name && last_name->name == name)
         return last_name->position == none ? nullptr : parameters[last_name->position].get();
-    // The look-up compares up to the name's first NUL, as the comparison of texts does.
-    const UInt32 wanted = name_key(name.c_str(), name.size());
     std::size_t found = none;
-    for (std::size_t i = 0; i < parameters.size() && found == none; ++i)
-        if (name_keys[i] == wanted && same_name(name, *parameters[i])) found = i;
+    // Callers mostly ask for the parameter after the last one found; while no two names share a key,
+    // a name found there is the only one of the list.
+    const std::size_t next = last_name && last_name->position != none ? last_name->position + 1 : 0;
+    if (keys_distinct && next < parameters.size() && same_name(name, *parameters[next])) found = next;
+    if (found == none) {
+        // The look-up compares up to the name's first NUL, as the comparison of texts does.
+        const UInt32 wanted = name_key(name.c_str(), name.size());
+        if (keys_distinct) {
+            // The one parameter of the key, if any, is the only one that can have the name.
+            const std::size_t mask = key_slots.size() - 1;
+            for (std::size_t slot = wanted & mask; key_slots[slot] != 0; slot = (slot + 1) & mask) {
+                const std::size_t i = key_slots[slot] - 1u;
+                if (name_keys[i] != wanted) continue;
+                if (same_name(name, *parameters[i])) found = i;
+                break;
+            }
+        } else {
+            for (std::size_t i = 0; i < parameters.size() && found == none; ++i)
+                if (name_keys[i] == wanted && same_name(name, *parameters[i])) found = i;
+        }
+    }
     if (!last_name) last_name.emplace();
     last_name->name.assign(name);
     last_name->position = found;
     return found == none ? nullptr : parameters[found].get();
+}
+
+void Archi_parameter_memo::index_name_keys() {
+    keys_distinct = false;
+    key_slots.clear();
+    // Positions are kept in 16 bits; a longer list is searched key by key.
+    if (name_keys.size() >= 0xFFFF) return;
+    std::size_t slots = 8;
+    while (slots < 2 * name_keys.size())
+        slots *= 2;
+    key_slots.assign(slots, 0);
+    const std::size_t mask = slots - 1;
+    for (std::size_t i = 0; i < name_keys.size(); ++i) {
+        std::size_t slot = name_keys[i] & mask;
+        for (; key_slots[slot] != 0; slot = (slot + 1) & mask)
+            if (name_keys[key_slots[slot] - 1u] == name_keys[i]) {
+                key_slots.clear();
+                return;
+            }
+        key_slots[slot] = UInt16(i + 1);
+    }
+    keys_distinct = true;
 }
 
 Int32 Archi_parameter_memo::get_row_count(std::string name) {

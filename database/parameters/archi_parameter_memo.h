@@ -115,9 +115,16 @@ private:
     // (without regard to case) always have equal keys. A parameter keeps its name while it is in the list.
     void forget_name_keys() {
         name_keys.clear();
+        key_slots.clear();
+        keys_distinct = false;
         last_name.reset();
     }
     std::vector<UInt32> name_keys;
+    // Each key's position plus one, by the key's low bits (0 for none), while no two keys are alike.
+    std::vector<UInt16> key_slots;
+    // No two keys of the list alike, so no name is held twice.
+    bool keys_distinct = false;
+    void index_name_keys();
     // The last name looked up and its answer (npos for none), while the keys stand: a label's arrays are
     // written cell by cell, each cell a look-up of the same name.
     struct last_look_up {

@@ -124,6 +124,43 @@ TEST_F(parameter_memo, names_match_without_regard_to_case_and_the_first_match_wi
     memo_owner pair(twins);
     EXPECT_EQ(pair.get_integer("a", 0, 0), 1.0);
     EXPECT_EQ(pair.find("a"), pair.at(0));
+
+    // A twin right after the last parameter found is not the first of its name.
+    GSHandle apart = pool().list({scalar(T::integer, "A", 1), scalar(T::integer, "x", 2),
+                                  scalar(T::integer, "a", 3), scalar(T::integer, "y", 4)});
+    memo_owner split(apart);
+    for (const char* before : {"x", "y", "A"}) {
+        SCOPED_TRACE(before);
+        ASSERT_NE(split.find(before), nullptr);
+        EXPECT_EQ(split.find("a"), split.at(0));
+    }
+}
+
+// A list read again under the same names answers the new records, whichever was found last; one
+// name changed in its place is found there and the old name no more.
+TEST_F(parameter_memo, a_list_read_again_under_its_names_answers_its_new_records) {
+    std::vector<host_parameter_record> records;
+    for (int i = 0; i < 24; ++i)
+        records.push_back(scalar(T::integer, "p" + std::to_string(i), i));
+    GSHandle first = pool().list(records);
+    for (auto& record : records)
+        record.value.number += 100;
+    GSHandle again = pool().list(records);
+    records[5] = scalar(T::integer, "P5b", 55);
+    GSHandle renamed = pool().list(records);
+    memo_owner memo(first);
+    for (int i = 23; i >= 0; --i)
+        ASSERT_EQ(memo.get_integer("p" + std::to_string(i), 0, 0), double(i));
+    ASSERT_EQ(memo.get_integer("p4", 0, 0), 4.0);
+    ASSERT_TRUE(memo.read_handle(again));
+    for (int i = 0; i < 24; ++i)
+        EXPECT_EQ(memo.get_integer("P" + std::to_string(i), 0, 0), double(100 + i));
+    ASSERT_EQ(memo.get_integer("p4", 0, 0), 104.0);
+    ASSERT_TRUE(memo.read_handle(renamed));
+    EXPECT_EQ(memo.find("p5"), nullptr);
+    EXPECT_EQ(memo.find("p5B"), memo.at(5));
+    EXPECT_EQ(memo.get_integer("p6", 0, 0), 106.0);
+    EXPECT_EQ(memo.get_integer("p23", 0, 0), 123.0);
 }
 
 TEST_F(parameter_memo, names_compare_as_the_code_page_lower_cases_them_up_to_the_end_of_their_field) {
