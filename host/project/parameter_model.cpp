@@ -167,6 +167,52 @@ bool write_record(const parameter_model& parameter, char* record) {
     return true;
 }
 
+// The parameter into a record of any bytes: every field a reader looks at is written, a name and a text
+// up to their terminator; the bytes after a terminator are nobody's. A parameter list is over a kilobyte
+// a record, handed out several times per element refreshed, and clearing all of it was its cost.
+bool write_fields(const parameter_model& parameter, char* record) {
+    constexpr std::size_t name_at = offsetof(host_parameter_record, name);
+    constexpr std::size_t rows_at = offsetof(host_parameter_record, rows);
+    constexpr std::size_t value_at = offsetof(host_parameter_record, value);
+    std::memset(record, 0, name_at);
+    put(record, offsetof(host_parameter_record, type_code), parameter.type_code);
+    const std::size_t name_length =
+        std::min<std::size_t>(parameter.name.size(), api_parameter_name_bytes - 1);
+    std::memcpy(record + name_at, parameter.name.data(), name_length);
+    record[name_at + name_length] = '\0';
+    std::memset(record + rows_at, 0, value_at - rows_at);
+    if (parameter.array) {
+        put(record, offsetof(host_parameter_record, array_flag), api_parameter_array);
+        put(record, rows_at, parameter.rows);
+        put(record, offsetof(host_parameter_record, columns), parameter.columns);
+        GSHandle values = nullptr;
+        if (parameter.has_value()) {
+            values = parameter.is_text() ? text_handle(parameter) : number_handle(parameter);
+            if (values == nullptr) {
+                put(record, value_at, values);
+                return false;
+            }
+        }
+        put(record, value_at, values);
+        return true;
+    }
+    if (parameter.has_value() && parameter.is_text()) {
+        std::size_t length = 0;
+        if (!parameter.texts.empty()) {
+            const std::u16string& text = parameter.texts.front();
+            length = std::min(bounded_length(text.c_str(), text.size()),
+                              std::size_t(api_parameter_text_units - 1));
+            std::memcpy(record + value_at, text.data(), length * 2);
+        }
+        put(record, value_at + length * 2, GS::UniChar(0));
+        return true;
+    }
+    const double number =
+        parameter.has_value() && !parameter.numbers.empty() ? parameter.numbers.front() : 0.0;
+    put(record, value_at, number);
+    return true;
+}
+
 // An array's value handle in a list's record, read without copying the record.
 GSHandle value_handle_at(GSConstHandle list, Int64 i, Int16& array_flag) {
     const char* record = *list + i * record_bytes;
@@ -250,15 +296,19 @@ parameter_model from_record(const host_parameter_record& record, bool read_handl
 
 GSHandle make_parameter_list(const std::vector<parameter_model>& parameters) {
     const Int64 count = Int64(parameters.size());
-    GSHandle list = BMAllocateHandle(GSSize(count * record_bytes), ALLOCATE_CLEAR, 0);
+    // Not cleared: each record's fields are written in place.
+    GSHandle list = BMAllocateHandle(GSSize(count * record_bytes), 0, 0);
     if (list == nullptr) return nullptr;
-    // Each record is written in place over the cleared bytes.
     for (Int64 i = 0; i < count; ++i) {
-        const bool made = write_record(parameters[std::size_t(i)], *list + i * record_bytes);
-        if (!made) {
-            dispose_parameter_list(list);
-            return nullptr;
+        if (write_fields(parameters[std::size_t(i)], *list + i * record_bytes)) continue;
+        // Only the records written so far hold handles; the ones after hold any bytes.
+        for (Int64 written = 0; written <= i; ++written) {
+            Int16 array_flag = 0;
+            GSHandle values = value_handle_at(list, written, array_flag);
+            if (array_flag == api_parameter_array) BMKillHandle(&values);
         }
+        BMKillHandle(&list);
+        return nullptr;
     }
     return list;
 }

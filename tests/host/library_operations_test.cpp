@@ -261,6 +261,68 @@ TEST_F(library_operations_test, a_list_read_over_earlier_parameters_reads_as_a_f
     }
 }
 
+// A list is written into memory that held anything: every field a reader takes is written, and a value
+// handle that cannot be had leaves nothing allocated.
+TEST_F(library_operations_test, a_list_made_over_used_memory_holds_only_what_it_was_given) {
+    const std::vector<host::parameter_model> wanted = {number(T::integer, "first", 3),
+                                                       test_support::text("second", u"t"),
+                                                       test_support::text("empty", u""),
+                                                       host::make_parameter(Int32(T::title), "heading"),
+                                                       test_support::real_array("fourth", 2, 1, {5, 6}),
+                                                       text_array("fifth", 1, 2, {u"p", u"q"}),
+                                                       host::make_array(Int32(T::separator), "line", 2, 2)};
+    const std::size_t bytes = wanted.size() * std::size_t(api_parameter_record_size);
+    for (int round = 0; round < 3; ++round) {
+        // Blocks of the list's size full of other bytes, freed so that the list may take one.
+        std::vector<GSHandle> used;
+        for (int i = 0; i < 4; ++i) {
+            used.push_back(BMAllocateHandle(GSSize(bytes), 0, 0));
+            std::memset(*used.back(), 0xA5 + i, bytes);
+        }
+        for (GSHandle& h : used)
+            BMKillHandle(&h);
+        GSHandle list = host::make_parameter_list(wanted);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(host::read_parameter_list(list), wanted);
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            SCOPED_TRACE(wanted[i].name);
+            host_parameter_record record;
+            std::memcpy(&record, *list + i * std::size_t(api_parameter_record_size), sizeof record);
+            host_parameter_record cleared{};
+            ASSERT_TRUE(host::to_record(wanted[i], cleared));
+            EXPECT_EQ(std::memcmp(&record, &cleared, offsetof(host_parameter_record, name)), 0);
+            EXPECT_STREQ(record.name, cleared.name);
+            EXPECT_EQ(
+                std::memcmp(&record.rows, &cleared.rows,
+                            offsetof(host_parameter_record, value) - offsetof(host_parameter_record, rows)),
+                0);
+            if (wanted[i].array) {
+                EXPECT_EQ(host::from_record(record), host::from_record(cleared));
+            } else if (wanted[i].is_text()) {
+                EXPECT_EQ(std::u16string(record.value.text), std::u16string(cleared.value.text));
+            } else {
+                EXPECT_EQ(record.value.number, cleared.value.number);
+            }
+            if (cleared.array_flag == api_parameter_array) BMKillHandle(&cleared.value.array);
+        }
+        host::dispose_parameter_list(list);
+    }
+
+    // Memory running out at each allocation in turn: the handles made before it and the list go again.
+    const Int64 blocks = BMLiveBlockCount();
+    bool made = false;
+    for (long countdown = 0; countdown < 32 && !made; ++countdown) {
+        SCOPED_TRACE(countdown);
+        GS::SetAllocationFailureCountdown(countdown);
+        GSHandle list = host::make_parameter_list(wanted);
+        GS::SetAllocationFailureCountdown(-1);
+        made = list != nullptr;
+        host::dispose_parameter_list(list);
+        EXPECT_EQ(BMLiveBlockCount(), blocks);
+    }
+    EXPECT_TRUE(made);
+}
+
 TEST_F(library_operations_test, the_subtype_test_walks_the_parents_and_the_comparison_knows_revisions) {
     struct row {
         const char* selector;
