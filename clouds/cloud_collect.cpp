@@ -63,6 +63,8 @@ void cloud_drawing::select_clouds(Archi_frame::Archi_drawing& database,
                                   Archi_frame::Archi_select& selection) {
     // The scan owns the filter from here on.
     auto* filter = new cloud_filter(database, source_view_guid, source_boundary, clip_to_boundary);
+    // The walk only reads.
+    const Archi_frame::Archi_drawing::counted_walk counted(database);
     if (database.set_scan(0, api_object_element, filter, 0)) {
         do {
             if (Archi_frame::Archi_element* element = database.current_element())

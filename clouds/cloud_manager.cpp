@@ -104,6 +104,8 @@ std::vector<std::unique_ptr<Archi_frame::Archi_element>> elements_of_type(UInt32
     std::vector<std::unique_ptr<Archi_frame::Archi_element>> found;
     Archi_plan* plan = Archi_environment::current_plan(plan_scan::none);
     if (plan == nullptr) return found;
+    // The walk only reads.
+    const Archi_frame::Archi_drawing::counted_walk counted(*plan);
     if (plan->set_scan(0, type, nullptr, 0)) {
         do {
             std::unique_ptr<Archi_frame::Archi_element> element(plan->current_element());

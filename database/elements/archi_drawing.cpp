@@ -212,7 +212,9 @@ bool Archi_drawing::read_record_by_index(API_Element& out, Int32 index, UInt32 t
     // The element is read in any case; no_check only skips the tests of the walk.
     if (!no_check && type_filter_ != 0 && type_filter_ != out.header.type_code) return false;
     if (host_element_get(&out) != NoError) return false;
-    return no_check || passes_filter(out.header.guid, filter_bits1, filter_bits2);
+    // No bits ask nothing more of an element the host has just read.
+    if (no_check || (filter_bits1 == 0 && filter_bits2 == 0)) return true;
+    return passes_filter(out.header.guid, filter_bits1, filter_bits2);
 }
 
 Int32 Archi_drawing::count() {

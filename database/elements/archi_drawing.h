@@ -103,6 +103,28 @@ public:
     // 23, 24: while on, count asks the host only when the type changes.
     virtual Int32 begin_count_cache();
     virtual void end_count_cache();
+    // While it lives, the drawing's walks ask the host for a type's count once, without asking it
+    // first: for walks that make and delete nothing on the way. The cache is as it was afterwards.
+    class counted_walk {
+    public:
+        explicit counted_walk(Archi_drawing& drawing)
+            : drawing_(drawing), count_(drawing.count_cache), type_(drawing.cached_type) {
+            if (count_ != 0) return;
+            drawing_.count_cache = 1;
+            drawing_.cached_type = 0;
+        }
+        ~counted_walk() {
+            drawing_.count_cache = count_;
+            drawing_.cached_type = type_;
+        }
+        counted_walk(const counted_walk&) = delete;
+        counted_walk& operator=(const counted_walk&) = delete;
+
+    private:
+        Archi_drawing& drawing_;
+        Int32 count_;
+        UInt32 type_;
+    };
     // 25-31: the cached host selection. cache_selection is false for an empty host selection.
     virtual bool cache_selection();
     virtual void clear_selection_cache();

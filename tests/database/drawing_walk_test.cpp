@@ -140,6 +140,37 @@ TEST_F(drawing_walk_test, counts_come_from_the_host_unless_cached) {
     EXPECT_EQ(plan.count(), 3);
 }
 
+// A walk that only reads asks for its type's count once and, without filter bits, asks the host nothing
+// more of each element than its record; the cache is as it was after it, also inside an open one.
+TEST_F(drawing_walk_test, a_counted_walk_asks_for_its_count_once_and_filters_only_with_bits) {
+    Archi_plan plan(nullptr, true);
+    for (const UInt32 bits : {0u, UInt32(api_filter_visible_layer)}) {
+        SCOPED_TRACE(bits);
+        clear_calls();
+        numbers seen;
+        {
+            const Archi_drawing::counted_walk counted(plan);
+            ASSERT_TRUE(plan.set_scan(bits, fixture::wall, nullptr, 0));
+            do
+                seen.push_back(number_of(plan.current_record()));
+            while (plan.next());
+        }
+        EXPECT_EQ(seen, (numbers{fixture::wall_1, fixture::wall_2, fixture::wall_3}));
+        EXPECT_EQ(calls_of("element_get_count"), 1u);
+        EXPECT_EQ(calls_of("element_filter"), bits == 0 ? 0u : 3u);
+        clear_calls();
+        plan.count();
+        EXPECT_EQ(calls_of("element_get_count"), 1u) << "no cache after the walk";
+    }
+    ASSERT_TRUE(plan.set_scan(0, fixture::wall, nullptr, 0));
+    EXPECT_EQ(plan.begin_count_cache(), 3);
+    { const Archi_drawing::counted_walk inner(plan); }
+    clear_calls();
+    EXPECT_EQ(plan.count(), 3);
+    EXPECT_EQ(calls_of("element_get_count"), 0u) << "the open cache stays";
+    plan.end_count_cache();
+}
+
 TEST_F(drawing_walk_test, elements_by_guid_and_by_index) {
     Archi_plan plan(nullptr, true);
     auto by_guid = plan.hold_element_by_guid(fixture::fixture_guid(fixture::object_2), fixture::object);
