@@ -83,6 +83,11 @@ cloud_drawing& cloud_drawing::operator=(const cloud_drawing& other) {
     return *this;
 }
 
+cloud_drawing& cloud_drawing::operator=(cloud_drawing&& other) noexcept {
+    if (this != &other) take_fields(std::move(other));
+    return *this;
+}
+
 void cloud_drawing::take_fields(cloud_drawing&& other) {
     layout_database_id = other.layout_database_id;
     layout_guid_text = std::move(other.layout_guid_text);
@@ -92,11 +97,11 @@ void cloud_drawing::take_fields(cloud_drawing&& other) {
     external = other.external;
     source_view_guid = std::move(other.source_view_guid);
     source_path_text = std::move(other.source_path_text);
-    layout_boundary = other.layout_boundary;
+    layout_boundary = std::move(other.layout_boundary);
     placement = other.placement;
     angle = other.angle;
     scale = other.scale;
-    source_boundary = other.source_boundary;
+    source_boundary = std::move(other.source_boundary);
     clip_to_boundary = other.clip_to_boundary;
     clouds_ = std::move(other.clouds_);
 }

@@ -46,6 +46,7 @@ public:
     cloud_drawing(const cloud_drawing& other) = default;
     // Every field but the template slot, which stays.
     cloud_drawing& operator=(const cloud_drawing& other);
+    cloud_drawing& operator=(cloud_drawing&& other) noexcept;
     ~cloud_drawing() = default;
 
     // Smallest stored form: the id, four empty texts, two int32, two bools, two empty polygons, a point,

@@ -1,5 +1,6 @@
 #include "clouds/cloud_manager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -456,15 +457,17 @@ bool cloud_manager::read_clud_answer(const drawing_refs& drawings, GSConstHandle
     // Each drawing takes at least its smallest stored form: a count beyond that is a damaged answer.
     if (in.failed() || UInt64(count) * UInt64(cloud_drawing::min_stored_bytes) > UInt64(in.remaining()))
         return false;
-    // Read into copies first, so that a damaged answer changes none of the drawings.
+    // Read aside first, so that a damaged answer changes none of the drawings. Each read sets every
+    // streamed field, so the drawings read need not start as copies.
+    static_assert(clud_version != 0, "a drawing of version 0 reads nothing");
     std::vector<cloud_drawing> read;
+    read.reserve(std::min<std::size_t>(count, drawings.size()));
     for (UInt32 i = 0; i < count && i < drawings.size(); ++i) {
-        read.push_back(*drawings[i]);
-        read.back().serialize(in);
+        read.emplace_back(in);
         if (in.failed()) return false;
     }
     for (std::size_t i = 0; i < read.size(); ++i)
-        *drawings[i] = read[i];
+        *drawings[i] = std::move(read[i]);
     return true;
 }
 

@@ -99,6 +99,18 @@ TEST_F(cloud_collect_test, assigning_copies_every_field_but_the_template_slot) {
     EXPECT_EQ(target.scale, source.scale);
     const cloud_drawing copy(source);
     EXPECT_EQ(copy.label_template(), &slot) << "a copy holds the same slot";
+
+    // A drawing moved over another takes its fields alike and leaves the slot.
+    cloud_drawing moved_into(reg().layouts(0), *bare, &other_slot);
+    cloud_drawing taken(source);
+    moved_into = std::move(taken);
+    EXPECT_EQ(moved_into.label_template(), &other_slot);
+    EXPECT_EQ(moved_into.layout_boundary.point_count(0), 4);
+    EXPECT_EQ(moved_into.source_boundary.point_count(0), source.source_boundary.point_count(0));
+    EXPECT_EQ(moved_into.source_view_guid, source.source_view_guid);
+    EXPECT_EQ(moved_into.drawing_guid, source.drawing_guid);
+    EXPECT_EQ(moved_into.placement, source.placement);
+    EXPECT_EQ(moved_into.scale, source.scale);
 }
 
 TEST_F(cloud_collect_test, a_view_with_two_clouds_one_naming_an_unknown_revision_gives_one_record) {
