@@ -2,6 +2,7 @@
 // coordinates onto the layout.
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "platform/acapi/element_types.h"
 
@@ -89,6 +90,6 @@ void cloud_drawing::read_clouds(Archi_frame::Archi_select& selection, folioset& 
         object_point_to_layout(*object, position);
         revision_record* revision = nullptr;
         if (!reg.find_revision(revision_guid, revision)) continue;
-        clouds_.emplace_back(cloud_guid, outline, position, *revision);
+        clouds_.emplace_back(cloud_guid, std::move(outline), position, *revision);
     }
 }

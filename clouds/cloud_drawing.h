@@ -44,6 +44,8 @@ public:
     // An empty drawing, then read from the stream unless the stream writes.
     explicit cloud_drawing(module_data_stream& stream);
     cloud_drawing(const cloud_drawing& other) = default;
+    // Moved, as the rebuild's list of drawings grows, without copying their boundaries and clouds.
+    cloud_drawing(cloud_drawing&& other) noexcept = default;
     // Every field but the template slot, which stays.
     cloud_drawing& operator=(const cloud_drawing& other);
     cloud_drawing& operator=(cloud_drawing&& other) noexcept;

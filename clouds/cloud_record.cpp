@@ -13,9 +13,9 @@
 using Archi_frame::Archi_point;
 using Archi_frame::Archi_polygon;
 
-cloud_record::cloud_record(std::string cloud_guid, const Archi_polygon& outline, const Archi_point& position,
+cloud_record::cloud_record(std::string cloud_guid, Archi_polygon outline, const Archi_point& position,
                            const revision_record& revision)
-    : cloud_guid_(std::move(cloud_guid)), outline_(outline), position_(position),
+    : cloud_guid_(std::move(cloud_guid)), outline_(std::move(outline)), position_(position),
       revision_guid_(revision.guid().str()), description_(revision.description().str()),
       notes_(revision.notes().str()), drawn_(revision.drawn().str()), approved_(revision.approved().str()),
       date_(revision.date()) {}

@@ -28,12 +28,15 @@ public:
     // Empty texts, an empty polygon, the point (0, 0, 0) and date 0.
     cloud_record() = default;
     // The revision's GUID, description, notes, drawn, approved and date are copied.
-    cloud_record(std::string cloud_guid, const Archi_frame::Archi_polygon& outline,
+    cloud_record(std::string cloud_guid, Archi_frame::Archi_polygon outline,
                  const Archi_frame::Archi_point& position, const revision_record& revision);
     // A default record, then read from the stream unless the stream writes.
     explicit cloud_record(module_data_stream& stream);
     cloud_record(const cloud_record&) = default;
     cloud_record& operator=(const cloud_record&) = default;
+    // Moved, as a drawing's list of records grows, without copying each outline point by point.
+    cloud_record(cloud_record&&) noexcept = default;
+    cloud_record& operator=(cloud_record&&) noexcept = default;
 
     // Smallest stored form: six empty texts, an empty polygon, a point and the date.
     static constexpr Int32 min_stored_bytes = 6 + 8 + 24 + 4;
@@ -46,7 +49,7 @@ public:
 
     std::string cloud_guid() const { return cloud_guid_; }
     std::string revision_guid() const { return revision_guid_; }
-    Archi_frame::Archi_polygon outline() const { return outline_; }
+    const Archi_frame::Archi_polygon& outline() const { return outline_; }
     Archi_frame::Archi_point position() const { return position_; }
     const std::string& description() const { return description_; }
     const std::string& notes() const { return notes_; }
