@@ -82,6 +82,13 @@ bool same_name(const std::string& wanted, const Archi_parameter& parameter) {
     return CHCompareTexts(wanted.c_str(), stored, CHCompareMode::CaseInsensitive) == 0;
 }
 
+// The name as it is stored, bytes and terminator: same_name's quick answer, without its comparison of
+// cases when the bytes differ.
+bool same_bytes(const std::string& wanted, const Archi_parameter& parameter) {
+    return wanted.size() < std::size_t(api_parameter_name_bytes) &&
+           std::memcmp(parameter.record().name, wanted.c_str(), wanted.size() + 1) == 0;
+}
+
 // Any two names that same_name takes as one get the same key: letters of either case fold together, and
 // every byte above 0x7F is one byte (the case mappings of the code page move only among those), so
 // that a key decides nothing by itself. Never 0.
@@ -241,7 +248,7 @@ Archi_parameter* Archi_parameter_memo::find(const std::string& name) {
     // Callers mostly ask for the parameter after the last one found; while no two names share a key,
     // a name found there is the only one of the list.
     const std::size_t next = last_name && last_name->position != none ? last_name->position + 1 : 0;
-    if (keys_distinct && next < parameters.size() && same_name(name, *parameters[next])) found = next;
+    if (keys_distinct && next < parameters.size() && same_bytes(name, *parameters[next])) found = next;
     if (found == none) {
         // The look-up compares up to the name's first NUL, as the comparison of texts does.
         const UInt32 wanted = name_key(name.c_str(), name.size());
