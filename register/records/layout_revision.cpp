@@ -202,27 +202,6 @@ void layout_release::write_all(module_data_stream& stream, const sorted_records<
     }
 }
 
-const char* layout_release::take_stored(const char* at, const char* end) {
-    // Three int32, the code's bytes and zero, the deleted byte.
-    constexpr std::ptrdiff_t ints = 3 * sizeof(Int32);
-    if (end - at < ints + 2) return nullptr;
-    const char* text = at + ints;
-    const std::size_t left = std::size_t(end - text);
-    const std::size_t size = byte_scan::first_zero_by_blocks(text, left);
-    if (size + 1 >= left) return nullptr;
-    // A short code followed by enough of the data is taken with one fixed-size copy; the code first,
-    // as a long one may fail to find memory.
-    if (size <= entry_code::inline_capacity && left >= entry_code::inline_capacity)
-        code_.assign_short(text, size);
-    else
-        code_.assign(std::string_view(text, size));
-    std::memcpy(&layout_index_, at, sizeof(Int32));
-    std::memcpy(&issue_index_, at + sizeof(Int32), sizeof(Int32));
-    std::memcpy(&release_index_, at + 2 * sizeof(Int32), sizeof(Int32));
-    deleted_ = text[size + 1] != 0;
-    return text + size + 2;
-}
-
 issue_record& layout_release::issue() const {
     return owner_.reach("folioset::phases").phases(issue_index_);
 }

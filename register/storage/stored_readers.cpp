@@ -156,7 +156,8 @@ bool read_links_in_runs(module_data_stream& stream, UInt32 count, add_only_vecto
         target.reserve_links(code_sizes.size());
         const char* link = run_from;
         for (const std::uint32_t code : code_sizes) {
-            const layout_revision::stored_bytes stored{link, code};
+            const layout_revision::stored_bytes stored{
+                link, code, end - link - 16 >= std::ptrdiff_t(link_code::inline_capacity)};
             target.append_link(stored);
             link += stored.size();
         }

@@ -272,7 +272,8 @@ bytes ordered_link_list(unsigned seed, std::size_t count, flaw what = flaw::none
         if (n == at && what == flaw::key_falls) revision -= 3;
         if (n == at && what == flaw::key_twice) revision -= 2;
         const std::size_t code = n % 4 == 0 ? 0 : random() % (link_code::inline_capacity + 10);
-        out.write_int(layout).write_int(Int32(n % 3)).write_int(Int32(random() % 3) - 1).write_int(revision);
+        out.write_int(layout).write_int(Int32(n % per_layout / 8)).write_int(Int32(random() % 3) - 1);
+        out.write_int(revision);
         out.write_string(text_of(random, code));
         out.write_bool(random() % 2 == 0).write_bool(random() % 2 == 0).write_bool(random() % 2 == 0);
     }
