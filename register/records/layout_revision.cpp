@@ -181,14 +181,11 @@ void layout_release::write_all(module_data_stream& stream, const sorted_records<
         char* const start = record_bytes::room(stream, std::size_t(end - entry) * most_bytes);
         char* at = start;
         for (; entry != end; ++entry) {
-            const std::string_view code = entry->code_.view();
-            if (code.size() > entry_code::inline_capacity) break;
+            if (entry->code_.on_heap()) break;
             const Int32 indexes[3] = {entry->layout_index_, entry->issue_index_, entry->release_index_};
             std::memcpy(at, indexes, sizeof indexes);
             at += sizeof indexes;
-            const std::size_t stored = code.empty() ? 0 : memo_stream::nul_position(code.data(), code.size());
-            if (stored != 0) memo_stream::copy_text(at, code.data(), stored);
-            at += stored;
+            at += entry->code_.put_held(at);
             at[0] = 0;
             at[1] = entry->deleted_ ? 1 : 0;
             at += 2;

@@ -150,6 +150,8 @@ public:
     void set_code(std::string_view code) { code_.assign(code); }
     // True when dropping the link frees memory.
     bool holds_heap() const noexcept { return code_.on_heap(); }
+    // The code as the link holds it, for a store that writes it with fixed-size copies.
+    const link_code& held_code() const noexcept { return code_; }
     bool baseline_removed() const { return baseline_removed_; }
 
     friend bool operator==(const layout_revision&, const layout_revision&) = default;
