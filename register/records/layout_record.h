@@ -105,6 +105,8 @@ public:
     }
     // The link of the highest key; null without links.
     const layout_revision* last_link() const { return links_.last(); }
+    // Only the first n links kept, for a read that takes back the links it appended.
+    void drop_links_from(std::size_t n) noexcept { links_.drop_from(n); }
     std::vector<layout_revision*> revision_links();
     std::vector<const layout_revision*> revision_links() const;
     // The links in key order, for walks that need no list of pointers.

@@ -181,14 +181,11 @@ void layout_release::write_all(module_data_stream& stream, const sorted_records<
         char* const start = record_bytes::room(stream, std::size_t(end - entry) * most_bytes);
         char* at = start;
         for (; entry != end; ++entry) {
-            const std::string_view code = entry->code_.view();
-            if (code.size() > entry_code::inline_capacity) break;
+            if (entry->code_.on_heap()) break;
             const Int32 indexes[3] = {entry->layout_index_, entry->issue_index_, entry->release_index_};
             std::memcpy(at, indexes, sizeof indexes);
             at += sizeof indexes;
-            const std::size_t stored = code.empty() ? 0 : memo_stream::nul_position(code.data(), code.size());
-            if (stored != 0) memo_stream::copy_text(at, code.data(), stored);
-            at += stored;
+            at += entry->code_.put_held(at);
             at[0] = 0;
             at[1] = entry->deleted_ ? 1 : 0;
             at += 2;
@@ -200,27 +197,6 @@ void layout_release::write_all(module_data_stream& stream, const sorted_records<
             ++entry;
         }
     }
-}
-
-const char* layout_release::take_stored(const char* at, const char* end) {
-    // Three int32, the code's bytes and zero, the deleted byte.
-    constexpr std::ptrdiff_t ints = 3 * sizeof(Int32);
-    if (end - at < ints + 2) return nullptr;
-    const char* text = at + ints;
-    const std::size_t left = std::size_t(end - text);
-    const std::size_t size = byte_scan::first_zero_by_blocks(text, left);
-    if (size + 1 >= left) return nullptr;
-    // A short code followed by enough of the data is taken with one fixed-size copy; the code first,
-    // as a long one may fail to find memory.
-    if (size <= entry_code::inline_capacity && left >= entry_code::inline_capacity)
-        code_.assign_short(text, size);
-    else
-        code_.assign(std::string_view(text, size));
-    std::memcpy(&layout_index_, at, sizeof(Int32));
-    std::memcpy(&issue_index_, at + sizeof(Int32), sizeof(Int32));
-    std::memcpy(&release_index_, at + 2 * sizeof(Int32), sizeof(Int32));
-    deleted_ = text[size + 1] != 0;
-    return text + size + 2;
 }
 
 issue_record& layout_release::issue() const {

@@ -12,6 +12,8 @@
 
 #include "platform/gsroot/gs_types.h"
 
+#include "byte_scan/byte_scan.h"
+
 #include "register/host/register_owner.h"
 #include "register/merge/conflict_message.h"
 #include "register/records/link_code.h"
@@ -46,10 +48,12 @@ public:
     layout_revision(module_data_stream& stream, record_scan::accelerator with);
 
     // A link's stored bytes in native byte order, known to be all there: four int32, the code of
-    // `code_size` bytes and its zero byte, three flags.
+    // `code_size` bytes and its zero byte, three flags. With `padded`, link_code::inline_capacity bytes
+    // can be read from the code's first on, so that a short code is taken with one fixed-size copy.
     struct stored_bytes {
         const char* at;
         std::size_t code_size;
+        bool padded = false;
         std::size_t size() const { return 4 * 4 + code_size + 1 + 3; }
         // The key of the link, as key() answers it.
         layout_key key() const {
@@ -67,7 +71,10 @@ public:
         std::memcpy(&release_index_, at + 8, 4);
         std::memcpy(&revision_index_, at + 12, 4);
         at += 16;
-        if (stored.code_size > 0) code_.assign(std::string_view(at, stored.code_size));
+        if (stored.padded && stored.code_size <= link_code::inline_capacity)
+            code_.assign_short(at, stored.code_size);
+        else if (stored.code_size > 0)
+            code_.assign(std::string_view(at, stored.code_size));
         at += stored.code_size + 1;
         removed_ = at[0] != 0;
         baseline_removed_ = at[1] != 0;
@@ -143,6 +150,8 @@ public:
     void set_code(std::string_view code) { code_.assign(code); }
     // True when dropping the link frees memory.
     bool holds_heap() const noexcept { return code_.on_heap(); }
+    // The code as the link holds it, for a store that writes it with fixed-size copies.
+    const link_code& held_code() const noexcept { return code_; }
     bool baseline_removed() const { return baseline_removed_; }
 
     friend bool operator==(const layout_revision&, const layout_revision&) = default;
@@ -182,8 +191,8 @@ public:
     static void write_all(module_data_stream& stream, const sorted_records<layout_release>& entries);
     // Reads a whole entry as stored from version 2 on in native byte order, from the bytes at `at`
     // before `end`; answers the first byte after it, or null (the entry unchanged) when it runs past
-    // `end`. The owner is left as it is.
-    const char* take_stored(const char* at, const char* end);
+    // `end`. The owner is left as it is. Inline, as a load takes every stored entry through it.
+    [[gnu::always_inline]] const char* take_stored(const char* at, const char* end);
 
     layout_key key() const { return {issue_index_, release_index_}; }
 
@@ -224,3 +233,24 @@ private:
 };
 
 static_assert(sizeof(layout_release) <= 32);
+
+inline const char* layout_release::take_stored(const char* at, const char* end) {
+    // Three int32, the code's bytes and zero, the deleted byte.
+    constexpr std::ptrdiff_t ints = 3 * sizeof(Int32);
+    if (end - at < ints + 2) return nullptr;
+    const char* text = at + ints;
+    const std::size_t left = std::size_t(end - text);
+    const std::size_t size = byte_scan::first_zero_by_blocks(text, left);
+    if (size + 1 >= left) return nullptr;
+    // A short code followed by enough of the data is taken with one fixed-size copy; the code first,
+    // as a long one may fail to find memory.
+    if (size <= entry_code::inline_capacity && left >= entry_code::inline_capacity)
+        code_.assign_short(text, size);
+    else
+        code_.assign(std::string_view(text, size));
+    std::memcpy(&layout_index_, at, sizeof(Int32));
+    std::memcpy(&issue_index_, at + sizeof(Int32), sizeof(Int32));
+    std::memcpy(&release_index_, at + 2 * sizeof(Int32), sizeof(Int32));
+    deleted_ = text[size + 1] != 0;
+    return text + size + 2;
+}

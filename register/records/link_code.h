@@ -4,7 +4,9 @@
 // to 32 bytes.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -17,7 +19,8 @@ public:
     // The longest code held in place.
     static constexpr std::size_t inline_capacity = Capacity;
 
-    basic_link_code() noexcept { bytes_[tag_at] = 0; }
+    // Every byte set, as put_held copies them all.
+    basic_link_code() noexcept : bytes_{} {}
     explicit basic_link_code(std::string_view text) : basic_link_code() { assign(text); }
     basic_link_code(const basic_link_code& other) : basic_link_code() { assign(other.view()); }
     basic_link_code(basic_link_code&& other) noexcept {
@@ -80,6 +83,24 @@ public:
         release();
         std::memcpy(bytes_, text, inline_capacity);
         bytes_[tag_at] = static_cast<unsigned char>(size);
+    }
+
+    // A code held in place as stored: its bytes up to the first zero byte among them. They are put at
+    // `to` with one fixed-size copy of inline_capacity bytes, which `to` must have room for, as a
+    // store writes tens of thousands of one- or two-letter codes; answers how many are stored.
+    [[gnu::always_inline]] std::size_t put_held(char* to) const noexcept {
+        std::memcpy(to, bytes_, inline_capacity);
+        const std::size_t size = bytes_[tag_at];
+        std::uint64_t word;
+        std::memcpy(&word, bytes_, sizeof word);
+        // The high bit of each zero byte of the first eight, and of no other.
+        constexpr std::uint64_t low = 0x7F7F7F7F7F7F7F7Fu;
+        const std::uint64_t zeros = ~(((word & low) + low) | word | low);
+        if (zeros != 0 && std::size_t(std::countr_zero(zeros)) / 8 < size)
+            return std::size_t(std::countr_zero(zeros)) / 8;
+        for (std::size_t i = sizeof word; i < size; ++i)
+            if (bytes_[i] == 0) return i;
+        return size;
     }
 
     friend bool operator==(const basic_link_code& a, const basic_link_code& b) noexcept {

@@ -140,6 +140,10 @@ public:
     }
     // The record of the highest key; null when there is none.
     const Record* last() const { return size_ == 0 ? nullptr : records_ + size_ - 1; }
+    // Only the first n records kept: a read that cannot finish takes back what it appended.
+    void drop_from(std::size_t n) noexcept {
+        if (n < size_) destroy_from(n);
+    }
 
     template <typename Predicate> void erase_if(Predicate predicate) {
         destroy_from(std::size_t(std::remove_if(records_, records_ + size_, predicate) - records_));

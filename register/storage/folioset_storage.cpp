@@ -143,18 +143,13 @@ private:
 // longest code held in the link itself.
 constexpr std::size_t most_link_bytes = 4 * 4 + link_code::inline_capacity + 1 + 3;
 
-// A link's stored bytes at `at`, past them answered; `code` is its code, held in the link.
-[[gnu::always_inline]] inline char* put_link(char* at, const layout_revision& link, std::string_view code) {
+// A link's stored bytes at `at`, past them answered; its code is held in the link.
+[[gnu::always_inline]] inline char* put_link(char* at, const layout_revision& link) {
     const Int32 indexes[4] = {link.layout_index(), link.issue_index(), link.release_index(),
                               link.revision_index()};
     std::memcpy(at, indexes, sizeof indexes);
     at += sizeof indexes;
-    // A link without a code (not yet numbered, or removed) needs no search.
-    if (!code.empty()) {
-        const std::size_t stored = memo_stream::nul_position(code.data(), code.size());
-        if (stored != 0) memo_stream::copy_text(at, code.data(), stored);
-        at += stored;
-    }
+    at += link.held_code().put_held(at);
     at[0] = 0;
     at[1] = link.is_deleted() ? 1 : 0;
     at[2] = link.baseline_removed() ? 1 : 0;
@@ -169,9 +164,8 @@ void write_links(module_data_stream& stream, const sorted_records<layout_revisio
         char* const start = record_bytes::room(stream, std::size_t(end - link) * most_link_bytes);
         char* at = start;
         for (; link != end; ++link) {
-            const std::string_view code = link->code();
-            if (code.size() > link_code::inline_capacity) break;
-            at = put_link(at, *link, code);
+            if (link->holds_heap()) break;
+            at = put_link(at, *link);
         }
         record_bytes::taken(stream, start, at);
         // A longer code, on the heap, is written on its own, and room taken again for the rest.

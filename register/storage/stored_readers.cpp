@@ -100,6 +100,72 @@ bool count_links_per_layout(const module_data_stream& stream, UInt32 count,
     return true;
 }
 
+// The links read in one walk: each layout's run of them checked whole and counted as it comes, then
+// made at once while its bytes are in the cache, each layout's array sized once for the run. False,
+// every layout as it was before and the stream where it was, where the walk cannot take the list as it
+// stands: a link running past the data, naming no layout, or whose key is not above those its layout
+// holds (the two walks below then read it as a value read would). Nothing in it raises but for memory.
+bool read_links_in_runs(module_data_stream& stream, UInt32 count, add_only_vector<layout_record>& layouts) {
+    if (stream.swaps_bytes()) return false;
+    const char* const begin = stream.read_pointer();
+    const char* const end = begin + stream.remaining();
+    const char* at = begin;
+    // Each run's layout and its link count before the run, for taking the runs back.
+    struct run_start {
+        layout_record* layout;
+        std::size_t links;
+    };
+    std::vector<run_start> runs;
+    runs.reserve(layouts.size() + 1);
+    const auto take_back = [&] {
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+            run->layout->drop_links_from(run->links);
+        return false;
+    };
+    // The code sizes of the run at hand.
+    std::vector<std::uint32_t> code_sizes;
+    // Links that follow one another mostly have codes of one length: the last one's is tried first.
+    std::size_t last_code = 0;
+    for (UInt32 i = 0; i < count;) {
+        if (end - at < 16) return take_back();
+        Int32 layout;
+        std::memcpy(&layout, at, sizeof layout);
+        if (unsigned_index(layout) >= layouts.size()) return take_back();
+        layout_record& target = layouts[unsigned_index(layout)];
+        const layout_revision* const held = target.last_link();
+        layout_key highest = held != nullptr ? held->key() : lowest_key;
+        const char* const run_from = at;
+        code_sizes.clear();
+        // Four int32, the code with its zero byte, three flags.
+        for (; i < count; ++i) {
+            if (end - at < 16) return take_back();
+            Int32 next;
+            std::memcpy(&next, at, sizeof next);
+            if (next != layout) break;
+            const std::size_t left = std::size_t(end - at - 16);
+            const std::size_t code = byte_scan::first_zero_guessed(at + 16, left, last_code);
+            if (code == left || left - code - 1 < 3) return take_back();
+            last_code = code;
+            const layout_key key = layout_revision::stored_bytes{at, code}.key();
+            if (!(highest < key)) return take_back();
+            highest = key;
+            code_sizes.push_back(std::uint32_t(code));
+            at += 16 + code + 1 + 3;
+        }
+        runs.push_back({&target, target.link_map().size()});
+        target.reserve_links(code_sizes.size());
+        const char* link = run_from;
+        for (const std::uint32_t code : code_sizes) {
+            const layout_revision::stored_bytes stored{
+                link, code, end - link - 16 >= std::ptrdiff_t(link_code::inline_capacity)};
+            target.append_link(stored);
+            link += stored.size();
+        }
+    }
+    stream.skip(Int32(at - begin));
+    return true;
+}
+
 } // namespace
 
 bool stored_readers::take_revision(module_data_stream& stream, revision_record::stored_items& items,
@@ -159,6 +225,7 @@ void stored_readers::read_link(module_data_stream& stream, layout_revision& link
 
 void stored_readers::read_links(module_data_stream& stream, UInt32 count,
                                 add_only_vector<layout_record>& layouts, accelerator with) {
+    if (from_bytes(stream, with) && read_links_in_runs(stream, count, layouts)) return;
     std::vector<std::size_t> per_layout(layouts.size());
     // Each link's code size as the first walk finds it, so that the second does not seek it again.
     std::vector<std::uint8_t> code_sizes(count);

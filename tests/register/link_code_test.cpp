@@ -1,6 +1,7 @@
 // A layout link's code, held in the link while short and on the heap when longer.
 #include "register/records/link_code.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,37 @@ TYPED_TEST(every_code, every_size_holds_through_copies_moves_and_new_values) {
         EXPECT_EQ(moved, std::string_view(text));
         moved.clear();
         EXPECT_TRUE(moved.empty());
+    }
+}
+
+// Held in place, a code is stored up to its first zero byte: every size it holds, with a zero at every
+// place, and over bytes a longer code left behind.
+TYPED_TEST(every_code, a_held_code_is_put_as_stored) {
+    using code_type = TypeParam;
+    constexpr std::size_t most = code_type::inline_capacity;
+    std::vector<std::string> texts;
+    for (std::size_t size = 0; size <= most; ++size) {
+        texts.push_back(std::string(size, 'k'));
+        for (std::size_t zero = 0; zero < size; ++zero) {
+            std::string text(size, 'z');
+            text[zero] = '\0';
+            texts.push_back(text);
+        }
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(std::to_string(text.size()) + " bytes, stored " + std::to_string(text.find('\0')));
+        const std::string stored = text.substr(0, text.find('\0'));
+        code_type fresh(text);
+        code_type over(std::string(most, '\0'));
+        over = std::string(most, 'q');
+        over = text;
+        for (const code_type* code : {&fresh, &over}) {
+            char to[most + 1];
+            std::memset(to, '#', sizeof to);
+            ASSERT_EQ(code->put_held(to), stored.size());
+            EXPECT_EQ(std::string(to, stored.size()), stored);
+            EXPECT_EQ(to[most], '#') << "no byte past the room";
+        }
     }
 }
 

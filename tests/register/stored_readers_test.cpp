@@ -256,6 +256,30 @@ bytes link_list(unsigned seed, std::size_t count, std::optional<std::size_t> bad
     return written(out);
 }
 
+// What can go wrong in a list stored in order.
+enum class flaw { none, bad_layout, key_falls, key_twice };
+
+// A stored list as a store writes it: layout after layout, each layout's keys rising, codes none, held
+// in the link and longer than it holds; at link `at` the flaw.
+bytes ordered_link_list(unsigned seed, std::size_t count, flaw what = flaw::none, std::size_t at = 0) {
+    std::mt19937 random(seed);
+    module_data_stream out(module_data_stream::writing, 4);
+    const std::size_t per_layout = count / layout_count + 1;
+    for (std::size_t n = 0; n < count; ++n) {
+        Int32 layout = Int32(n / per_layout);
+        Int32 revision = Int32(n % per_layout) * 2;
+        if (n == at && what == flaw::bad_layout) layout = n % 2 == 0 ? -1 : Int32(layout_count);
+        if (n == at && what == flaw::key_falls) revision -= 3;
+        if (n == at && what == flaw::key_twice) revision -= 2;
+        const std::size_t code = n % 4 == 0 ? 0 : random() % (link_code::inline_capacity + 10);
+        out.write_int(layout).write_int(Int32(n % per_layout / 8)).write_int(Int32(random() % 3) - 1);
+        out.write_int(revision);
+        out.write_string(text_of(random, code));
+        out.write_bool(random() % 2 == 0).write_bool(random() % 2 == 0).write_bool(random() % 2 == 0);
+    }
+    return written(out);
+}
+
 add_only_vector<layout_record> layouts() {
     add_only_vector<layout_record> list;
     for (std::size_t i = 0; i < layout_count; ++i)
@@ -321,6 +345,50 @@ TEST(stored_readers, a_link_naming_no_layout_raises_alike_with_every_accelerator
         SCOPED_TRACE("bad link " + std::to_string(bad));
         const bytes content = link_list(41 + unsigned(bad), 60, bad);
         expect_links_read_alike(content, content.size(), 60);
+    }
+}
+
+// Links stored in order are read in one walk, which takes back what it made wherever it cannot go on:
+// a list read whole, run past, cut anywhere in its last links, and flawed in its first, a middle and
+// its last run.
+TEST(stored_readers, links_stored_in_order_read_alike_with_every_accelerator) {
+    for (std::size_t count : {std::size_t(0), std::size_t(1), std::size_t(7), std::size_t(90)}) {
+        SCOPED_TRACE("count " + std::to_string(count));
+        const bytes content = ordered_link_list(unsigned(count) + 3, count);
+        expect_links_read_alike(content, content.size(), UInt32(count));
+        expect_links_read_alike(content, content.size(), UInt32(count + 1));
+    }
+    const bytes content = ordered_link_list(5, 60);
+    for (std::size_t cut = 1; cut < 120; ++cut) {
+        SCOPED_TRACE("cut " + std::to_string(cut));
+        expect_links_read_alike(content, content.size() - cut, 60);
+    }
+    for (flaw what : {flaw::bad_layout, flaw::key_falls, flaw::key_twice})
+        for (std::size_t at : {std::size_t(0), std::size_t(3), std::size_t(33), std::size_t(59)}) {
+            SCOPED_TRACE("flaw " + std::to_string(int(what)) + " at " + std::to_string(at));
+            const bytes flawed = ordered_link_list(7, 60, what, at);
+            expect_links_read_alike(flawed, flawed.size(), 60);
+        }
+}
+
+// A layout holding links already takes the stored ones after them, or among them where a key is lower.
+TEST(stored_readers, links_read_into_layouts_holding_links_read_alike_with_every_accelerator) {
+    const bytes content = ordered_link_list(9, 40);
+    for (Int32 held_revision : {-1, 5, 1000}) {
+        SCOPED_TRACE("held revision " + std::to_string(held_revision));
+        auto read = [&](accelerator with) {
+            outcome<add_only_vector<layout_record>> got{
+                std::make_shared<stored_bytes>(content, content.size(), false), layouts()};
+            for (layout_record& layout : got.records)
+                layout.add_link(layout_revision(layout.index(), 0, held_revision));
+            stored_readers::read_links(got.source->stream, 40, got.records, with);
+            got.failed = got.source->stream.failed();
+            got.remaining = got.source->stream.remaining();
+            return got;
+        };
+        const auto values = read(accelerator::values);
+        for (accelerator with : record_scan::usable())
+            expect_same(read(with), values, with);
     }
 }
 
