@@ -249,10 +249,10 @@ public:
 
     // --- Teamwork merge of two stored copies (folioset_merge.cpp). ---
 
-    // Mode 11 merges the changes of the first copy into the second under the edit rules, in a register
-    // of its own whose lists replace this register's only once the merged result is written in
-    // `result`; the refused changes are shown after that. Another mode takes the first copy and loads
-    // this register from it. A copy of a format above the current one is taken unchanged, the user
+    // Mode 11 merges the changes of the first copy into the second under the edit rules, in this
+    // register's lists with the ones it held set aside until the merged result is written in `result`
+    // (put back when it is not); the refused changes are shown after that. Another mode takes the first copy
+    // and loads this register from it. A copy of a format above the current one is taken unchanged, the user
     // told, this register left alone and not saved over it until it changes. When either copy does not
     // read whole, `result` is the first copy (the user's own), the user is told and this register is
     // left as it was. False, `result` a copy of
