@@ -286,18 +286,20 @@ void folioset::merge_modified_revisions(folioset& first, conflict_list& conflict
 
 void folioset::merge_modified_revisions(folioset& first, revision_guid_index& revisions,
                                         conflict_list& conflicts) {
+    revision_record::conflict_texts texts;
     for (issue_record& issue : first.issues_)
         for (revision_record& revision : issue.revisions())
-            if (revision.modified()) merge_revision(revision, revisions, conflicts);
+            if (revision.modified()) merge_revision(revision, revisions, conflicts, texts);
 }
 
 void folioset::merge_revision(revision_record& incoming, conflict_list& conflicts) {
     revision_guid_index revisions(*this);
-    merge_revision(incoming, revisions, conflicts);
+    revision_record::conflict_texts texts;
+    merge_revision(incoming, revisions, conflicts, texts);
 }
 
 void folioset::merge_revision(revision_record& incoming, revision_guid_index& revisions,
-                              conflict_list& conflicts) {
+                              conflict_list& conflicts, revision_record::conflict_texts& texts) {
     if (revision_record* local = revisions.find(incoming.guid())) {
         if (incoming.issue_index() > local->issue_index() && !local->locked()) {
             local = &move_revision(incoming.issue_index(), *local);
@@ -307,7 +309,7 @@ void folioset::merge_revision(revision_record& incoming, revision_guid_index& re
         // An unsent change the other copy holds already (a copy made of it, or the same change made
         // there) is nothing to merge and nothing to refuse.
         if (same_values(*local, incoming)) incoming.commit_baseline();
-        local->merge_from(incoming, conflicts);
+        local->merge_from(incoming, conflicts, texts);
         return;
     }
     issue_record* target = nullptr;

@@ -279,7 +279,8 @@ public:
 private:
     // Gives every list of the register, and every record in them, to this register.
     void bind_records();
-    void merge_revision(revision_record& incoming, revision_guid_index& revisions, conflict_list& conflicts);
+    void merge_revision(revision_record& incoming, revision_guid_index& revisions, conflict_list& conflicts,
+                        revision_record::conflict_texts& texts);
     void merge_modified_revisions(folioset& first, revision_guid_index& revisions, conflict_list& conflicts);
     // merge_issues, and when `index` is given, each revision taken over read into that index.
     void merge_issues(folioset& first, folioset& second, revision_guid_index* index);

@@ -122,6 +122,7 @@ TEST_F(teamwork_merge_data_test, another_mode_takes_the_first_copy_and_loads_it)
 TEST_F(teamwork_merge_data_test, the_merged_register_is_written_and_its_conflicts_shown_after) {
     folioset mine = shared;
     revision(mine, 0).set_drawn("KL");                  // locked: refused
+    revision(mine, 1).set_drawn("PQ");                  // refused as well, told alike
     revision(mine, 2).set_description("Stair revised"); // taken
     write(mine, first);
     write(shared, second);
@@ -133,6 +134,11 @@ TEST_F(teamwork_merge_data_test, the_merged_register_is_written_and_its_conflict
         conflict_message("Unable to modified one or more fields in revision 'Door'.", 0),
         conflict_message(
             "The drawn field cannot be altered from 'JS' to 'KL'. Cause: A team leader has released "
+            "this revision in a document transmittal.",
+            1),
+        conflict_message("Unable to modified one or more fields in revision 'Window'.", 0),
+        conflict_message(
+            "The drawn field cannot be altered from 'JS' to 'PQ'. Cause: A team leader has released "
             "this revision in a document transmittal.",
             1)};
     EXPECT_EQ(form.shown, expected);
