@@ -141,35 +141,62 @@ bool folioset::merge_module_data(UInt32 mode, const module_data_block& first, co
         return true;
     }
 
-    // Everything of this register the copies do not supply stays as it is.
-    folioset merged;
-    merged.form_view_ = form_view_;
-    merged.sent_ = sent_;
-    merged.base_code_ = base_code_;
-    merged.name_format_ = name_format_;
+    // The merge runs in this register's own lists, with the ones it holds set aside and put back unless
+    // the merged result is handed over: what is merged is given to this register once, not made in a
+    // register of its own and given again. Everything the copies do not supply stays as it is.
+    class set_aside {
+    public:
+        explicit set_aside(folioset& reg) : reg_(reg), bytes_(reg) {
+            reg.issues_.swap_unbound(issues_);
+            reg.layouts_.swap_unbound(layouts_);
+            reg.packages_.swap_unbound(packages_);
+            reg.recipients_.swap_unbound(recipients_);
+            bytes_.take_loaded_bytes(std::move(reg.store_));
+            reg.layout_index_.forget();
+        }
+        ~set_aside() {
+            if (kept_) return;
+            // The merged lists go, what the register held comes back.
+            reg_.issues_.swap_unbound(issues_);
+            reg_.layouts_.swap_unbound(layouts_);
+            reg_.packages_.swap_unbound(packages_);
+            reg_.recipients_.swap_unbound(recipients_);
+            reg_.store_.take_loaded_bytes(std::move(bytes_));
+            reg_.layout_index_.forget();
+            reg_.sent_ = sent_;
+        }
+        set_aside(const set_aside&) = delete;
+        set_aside& operator=(const set_aside&) = delete;
+
+        // The merged lists stay; what was set aside is freed with this.
+        void keep() { kept_ = true; }
+
+    private:
+        folioset& reg_;
+        // The bytes the set-aside texts may be views of, freed after them.
+        folioset_store bytes_;
+        add_only_vector<issue_record> issues_;
+        add_only_vector<layout_record> layouts_;
+        add_only_vector<package_record> packages_;
+        add_only_vector<recipient_record> recipients_;
+        const bool sent_ = reg_.sent_;
+        bool kept_ = false;
+    };
+    set_aside aside(*this);
     conflict_list conflicts;
-    merged.merge(first_copy, second_copy, conflicts);
+    merge(first_copy, second_copy, conflicts);
     // The first merge after a send takes everything as the shared state.
-    if (merged.sent_) {
-        merged.commit_baseline();
-        merged.sent_ = false;
+    if (sent_) {
+        commit_baseline();
+        sent_ = false;
     }
     // Written once, into the handle the host is given.
-    if (!merged.store_.hand_over_module_data_block(result)) {
+    if (!store_.hand_over_module_data_block(result)) {
         first_back.give_back();
         return false;
     }
     first_back.settle();
-
-    // The bytes this register was loaded from go with the lists read from them; the merged texts are
-    // copies, or views of the second copy's bytes, which the merged register took over.
-    issues_ = std::move(merged.issues_);
-    layouts_ = std::move(merged.layouts_);
-    packages_ = std::move(merged.packages_);
-    recipients_ = std::move(merged.recipients_);
-    layout_index_.forget();
-    store_.take_loaded_bytes(std::move(merged.store_));
-    sent_ = merged.sent_;
+    aside.keep();
     // Both copies were read whole: what the host keeps now is what this register wrote.
     store_.end_hold();
 
@@ -259,18 +286,20 @@ void folioset::merge_modified_revisions(folioset& first, conflict_list& conflict
 
 void folioset::merge_modified_revisions(folioset& first, revision_guid_index& revisions,
                                         conflict_list& conflicts) {
+    revision_record::conflict_texts texts;
     for (issue_record& issue : first.issues_)
         for (revision_record& revision : issue.revisions())
-            if (revision.modified()) merge_revision(revision, revisions, conflicts);
+            if (revision.modified()) merge_revision(revision, revisions, conflicts, texts);
 }
 
 void folioset::merge_revision(revision_record& incoming, conflict_list& conflicts) {
     revision_guid_index revisions(*this);
-    merge_revision(incoming, revisions, conflicts);
+    revision_record::conflict_texts texts;
+    merge_revision(incoming, revisions, conflicts, texts);
 }
 
 void folioset::merge_revision(revision_record& incoming, revision_guid_index& revisions,
-                              conflict_list& conflicts) {
+                              conflict_list& conflicts, revision_record::conflict_texts& texts) {
     if (revision_record* local = revisions.find(incoming.guid())) {
         if (incoming.issue_index() > local->issue_index() && !local->locked()) {
             local = &move_revision(incoming.issue_index(), *local);
@@ -280,7 +309,7 @@ void folioset::merge_revision(revision_record& incoming, revision_guid_index& re
         // An unsent change the other copy holds already (a copy made of it, or the same change made
         // there) is nothing to merge and nothing to refuse.
         if (same_values(*local, incoming)) incoming.commit_baseline();
-        local->merge_from(incoming, conflicts);
+        local->merge_from(incoming, conflicts, texts);
         return;
     }
     issue_record* target = nullptr;

@@ -107,6 +107,9 @@ public:
         }
         items.swap(other.items);
     }
+    // The same leaving every record the register it names: for a list set aside while its register
+    // works on others, and put back or freed with nothing reaching its records meanwhile.
+    void swap_unbound(add_only_vector& other) noexcept { items.swap(other.items); }
 
     friend bool operator==(const add_only_vector& a, const add_only_vector& b) { return a.items == b.items; }
 

@@ -249,10 +249,10 @@ public:
 
     // --- Teamwork merge of two stored copies (folioset_merge.cpp). ---
 
-    // Mode 11 merges the changes of the first copy into the second under the edit rules, in a register
-    // of its own whose lists replace this register's only once the merged result is written in
-    // `result`; the refused changes are shown after that. Another mode takes the first copy and loads
-    // this register from it. A copy of a format above the current one is taken unchanged, the user
+    // Mode 11 merges the changes of the first copy into the second under the edit rules, in this
+    // register's lists with the ones it held set aside until the merged result is written in `result`
+    // (put back when it is not); the refused changes are shown after that. Another mode takes the first copy
+    // and loads this register from it. A copy of a format above the current one is taken unchanged, the user
     // told, this register left alone and not saved over it until it changes. When either copy does not
     // read whole, `result` is the first copy (the user's own), the user is told and this register is
     // left as it was. False, `result` a copy of
@@ -279,7 +279,8 @@ public:
 private:
     // Gives every list of the register, and every record in them, to this register.
     void bind_records();
-    void merge_revision(revision_record& incoming, revision_guid_index& revisions, conflict_list& conflicts);
+    void merge_revision(revision_record& incoming, revision_guid_index& revisions, conflict_list& conflicts,
+                        revision_record::conflict_texts& texts);
     void merge_modified_revisions(folioset& first, revision_guid_index& revisions, conflict_list& conflicts);
     // merge_issues, and when `index` is given, each revision taken over read into that index.
     void merge_issues(folioset& first, folioset& second, revision_guid_index* index);

@@ -255,7 +255,18 @@ struct revision_record::merge_context {
     conflict_list refused;
     bool holds_register;
     bool newest_issue;
+    conflict_texts& texts;
 };
+
+const std::string& revision_record::conflict_texts::text(Int32 entry) {
+    const Int32 at = entry - first;
+    if (at < 0 || at >= count) return other_ = register_string(entry);
+    if (!read_[at]) {
+        texts_[at] = register_string(entry);
+        read_[at] = true;
+    }
+    return texts_[at];
+}
 
 namespace {
 
@@ -271,8 +282,8 @@ void take(T& value, T& baseline, const T& incoming, const T& incoming_baseline, 
     modified = true;
 }
 
-conflict_message field_message(Int32 entry, std::string_view from, std::string_view to) {
-    return conflict_message(format_text(register_string(entry), {std::string(from), std::string(to)}), 1);
+conflict_message field_message(const std::string& format, std::string_view from, std::string_view to) {
+    return conflict_message(format_text(format, {std::string(from), std::string(to)}), 1);
 }
 
 } // namespace
@@ -294,26 +305,28 @@ void revision_record::merge_texts(revision_record& incoming, merge_context& cont
         return;
     }
     if (changed(incoming.description(), incoming.baseline_description()))
-        context.refused.push_back(field_message(register_text::description_new_issue,
+        context.refused.push_back(field_message(context.texts.text(register_text::description_new_issue),
                                                 incoming.baseline_description(), incoming.description()));
     if (changed(incoming.notes(), incoming.baseline_notes()))
-        context.refused.push_back(
-            field_message(register_text::notes_new_issue, incoming.baseline_notes(), incoming.notes()));
+        context.refused.push_back(field_message(context.texts.text(register_text::notes_new_issue),
+                                                incoming.baseline_notes(), incoming.notes()));
 }
 
 void revision_record::merge_frozen_fields(revision_record& incoming, merge_context& context) {
     if (locked_) {
         if (changed(incoming.drawn(), incoming.baseline_drawn()))
-            context.refused.push_back(
-                field_message(register_text::drawn_locked, incoming.baseline_drawn(), incoming.drawn()));
+            context.refused.push_back(field_message(context.texts.text(register_text::drawn_locked),
+                                                    incoming.baseline_drawn(), incoming.drawn()));
         if (changed(incoming.approved(), incoming.baseline_approved()))
-            context.refused.push_back(field_message(register_text::approved_locked,
+            context.refused.push_back(field_message(context.texts.text(register_text::approved_locked),
                                                     incoming.baseline_approved(), incoming.approved()));
         if (changed(incoming.date_, incoming.baseline_date_))
-            context.refused.push_back(field_message(
-                register_text::date_locked, date_text(incoming.baseline_date_), date_text(incoming.date_)));
+            context.refused.push_back(field_message(context.texts.text(register_text::date_locked),
+                                                    date_text(incoming.baseline_date_),
+                                                    date_text(incoming.date_)));
         if (changed(incoming.abandoned_, incoming.baseline_abandoned_)) {
-            context.refused.push_back(conflict_message(register_string(register_text::deletion_locked), 1));
+            context.refused.push_back(
+                conflict_message(context.texts.text(register_text::deletion_locked), 1));
             incoming.deletion_refused_ = true;
         }
         return;
@@ -329,6 +342,11 @@ void revision_record::merge_frozen_fields(revision_record& incoming, merge_conte
 }
 
 void revision_record::merge_from(revision_record& incoming, conflict_list& conflicts) {
+    conflict_texts texts;
+    merge_from(incoming, conflicts, texts);
+}
+
+void revision_record::merge_from(revision_record& incoming, conflict_list& conflicts, conflict_texts& texts) {
     // Outside any register the revision is held by nobody and no issue is the newest.
     const folioset* the_register = owner_.get();
     const transmittal_form_view form =
@@ -336,7 +354,8 @@ void revision_record::merge_from(revision_record& incoming, conflict_list& confl
     const register_host_questions& services = folioset::host();
     merge_context context{{},
                           form.is_reserved_by_user(services) || form.is_modified_by_user(services),
-                          the_register != nullptr && issue_index_ + 1 == the_register->issue_count()};
+                          the_register != nullptr && issue_index_ + 1 == the_register->issue_count(),
+                          texts};
     merge_texts(incoming, context);
     merge_frozen_fields(incoming, context);
     if (context.holds_register && locked_ != incoming.locked_) {
@@ -345,7 +364,7 @@ void revision_record::merge_from(revision_record& incoming, conflict_list& confl
     }
     if (context.refused.empty()) return;
     conflicts.push_back(conflict_message(
-        format_text(register_string(register_text::revision_heading), {incoming.description().str()}), 0));
+        format_text(texts.text(register_text::revision_heading), {incoming.description().str()}), 0));
     conflicts.insert(conflicts.end(), context.refused.begin(), context.refused.end());
 }
 

@@ -153,10 +153,28 @@ public:
     // Locked exactly when some layout holds a released link; modified when that changes.
     void relock_from_layouts();
 
+    // The texts of the conflicts the edit rules list, each read from the string table once for all the
+    // revisions of a merge: a large merge refuses thousands of fields.
+    class conflict_texts {
+    public:
+        // The entry of the register's string table, read the first time it is asked for.
+        const std::string& text(Int32 entry);
+
+    private:
+        // The entries from register_text::new_revision on, which hold all the edit rules' own.
+        static constexpr Int32 first = 40;
+        static constexpr int count = 8;
+        std::string texts_[count];
+        bool read_[count] = {};
+        std::string other_;
+    };
+
     // Takes into this (target) revision the changes of the incoming teamwork copy that the edit rules
     // allow, and lists the refused ones in `conflicts` under one heading. Sets the incoming copy's
     // `deletion_refused` when its deletion is refused.
     void merge_from(revision_record& incoming, conflict_list& conflicts);
+    // The same with the texts of a whole merge.
+    void merge_from(revision_record& incoming, conflict_list& conflicts, conflict_texts& texts);
 
     record_text description() const { return texts_[description_at]; }
     record_text notes() const { return texts_[notes_at]; }

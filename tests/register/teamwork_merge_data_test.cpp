@@ -80,6 +80,22 @@ protected:
 
     revision_record& revision(folioset& r, std::size_t j) { return r.phases(0).revisions()[j]; }
 
+    // Every record of the module's register reaches that register, and through it the layouts a
+    // revision is placed on.
+    void expect_records_reach_the_register() {
+        for (const issue_record& issue : reg().issue_list()) {
+            EXPECT_EQ(issue.owner(), &reg());
+            for (const revision_record& r : issue.revisions())
+                EXPECT_EQ(r.owner(), &reg());
+        }
+        for (const layout_record& layout : reg().layout_list()) {
+            EXPECT_EQ(layout.owner(), &reg());
+            for (const layout_revision& link : layout.link_map())
+                EXPECT_EQ(link.owner(), &reg());
+        }
+        EXPECT_EQ(revision_layout_indexes(reg().phases(0).revisions()[2]), std::vector<Int32>{0});
+    }
+
     folioset shared;
     form_services form;
     owned_block first, second, result;
@@ -106,6 +122,7 @@ TEST_F(teamwork_merge_data_test, another_mode_takes_the_first_copy_and_loads_it)
 TEST_F(teamwork_merge_data_test, the_merged_register_is_written_and_its_conflicts_shown_after) {
     folioset mine = shared;
     revision(mine, 0).set_drawn("KL");                  // locked: refused
+    revision(mine, 1).set_drawn("PQ");                  // refused as well, told alike
     revision(mine, 2).set_description("Stair revised"); // taken
     write(mine, first);
     write(shared, second);
@@ -117,6 +134,11 @@ TEST_F(teamwork_merge_data_test, the_merged_register_is_written_and_its_conflict
         conflict_message("Unable to modified one or more fields in revision 'Door'.", 0),
         conflict_message(
             "The drawn field cannot be altered from 'JS' to 'KL'. Cause: A team leader has released "
+            "this revision in a document transmittal.",
+            1),
+        conflict_message("Unable to modified one or more fields in revision 'Window'.", 0),
+        conflict_message(
+            "The drawn field cannot be altered from 'JS' to 'PQ'. Cause: A team leader has released "
             "this revision in a document transmittal.",
             1)};
     EXPECT_EQ(form.shown, expected);
@@ -130,6 +152,7 @@ TEST_F(teamwork_merge_data_test, the_merged_register_is_written_and_its_conflict
     EXPECT_EQ(reg().phases(0).revisions().size(), 3u);
     EXPECT_EQ(reg().layouts(0).link_map().size(), 3u);
     EXPECT_EQ(reg().issue_count(), 1);
+    expect_records_reach_the_register();
 }
 
 TEST_F(teamwork_merge_data_test, the_first_merge_after_a_send_commits_the_baseline_once) {
@@ -160,12 +183,17 @@ TEST_F(teamwork_merge_data_test, without_a_form_view_the_first_copy_comes_back_a
     write(mine, first);
     write(shared, second);
     reg().form_view() = transmittal_form_view();
+    // Sent, with a change of its own: the merge commits everything before it finds it cannot write.
+    reg().mark_sent();
+    revision(reg(), 2).set_notes("Local note");
     const folioset before = reg();
 
     EXPECT_FALSE(reg().merge_module_data(11, first.block, second.block, result.block));
     EXPECT_EQ(bytes_of(result.block), bytes_of(first.block));
     EXPECT_EQ(reg().issue_list(), before.issue_list());
     EXPECT_EQ(reg().layout_list(), before.layout_list());
+    EXPECT_TRUE(reg().is_sent());
+    expect_records_reach_the_register();
 }
 
 TEST_F(teamwork_merge_data_test, a_merge_that_fails_half_way_leaves_the_register_and_the_first_copy) {
@@ -183,6 +211,7 @@ TEST_F(teamwork_merge_data_test, a_merge_that_fails_half_way_leaves_the_register
     EXPECT_EQ(bytes_of(result.block), bytes_of(first.block));
     EXPECT_EQ(reg().issue_list(), before.issue_list());
     EXPECT_EQ(reg().layout_list(), before.layout_list());
+    expect_records_reach_the_register();
     EXPECT_TRUE(form.shown.empty());
 }
 
