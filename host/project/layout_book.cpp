@@ -79,12 +79,21 @@ std::size_t layout_book::guid_hash::operator()(const GS::Guid& g) const noexcept
     return std::hash<UInt64>()(halves[0] ^ (halves[1] * 0x9E3779B97F4A7C15ull));
 }
 
+template <typename Map, typename Key> bool position_in(const Map& index, const Key& key, std::size_t& at) {
+    auto it = index.find(key);
+    if (it == index.end()) return false;
+    at = it->second;
+    return true;
+}
+bool position_in(const position_index& index, UInt64 key, std::size_t& at) {
+    return index.find(key, at);
+}
+
 template <typename Index, typename Key, typename Match>
 layout_book_item* indexed_find(std::vector<layout_book_item>& items, Index& index, const Key& key,
                                Match matches, bool& stale) {
-    auto it = index.find(key);
-    if (it != index.end() && it->second < items.size() && matches(items[it->second]))
-        return &items[it->second];
+    std::size_t at;
+    if (position_in(index, key, at) && at < items.size() && matches(items[at])) return &items[at];
     auto found = std::find_if(items.begin(), items.end(), matches);
     if (found == items.end()) return nullptr;
     stale = true;
