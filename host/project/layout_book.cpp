@@ -66,6 +66,7 @@ UInt64 database_key(UInt16 window_index, Int32 database_id) {
 void layout_book::rebuild_indexes() {
     by_guid_.clear();
     by_database_.clear();
+    by_database_.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         by_guid_.emplace(items[i].guid, i);
         if (items[i].has_database())

@@ -3,6 +3,7 @@
 // every data request's path, so each look-up counts.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -35,8 +36,17 @@ public:
         slots_[i] = slot{key, std::uint32_t(position + 1)};
         ++used_;
     }
+    // Room for `n` keys in all, made at once: a rebuild knows its size, and a table grown by doubling
+    // would free every smaller array on the way.
+    void reserve(std::size_t n) {
+        std::size_t wanted = slots_.empty() ? 64 : slots_.size();
+        while (wanted < 2 * n)
+            wanted *= 2;
+        if (wanted != slots_.size()) rehash(wanted);
+    }
+    // Keeps the room, as a rebuild fills the table again to the same size.
     void clear() {
-        slots_.clear();
+        std::fill(slots_.begin(), slots_.end(), slot{});
         used_ = 0;
     }
 
@@ -52,8 +62,9 @@ private:
         const std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
         return std::size_t(h ^ (h >> 29)) & mask;
     }
-    void grow() {
-        std::vector<slot> old(slots_.empty() ? 64 : 2 * slots_.size());
+    void grow() { rehash(slots_.empty() ? 64 : 2 * slots_.size()); }
+    void rehash(std::size_t size) {
+        std::vector<slot> old(size);
         old.swap(slots_);
         used_ = 0;
         for (const slot& s : old)

@@ -21,9 +21,9 @@ database_model* project_model::find_database(Int32 type_code, UInt16 window_inde
     if (type_code != API_FloorPlanDatabase) {
         // Ids are unique in a project, so the indexed database is the one the walk below would find.
         const UInt64 key = (UInt64(window_index) << 32) | UInt32(id);
-        std::size_t at;
-        if (database_index.find(key, at) && at < databases.size()) {
-            database_model& database = databases[at];
+        auto it = database_index.find(key);
+        if (it != database_index.end() && it->second < databases.size()) {
+            database_model& database = databases[it->second];
             if (database.window_index == window_index && database.id == id && type_fits(database))
                 return &database;
         }
@@ -59,10 +59,9 @@ database_model* project_model::find_database(const window_info& key) {
 
 database_model* project_model::find_exact(const window_info& key) {
     // Ids are unique in a project: the indexed database, when it is of the type, is the walk's.
-    std::size_t at;
-    if (database_index.find((UInt64(key.window_index) << 32) | UInt32(key.database_id), at) &&
-        at < databases.size()) {
-        database_model& database = databases[at];
+    auto it = database_index.find((UInt64(key.window_index) << 32) | UInt32(key.database_id));
+    if (it != database_index.end() && it->second < databases.size()) {
+        database_model& database = databases[it->second];
         if (database.type_code == key.type_code && database.window_index == key.window_index &&
             database.id == key.database_id)
             return &database;

@@ -130,7 +130,7 @@ struct project_model {
     // layouts; type 0 finds by id alone. Null when there is none.
     database_model* find_database(Int32 type_code, UInt16 window_index, Int32 id);
     // Position of a database by window index and id; checked on every use and rebuilt on a miss.
-    position_index database_index;
+    std::unordered_map<UInt64, std::size_t> database_index;
     database_model* find_database(const window_info& key);
     // The database with exactly the key's type, window index and id; null when there is none.
     database_model* find_exact(const window_info& key);
