@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/gsroot/ch.h"
 
@@ -62,16 +63,15 @@ bool string_values_valid(const GDL_ValueArray& values, const GDL_TextArray& text
     v.numeric_kind = numeric_kind;
 }
 
-// An answer's text bytes widened at once, when they hold no zero byte and none from 128 up, as most
-// answers' do: every cell's text is then its own part of the units, with no scan of its own. False
-// (and `units` of no use) otherwise; a last short block is copied out first, not read past its end.
-bool widen_plain_bytes(std::string_view bytes, char16_t* units) {
+// Whether an answer's text bytes hold no zero byte and none from 128 up, as most answers' do: every
+// cell's text is then its bytes widened, with no scan of its own. A last short block is copied out
+// first, not read past its end.
+bool plain_bytes(std::string_view bytes) {
     const std::size_t whole = bytes.size() - bytes.size() % byte_scan::block_size;
     unsigned found = 0;
     for (std::size_t at = 0; at < whole; at += byte_scan::block_size) {
         const byte_scan::block block = byte_scan::load(bytes.data() + at);
         found |= byte_scan::zero_bits(block) | byte_scan::high_bits(block);
-        byte_scan::widen(block, units + at);
     }
     if (whole < bytes.size()) {
         char last[byte_scan::block_size];
@@ -79,10 +79,35 @@ bool widen_plain_bytes(std::string_view bytes, char16_t* units) {
         std::memcpy(last, bytes.data() + whole, bytes.size() - whole);
         const byte_scan::block block = byte_scan::load(last);
         found |= byte_scan::zero_bits(block) | byte_scan::high_bits(block);
-        byte_scan::widen(block, units + whole);
     }
     return found == 0;
 }
+
+// A plain cell's bytes widened into its text's room, a block at a time; a cell of a block or more ends
+// with a block that overlaps the one before it, a shorter one is widened as a whole block, whose units
+// past the cell land in the room's spare units. Bytes are read only within the answer's bytes, which
+// end at `end`.
+[[gnu::always_inline]] inline void widen_cell(const char* from, std::size_t n, const char* end,
+                                              char16_t* to) {
+    if (n < byte_scan::block_size) {
+        if (n == 0) return;
+        if (std::size_t(end - from) >= byte_scan::block_size) {
+            byte_scan::widen(byte_scan::load(from), to);
+            return;
+        }
+        char last[byte_scan::block_size];
+        std::memcpy(last, from, n);
+        byte_scan::widen(byte_scan::load(last), to);
+        return;
+    }
+    std::size_t at = 0;
+    for (; at + byte_scan::block_size <= n; at += byte_scan::block_size)
+        byte_scan::widen(byte_scan::load(from + at), to + at);
+    if (at < n)
+        byte_scan::widen(byte_scan::load(from + n - byte_scan::block_size), to + n - byte_scan::block_size);
+}
+
+static_assert(GS::UniString::room_of(0) >= byte_scan::block_size, "a short cell's block fits its room");
 
 } // namespace
 
@@ -220,11 +245,9 @@ Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray&
         push_value(values, GDL_NumberKind, GDL_IntegerNumber, size.rows);
         push_value(values, GDL_NumberKind, GDL_IntegerNumber, size.columns);
     }
-    // Room for the units of an answer of a few dozen rows, and a last block's whole units.
-    constexpr std::size_t widened_on_stack = 4096;
-    char16_t widened[widened_on_stack + byte_scan::block_size];
     const std::string_view bytes = table.text_bytes();
-    const bool plain = bytes.size() <= widened_on_stack && widen_plain_bytes(bytes, widened);
+    const char* const bytes_end = bytes.data() + bytes.size();
+    const bool plain = plain_bytes(bytes);
     Int32 index = 0;
     for (std::size_t r = 0; r < table.size(); ++r) {
         const gdx_row row = table.row(r);
@@ -236,7 +259,9 @@ Int32 pack_answer(const gdx_table& table, GDL_ValueArray& values, GDL_TextArray&
             }
             const std::string_view cell = row[c];
             if (plain)
-                texts.PushNew(widened + (cell.data() - bytes.data()), USize(cell.size()));
+                texts.PushNew(std::in_place, USize(cell.size()), [&](GS::UniChar* room) {
+                    widen_cell(cell.data(), cell.size(), bytes_end, room);
+                });
             else
                 push_gdl_text(cell, texts);
         }

@@ -1,6 +1,7 @@
 #include "host/gdl/gdl_interpreter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -19,12 +20,40 @@ void narrow_into(const GS::UniString& text, std::string& out) {
     const GS::UniChar* const units = text.ToUStr();
     out.resize(n);
     char* const bytes = out.data();
-    GS::UniChar high = 0;
-    for (USize i = 0; i < n; ++i) {
+    // Four units at a time in a word, each unit's low byte packed beside the others'.
+    std::uint64_t high = 0;
+    USize i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, units + i, sizeof word);
+        high |= word;
+        word = (word | word >> 8) & 0x0000FFFF0000FFFFull;
+        word = (word | word >> 16) & 0xFFFFFFFFull;
+        const std::uint32_t packed = std::uint32_t(word);
+        std::memcpy(bytes + i, &packed, sizeof packed);
+    }
+    for (; i < n; ++i) {
         high |= units[i];
         bytes[i] = char(units[i]);
     }
-    if (high >= 0x80) out = text.ToCStr();
+    if ((high & 0xFF80FF80FF80FF80ull) != 0) out = text.ToCStr();
+}
+
+// The GDL text of a script's text, as GS::UniString(text.c_str()) makes it: a text of ASCII without a
+// zero byte, as names and most values are, is widened into the text's room without the code page's
+// conversion.
+GS::UniString gdl_text_of(const std::string& text) {
+    unsigned char high = 0;
+    bool zero = false;
+    for (const char c : text) {
+        high |= static_cast<unsigned char>(c);
+        zero |= c == '\0';
+    }
+    if (high >= 0x80 || zero) return GS::UniString(text.c_str());
+    return GS::UniString(std::in_place, USize(text.size()), [&](GS::UniChar* room) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            room[i] = GS::UniChar(static_cast<unsigned char>(text[i]));
+    });
 }
 
 } // namespace
@@ -79,7 +108,7 @@ Int16 gdl_interpreter::output(const std::string& name, const std::vector<gdl_val
             Int32 index = Int32(texts.GetSize());
             std::memcpy(record.value, &index, sizeof index);
             record.kind = GDL_StringKind;
-            texts.Push(GS::UniString(v.text.c_str()));
+            texts.Push(gdl_text_of(v.text));
         } else {
             record.kind = GDL_NumberKind;
             record.numeric_kind = v.integer ? GDL_IntegerNumber : GDL_RealNumber;
@@ -92,7 +121,7 @@ Int16 gdl_interpreter::output(const std::string& name, const std::vector<gdl_val
         }
         records.Push(record);
     }
-    return handlers_.output(0, GS::UniString(name.c_str()), 0, &records, &texts);
+    return handlers_.output(0, gdl_text_of(name), 0, &records, &texts);
 }
 
 gdl_answer gdl_interpreter::input(const std::string& name) {
@@ -102,7 +131,7 @@ gdl_answer gdl_interpreter::input(const std::string& name) {
     texts.Clear();
     gdl_answer answer;
     Int32 count = -1;
-    answer.result = handlers_.input(0, GS::UniString(name.c_str()), 0, 0, &count, &records, &texts);
+    answer.result = handlers_.input(0, gdl_text_of(name), 0, 0, &count, &records, &texts);
     answer.count = count;
     answer.values.reserve(records.GetSize());
     for (const GDL_Value& record : records) {

@@ -66,6 +66,7 @@ UInt64 database_key(UInt16 window_index, Int32 database_id) {
 void layout_book::rebuild_indexes() {
     by_guid_.clear();
     by_database_.clear();
+    by_database_.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         by_guid_.emplace(items[i].guid, i);
         if (items[i].has_database())
@@ -79,12 +80,21 @@ std::size_t layout_book::guid_hash::operator()(const GS::Guid& g) const noexcept
     return std::hash<UInt64>()(halves[0] ^ (halves[1] * 0x9E3779B97F4A7C15ull));
 }
 
+template <typename Map, typename Key> bool position_in(const Map& index, const Key& key, std::size_t& at) {
+    auto it = index.find(key);
+    if (it == index.end()) return false;
+    at = it->second;
+    return true;
+}
+bool position_in(const position_index& index, UInt64 key, std::size_t& at) {
+    return index.find(key, at);
+}
+
 template <typename Index, typename Key, typename Match>
 layout_book_item* indexed_find(std::vector<layout_book_item>& items, Index& index, const Key& key,
                                Match matches, bool& stale) {
-    auto it = index.find(key);
-    if (it != index.end() && it->second < items.size() && matches(items[it->second]))
-        return &items[it->second];
+    std::size_t at;
+    if (position_in(index, key, at) && at < items.size() && matches(items[at])) return &items[at];
     auto found = std::find_if(items.begin(), items.end(), matches);
     if (found == items.end()) return nullptr;
     stale = true;

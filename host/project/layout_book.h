@@ -12,6 +12,8 @@
 #include "platform/gsroot/gs_guid.h"
 #include "platform/gsroot/gs_types.h"
 
+#include "host/project/position_index.h"
+
 namespace host {
 
 struct project_model;
@@ -80,7 +82,7 @@ private:
     // out-of-date index never gives a wrong answer.
     void rebuild_indexes();
     std::unordered_map<GS::Guid, std::size_t, guid_hash> by_guid_;
-    std::unordered_map<UInt64, std::size_t> by_database_;
+    position_index by_database_;
     UInt32 next_serial = 1;
 };
 

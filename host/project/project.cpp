@@ -13,6 +13,17 @@ database_model project_model::default_floor_plan() {
     return plan;
 }
 
+std::size_t project_model::indexed_position(UInt64 key) {
+    if (last_database < databases.size()) {
+        const database_model& last = databases[last_database];
+        if (((UInt64(last.window_index) << 32) | UInt32(last.id)) == key) return last_database;
+    }
+    auto it = database_index.find(key);
+    if (it == database_index.end() || it->second >= databases.size()) return databases.size();
+    last_database = it->second;
+    return it->second;
+}
+
 database_model* project_model::find_database(Int32 type_code, UInt16 window_index, Int32 id) {
     const auto type_fits = [type_code](const database_model& database) {
         return type_code == 0 || database.type_code == type_code ||
@@ -21,9 +32,9 @@ database_model* project_model::find_database(Int32 type_code, UInt16 window_inde
     if (type_code != API_FloorPlanDatabase) {
         // Ids are unique in a project, so the indexed database is the one the walk below would find.
         const UInt64 key = (UInt64(window_index) << 32) | UInt32(id);
-        auto it = database_index.find(key);
-        if (it != database_index.end() && it->second < databases.size()) {
-            database_model& database = databases[it->second];
+        const std::size_t at = indexed_position(key);
+        if (at < databases.size()) {
+            database_model& database = databases[at];
             if (database.window_index == window_index && database.id == id && type_fits(database))
                 return &database;
         }
@@ -59,9 +70,9 @@ database_model* project_model::find_database(const window_info& key) {
 
 database_model* project_model::find_exact(const window_info& key) {
     // Ids are unique in a project: the indexed database, when it is of the type, is the walk's.
-    auto it = database_index.find((UInt64(key.window_index) << 32) | UInt32(key.database_id));
-    if (it != database_index.end() && it->second < databases.size()) {
-        database_model& database = databases[it->second];
+    const std::size_t at = indexed_position((UInt64(key.window_index) << 32) | UInt32(key.database_id));
+    if (at < databases.size()) {
+        database_model& database = databases[at];
         if (database.type_code == key.type_code && database.window_index == key.window_index &&
             database.id == key.database_id)
             return &database;

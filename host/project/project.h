@@ -131,6 +131,11 @@ struct project_model {
     database_model* find_database(Int32 type_code, UInt16 window_index, Int32 id);
     // Position of a database by window index and id; checked on every use and rebuilt on a miss.
     std::unordered_map<UInt64, std::size_t> database_index;
+    // The position the index gave last, tried first: a data request asks for one database several
+    // times. Checked like the index's.
+    std::size_t last_database = 0;
+    // The indexed position of the database with that key, or databases.size().
+    std::size_t indexed_position(UInt64 key);
     database_model* find_database(const window_info& key);
     // The database with exactly the key's type, window index and id; null when there is none.
     database_model* find_exact(const window_info& key);

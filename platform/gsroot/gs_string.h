@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/gsroot/gs_types.h"
 
@@ -31,6 +32,18 @@ public:
         size_ = length;
         inline_[length] = 0;
     }
+    // A text of `length` units that `fill(room)` writes where it stays, so that a maker of many texts
+    // copies each once. The room holds at least `length` units, and at least the inline room's when
+    // that is more: `fill` may write units past `length` up to the room's end, as a whole block's
+    // stores do. The terminator is written after it.
+    template <typename Fill> UniString(std::in_place_t, USize length, Fill&& fill) {
+        if (length > inline_units) make_room(length, 0);
+        fill(data_);
+        size_ = length;
+        data_[length] = 0;
+    }
+    // The room `fill` is given: the inline room's units, or exactly the length when that is more.
+    static constexpr USize room_of(USize length) { return length > inline_units ? length : inline_units; }
     UniString(const char* s); // code-page text (Windows-1252); null gives empty
     UniString(const std::u16string& s) : UniString(s.data(), s.size()) {}
     UniString(const UniString& other) {

@@ -121,6 +121,8 @@ TEST_F(extension_test, texts_of_the_code_page_come_back_byte_for_byte) {
         {"\x80", "plain"},
         {"Caf\xE9 \x9C", "0123456789abcdef\x8A"},
         {"0123456789abcdefghij", "\xFF"},
+        {"\x80\x80\x80\x80", "abcd\x9C"
+                             "efghi"},
     };
     for (const auto& pair : texts) {
         SCOPED_TRACE(pair[1]);

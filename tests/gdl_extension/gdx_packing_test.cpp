@@ -349,6 +349,33 @@ TEST(packing, answers_of_ascii_alone_and_answers_with_one_other_byte) {
               u"\u01531");
 }
 
+// An answer of ASCII alone, each cell widened straight into its text: cells of every length up to past
+// a text's inline room, long cells ending with a block over the one before, short cells last in the
+// answer's bytes, where a whole block would reach past them.
+TEST(packing, plain_answers_of_every_cell_length) {
+    std::vector<std::string> cells;
+    for (std::size_t n = 0; n <= 64; ++n) {
+        std::string cell;
+        for (std::size_t i = 0; i < n; ++i)
+            cell += char('!' + (n * 7 + i) % 90);
+        cells.push_back(cell);
+    }
+    for (int order = 0; order < 2; ++order) {
+        gdx_table table;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i % 8 == 0) table.add_row();
+            table.add_cell(cells[order == 0 ? i : cells.size() - 1 - i]);
+        }
+        GDL_ValueArray values;
+        GDL_TextArray texts;
+        pack_answer(table, values, texts);
+        ASSERT_EQ(texts.GetSize(), 72u); // nine rows of eight, the last padded
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            EXPECT_EQ(texts[i].ToCStr(), cells[order == 0 ? i : cells.size() - 1 - i])
+                << "order " << order << ", cell " << i;
+    }
+}
+
 // Thousands of short texts, as a register whose every revision has its own initials and dates gives
 // them: each answer's texts are its own cells.
 TEST(packing, short_texts_of_many_distinct_cells) {
