@@ -400,24 +400,44 @@ bool names_a_recipient(const recipient_copies& entry) {
            std::size_t(index) < the_register->recipient_list().size();
 }
 
-// The links in revision_link_less's order, with their revisions, into `order`. A layout links a
-// revision once, so no two links are equal in it and the order is the same however it is sorted. False
-// when a link's revision cannot be read: the links are then sorted by revision_link_less itself, which
-// reads revisions only where it needs them and raises where it meets that one.
-bool sort_revision_links(std::vector<layout_revision*>& links, std::vector<link_order>& order) {
-    order.clear();
-    order.reserve(links.size());
-    for (layout_revision* link : links) {
-        const revision_record* const revision = link->find_revision();
-        if (revision == nullptr) {
-            std::sort(links.begin(), links.end(), [](const layout_revision* a, const layout_revision* b) {
-                return revision_link_less(*a, *b);
-            });
-            return false;
+// A layout's links in their order, on the stack when they fit, as all but the rarest layouts' do: an
+// answer then allocates nothing for its order.
+class link_orders {
+public:
+    static constexpr std::size_t room = 64;
+
+    explicit link_orders(std::size_t count) {
+        if (count > room) {
+            spill_.resize(count);
+            data_ = spill_.data();
         }
-        const bool released = link->is_released();
-        order.push_back({link->issue_index(), !released, released ? link->release_index() : 0,
-                         Int32(revision->date()), revision->revision_index(), link, revision});
+    }
+    link_orders(const link_orders&) = delete;
+    link_orders& operator=(const link_orders&) = delete;
+
+    void push_back(const link_order& entry) { data_[size_++] = entry; }
+    link_order* begin() { return data_; }
+    link_order* end() { return data_ + size_; }
+
+private:
+    link_order fixed_[room];
+    std::vector<link_order> spill_;
+    link_order* data_ = fixed_;
+    std::size_t size_ = 0;
+};
+
+// The layout's links in revision_link_less's order, with their revisions, into `order` (room for every
+// link). A layout links a revision once, so no two links are equal in it and the order is the same
+// however it is sorted. False when a link's revision cannot be read: the caller then sorts the links by
+// revision_link_less itself, which reads revisions only where it needs them and raises where it meets
+// that one.
+bool sort_revision_links(const layout_record& layout, link_orders& order) {
+    for (const layout_revision& link : layout.link_map()) {
+        const revision_record* const revision = link.find_revision();
+        if (revision == nullptr) return false;
+        const bool released = link.is_released();
+        order.push_back({link.issue_index(), !released, released ? link.release_index() : 0,
+                         Int32(revision->date()), revision->revision_index(), &link, revision});
     }
     std::sort(order.begin(), order.end());
     return true;
@@ -563,7 +583,7 @@ layout_record* gdl_data_service::find_layout(Int32 number, std::string_view refe
                                              std::string_view name) {
     // Locals, not room kept from request to request: a thread's own object would hold the module in
     // memory after the host unloads it.
-    std::string wanted_reference, wanted_name;
+    lowered_text wanted_reference, wanted_name;
     lower_case_into(reference, wanted_reference);
     lower_case_into(name, wanted_name);
     auto matches = [&](layout_database& database) {
@@ -592,10 +612,10 @@ Int16 gdl_data_service::layout_revisions(const gdx_parameters& parameters, bool 
         find_layout(parameters.number, parameter_text(parameters, 1), parameter_text(parameters, 2));
     if (layout == nullptr) return 0;
     prefetch_layout_links(*layout);
-    std::vector<layout_revision*> links = layout->revision_links();
-    std::vector<link_order> order;
-    const bool ordered = sort_revision_links(links, order);
-    table.reserve(links.size(), links.size() * 12, links.size() * 128);
+    const std::size_t count = layout->link_map().size();
+    link_orders order(count);
+    const bool ordered = sort_revision_links(*layout, order);
+    table.reserve(count, count * 12, count * 128);
     release_identifiers identifiers;
     if (ordered) {
         for (const link_order& entry : order) {
@@ -607,6 +627,9 @@ Int16 gdl_data_service::layout_revisions(const gdx_parameters& parameters, bool 
         }
         return 0;
     }
+    std::vector<layout_revision*> links = layout->revision_links();
+    std::sort(links.begin(), links.end(),
+              [](const layout_revision* a, const layout_revision* b) { return revision_link_less(*a, *b); });
     for (const layout_revision* link : links) {
         if (link->is_deleted()) continue;
         if (latest && !is_latest_issue_link(link)) continue;

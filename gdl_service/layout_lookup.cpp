@@ -1,6 +1,7 @@
 #include "gdl_service/layout_lookup.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "platform/gsroot/ch.h"
@@ -31,7 +32,7 @@ bool lower_ascii(char* text, std::size_t n) {
 
 // The database's name in the code page and lower case, as name() and lower_case_into give it; a name of
 // ASCII units alone is narrowed here, so that reading it costs no conversion's copies.
-void lower_case_name_into(const API_DatabaseInfo& info, std::string& out) {
+void lower_case_name_into(const API_DatabaseInfo& info, lowered_text& out) {
     const char16_t* const units = info.name;
     const std::size_t n = std::size_t(std::find(units, units + std::size(info.name), u'\0') - units);
     char16_t high = 0;
@@ -41,20 +42,21 @@ void lower_case_name_into(const API_DatabaseInfo& info, std::string& out) {
         lower_case_into(Archi_layout_book::name(info), out);
         return;
     }
-    out.resize(n);
+    char* const to = out.make_room(n);
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = units[i];
-        out[i] = char(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+        to[i] = char(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
     }
 }
 
 } // namespace
 
-void lower_case_into(std::string_view text, std::string& out) {
-    const std::size_t zero = text.find('\0');
-    out.assign(text.substr(0, zero));
-    if (!out.empty() && !lower_ascii(out.data(), out.size()))
-        CHtoLower(out.data(), Int32(out.size()), CC_Default);
+void lower_case_into(std::string_view text, lowered_text& out) {
+    const std::string_view kept = text.substr(0, text.find('\0'));
+    char* const to = out.make_room(kept.size());
+    if (kept.empty()) return;
+    std::memcpy(to, kept.data(), kept.size());
+    if (!lower_ascii(to, kept.size())) CHtoLower(to, Int32(kept.size()), CC_Default);
 }
 
 bool read_layout_database(const API_DatabaseUnId& id, layout_database& out) {

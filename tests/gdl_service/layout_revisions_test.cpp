@@ -1,4 +1,7 @@
 // The revisions of one layout, named as a placed part names it: database number, reference and name.
+#include <cstdio>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "gdl_service/gdl_data_service.h"
@@ -182,6 +185,73 @@ TEST_F(layout_revisions_test, a_name_beyond_ascii_is_compared_in_the_code_pages_
         gdl_data_service service;
         layout_record* found = service.find_layout(number_of(facade), c.reference, c.text);
         EXPECT_EQ(found, c.found ? layout : nullptr);
+    }
+}
+
+// Names and references around the length that a look-up lowers without allocating, found with letter
+// case ignored and only when whole.
+TEST_F(layout_revisions_test, long_names_and_references_are_compared_whole) {
+    auto mixed_case = [](std::size_t n, char last) {
+        std::string text;
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            text += char((i % 2 == 0 ? 'A' : 'a') + char(i % 26));
+        return text + last;
+    };
+    auto upper = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        return text;
+    };
+    for (const int length_of : {63, 64, 65, 100}) {
+        const std::size_t length = std::size_t(length_of);
+        SCOPED_TRACE(length);
+        const std::string name = mixed_case(length, 'x');
+        const std::string reference = "R-" + mixed_case(length, 'y');
+        const GS::Guid item = host::add_layout(project(), name.c_str(), reference.c_str(), 841, 594);
+        const layout_record* const layout = &layout_of(item);
+        struct row {
+            const char* name;
+            std::string reference, text;
+            bool found;
+        };
+        const row cases[] = {
+            {"as the host keeps them", reference, name, true},
+            {"other letter case", upper(reference), upper(name), true},
+            {"last letter of the name other", reference, mixed_case(length, 'z'), false},
+            {"last letter of the reference other", "R-" + mixed_case(length, 'z'), name, false},
+            {"name cut short", reference, name.substr(0, length - 1), false},
+            {"reference cut short", reference.substr(0, reference.size() - 1), name, false},
+        };
+        for (const row& c : cases) {
+            SCOPED_TRACE(c.name);
+            gdl_data_service service;
+            EXPECT_EQ(service.find_layout(number_of(item), c.reference, c.text), c.found ? layout : nullptr);
+        }
+    }
+}
+
+// Layouts with as many links as an answer orders without allocating, one more, and many more: each
+// answers its links in date order.
+TEST_F(layout_revisions_test, layouts_with_many_links_answer_them_all_in_order) {
+    issue_record& c = issue("C");
+    const std::size_t most = 130;
+    for (std::size_t i = 0; i < most; ++i) {
+        char id[40];
+        std::snprintf(id, sizeof id, "6f1c2b9a-1d2e-4f00-8a0b-%012zu", 100 + i);
+        revision(c, id, "m" + std::to_string(i), march_5_2010 + UInt32(most - i) * 10);
+    }
+    for (const std::size_t count : {std::size_t(64), std::size_t(65), most}) {
+        SCOPED_TRACE(count);
+        const std::string name = "Details " + std::to_string(count);
+        const GS::Guid item = host::add_layout(project(), name.c_str(), "D-1", 841, 594);
+        layout_record& layout = layout_of(item);
+        for (std::size_t i = 0; i < count; ++i)
+            layout.link_revision(reg().revisions(reg().phases(2), Int32(i)));
+        const gdl_reply reply = ask("LAYOUT_REVISIONS", parameters(number_of(item), {"D-1", name}));
+        EXPECT_EQ(reply.result, 0);
+        ASSERT_EQ(reply.table.size(), count);
+        for (std::size_t k = 0; k < count; ++k)
+            EXPECT_EQ(reply.table[k][1], "m" + std::to_string(count - 1 - k)) << k;
     }
 }
 
