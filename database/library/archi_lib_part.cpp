@@ -1,6 +1,7 @@
 #include "database/library/archi_lib_part.h"
 
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/acapi/request_selectors.h"
@@ -197,6 +198,18 @@ bool Archi_lib_part::write_memo(API_ElementMemo& memo) {
     if (!load_memo()) return false;
     std::memset(&memo, 0, sizeof memo);
     if (!write_parameters(memo)) return false;
+    return write_gables(memo);
+}
+
+bool Archi_lib_part::write_memo_over(API_ElementMemo& memo) {
+    if (!load_memo()) return false;
+    // Only what write_memo writes is written over; a memo with more is written afresh.
+    constexpr Int32 gables_slot = Int32(offsetof(API_ElementMemo, gables) / 8);
+    for (Int32 slot = 0; slot < api_memo_slot_count; ++slot)
+        if (slot != api_memo_params_slot && slot != gables_slot && api_memo_handle(memo, slot) != nullptr)
+            return false;
+    if (!write_parameters_over(memo)) return false;
+    BMKillHandle(&memo.gables);
     return write_gables(memo);
 }
 

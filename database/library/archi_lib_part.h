@@ -100,6 +100,10 @@ public:
     // After load_memo, zeroes the memo and writes the parameters and the gables into it; false when
     // either fails.
     bool write_memo(API_ElementMemo& memo) override;
+    // The same over a memo that write_memo filled and the host was given since: its parameter list takes
+    // the new records and its gables are written anew. False, and the memo then holds any of its own
+    // parts or none, when it holds any other part or either write fails.
+    bool write_memo_over(API_ElementMemo& memo);
     // A value set through the parameters changes the element.
     void parameters_changed() override { mark_modified(); }
 

@@ -336,14 +336,32 @@ bool Archi_object::change_all_then_store_refreshed(Archi_drawing* database) {
     take_back(record);
     if (get_index() == 0 && !refresh_index()) return false;
     if (!refresh_parameters()) return false;
-    return store_with(nullptr, nullptr);
+    return store_again(memo);
+}
+
+bool Archi_object::store_again(host_calls::element_memo& memo) {
+    // The values read back go out in the list the earlier writes took: one list per store sequence.
+    if (!write_memo_over(*memo)) {
+        memo.reset();
+        if (!obtain_memo(memo)) return false;
+    }
+    API_Element record;
+    full_record(record);
+    if (!Archi_element::store(record, nullptr, memo.get())) return false;
+    take_back(record);
+    return true;
 }
 
 bool Archi_object::create_refreshed(Archi_drawing* database, bool refresh) {
     if (!refresh) return create_in(database);
-    if (!create_in(database)) return false;
+    host_calls::element_memo memo;
+    if (!obtain_memo(memo)) return false;
+    API_Element record;
+    full_record(record);
+    if (!Archi_element::create(record, memo.get(), database)) return false;
+    take_back(record);
     if (!refresh_parameters()) return false;
-    return store_with(nullptr, nullptr);
+    return store_again(memo);
 }
 
 void Archi_object::set_record(const API_ObjectRecord& record) {

@@ -107,7 +107,7 @@ public:
     bool store_refreshed(const API_Element* change_record, API_ElementMemo* memo, bool refresh);
     bool create_refreshed(Archi_drawing* database, bool refresh);
     // change_all, then store_refreshed(nullptr, nullptr, true), the first two writes from one memo: the
-    // parameters do not change between them.
+    // parameters do not change between them. The last write goes over that memo's list.
     bool change_all_then_store_refreshed(Archi_drawing* database);
     void set_record(const API_ObjectRecord& record);
     const API_ObjectRecord& object_part() const { return object_record; }
@@ -187,6 +187,9 @@ protected:
     // A memo to write with, into a fresh owner: the object's own, or the stored one; false (and nothing
     // left to dispose) when neither can be had.
     bool obtain_memo(host_calls::element_memo& memo);
+    // Stores with the memo of the sequence's earlier writes, written over with the values now held (a
+    // fresh memo when it cannot be written over).
+    bool store_again(host_calls::element_memo& memo);
     // The working copy in the front of a whole element record.
     API_Element& full_record(API_Element& out) const;
     void take_back(const API_Element& record);

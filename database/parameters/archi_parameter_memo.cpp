@@ -61,11 +61,35 @@ constexpr Int64 record_bytes = api_parameter_record_size;
 // The value handles that write_parameters made for the first `written` records of a list handle.
 void free_value_handles(GSHandle list, Int64 written) {
     for (Int64 i = 0; i < written; ++i) {
-        host_parameter_record record;
-        std::memcpy(&record, *list + i * record_bytes, sizeof record);
-        if (record.array_flag == api_parameter_array && record.value.array != nullptr)
-            BMKillHandle(&record.value.array);
+        // Only the flag and the handle: a record is over a kilobyte.
+        const char* record = *list + i * record_bytes;
+        Int16 array_flag = 0;
+        std::memcpy(&array_flag, record + offsetof(host_parameter_record, array_flag), sizeof array_flag);
+        if (array_flag != api_parameter_array) continue;
+        GSHandle values = nullptr;
+        std::memcpy(&values, record + offsetof(host_parameter_record, value), sizeof values);
+        if (values != nullptr) BMKillHandle(&values);
     }
+}
+
+// Every record of a list with room for all the parameters, value handles and all; a value handle that
+// cannot be had undoes the ones already made, and the list is then killed.
+bool fill_records(GSHandle& list, const Archi_parameter_memo::parameter_list& parameters) {
+    const Int64 count = Int64(parameters.size());
+    Int64 written = 0;
+    {
+        BM::handle_lock lock(list);
+        for (; written < count; ++written) {
+            Archi_parameter& parameter = *parameters[std::size_t(written)];
+            if (!parameter.store_values()) break;
+            std::memcpy(*list + written * record_bytes, &parameter.record(), sizeof(host_parameter_record));
+        }
+    }
+    if (written == count) return true;
+    // Only once the lock is let go, which writes to the handle.
+    free_value_handles(list, written);
+    BMKillHandle(&list);
+    return false;
 }
 
 // The names compared as lower-cased copies would compare, without making the copies: a look-up by name
@@ -200,27 +224,23 @@ bool Archi_parameter_memo::read_records(GSHandle handle, Int64 count) {
 bool Archi_parameter_memo::write_parameters(API_ElementMemo& memo) {
     if (!load_memo()) return false;
     const Int64 count = Int64(parameters.size());
-    // Not cleared: every record is copied in whole below.
+    // Not cleared: every record is copied in whole.
     GSHandle list = BMAllocateHandle(GSSize(count * record_bytes), 0, 0);
-    if (list == nullptr) return false;
-    Int64 written = 0;
-    {
-        BM::handle_lock lock(list);
-        for (; written < count; ++written) {
-            Archi_parameter& parameter = *parameters[std::size_t(written)];
-            // All records or none: a value handle that cannot be had undoes the ones already made.
-            if (!parameter.store_values()) break;
-            std::memcpy(*list + written * record_bytes, &parameter.record(), sizeof(host_parameter_record));
-        }
-    }
-    if (written < count) {
-        // Only once the lock is let go, which writes to the handle.
-        free_value_handles(list, written);
-        BMKillHandle(&list);
-        return false;
-    }
+    if (list == nullptr || !fill_records(list, parameters)) return false;
     memo.params = list;
     return true;
+}
+
+bool Archi_parameter_memo::write_parameters_over(API_ElementMemo& memo) {
+    if (!load_memo()) return false;
+    GSHandle& list = memo.params;
+    const Int64 count = Int64(parameters.size());
+    const bool records = list != nullptr && BMGetHandleSize(list) % record_bytes == 0;
+    if (records) free_value_handles(list, BMGetHandleSize(list) / record_bytes);
+    // A list of the same length takes the new records over the old ones; any other goes.
+    if (list != nullptr && (!records || BMGetHandleSize(list) != count * record_bytes)) BMKillHandle(&list);
+    if (list == nullptr) return write_parameters(memo);
+    return fill_records(list, parameters);
 }
 
 Int32 Archi_parameter_memo::count() {

@@ -54,6 +54,11 @@ public:
     // the arrays) in the memo, replacing the slot without freeing it; the memo then owns them all. False,
     // the memo untouched, when loading fails or no memory can be had.
     bool write_parameters(API_ElementMemo& memo);
+    // The same into the memo's parameter list, which it then holds again: the list's value handles are
+    // freed and, when it has room for exactly as many records, its records are written over, else it
+    // is freed and replaced. False when loading fails (the memo untouched) or, with no list left in the
+    // memo, when no memory can be had.
+    bool write_parameters_over(API_ElementMemo& memo);
 
     // Whether the list holds any parameter; never loads.
     bool has_parameters() const { return !parameters.empty(); }

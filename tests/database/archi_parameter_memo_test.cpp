@@ -425,6 +425,48 @@ TEST_F(parameter_memo, writing_without_memory_leaves_the_host_memo_untouched) {
     EXPECT_EQ(host_memo.params, nullptr);
 }
 
+// A store sequence writes its last list over the one its first writes took.
+TEST_F(parameter_memo, writing_over_a_list_keeps_a_list_that_fits_and_frees_what_it_held) {
+    memo_owner memo(list);
+    API_ElementMemo host_memo{};
+    ASSERT_TRUE(memo.write_parameters(host_memo));
+    const GSHandle first = host_memo.params;
+    const Int64 written = BMLiveBlockCount();
+    ASSERT_TRUE(memo.set_string("modifiedID", u"R8", 0, 0, false));
+    ASSERT_TRUE(memo.set_real("widths", 6, 0, 2, false));
+
+    ASSERT_TRUE(memo.write_parameters_over(host_memo));
+    EXPECT_EQ(host_memo.params, first) << "the same length: written over";
+    EXPECT_EQ(BMLiveBlockCount(), written) << "the old value handle freed, a new one made";
+    host_parameter_record records[16];
+    std::memcpy(records, *host_memo.params, sizeof records);
+    EXPECT_EQ(std::u16string(records[11].value.text), u"R8");
+    EXPECT_EQ(handle_bytes(records[15].value.array), doubles_bytes({1, 2, 6}));
+    memo_owner again(host_memo.params);
+    EXPECT_TRUE(again == memo);
+
+    // A list of another length, or none, is replaced by one of the memo's.
+    memo_owner shorter(pool().list({scalar(T::integer, "count", 1)}));
+    for (bool none : {false, true}) {
+        SCOPED_TRACE(none);
+        API_ElementMemo other{};
+        if (!none) {
+            ASSERT_TRUE(shorter.write_parameters(other));
+        }
+        const Int64 live = BMLiveBlockCount();
+        ASSERT_TRUE(memo.write_parameters_over(other));
+        ASSERT_EQ(BMGetHandleSize(other.params), 16 * 1080);
+        EXPECT_EQ(BMLiveBlockCount(), live + (none ? 2 : 1)) << "the shorter list freed";
+        EXPECT_TRUE(memo_owner(other.params) == memo);
+        GS::SetAllocationFailureCountdown(0);
+        EXPECT_FALSE(memo.write_parameters_over(other)) << "no room for the array's values";
+        GS::SetAllocationFailureCountdown(-1);
+        EXPECT_EQ(other.params, nullptr);
+        EXPECT_EQ(BMLiveBlockCount(), live - (none ? 0 : 1)) << "the list and its handles gone";
+    }
+    pool().adopt_list(host_memo.params);
+}
+
 TEST_F(parameter_memo, copies_and_assignment_clone_the_parameters) {
     memo_owner memo(list);
     ASSERT_EQ(memo.count(), 16);

@@ -268,6 +268,47 @@ TEST_F(object_test, a_new_object_is_created_from_the_tool_defaults_then_refreshe
     EXPECT_EQ(Archi_lib_part::create_by_index(table_part, 0), nullptr) << "no tool defaults, no object";
 }
 
+// The last write of a store sequence goes out in the memo of its first writes, with the values read back.
+TEST_F(object_test, a_store_sequence_writes_its_last_list_over_its_first) {
+    API_ObjectRecord record{};
+    record.x_ratio = 1;
+    std::unique_ptr<Archi_object> table = stored_table(record, 0.9);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->set_height(1.3));
+    Archi_plan* plan = environment().plan(plan_scan::none);
+    const Int64 live = BMLiveBlockCount();
+    clear_calls();
+    ASSERT_TRUE(table->change_all_then_store_refreshed(plan));
+    EXPECT_EQ(calls_of("dispose_element_memo"), 1u) << calls().size();
+    EXPECT_EQ(calls_of("dispose_parameter_list"), 1u) << "read back once";
+    EXPECT_EQ(BMLiveBlockCount(), live);
+    const host::element_model* stored = host_element(*table);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_TRUE(stored->parameters.has_value());
+    EXPECT_EQ(stored->parameters->at(0).numbers.at(0), 1.3);
+    EXPECT_EQ(stored->parameters->at(1).numbers.at(0), 6.0);
+
+    std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_by_index(table_part, 0);
+    Archi_object* fresh = Archi_object::cast(made.get());
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_TRUE(fresh->set_integer("seats", 9, 0, 0, false));
+    clear_calls();
+    ASSERT_TRUE(fresh->create(plan));
+    EXPECT_EQ(calls_of("dispose_element_memo"), 1u);
+    const host::element_model* created = host_element(*fresh);
+    ASSERT_NE(created, nullptr);
+    ASSERT_TRUE(created->parameters.has_value());
+    EXPECT_EQ(created->parameters->at(1).numbers.at(0), 9.0);
+
+    // A store the host refuses after the read-back leaves no memory of the sequence behind.
+    const Int64 held = BMLiveBlockCount();
+    ASSERT_TRUE(table->set_height(1.4));
+    host::state().fail("element_change_list", APIERR_GENERAL);
+    EXPECT_FALSE(table->change_all_then_store_refreshed(plan));
+    host::state().clear_faults();
+    EXPECT_EQ(BMLiveBlockCount(), held);
+}
+
 TEST_F(object_test, layers_by_name_and_copies) {
     API_ObjectRecord record{};
     record.header.type_code = api_object_element;

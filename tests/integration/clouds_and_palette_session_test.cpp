@@ -4,6 +4,7 @@
 // again, while one left open comes back.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,39 @@ TEST_F(clouds_and_palette_session, labels_another_member_holds_are_told_once_by_
     // The held label is still there, as it was.
     EXPECT_NE(between(out, "The labels:", "layout 'Sections'").find("label " + held + ":"), std::string::npos)
         << out;
+}
+
+// A second rebuild stores every label again (change, store, read back, store): each keeps the parameters,
+// array values and all, that the first gave it.
+TEST_F(clouds_and_palette_session, a_second_rebuild_stores_the_labels_as_the_first_left_them) {
+    int status = -1;
+    const std::string out = run(
+        "examples/cloud_labels_project.json",
+        std::string("menu Velmoran/Revisions/Initialize Velmoran Revisions...\n") + rebuild_steps +
+            "save build/first.json\n" + "window \"Floor Plan\"\n" + "dialog 32434 click 6 click 7 click 1\n" +
+            "menu Velmoran/Revisions/Rebuild Revision Cloud Labels...\n" + "save build/second.json\n",
+        status);
+    ASSERT_EQ(status, 0) << out;
+    const auto labels_of = [&](const char* file) {
+        std::ifstream in(folder / "build" / file);
+        const nlohmann::json project = nlohmann::json::parse(in);
+        std::map<std::string, nlohmann::json> labels;
+        for (const auto& database : project["databases"])
+            for (const auto& element : database["elements"])
+                if (element.value("library_part", "") == label_part)
+                    labels[element["guid"].get<std::string>()] = element["parameters"];
+        return labels;
+    };
+    const std::map<std::string, nlohmann::json> first = labels_of("first.json");
+    const std::map<std::string, nlohmann::json> second = labels_of("second.json");
+    ASSERT_EQ(first.size(), 5u);
+    ASSERT_EQ(second.size(), first.size()) << "the same labels, none made anew";
+    for (const auto& [guid, parameters] : first) {
+        SCOPED_TRACE(guid);
+        ASSERT_EQ(second.count(guid), 1u);
+        EXPECT_FALSE(parameters.empty());
+        EXPECT_EQ(second.at(guid), parameters);
+    }
 }
 
 TEST_F(clouds_and_palette_session, the_close_box_keeps_the_palette_closed_at_the_next_opening) {
