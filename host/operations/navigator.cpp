@@ -15,6 +15,7 @@
 
 #include "host/host_state.h"
 #include "host/operations/navigator_views.h"
+#include "host/project/view_map.h"
 
 namespace host {
 namespace {
@@ -90,6 +91,10 @@ const layout_book_item* item_of(const void* guid) {
 
 GSErrCode navigator_item(void* guid, void* item, void*) {
     if (guid == nullptr || item == nullptr) return APIERR_GENERAL;
+    // A saved view the view index knows is answered first: the book's miss walks all its items, and
+    // every drawing asks for its view. A GUID names one navigator item, so the order changes no answer.
+    if (indexed_view(project(), to_gs_guid(*static_cast<const API_Guid*>(guid))) != nullptr)
+        return view_navigator_item(guid, item);
     const layout_book_item* found = item_of(guid);
     // Not in the layout book: a saved view, perhaps.
     if (found == nullptr) return view_navigator_item(guid, item);

@@ -4,12 +4,18 @@
 
 namespace host {
 
-view_item_model* find_view(project_model& project, const GS::Guid& guid) {
+view_item_model* indexed_view(project_model& project, const GS::Guid& guid) {
     std::vector<view_item_model>& views = project.view_map;
-    // GUIDs are unique in a view map, so the indexed view is the one the walk below would find.
     auto it = project.view_index.find(guid);
     if (it != project.view_index.end() && it->second < views.size() && views[it->second].guid == guid)
         return &views[it->second];
+    return nullptr;
+}
+
+view_item_model* find_view(project_model& project, const GS::Guid& guid) {
+    std::vector<view_item_model>& views = project.view_map;
+    // GUIDs are unique in a view map, so the indexed view is the one the walk below would find.
+    if (view_item_model* view = indexed_view(project, guid)) return view;
     for (std::size_t i = 0; i < views.size(); ++i) {
         if (views[i].guid != guid) continue;
         // Found by walking: views were added, removed or moved since the index was made.

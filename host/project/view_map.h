@@ -38,5 +38,8 @@ struct project_model;
 // callers need not keep: a hit is checked against the view, and a miss walks the map and makes the
 // index anew when the walk finds the view.
 view_item_model* find_view(project_model& project, const GS::Guid& guid);
+// The view of that GUID when the view index holds it, checked against the view; null otherwise, without
+// walking the map.
+view_item_model* indexed_view(project_model& project, const GS::Guid& guid);
 
 } // namespace host
