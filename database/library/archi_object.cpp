@@ -269,6 +269,10 @@ void Archi_object::take_back(const API_Element& record) {
 
 bool Archi_object::create_in(Archi_drawing* database) {
     host_calls::element_memo memo;
+    return create_with(database, memo);
+}
+
+bool Archi_object::create_with(Archi_drawing* database, host_calls::element_memo& memo) {
     if (!obtain_memo(memo)) return false;
     API_Element record;
     full_record(record);
@@ -293,6 +297,10 @@ bool Archi_object::store_with(const API_Element* change_record, API_ElementMemo*
 
 bool Archi_object::change_all(Archi_drawing* database) {
     host_calls::element_memo memo;
+    return change_with(database, memo);
+}
+
+bool Archi_object::change_with(Archi_drawing* database, host_calls::element_memo& memo) {
     if (!obtain_memo(memo)) return false;
     API_Element record;
     full_record(record);
@@ -326,11 +334,8 @@ bool Archi_object::store_refreshed(const API_Element* change_record, API_Element
 
 bool Archi_object::change_all_then_store_refreshed(Archi_drawing* database) {
     host_calls::element_memo memo;
-    if (!obtain_memo(memo)) return false;
+    if (!change_with(database, memo)) return false;
     API_Element record;
-    full_record(record);
-    if (!Archi_element::change(record, memo.get(), database)) return false;
-    take_back(record);
     full_record(record);
     if (!Archi_element::store(record, nullptr, memo.get())) return false;
     take_back(record);
@@ -353,13 +358,9 @@ bool Archi_object::store_again(host_calls::element_memo& memo) {
 }
 
 bool Archi_object::create_refreshed(Archi_drawing* database, bool refresh) {
-    if (!refresh) return create_in(database);
     host_calls::element_memo memo;
-    if (!obtain_memo(memo)) return false;
-    API_Element record;
-    full_record(record);
-    if (!Archi_element::create(record, memo.get(), database)) return false;
-    take_back(record);
+    if (!create_with(database, memo)) return false;
+    if (!refresh) return true;
     if (!refresh_parameters()) return false;
     return store_again(memo);
 }

@@ -190,6 +190,10 @@ protected:
     // Stores with the memo of the sequence's earlier writes, written over with the values now held (a
     // fresh memo when it cannot be written over).
     bool store_again(host_calls::element_memo& memo);
+    // Creates, or changes, the element with a memo obtained into `memo`, which the caller keeps for the
+    // writes that follow.
+    bool create_with(Archi_drawing* database, host_calls::element_memo& memo);
+    bool change_with(Archi_drawing* database, host_calls::element_memo& memo);
     // The working copy in the front of a whole element record.
     API_Element& full_record(API_Element& out) const;
     void take_back(const API_Element& record);
